@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/CodePage.h"
+
+using namespace dv;
+
+TEST(Windows1250, EveryByteRoundTrips) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    EXPECT_EQ(EncodeWindows1250(DecodeWindows1250(all)), all);
+}
+
+TEST(Windows1250, KnownLettersMapToTheirBytes) {
+    struct Case { const char* utf8; unsigned char byte; };
+    const Case cases[] = {
+        {"€", 0x80}, {"Š", 0x8A}, {"„", 0x84}, {"–", 0x96}, {"Ł", 0xA3}, {"§", 0xA7},
+        {"Á", 0xC1}, {"Ő", 0xD5}, {"Ű", 0xDB}, {"ő", 0xF5}, {"ű", 0xFB}, {"˙", 0xFF},
+        {"č", 0xE8}, {"ß", 0xDF}, {"\xC2\xA0", 0xA0},
+    };
+    for (const auto& c : cases) {
+        QByteArray enc = EncodeWindows1250(QString::fromUtf8(c.utf8));
+        ASSERT_EQ(enc.size(), 1) << c.utf8;
+        EXPECT_EQ(static_cast<unsigned char>(enc[0]), c.byte) << c.utf8;
+    }
+}
+
+TEST(Windows1250, UnmappableCharacterIsAnErrorOrAQuestionMark) {
+    const QString text = QString::fromUtf8("Kovács 日本 Ő");
+    EXPECT_FALSE(IsWindows1250Encodable(text));
+    try {
+        EncodeWindows1250(text);
+        FAIL() << "no error";
+    } catch (const EncodingError& e) {
+        EXPECT_EQ(e.codePoint(), U'日');
+        EXPECT_TRUE(e.message().contains(QStringLiteral("U+65E5")));
+    }
+    EXPECT_EQ(EncodeWindows1250(text, Unmappable::Question), QByteArray("Kov\xE1" "cs ?? \xD5"));
+    // A character outside the basic plane counts once.
+    EXPECT_EQ(EncodeWindows1250(QString::fromUtf8("a😀b"), Unmappable::Question), QByteArray("a?b"));
+}
+
+TEST(Cp852, AllHungarianAccentedLettersRecode) {
+    struct Case { const char* letter; unsigned char cp852; };
+    const Case cases[] = {
+        {"Á", 181}, {"É", 144}, {"Í", 214}, {"Ó", 224}, {"Ő", 138}, {"Ö", 153},
+        {"Ú", 233}, {"Ű", 235}, {"Ü", 154}, {"á", 160}, {"é", 130}, {"í", 161},
+        {"ó", 162}, {"ő", 139}, {"ö", 148}, {"ú", 163}, {"ű", 251}, {"ü", 129},
+    };
+    for (const auto& c : cases) {
+        QByteArray enc = EncodeHungarian852(QString::fromUtf8(c.letter));
+        ASSERT_EQ(enc.size(), 1) << c.letter;
+        EXPECT_EQ(static_cast<unsigned char>(enc[0]), c.cp852) << c.letter;
+    }
+}
+
+TEST(Cp852, OtherBytesPassUnchanged) {
+    // "č" (0xE8) and "ä" (0xE4) are not among the Hungarian letters: they keep their Windows-1250 byte,
+    // and so does a byte that happens to equal a 852 code (0x82).
+    QByteArray in("A\xE8\xE4\x82z");
+    EXPECT_EQ(RecodeHungarian1250To852(in), in);
+}
