@@ -33,9 +33,10 @@ QByteArray directoryEntry(const QString& name, std::uint8_t type, std::uint32_t 
                           std::uint32_t size) {
     QByteArray e(kDirectoryEntrySize, '\0');
     if (!name.isEmpty()) {
-        for (int i = 0; i < name.size(); ++i) put16(e, 2 * i, name.at(i).unicode());
+        for (int i = 0; i < name.size(); ++i)
+            put16(e, 2 * i, name.at(i).unicode());
         put16(e, 64, static_cast<std::uint16_t>((name.size() + 1) * 2));  // with the terminating zero
-        e[67] = 1;                                                          // black node of the red-black tree
+        e[67] = 1;                                                        // black node of the red-black tree
     }
     e[66] = static_cast<char>(type);
     put32(e, 68, kNoStream);  // left sibling
@@ -57,7 +58,8 @@ QByteArray BuildCompoundFile(const QString& streamName, const QByteArray& stream
     if (data.size() < kCompoundMiniStreamCutoff) data.append(kCompoundMiniStreamCutoff - data.size(), '\0');
     const std::int64_t streamSize = data.size();
     if (streamSize > 0x7FFFFFFF) throw std::invalid_argument("compound file stream too large");
-    const std::uint32_t streamSectors = static_cast<std::uint32_t>((streamSize + kSectorSize - 1) / kSectorSize);
+    const std::uint32_t streamSectors =
+        static_cast<std::uint32_t>((streamSize + kSectorSize - 1) / kSectorSize);
     data.append(static_cast<qsizetype>(streamSectors) * kSectorSize - streamSize, '\0');
 
     // The allocation table must also describe its own sectors and those of its extension, so grow it
@@ -65,9 +67,10 @@ QByteArray BuildCompoundFile(const QString& streamName, const QByteArray& stream
     std::uint32_t fatSectors = 1;
     std::uint32_t difatSectors = 0;
     for (;;) {
-        difatSectors = fatSectors > kHeaderFatSlots
-                           ? (fatSectors - kHeaderFatSlots + kEntriesPerDifatSector - 1) / kEntriesPerDifatSector
-                           : 0;
+        difatSectors =
+            fatSectors > kHeaderFatSlots
+                ? (fatSectors - kHeaderFatSlots + kEntriesPerDifatSector - 1) / kEntriesPerDifatSector
+                : 0;
         const std::uint64_t needed = std::uint64_t(streamSectors) + 1 + fatSectors + difatSectors;
         if (std::uint64_t(fatSectors) * kEntriesPerFatSector >= needed) break;
         ++fatSectors;
@@ -79,14 +82,18 @@ QByteArray BuildCompoundFile(const QString& streamName, const QByteArray& stream
     const std::uint32_t firstDifatSector = firstFatSector + fatSectors;
 
     std::vector<std::uint32_t> fat(std::size_t(fatSectors) * kEntriesPerFatSector, kFreeSector);
-    for (std::uint32_t s = 0; s < streamSectors; ++s) fat[s] = s + 1 < streamSectors ? s + 1 : kEndOfChain;
+    for (std::uint32_t s = 0; s < streamSectors; ++s)
+        fat[s] = s + 1 < streamSectors ? s + 1 : kEndOfChain;
     fat[directorySector] = kEndOfChain;
-    for (std::uint32_t i = 0; i < fatSectors; ++i) fat[firstFatSector + i] = kFatSector;
-    for (std::uint32_t i = 0; i < difatSectors; ++i) fat[firstDifatSector + i] = kDifatSector;
+    for (std::uint32_t i = 0; i < fatSectors; ++i)
+        fat[firstFatSector + i] = kFatSector;
+    for (std::uint32_t i = 0; i < difatSectors; ++i)
+        fat[firstDifatSector + i] = kDifatSector;
 
     QByteArray header(kSectorSize, '\0');
     static const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    for (int i = 0; i < 8; ++i) header[i] = static_cast<char>(signature[i]);
+    for (int i = 0; i < 8; ++i)
+        header[i] = static_cast<char>(signature[i]);
     put16(header, 24, 0x003E);  // minor version
     put16(header, 26, 0x0003);  // major version: 512-byte sectors
     put16(header, 28, 0xFFFE);  // little-endian
@@ -109,14 +116,16 @@ QByteArray BuildCompoundFile(const QString& streamName, const QByteArray& stream
     directory += directoryEntry(QString(), 0, kNoStream, 0, 0);
 
     QByteArray fatBytes(static_cast<qsizetype>(fat.size()) * 4, '\0');
-    for (std::size_t i = 0; i < fat.size(); ++i) put32(fatBytes, static_cast<int>(i * 4), fat[i]);
+    for (std::size_t i = 0; i < fat.size(); ++i)
+        put32(fatBytes, static_cast<int>(i * 4), fat[i]);
 
     QByteArray difatBytes(static_cast<qsizetype>(difatSectors) * kSectorSize, '\0');
     for (std::uint32_t d = 0; d < difatSectors; ++d) {
         const int base = static_cast<int>(d) * kSectorSize;
         for (int slot = 0; slot < kEntriesPerDifatSector; ++slot) {
             const std::uint32_t fatIndex = kHeaderFatSlots + d * kEntriesPerDifatSector + slot;
-            put32(difatBytes, base + 4 * slot, fatIndex < fatSectors ? firstFatSector + fatIndex : kFreeSector);
+            put32(difatBytes, base + 4 * slot,
+                  fatIndex < fatSectors ? firstFatSector + fatIndex : kFreeSector);
         }
         put32(difatBytes, base + 4 * kEntriesPerDifatSector,
               d + 1 < difatSectors ? firstDifatSector + d + 1 : kEndOfChain);

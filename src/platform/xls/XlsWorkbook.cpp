@@ -123,10 +123,10 @@ QByteArray fontRecord(bool bold) {
         .u16(bold ? 0x0001 : 0x0000)
         .u16(0x7FFF)  // the system's window text colour
         .u16(bold ? 700 : 400)
-        .u16(0)     // no super- or subscript
-        .u8(0)      // no underline
-        .u8(2)      // family: swiss
-        .u8(238)    // character set: Central European, matching code page 1250
+        .u16(0)   // no super- or subscript
+        .u8(0)    // no underline
+        .u8(2)    // family: swiss
+        .u8(238)  // character set: Central European, matching code page 1250
         .u8(0)
         .str8("Arial");
 }
@@ -140,7 +140,7 @@ QByteArray xfRecord(bool isStyle, std::uint16_t font, std::uint16_t format, std:
         .u16(format)
         .u16(isStyle ? 0xFFF5 : 0x0001)  // locked; a style has no parent, a cell has style 0 (Normal)
         .u8(static_cast<std::uint8_t>(hAlign | (2 << 4)))  // vertical alignment: bottom
-        .u8(used)  // text orientation 0 in the low bits
+        .u8(used)                                          // horizontal text (orientation 0 in the low bits)
         .u32(0x40 | (0x41 << 7))  // pattern colours: system foreground and background, no fill
         .u32(0);                  // no borders
 }
@@ -160,12 +160,14 @@ QByteArray globals(const QByteArray& sheetName) {
                            .u16(1)       // selected sheets
                            .u16(0x0258));
     b.record(kDateMode, Body().u16(0));  // dates count from 1900
-    for (int i = 0; i < 4; ++i) b.record(kFont, fontRecord(false));
+    for (int i = 0; i < 4; ++i)
+        b.record(kFont, fontRecord(false));
     b.record(kFont, fontRecord(true));
     b.record(kFormat, Body().u16(kDateFormat).str8("yyyy.mm.dd"));
     b.record(kFormat, Body().u16(kDateTimeFormat).str8("yyyy.mm.dd hh:mm:ss"));
     b.record(kFormat, Body().u16(kTimeFormat).str8("hh:mm:ss"));
-    for (int i = 0; i < 15; ++i) b.record(kXf, xfRecord(true, 0, 0, 0, 0));
+    for (int i = 0; i < 15; ++i)
+        b.record(kXf, xfRecord(true, 0, 0, 0, 0));
     b.record(kXf, xfRecord(false, 0, 0, 0, 0));
     b.record(kXf, xfRecord(false, kBoldFont, 0, 2, 0x08 | 0x10));
     b.record(kXf, xfRecord(false, 0, kDateFormat, 0, 0x04));
@@ -222,10 +224,12 @@ QString sheetNameProblem(const QString& name) {
     if (name.isEmpty() || name.size() > 31) return QStringLiteral("1 és 31 karakter közötti hosszú");
     static const QString forbidden = QStringLiteral(":\\/?*[]");
     for (QChar ch : name)
-        if (forbidden.contains(ch) || ch.unicode() < 0x20) return QStringLiteral("nem tartalmaz : \\ / ? * [ ] jelet");
+        if (forbidden.contains(ch) || ch.unicode() < 0x20)
+            return QStringLiteral("nem tartalmaz : \\ / ? * [ ] jelet");
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
         return QStringLiteral("nem kezdődik és nem végződik aposztróffal");
-    if (!IsWindows1250Encodable(name)) return QStringLiteral("csak közép-európai (1250-es kódlap) betűket tartalmaz");
+    if (!IsWindows1250Encodable(name))
+        return QStringLiteral("csak közép-európai (1250-es kódlap) betűket tartalmaz");
     return QString();
 }
 
@@ -264,7 +268,7 @@ QString dateText(double days, bool withTime) {
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
     QString text = date.toString(QStringLiteral("yyyy.MM.dd"));
     if (withTime) {
-        const int seconds = static_cast<int>(std::lround((days - whole) * 86400.0));
+        const int seconds = std::min(86399, static_cast<int>(std::lround((days - whole) * 86400.0)));
         text += QStringLiteral(" %1:%2:%3")
                     .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
                     .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))

@@ -32,6 +32,8 @@ public:
     // The longest text a cell of this format holds; longer texts are cut.
     static constexpr int kMaxTextLength = 255;
 
+    // Throws XlsError for a name the format cannot hold: 1 to 31 characters of code page 1250,
+    // none of : \ / ? * [ ], not starting or ending with an apostrophe.
     explicit XlsSheet(const QString& name = QStringLiteral("Munka1"));
 
     const QString& name() const { return name_; }
@@ -50,9 +52,10 @@ public:
     // Width in characters of the default font (Excel's column width unit), at most 255.
     void setColumnWidth(int column, double characters);
 
-    // The file's bytes; throws XlsError when the sheet's name cannot be written.
+    // The file's bytes.
     QByteArray toXls() const;
     // Writes the file; an existing file is replaced only once the new one is completely written.
+    // Throws XlsError naming the file when it cannot be written.
     void save(const QString& path) const;
 
     enum class Kind : std::uint8_t { Blank, Number, Date, DateTime, Time, Text, Boolean };
@@ -69,8 +72,8 @@ private:
     void put(int row, int column, Cell cell);
 
     QString name_;
-    std::vector<Cell> cells_;  // in writing order; ordered by row and column when the file is built
-    std::vector<double> widths_;       // per column, 0 = the default width
+    std::vector<Cell> cells_;     // in writing order; ordered by row and column when the file is built
+    std::vector<double> widths_;  // per column, 0 = the default width
 };
 
 }  // namespace dv

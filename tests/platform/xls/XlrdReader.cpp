@@ -1,11 +1,11 @@
 #include "XlrdReader.h"
 
+#include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 namespace dv::test {
 

@@ -11,7 +11,7 @@ namespace dv::test {
 struct XlrdResult {
     bool rejected = false;  // xlrd refused the file; `error` says why
     QString error;
-    QJsonObject book;       // the dump of xls_dump.py when accepted
+    QJsonObject book;  // the dump of xls_dump.py when accepted
     QJsonObject sheet() const { return book.value("sheets").toArray().at(0).toObject(); }
     // The dumped cell at a 0-based position; nullopt when xlrd saw no cell there.
     std::optional<QJsonObject> cell(int row, int column) const;

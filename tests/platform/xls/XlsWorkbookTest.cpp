@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QtEndian>
 #include <cmath>
 #include <functional>
-#include <gtest/gtest.h>
 #include <limits>
 #include <set>
 
@@ -19,9 +19,13 @@ using dv::test::XlrdResult;
 
 namespace {
 
-double days(int y, int m, int d) { return QDate(1899, 12, 30).daysTo(QDate(y, m, d)); }
+double days(int y, int m, int d) {
+    return QDate(1899, 12, 30).daysTo(QDate(y, m, d));
+}
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 class XlsWorkbookTest : public dv::test::HomeTest {
 protected:
@@ -49,32 +53,84 @@ TEST_F(XlsWorkbookTest, CellsReadBackWithTheirTypesAndValues) {
     const QString accented = u("Őrző Űrhajós: ő ű Ő Ű á é í ó ö ú ü");
     const Case cases[] = {
         {"number", [](XlsSheet& s, int r) { s.setNumber(r, 1, 1234.5); }, "number", 1234.5, {}, "General"},
-        {"negative fraction", [](XlsSheet& s, int r) { s.setNumber(r, 1, -0.25); }, "number", -0.25, {}, "General"},
-        {"big integer", [](XlsSheet& s, int r) { s.setNumber(r, 1, 12345678901.0); }, "number", 12345678901.0, {},
+        {"negative fraction",
+         [](XlsSheet& s, int r) { s.setNumber(r, 1, -0.25); },
+         "number",
+         -0.25,
+         {},
          "General"},
-        {"date", [](XlsSheet& s, int r) { s.setDate(r, 1, days(2016, 3, 7)); }, "date", days(2016, 3, 7),
-         {2016, 3, 7, 0, 0, 0}, "yyyy.mm.dd"},
-        {"first unambiguous date", [](XlsSheet& s, int r) { s.setDate(r, 1, days(1900, 3, 1)); }, "date", 61.0,
-         {1900, 3, 1, 0, 0, 0}, "yyyy.mm.dd"},
-        {"date and time", [](XlsSheet& s, int r) { s.setDateTime(r, 1, days(2016, 12, 31) + 0.5); }, "date",
-         days(2016, 12, 31) + 0.5, {2016, 12, 31, 12, 0, 0}, "yyyy.mm.dd hh:mm:ss"},
-        {"time", [](XlsSheet& s, int r) { s.setTime(r, 1, 0.75); }, "date", 0.75, {0, 0, 0, 18, 0, 0}, "hh:mm:ss"},
-        {"accented text", [&](XlsSheet& s, int r) { s.setText(r, 1, accented); }, "text", accented, {}, "General"},
-        {"code with leading zeros", [](XlsSheet& s, int r) { s.setText(r, 1, "001"); }, "text", "001", {},
+        {"big integer",
+         [](XlsSheet& s, int r) { s.setNumber(r, 1, 12345678901.0); },
+         "number",
+         12345678901.0,
+         {},
+         "General"},
+        {"date",
+         [](XlsSheet& s, int r) { s.setDate(r, 1, days(2016, 3, 7)); },
+         "date",
+         days(2016, 3, 7),
+         {2016, 3, 7, 0, 0, 0},
+         "yyyy.mm.dd"},
+        {"first unambiguous date",
+         [](XlsSheet& s, int r) { s.setDate(r, 1, days(1900, 3, 1)); },
+         "date",
+         61.0,
+         {1900, 3, 1, 0, 0, 0},
+         "yyyy.mm.dd"},
+        {"date and time",
+         [](XlsSheet& s, int r) { s.setDateTime(r, 1, days(2016, 12, 31) + 0.5); },
+         "date",
+         days(2016, 12, 31) + 0.5,
+         {2016, 12, 31, 12, 0, 0},
+         "yyyy.mm.dd hh:mm:ss"},
+        {"time",
+         [](XlsSheet& s, int r) { s.setTime(r, 1, 0.75); },
+         "date",
+         0.75,
+         {0, 0, 0, 18, 0, 0},
+         "hh:mm:ss"},
+        {"accented text",
+         [&](XlsSheet& s, int r) { s.setText(r, 1, accented); },
+         "text",
+         accented,
+         {},
+         "General"},
+        {"code with leading zeros",
+         [](XlsSheet& s, int r) { s.setText(r, 1, "001"); },
+         "text",
+         "001",
+         {},
          "General"},
         {"true", [](XlsSheet& s, int r) { s.setBoolean(r, 1, true); }, "boolean", 1, {}, "General"},
         {"false", [](XlsSheet& s, int r) { s.setBoolean(r, 1, false); }, "boolean", 0, {}, "General"},
         {"blank", [](XlsSheet& s, int r) { s.setBlank(r, 1); }, "blank", "", {}, "General"},
         {"empty date", [](XlsSheet& s, int r) { s.setDate(r, 1, 0); }, "blank", "", {}, "General"},
         {"empty text", [](XlsSheet& s, int r) { s.setText(r, 1, ""); }, "blank", "", {}, "General"},
-        {"not a number", [](XlsSheet& s, int r) { s.setNumber(r, 1, std::nan("")); }, "blank", "", {}, "General"},
+        {"not a number",
+         [](XlsSheet& s, int r) { s.setNumber(r, 1, std::nan("")); },
+         "blank",
+         "",
+         {},
+         "General"},
         // The spreadsheet's calendar counts a 29 February 1900: earlier dates are kept as text.
-        {"date before March 1900", [](XlsSheet& s, int r) { s.setDate(r, 1, days(1900, 1, 15)); }, "text",
-         "1900.01.15", {}, "General"},
-        {"character outside the code page", [](XlsSheet& s, int r) { s.setText(r, 1, u("Kő 日本")); }, "text",
-         u("Kő ??"), {}, "General"},
-        {"text over 255 characters is cut", [](XlsSheet& s, int r) { s.setText(r, 1, QString(300, u'ő')); },
-         "text", QString(255, u'ő'), {}, "General"},
+        {"date before March 1900",
+         [](XlsSheet& s, int r) { s.setDate(r, 1, days(1900, 1, 15)); },
+         "text",
+         "1900.01.15",
+         {},
+         "General"},
+        {"character outside the code page",
+         [](XlsSheet& s, int r) { s.setText(r, 1, u("Kő 日本")); },
+         "text",
+         u("Kő ??"),
+         {},
+         "General"},
+        {"text over 255 characters is cut",
+         [](XlsSheet& s, int r) { s.setText(r, 1, QString(300, u'ő')); },
+         "text",
+         QString(255, u'ő'),
+         {},
+         "General"},
     };
 
     XlsSheet sheet;
@@ -96,7 +152,8 @@ TEST_F(XlsWorkbookTest, CellsReadBackWithTheirTypesAndValues) {
         EXPECT_EQ(cell->value("format").toString(), QString(c.format));
         if (!c.date.empty()) {
             std::vector<int> got;
-            for (const QJsonValue& v : cell->value("date").toArray()) got.push_back(v.toInt());
+            for (const QJsonValue& v : cell->value("date").toArray())
+                got.push_back(v.toInt());
             EXPECT_EQ(got, c.date);
         }
     }
@@ -123,8 +180,13 @@ TEST_F(XlsWorkbookTest, HeadingCellsAreBoldAndCentredPlainOnesAreNot) {
     sheet.setNumber(1, 2, 7);
     auto r = readBack(sheet);
     ASSERT_TRUE(r);
-    struct Case { int row, col; bool bold; int halign; };
-    const Case cases[] = {{0, 0, true, 2}, {0, 1, true, 2}, {0, 2, true, 2}, {1, 0, false, 0}, {1, 2, false, 0}};
+    struct Case {
+        int row, col;
+        bool bold;
+        int halign;
+    };
+    const Case cases[] = {
+        {0, 0, true, 2}, {0, 1, true, 2}, {0, 2, true, 2}, {1, 0, false, 0}, {1, 2, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
         const auto cell = r->cell(c.row, c.col);
@@ -169,7 +231,9 @@ TEST_F(XlsWorkbookTest, CornersOfTheSheetAreWritableAndOutsideIsAnError) {
     XlsSheet sheet;
     sheet.setNumber(0, 0, 1);
     sheet.setText(XlsSheet::kMaxRows - 1, XlsSheet::kMaxColumns - 1, "IV16384");
-    struct Case { int row, col; };
+    struct Case {
+        int row, col;
+    };
     const Case outside[] = {{-1, 0}, {0, -1}, {XlsSheet::kMaxRows, 0}, {0, XlsSheet::kMaxColumns}};
     for (const auto& c : outside) {
         EXPECT_THROW(sheet.setNumber(c.row, c.col, 1), XlsError) << c.row << "," << c.col;
@@ -187,7 +251,8 @@ TEST_F(XlsWorkbookTest, CornersOfTheSheetAreWritableAndOutsideIsAnError) {
 }
 
 TEST_F(XlsWorkbookTest, UnwritableSheetNamesAreRefused) {
-    const QString names[] = {"", QString(32, 'a'), "a/b", "a\\b", "x[1]", "k:l", "mi?", "x*", "'q'", u("日本")};
+    const QString names[] = {"",    QString(32, 'a'), "a/b", "a\\b", "x[1]", "k:l", "mi?", "x*",
+                             "'q'", u("日本")};
     for (const QString& n : names) {
         try {
             XlsSheet sheet(n);
@@ -208,7 +273,14 @@ TEST_F(XlsWorkbookTest, EmptySheetOpens) {
 // A workbook stream under 4096 bytes, one well over it, and one whose allocation table needs the
 // extension sectors (over about 7 MB) must all open.
 TEST_F(XlsWorkbookTest, SmallLargeAndVeryLargeWorkbooksOpen) {
-    struct Case { const char* name; int rows; int columns; bool longTexts; qint64 minSize; qint64 maxSize; };
+    struct Case {
+        const char* name;
+        int rows;
+        int columns;
+        bool longTexts;
+        qint64 minSize;
+        qint64 maxSize;
+    };
     const Case cases[] = {
         {"under 4096 bytes", 3, 2, false, 0, 6 * 1024},
         {"over 4096 bytes", 400, 5, false, 20 * 1024, 100 * 1024},
@@ -249,10 +321,12 @@ struct Container {
     std::vector<quint32> fatSectors() const {
         std::vector<quint32> out;
         const quint32 count = at(44);
-        for (int i = 0; i < 109 && out.size() < count; ++i) out.push_back(at(76 + 4 * i));
+        for (int i = 0; i < 109 && out.size() < count; ++i)
+            out.push_back(at(76 + 4 * i));
         quint32 ext = at(68);
         for (quint32 n = 0; n < at(72); ++n) {
-            for (int i = 0; i < 127 && out.size() < count; ++i) out.push_back(at(sectorOffset(ext) + 4 * i));
+            for (int i = 0; i < 127 && out.size() < count; ++i)
+                out.push_back(at(sectorOffset(ext) + 4 * i));
             ext = at(sectorOffset(ext) + 4 * 127);
         }
         EXPECT_EQ(ext, 0xFFFFFFFEu) << "extension chain ends";
@@ -265,19 +339,24 @@ struct Container {
 
 TEST(CompoundFile, AllocationTableDescribesEverySectorAtItsBoundaries) {
     // Sizes around the points where the table needs a second sector and its first extension sector.
-    struct Case { qint64 streamBytes; quint32 fatSectors; quint32 extensionSectors; };
+    struct Case {
+        qint64 streamBytes;
+        quint32 fatSectors;
+        quint32 extensionSectors;
+    };
     const Case cases[] = {
-        {10, 1, 0},                  // padded to 4096
+        {10, 1, 0},  // padded to 4096
         {4096, 1, 0},
-        {126 * 512, 1, 0},           // stream + directory + table fill 128 entries exactly
+        {126 * 512, 1, 0},  // stream + directory + table fill 128 entries exactly
         {126 * 512 + 1, 2, 0},
-        {13842 * 512, 109, 0},       // the header's 109 slots exactly
+        {13842 * 512, 109, 0},  // the header's 109 slots exactly
         {13842 * 512 + 1, 110, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.streamBytes);
         QByteArray stream(c.streamBytes, '\0');
-        for (qint64 i = 0; i < stream.size(); ++i) stream[i] = static_cast<char>(i * 7 + 1);
+        for (qint64 i = 0; i < stream.size(); ++i)
+            stream[i] = static_cast<char>(i * 7 + 1);
         Container f{BuildCompoundFile("Book", stream)};
         ASSERT_EQ(f.bytes.size() % 512, 0);
         EXPECT_EQ(f.at(44), c.fatSectors);
@@ -304,7 +383,8 @@ TEST(CompoundFile, AllocationTableDescribesEverySectorAtItsBoundaries) {
 
         // Table and extension sectors are marked as such, and every sector is accounted for.
         quint32 marked = 0;
-        for (quint32 s : fat) EXPECT_EQ(f.fatEntry(fat, s), 0xFFFFFFFDu);
+        for (quint32 s : fat)
+            EXPECT_EQ(f.fatEntry(fat, s), 0xFFFFFFFDu);
         for (quint32 s = 0; s < totalSectors; ++s) {
             const quint32 e = f.fatEntry(fat, s);
             if (e == 0xFFFFFFFC) ++marked;
