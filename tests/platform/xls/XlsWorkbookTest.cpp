@@ -351,6 +351,7 @@ TEST(CompoundFile, AllocationTableDescribesEverySectorAtItsBoundaries) {
         {126 * 512 + 1, 2, 0},
         {13842 * 512, 109, 0},  // the header's 109 slots exactly
         {13842 * 512 + 1, 110, 1},
+        {30000 * 512, 237, 2},  // a chain of two extension sectors
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.streamBytes);
