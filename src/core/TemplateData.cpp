@@ -11,26 +11,30 @@
 #include "core/Dates.h"
 
 // Resources of a static library are registered only when something names them.
-static void initTemplateResources() { Q_INIT_RESOURCE(template_data); }
+static void initTemplateResources() {
+    Q_INIT_RESOURCE(template_data);
+}
 
 namespace dv {
 
 namespace {
 
-QString where(const QString& file, int line) { return QString("%1, %2. sor: ").arg(file).arg(line); }
+QString where(const QString& file, int line) {
+    return QString("%1, %2. sor: ").arg(file).arg(line);
+}
 
 QVariant parseCell(const FieldDef& f, const QString& cell, const QString& file, int line) {
     if (cell.isEmpty()) return {};
     switch (f.type) {
         case FieldType::String:
             if (f.size > 0 && cell.size() > f.size)
-                throw TemplateDataError(
-                    where(file, line) +
-                    QString("a(z) \"%1\" mező legfeljebb %2 karakter lehet, a megadott szöveg %3 karakter: \"%4\"")
-                        .arg(f.name)
-                        .arg(f.size)
-                        .arg(cell.size())
-                        .arg(cell));
+                throw TemplateDataError(where(file, line) +
+                                        QString("a(z) \"%1\" mező legfeljebb %2 karakter lehet, a megadott "
+                                                "szöveg %3 karakter: \"%4\"")
+                                            .arg(f.name)
+                                            .arg(f.size)
+                                            .arg(cell.size())
+                                            .arg(cell));
             return cell;
         case FieldType::SmallInt:
         case FieldType::Integer:
@@ -45,8 +49,9 @@ QVariant parseCell(const FieldDef& f, const QString& cell, const QString& file, 
                                  : f.type == FieldType::Word   ? 65535
                                                                : std::numeric_limits<qint32>::max();
             if (!ok || v < lo || v > hi)
-                throw TemplateDataError(where(file, line) +
-                                        QString("hibás egész szám a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
+                throw TemplateDataError(
+                    where(file, line) +
+                    QString("hibás egész szám a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
             return v;
         }
         case FieldType::Float:
@@ -70,24 +75,28 @@ QVariant parseCell(const FieldDef& f, const QString& cell, const QString& file, 
             QTime t = QTime::fromString(cell, "HH:mm:ss");
             if (!t.isValid()) t = QTime::fromString(cell, "HH:mm");
             if (!t.isValid())
-                throw TemplateDataError(where(file, line) +
-                                        QString("hibás időpont a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
+                throw TemplateDataError(
+                    where(file, line) +
+                    QString("hibás időpont a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
             return t.msecsSinceStartOfDay() / 86400000.0;
         }
         case FieldType::Boolean:
             if (cell != "I" && cell != "N")
-                throw TemplateDataError(where(file, line) +
-                                        QString("hibás logikai érték a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
+                throw TemplateDataError(
+                    where(file, line) +
+                    QString("hibás logikai érték a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
             return cell == "I";
         default:
-            throw TemplateDataError(where(file, line) +
-                                    QString("a(z) \"%1\" mező típusa sablonadatban nem adható meg").arg(f.name));
+            throw TemplateDataError(
+                where(file, line) +
+                QString("a(z) \"%1\" mező típusa sablonadatban nem adható meg").arg(f.name));
     }
 }
 
 QString keyText(const TemplateRow& row, const QStringList& key) {
     QStringList parts;
-    for (const auto& k : key) parts << row.value(k).toString();
+    for (const auto& k : key)
+        parts << row.value(k).toString();
     return parts.join(QLatin1String(", "));
 }
 
@@ -101,7 +110,9 @@ QVariant TemplateRow::value(const QString& field) const {
 
 TemplateTable ParseTemplateRows(const QString& base, const QString& fileName, const QByteArray& text) {
     const TableDef* def = FindCatalogueTable(base);
-    if (!def) throw TemplateDataError(QString("%1: a(z) \"%2\" tábla nem szerepel a katalógusban").arg(fileName, base));
+    if (!def)
+        throw TemplateDataError(
+            QString("%1: a(z) \"%2\" tábla nem szerepel a katalógusban").arg(fileName, base));
 
     TemplateTable out;
     out.base = def->name;
@@ -122,21 +133,24 @@ TemplateTable ParseTemplateRows(const QString& base, const QString& fileName, co
                 const QString name = raw.trimmed();
                 const FieldDef* f = def->field(name);
                 if (!f)
-                    throw TemplateDataError(where(fileName, lineNo) +
-                                            QString("a(z) \"%1\" mező nem szerepel a(z) %2 tábla szerkezetében")
-                                                .arg(name, def->name));
+                    throw TemplateDataError(
+                        where(fileName, lineNo) +
+                        QString("a(z) \"%1\" mező nem szerepel a(z) %2 tábla szerkezetében")
+                            .arg(name, def->name));
                 for (const FieldDef* seen : columns)
                     if (seen == f)
-                        throw TemplateDataError(where(fileName, lineNo) +
-                                                QString("a(z) \"%1\" mező kétszer szerepel a fejlécben").arg(f->name));
+                        throw TemplateDataError(
+                            where(fileName, lineNo) +
+                            QString("a(z) \"%1\" mező kétszer szerepel a fejlécben").arg(f->name));
                 columns.push_back(f);
                 out.fields << f->name;
             }
             // A row without its key or a required field could never be posted.
             for (const auto& f : def->fields)
                 if ((f.required || def->primaryKey.contains(f.name)) && !out.fields.contains(f.name))
-                    throw TemplateDataError(where(fileName, lineNo) +
-                                            QString("a kötelező \"%1\" mező hiányzik a fejlécből").arg(f.name));
+                    throw TemplateDataError(
+                        where(fileName, lineNo) +
+                        QString("a kötelező \"%1\" mező hiányzik a fejlécből").arg(f.name));
             continue;
         }
 
@@ -160,8 +174,9 @@ TemplateTable ParseTemplateRows(const QString& base, const QString& fileName, co
             const QString key = keyText(row, def->primaryKey);
             const auto [it, fresh] = keysSeen.emplace(key, lineNo);
             if (!fresh)
-                throw TemplateDataError(where(fileName, lineNo) +
-                                        QString("a kulcs (%1) már szerepel a(z) %2. sorban").arg(key).arg(it->second));
+                throw TemplateDataError(
+                    where(fileName, lineNo) +
+                    QString("a kulcs (%1) már szerepel a(z) %2. sorban").arg(key).arg(it->second));
         }
         out.rows.push_back(std::move(row));
     }

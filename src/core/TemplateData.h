@@ -39,7 +39,7 @@ struct TemplateValue {
 };
 
 struct TemplateRow {
-    int line = 0;  // line number in the file, from 1
+    int line = 0;                       // line number in the file, from 1
     std::vector<TemplateValue> values;  // in the header's order
 
     // The value of a field (case-insensitive), or a null QVariant when the row has no such field.

@@ -10,7 +10,8 @@ namespace {
 
 QString fieldList(const TableDef& t) {
     QStringList names;
-    for (const auto& f : t.fields) names << f.name;
+    for (const auto& f : t.fields)
+        names << f.name;
     return names.join(',');
 }
 
@@ -18,7 +19,8 @@ QString fieldList(const TableDef& t) {
 
 TEST(Catalogue, KeysIndexesAndLookupsNameExistingFields) {
     for (const auto& t : AllCatalogueTables()) {
-        for (const auto& k : t.primaryKey) EXPECT_NE(t.field(k), nullptr) << t.name.toStdString() << " key " << k.toStdString();
+        for (const auto& k : t.primaryKey)
+            EXPECT_NE(t.field(k), nullptr) << t.name.toStdString() << " key " << k.toStdString();
         for (const auto& i : t.indexes) {
             EXPECT_FALSE(i.fields.isEmpty()) << t.name.toStdString() << " index " << i.name.toStdString();
             for (const auto& f : i.fields)
@@ -45,7 +47,8 @@ TEST(Catalogue, NoTableDeclaresAFieldTwice) {
     for (const auto& t : AllCatalogueTables()) {
         QSet<QString> seen;
         for (const auto& name : t.handleFieldOrder()) {
-            EXPECT_FALSE(seen.contains(name.toUpper())) << t.name.toStdString() << " repeats " << name.toStdString();
+            EXPECT_FALSE(seen.contains(name.toUpper()))
+                << t.name.toStdString() << " repeats " << name.toStdString();
             seen.insert(name.toUpper());
         }
     }
@@ -58,7 +61,8 @@ TEST(Catalogue, FieldsCarryTheirTablePrefix) {
         for (const auto& f : t.fields)
             EXPECT_TRUE(f.name.startsWith(prefix)) << t.name.toStdString() << ": " << f.name.toStdString();
         for (const auto& l : t.lookups)
-            EXPECT_TRUE(l.name.startsWith(prefix + "szarm")) << t.name.toStdString() << ": " << l.name.toStdString();
+            EXPECT_TRUE(l.name.startsWith(prefix + "szarm"))
+                << t.name.toStdString() << ": " << l.name.toStdString();
     }
 }
 
@@ -79,9 +83,9 @@ TEST(Catalogue, TablesHaveTheirDeclaredNumberOfFields) {
         int handleFields;
     };
     const Case cases[] = {
-        {"Jogcim", 82}, {"Szamfejt", 52}, {"M30", 129}, {"M29", 103},   {"K30", 135},   {"K32", 88},
-        {"M292", 40},   {"M294", 23},     {"KifHely", 7}, {"MHely", 10}, {"Naptar", 14}, {"Ertekkeszlet", 6},
-        {"NyugP", 15},  {"FEOR", 2},      {"FokFel", 5}, {"Nyilat", 91},
+        {"Jogcim", 82}, {"Szamfejt", 52}, {"M30", 129},   {"M29", 103},   {"K30", 135},   {"K32", 88},
+        {"M292", 40},   {"M294", 23},     {"KifHely", 7}, {"MHely", 10},  {"Naptar", 14}, {"Ertekkeszlet", 6},
+        {"NyugP", 15},  {"FEOR", 2},      {"FokFel", 5},  {"Nyilat", 91},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CatalogueTable(c.table).handleFieldOrder().size(), c.handleFields) << c.table;
@@ -154,8 +158,8 @@ TEST(Catalogue, RequiredFieldsAreExactlyThoseThePostRefusesWithout) {
     };
     const Case cases[] = {
         {"Dolgozo",
-         {"DG_TORZSSZAM", "DG_NEV", "DG_BELEPDAT", "DG_ADOAZ", "DG_MHKOD", "DG_BERFORM", "DG_ALKMIN", "DG_ALAPBER",
-          "DG_NAPIKOTORA", "DG_HETIKOTORA", "DG_MUNKAREND", "DG_NAPIATL"}},
+         {"DG_TORZSSZAM", "DG_NEV", "DG_BELEPDAT", "DG_ADOAZ", "DG_MHKOD", "DG_BERFORM", "DG_ALKMIN",
+          "DG_ALAPBER", "DG_NAPIKOTORA", "DG_HETIKOTORA", "DG_MUNKAREND", "DG_NAPIATL"}},
         {"Jogcim", {"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_SZAMKEP", "JC_KIFIZ", "JC_SZAZ"}},
         {"RJogcim", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV"}},
         {"Cegek", {"CG_KOD", "CG_NEV", "CG_RNEV", "CG_ADOSZAM"}},
@@ -197,11 +201,21 @@ TEST(Catalogue, NamesResolveWhateverTheSpelling) {
         const char* base;  // empty: not in the catalogue
     };
     const Case cases[] = {
-        {"Dolgozo", "Dolgozo"},        {"dolgozo.db", "Dolgozo"},     {"DOLGOZO_001", "Dolgozo"},
-        {"Dolgozo_001.DB", "Dolgozo"}, {"MAB04a_042", "MAB04a"},     {"mab04", "MAB04"},
-        {"NyugP.DB", "NyugP"},         {"2015/Szamfejt_001.db", "Szamfejt"}, {"MABOSZ02c_001", "MABOSZ02c"},
-        {"JC2016", "JC2016"},          {"Dolgozo_01", ""},            {"Dolgozo_0012", ""},
-        {"Foo", ""},                   {"", ""},                      {"_001", ""},
+        {"Dolgozo", "Dolgozo"},
+        {"dolgozo.db", "Dolgozo"},
+        {"DOLGOZO_001", "Dolgozo"},
+        {"Dolgozo_001.DB", "Dolgozo"},
+        {"MAB04a_042", "MAB04a"},
+        {"mab04", "MAB04"},
+        {"NyugP.DB", "NyugP"},
+        {"2015/Szamfejt_001.db", "Szamfejt"},
+        {"MABOSZ02c_001", "MABOSZ02c"},
+        {"JC2016", "JC2016"},
+        {"Dolgozo_01", ""},
+        {"Dolgozo_0012", ""},
+        {"Foo", ""},
+        {"", ""},
+        {"_001", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CatalogueBaseName(c.name), QString(c.base)) << c.name;
@@ -229,14 +243,16 @@ TEST(Catalogue, TableListsCoverTheCatalogueWithMatchingScopes) {
         }
     for (const auto& name : CompanyCoreTables()) {
         // The common value-set table is also every company's template.
-        EXPECT_EQ(CatalogueScope(name), name == "Ertekkeszlet" ? TableScope::Common : TableScope::CompanyCore);
+        EXPECT_EQ(CatalogueScope(name),
+                  name == "Ertekkeszlet" ? TableScope::Common : TableScope::CompanyCore);
         listed.insert(name);
     }
     for (const auto& name : CommonTables()) {
         EXPECT_EQ(CatalogueScope(name), TableScope::Common) << name.toStdString();
         listed.insert(name);
     }
-    for (const auto& t : AllCatalogueTables()) EXPECT_TRUE(listed.contains(t.name)) << t.name.toStdString();
+    for (const auto& t : AllCatalogueTables())
+        EXPECT_TRUE(listed.contains(t.name)) << t.name.toStdString();
     EXPECT_EQ(int(listed.size()), int(AllCatalogueTables().size()));
     EXPECT_FALSE(CompanyTemplateTables().contains("DolgRegi"));
     EXPECT_EQ(CompanyCoreTables().indexOf("DolgRegi"), CompanyCoreTables().indexOf("Dolgozo") + 1);
@@ -267,7 +283,8 @@ TEST(Catalogue, KeysTheDataModuleReliesOn) {
         {"MAB08", {}},
         {"MAB09", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(CatalogueTable(c.table).primaryKey, c.key) << c.table;
+    for (const auto& c : cases)
+        EXPECT_EQ(CatalogueTable(c.table).primaryKey, c.key) << c.table;
 }
 
 TEST(Catalogue, ReturnSheetsStartWithTheirHeaderKey) {
@@ -277,7 +294,8 @@ TEST(Catalogue, ReturnSheetsStartWithTheirHeaderKey) {
         QStringList first;
         const bool employer = name.startsWith("MABOSZ");
         const int n = employer ? 2 : 6;
-        for (int i = 0; i < n && i < int(t.fields.size()); ++i) first << t.fields[size_t(i)].name;
+        for (int i = 0; i < n && i < int(t.fields.size()); ++i)
+            first << t.fields[size_t(i)].name;
         EXPECT_EQ(first, employer ? QStringList({"HONAP", "JELLEG"}) : personKey) << name.toStdString();
         if (name != "MAB00" && name != "MABOSZ") {
             ASSERT_EQ(t.indexes.size(), 1u) << name.toStdString();
@@ -293,20 +311,34 @@ TEST(Catalogue, ReturnSheetFieldTypes) {
         FieldType type;
     };
     const Case cases[] = {
-        {"MAB04", "S300D", FieldType::Integer},  {"MAB04", "S301A", FieldType::String},
-        {"MAB04", "S349A", FieldType::Date},     {"MAB04", "S343A", FieldType::String},
-        {"MAB04a", "S355D", FieldType::Date},    {"MAB04a", "S357S", FieldType::Date},
-        {"MAB04a", "S356R", FieldType::String},  {"MAB04a", "S353A", FieldType::Integer},
-        {"MAB06", "S395A", FieldType::Date},     {"MAB06", "S410K", FieldType::Integer},
-        {"MAB08", "S520A", FieldType::String},   {"MAB08", "S520B", FieldType::Date},
-        {"MAB08", "S526A", FieldType::String},   {"MAB08", "S538C", FieldType::Date},
-        {"MAB08", "S540C", FieldType::Integer},  {"MAB08", "L08_BIZTOL", FieldType::Date},
-        {"MAB09", "L09_SZAKKEPZESI", FieldType::Integer}, {"MAB11", "S650C", FieldType::Date},
-        {"MAB13", "S715G", FieldType::String},   {"MAB13", "S715B", FieldType::Date},
-        {"MAB13", "S716F", FieldType::Integer},  {"MAB00", "DOLGSZULDAT", FieldType::Date},
-        {"MABOSZ01", "S1C", FieldType::Float},   {"MABOSZ01", "S20A", FieldType::String},
-        {"MABOSZ01b", "S45D", FieldType::String}, {"MABOSZ02", "S77E", FieldType::String},
-        {"MABOSZ02c", "S179B", FieldType::Float}, {"MABOSZ", "BEVSZAM", FieldType::Integer},
+        {"MAB04", "S300D", FieldType::Integer},
+        {"MAB04", "S301A", FieldType::String},
+        {"MAB04", "S349A", FieldType::Date},
+        {"MAB04", "S343A", FieldType::String},
+        {"MAB04a", "S355D", FieldType::Date},
+        {"MAB04a", "S357S", FieldType::Date},
+        {"MAB04a", "S356R", FieldType::String},
+        {"MAB04a", "S353A", FieldType::Integer},
+        {"MAB06", "S395A", FieldType::Date},
+        {"MAB06", "S410K", FieldType::Integer},
+        {"MAB08", "S520A", FieldType::String},
+        {"MAB08", "S520B", FieldType::Date},
+        {"MAB08", "S526A", FieldType::String},
+        {"MAB08", "S538C", FieldType::Date},
+        {"MAB08", "S540C", FieldType::Integer},
+        {"MAB08", "L08_BIZTOL", FieldType::Date},
+        {"MAB09", "L09_SZAKKEPZESI", FieldType::Integer},
+        {"MAB11", "S650C", FieldType::Date},
+        {"MAB13", "S715G", FieldType::String},
+        {"MAB13", "S715B", FieldType::Date},
+        {"MAB13", "S716F", FieldType::Integer},
+        {"MAB00", "DOLGSZULDAT", FieldType::Date},
+        {"MABOSZ01", "S1C", FieldType::Float},
+        {"MABOSZ01", "S20A", FieldType::String},
+        {"MABOSZ01b", "S45D", FieldType::String},
+        {"MABOSZ02", "S77E", FieldType::String},
+        {"MABOSZ02c", "S179B", FieldType::Float},
+        {"MABOSZ", "BEVSZAM", FieldType::Integer},
     };
     for (const auto& c : cases) {
         const FieldDef* f = CatalogueTable(c.table).field(c.field);

@@ -39,7 +39,8 @@ QString summaryItemOf(const TemplateRow& e) {
     if (type == "E" || type == "6") return "753";
     if (QStringList{"F", "B", "M"}.contains(type)) return "754";
     if ((type == "1" || type == "2") && payable) return "755";
-    if (QStringList{"C", "G", "H", "I", "J", "K", "L", "N", "T", "U", "V"}.contains(type) || code == "339") return "756";
+    if (QStringList{"C", "G", "H", "I", "J", "K", "L", "N", "T", "U", "V"}.contains(type) || code == "339")
+        return "756";
     if ((type == "3" || type == "4") && payable) return "757";
     return {};
 }
@@ -48,7 +49,8 @@ QString summaryItemOf(const TemplateRow& e) {
 
 TEST(DeliveredData, EveryDeliveredFileLoadsCleanly) {
     const QStringList delivered = DeliveredTemplateTables();
-    for (const char* expected : {"Ertekkeszlet", "Jogcim", "Naptar"}) EXPECT_TRUE(delivered.contains(expected)) << expected;
+    for (const char* expected : {"Ertekkeszlet", "Jogcim", "Naptar"})
+        EXPECT_TRUE(delivered.contains(expected)) << expected;
     for (const auto& base : delivered) {
         ASSERT_NE(FindCatalogueTable(base), nullptr) << base.toStdString();
         try {
@@ -75,7 +77,8 @@ TEST(DeliveredData, CalendarHasEveryDayOf2016InOrder) {
         EXPECT_EQ(r.value("NT_NAP").toInt(), ymd.day) << "line " << r.line;
         EXPECT_EQ(r.text("NT_MEGN"), weekdays[DayOfWeek(day) - 1]) << "line " << r.line;
         for (int s = 1; s <= 9; ++s)
-            EXPECT_EQ(r.text(QString("NT_ERTEK%1").arg(s)), r.text("NT_ERTEK")) << "line " << r.line << " schedule " << s;
+            EXPECT_EQ(r.text(QString("NT_ERTEK%1").arg(s)), r.text("NT_ERTEK"))
+                << "line " << r.line << " schedule " << s;
         day += 1;
     }
 }
@@ -85,8 +88,8 @@ TEST(DeliveredData, Calendar2016WorkdaysAndPaidHolidaysPerMonth) {
     struct Case {
         int month, workdays, paidHolidays;
     };
-    const Case cases[] = {{1, 20, 1},  {2, 21, 0},  {3, 21, 2},  {4, 21, 0},  {5, 21, 1},  {6, 22, 0},
-                          {7, 21, 0},  {8, 23, 0},  {9, 22, 0},  {10, 21, 0}, {11, 21, 1}, {12, 21, 1}};
+    const Case cases[] = {{1, 20, 1}, {2, 21, 0}, {3, 21, 2}, {4, 21, 0},  {5, 21, 1},  {6, 22, 0},
+                          {7, 21, 0}, {8, 23, 0}, {9, 22, 0}, {10, 21, 0}, {11, 21, 1}, {12, 21, 1}};
     const TemplateTable cal = LoadTemplateRows("Naptar");
     int yearWorkdays = 0;
     for (const auto& c : cases) {
@@ -142,11 +145,11 @@ TEST(DeliveredData, SettingsOf2016) {
         double num;
     };
     const Case numbers[] = {
-        {"17", 10},     {"18", 0},       {"19", 4},       {"19p", 3},     {"20", 1.5},    {"21", 1},
-        {"23", 27},     {"26", 27},      {"28", 0},       {"31", 5550},   {"32", 111000}, {"33", 66670},
-        {"34", 83330},  {"35", 220000},  {"43", 111000},  {"44", 1.5},    {"45", 37},     {"46", 15},
-        {"52", 14},     {"55", 13},      {"58", 15},      {"59", 27},     {"60", 14},     {"61", 500000},
-        {"62", 27},     {"63", 27},
+        {"17", 10},    {"18", 0},      {"19", 4},      {"19p", 3},   {"20", 1.5},    {"21", 1},
+        {"23", 27},    {"26", 27},     {"28", 0},      {"31", 5550}, {"32", 111000}, {"33", 66670},
+        {"34", 83330}, {"35", 220000}, {"43", 111000}, {"44", 1.5},  {"45", 37},     {"46", 15},
+        {"52", 14},    {"55", 13},     {"58", 15},     {"59", 27},   {"60", 14},     {"61", 500000},
+        {"62", 27},    {"63", 27},
     };
     const TemplateTable sets = LoadTemplateRows("Ertekkeszlet");
     for (const auto& c : numbers) {
@@ -188,9 +191,12 @@ TEST(DeliveredData, EveryValidatedCodeFitsTheFieldThatHoldsIt) {
         {"Hozzatartozo", "HT_KAPCSOLAT", "X1", {"1", "2", "3", "4", "5"}},
         {"Hozzatartozo", "HT_ELTMIN", "X2", {"1", "2", "3"}},
         {"Hozzatartozo", "HT_JOGOSULTJOGC", "X3", {"1", "2", "3", "4"}},
-        {"Jogcim", "JC_TIPUS", "3", {"0", "1", "2", "3", "4", "6", "8", "9", "A", "B", "C", "D", "E", "F", "G", "H",
-                                     "I", "J", "K", "L", "M", "N", "R", "T", "U", "V", "X", "Y"}},
-        {"Jogcim", "JC_SZAMKEP", "4", {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"}},
+        {"Jogcim", "JC_TIPUS", "3", {"0", "1", "2", "3", "4", "6", "8", "9", "A", "B", "C", "D", "E", "F",
+                                     "G", "H", "I", "J", "K", "L", "M", "N", "R", "T", "U", "V", "X", "Y"}},
+        {"Jogcim",
+         "JC_SZAMKEP",
+         "4",
+         {"00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12"}},
         {"Jogcim", "JC_SZABTIP", "5", {"0", "1", "2"}},
         {"Jogcim", "JC_ADATLOSZL", "A", {}},
         {"Jogcim", "JC_ADOELOSZ", "B", {"b"}},
@@ -206,7 +212,8 @@ TEST(DeliveredData, EveryValidatedCodeFitsTheFieldThatHoldsIt) {
         ASSERT_NE(f, nullptr) << c.field;
         const QSet<QString> codes = valueSet(sets, c.type);
         for (const auto& code : codes)
-            EXPECT_LE(code.size(), f->size) << c.field << " cannot hold code " << code.toStdString() << " of type " << c.type;
+            EXPECT_LE(code.size(), f->size)
+                << c.field << " cannot hold code " << code.toStdString() << " of type " << c.type;
         for (const auto& code : c.mustHave)
             EXPECT_TRUE(codes.contains(code)) << "type " << c.type << " lacks " << code.toStdString();
     }
@@ -215,15 +222,17 @@ TEST(DeliveredData, EveryValidatedCodeFitsTheFieldThatHoldsIt) {
 TEST(DeliveredData, PayElementCodesAreInTheirValueSets) {
     const TemplateTable sets = LoadTemplateRows("Ertekkeszlet");
     const TemplateTable elements = LoadTemplateRows("Jogcim");
-    const QMap<QString, QString> typeOf = {{"JC_TIPUS", "3"},     {"JC_SZAMKEP", "4"}, {"JC_SZABTIP", "5"},
-                                           {"JC_ADATLOSZL", "A"}, {"JC_ADOELOSZ", "B"}, {"JC_JARULKOD", "D"},
-                                           {"JC_ELLATATLKOD", "E"}, {"JC_HAVIBEVOSZL", "Q"}, {"JC_EVBEVOSZL", "R"}};
+    const QMap<QString, QString> typeOf = {
+        {"JC_TIPUS", "3"},       {"JC_SZAMKEP", "4"},     {"JC_SZABTIP", "5"},
+        {"JC_ADATLOSZL", "A"},   {"JC_ADOELOSZ", "B"},    {"JC_JARULKOD", "D"},
+        {"JC_ELLATATLKOD", "E"}, {"JC_HAVIBEVOSZL", "Q"}, {"JC_EVBEVOSZL", "R"}};
     for (const auto& e : elements.rows)
         for (auto it = typeOf.begin(); it != typeOf.end(); ++it) {
             const QString code = e.text(it.key());
             if (code.isEmpty()) continue;
             EXPECT_TRUE(valueSet(sets, it.value()).contains(code))
-                << e.text("JC_KOD").toStdString() << " " << it.key().toStdString() << " " << code.toStdString();
+                << e.text("JC_KOD").toStdString() << " " << it.key().toStdString() << " "
+                << code.toStdString();
         }
 }
 
@@ -233,8 +242,8 @@ TEST(DeliveredData, PayElementFlagsAreYesOrNo) {
     for (const auto& e : elements.rows)
         for (const auto& v : e.values) {
             const FieldDef* f = def.field(v.field);
-            if (f->type != FieldType::String || f->size != 1 || v.field == "JC_TIPUS" || v.field == "JC_SZABTIP" ||
-                v.field.contains("OSZ") || v.field == "JC_ADOELKTG")
+            if (f->type != FieldType::String || f->size != 1 || v.field == "JC_TIPUS" ||
+                v.field == "JC_SZABTIP" || v.field.contains("OSZ") || v.field == "JC_ADOELKTG")
                 continue;
             EXPECT_TRUE(v.value.toString() == "I" || v.value.toString() == "N")
                 << e.text("JC_KOD").toStdString() << " " << v.field.toStdString();
@@ -253,12 +262,14 @@ TEST(DeliveredData, UpgradeAddsNothingToTheDeliveredPayElements) {
                           {"3283", "Kutatói", 674, "C"},
                           {"3274", "Doktorjelölt alap", 675, "A"},
                           {"3284", "Doktorjelölt", 675, "C"}};
-    const QStringList noFlags = {"JC_SZJAKOT", "JC_KEDVTERM", "JC_NYJKOT", "JC_EBJKOT", "JC_SZAKSZKOT", "JC_MPJDOLGKOT",
-                                 "JC_MADOJKOT", "JC_SZHAKOT", "JC_EHOKIES", "JC_EHOSZAZ", "JC_LETILT", "JC_RENDSZ",
-                                 "JC_BERJELL", "JC_ELKULADO", "JC_ALAP1", "JC_ALAP2", "JC_ALAP3", "JC_ALAP4",
-                                 "JC_ALAP5", "JC_BALJKOT", "JC_KERESET", "JC_BKJ", "JC_KULONADOZO", "JC_AANOV",
-                                 "JC_BESZAMOSSZEG", "JC_BESZAMIDOSZTO", "JC_SZAKKEPZES", "JC_EVAKOT", "JC_EHOLEV",
-                                 "JC_VJAR", "JC_BKJEHO", "JC_KEDVBKJEHO"};
+    const QStringList noFlags = {"JC_SZJAKOT",      "JC_KEDVTERM",      "JC_NYJKOT",     "JC_EBJKOT",
+                                 "JC_SZAKSZKOT",    "JC_MPJDOLGKOT",    "JC_MADOJKOT",   "JC_SZHAKOT",
+                                 "JC_EHOKIES",      "JC_EHOSZAZ",       "JC_LETILT",     "JC_RENDSZ",
+                                 "JC_BERJELL",      "JC_ELKULADO",      "JC_ALAP1",      "JC_ALAP2",
+                                 "JC_ALAP3",        "JC_ALAP4",         "JC_ALAP5",      "JC_BALJKOT",
+                                 "JC_KERESET",      "JC_BKJ",           "JC_KULONADOZO", "JC_AANOV",
+                                 "JC_BESZAMOSSZEG", "JC_BESZAMIDOSZTO", "JC_SZAKKEPZES", "JC_EVAKOT",
+                                 "JC_EHOLEV",       "JC_VJAR",          "JC_BKJEHO",     "JC_KEDVBKJEHO"};
     const TemplateTable elements = LoadTemplateRows("Jogcim");
     for (const auto& c : cases) {
         const TemplateRow* e = findRow(elements, "JC_KOD", c.code);
@@ -273,9 +284,11 @@ TEST(DeliveredData, UpgradeAddsNothingToTheDeliveredPayElements) {
         EXPECT_EQ(e->text("JC_JARULKOD"), "00") << c.code;
         EXPECT_EQ(e->text("JC_SZABTIP"), "0") << c.code;
         EXPECT_EQ(e->text("JC_BERKARTONRA"), "I") << c.code;
-        for (const auto& f : noFlags) EXPECT_EQ(e->text(f), "N") << c.code << " " << f.toStdString();
+        for (const auto& f : noFlags)
+            EXPECT_EQ(e->text(f), "N") << c.code << " " << f.toStdString();
         // "All fields not listed stay empty."
-        for (const char* empty : {"JC_SORREND", "JC_LINADO", "JC_ADATLSOR", "JC_ADOELSOR", "JC_ADOELOSZ", "JC_TARTOZIK"})
+        for (const char* empty :
+             {"JC_SORREND", "JC_LINADO", "JC_ADATLSOR", "JC_ADOELSOR", "JC_ADOELOSZ", "JC_TARTOZIK"})
             EXPECT_TRUE(e->value(empty).isNull()) << c.code << " " << empty;
     }
     // The values the upgrade would correct are already right.
@@ -300,15 +313,15 @@ TEST(DeliveredData, ItemsTheComputationWritesCountInTheRightTotal) {
         const char* summaryItem;  // "" = counted in no total
     };
     const Case cases[] = {
-        {"100", "755"},  {"101", "755"},  {"102", "755"},  {"102F", "755"}, {"105", "755"},  {"106", "755"},
-        {"107", "755"},  {"107F", "755"}, {"270", ""},     {"271", ""},     {"280", "754"},  {"300", "752"},
-        {"300A", "752"}, {"301", "752"},  {"304", "752"},  {"306", "752"},  {"307", "752"},  {"309", ""},
-        {"313A", ""},    {"314A", ""},    {"315", ""},     {"320", "753"},  {"320A", "752"}, {"320B", "752"},
-        {"320C", "752"}, {"321", "753"},  {"322", "753"},  {"326", "753"},  {"330", "756"},  {"334", "756"},
-        {"334A", "756"}, {"334B", "756"}, {"339", "756"},  {"340A", "756"}, {"340B", "756"}, {"340C", "752"},
-        {"341", "756"},  {"342", "752"},  {"351", "756"},  {"360", "756"},  {"390", "756"},  {"394", "756"},
-        {"700A", ""},    {"701A", ""},    {"706A", ""},    {"707A", ""},    {"748", ""},     {"749", ""},
-        {"750", ""},     {"751", ""},     {"752", ""},     {"753", ""},     {"754", ""},     {"755", ""},
+        {"100", "755"},  {"101", "755"},  {"102", "755"}, {"102F", "755"}, {"105", "755"},  {"106", "755"},
+        {"107", "755"},  {"107F", "755"}, {"270", ""},    {"271", ""},     {"280", "754"},  {"300", "752"},
+        {"300A", "752"}, {"301", "752"},  {"304", "752"}, {"306", "752"},  {"307", "752"},  {"309", ""},
+        {"313A", ""},    {"314A", ""},    {"315", ""},    {"320", "753"},  {"320A", "752"}, {"320B", "752"},
+        {"320C", "752"}, {"321", "753"},  {"322", "753"}, {"326", "753"},  {"330", "756"},  {"334", "756"},
+        {"334A", "756"}, {"334B", "756"}, {"339", "756"}, {"340A", "756"}, {"340B", "756"}, {"340C", "752"},
+        {"341", "756"},  {"342", "752"},  {"351", "756"}, {"360", "756"},  {"390", "756"},  {"394", "756"},
+        {"700A", ""},    {"701A", ""},    {"706A", ""},   {"707A", ""},    {"748", ""},     {"749", ""},
+        {"750", ""},     {"751", ""},     {"752", ""},    {"753", ""},     {"754", ""},     {"755", ""},
         {"756", ""},     {"757", ""},
     };
     const TemplateTable elements = LoadTemplateRows("Jogcim");
@@ -332,9 +345,11 @@ TEST(DeliveredData, CarriedOverDataAndWagesSitInTheirCodeRanges) {
     for (const auto& e : elements.rows) {
         const QString code = e.text("JC_KOD");
         if (code >= "800") {
-            EXPECT_EQ(summaryItemOf(e), QString()) << code.toStdString() << ": carried-over data is no payment";
+            EXPECT_EQ(summaryItemOf(e), QString())
+                << code.toStdString() << ": carried-over data is no payment";
         } else if (code >= "300" && code < "700") {
-            EXPECT_NE(summaryItemOf(e), QString("755")) << code.toStdString() << ": a deduction code is no payment";
+            EXPECT_NE(summaryItemOf(e), QString("755"))
+                << code.toStdString() << ": a deduction code is no payment";
         }
         if (e.text("JC_SZABTIP") == "2") {
             EXPECT_LT(code, QString("270")) << code.toStdString();
@@ -344,7 +359,8 @@ TEST(DeliveredData, CarriedOverDataAndWagesSitInTheirCodeRanges) {
     for (const char* code : {"100", "101", "102", "102F", "105", "106", "107", "107F"}) {
         const TemplateRow* e = findRow(elements, "JC_KOD", code);
         ASSERT_NE(e, nullptr) << code;
-        for (const char* flag : {"JC_SZJAKOT", "JC_NYJKOT", "JC_EBJKOT", "JC_MPJDOLGKOT", "JC_SZHAKOT", "JC_BERJELL"})
+        for (const char* flag :
+             {"JC_SZJAKOT", "JC_NYJKOT", "JC_EBJKOT", "JC_MPJDOLGKOT", "JC_SZHAKOT", "JC_BERJELL"})
             EXPECT_EQ(e->text(flag), "I") << code << " " << flag;
     }
 }

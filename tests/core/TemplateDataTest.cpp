@@ -61,23 +61,40 @@ TEST(TemplateData, FaultsNameTheFileTheLineAndTheField) {
         {"unknown field", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEK\tEK_FOO\n", {"proba.tsv, 1. sor", "EK_FOO"}},
         {"field twice", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEK\tEK_TIPUS\n", {"1. sor", "EK_TIPUS", "kétszer"}},
         {"key missing from header", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEKNEV\n", {"1. sor", "EK_ERTEK"}},
-        {"decimal comma", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEK\tEK_ERTEKNUM\n0\t17\t10,5\n",
+        {"decimal comma",
+         "Ertekkeszlet",
+         "EK_TIPUS\tEK_ERTEK\tEK_ERTEKNUM\n0\t17\t10,5\n",
          {"proba.tsv, 2. sor", "EK_ERTEKNUM", "10,5"}},
-        {"thousands blank", "Ertekkeszlet", "# x\nEK_TIPUS\tEK_ERTEK\tEK_ERTEKNUM\n0\t32\t111 000\n",
+        {"thousands blank",
+         "Ertekkeszlet",
+         "# x\nEK_TIPUS\tEK_ERTEK\tEK_ERTEKNUM\n0\t32\t111 000\n",
          {"3. sor", "EK_ERTEKNUM"}},
         {"not a number", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEK\tEK_ERTEKNUM\n0\t32\tnan\n", {"2. sor", "nan"}},
         {"day that does not exist", "Naptar", "NT_DATUM\n2016.02.30\n", {"2. sor", "NT_DATUM", "2016.02.30"}},
         {"date in another format", "Naptar", "NT_DATUM\n30/01/2016\n", {"2. sor", "NT_DATUM"}},
-        {"small integer out of range", "Naptar", "NT_DATUM\tNT_HONAP\n2016.01.01\t40000\n", {"2. sor", "NT_HONAP"}},
+        {"small integer out of range",
+         "Naptar",
+         "NT_DATUM\tNT_HONAP\n2016.01.01\t40000\n",
+         {"2. sor", "NT_HONAP"}},
         {"integer with fraction", "Naptar", "NT_DATUM\tNT_NAP\n2016.01.01\t1.5\n", {"2. sor", "NT_NAP"}},
-        {"text too long", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEK\nABC\t1\n", {"2. sor", "EK_TIPUS", "2 karakter"}},
-        {"accented text counted in characters", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEK\n0\tŐŐŐŐŐ\n",
+        {"text too long",
+         "Ertekkeszlet",
+         "EK_TIPUS\tEK_ERTEK\nABC\t1\n",
+         {"2. sor", "EK_TIPUS", "2 karakter"}},
+        {"accented text counted in characters",
+         "Ertekkeszlet",
+         "EK_TIPUS\tEK_ERTEK\n0\tŐŐŐŐŐ\n",
          {"2. sor", "EK_ERTEK"}},
         {"more cells than fields", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEK\n0\t1\tx\n", {"2. sor", "3 érték"}},
         {"empty key", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEK\n\t1\n", {"2. sor", "EK_TIPUS", "kötelező"}},
-        {"empty required field", "Jogcim", "JC_KOD\tJC_NEV\tJC_TIPUS\tJC_SZAMKEP\tJC_KIFIZ\tJC_SZAZ\n100\t\t1\t01\tI\t100\n",
+        {"empty required field",
+         "Jogcim",
+         "JC_KOD\tJC_NEV\tJC_TIPUS\tJC_SZAMKEP\tJC_KIFIZ\tJC_SZAZ\n100\t\t1\t01\tI\t100\n",
          {"2. sor", "JC_NEV"}},
-        {"duplicate key", "Ertekkeszlet", "EK_TIPUS\tEK_ERTEK\n0\t17\n0\t18\n0\t17\n", {"4. sor", "2. sor", "0, 17"}},
+        {"duplicate key",
+         "Ertekkeszlet",
+         "EK_TIPUS\tEK_ERTEK\n0\t17\n0\t18\n0\t17\n",
+         {"4. sor", "2. sor", "0, 17"}},
         {"unknown table", "Nincs", "X\n", {"proba.tsv", "Nincs"}},
     };
     for (const auto& c : cases) {
@@ -90,7 +107,8 @@ TEST(TemplateData, FaultsNameTheFileTheLineAndTheField) {
 
 TEST(TemplateData, KeysDifferingOnlyInCaseAreDistinct) {
     // Codes compare byte by byte, so "b" and "B" are two codes of one value set.
-    const TemplateTable t = ParseTemplateRows("Ertekkeszlet", "proba.tsv", "EK_TIPUS\tEK_ERTEK\nB\tb\nB\tB\n");
+    const TemplateTable t =
+        ParseTemplateRows("Ertekkeszlet", "proba.tsv", "EK_TIPUS\tEK_ERTEK\nB\tb\nB\tB\n");
     EXPECT_EQ(t.rows.size(), 2u);
 }
 

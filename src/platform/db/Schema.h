@@ -45,9 +45,9 @@ struct LookupDef {
 };
 
 struct TableDef {
-    QString name;  // base name, without company suffix or ".DB"
+    QString name;                  // base name, without company suffix or ".DB"
     std::vector<FieldDef> fields;  // stored fields only, in their physical order
-    QStringList primaryKey;  // empty: no primary key
+    QStringList primaryKey;        // empty: no primary key
     std::vector<IndexDef> indexes;
     std::vector<LookupDef> lookups;
 
