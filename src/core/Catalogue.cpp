@@ -456,7 +456,8 @@ TableDef szamfejt() {
 TableDef utal() {
     TableDef t;
     t.name = "Utal";
-    add(t, {Str("UT_JCKOD", 3).label("Jogcím kód"), Str("UT_AZON", 30).label("Azonosító"),
+    // Four characters like every pay element code: three would cut "334A" to another element's code.
+    add(t, {Str("UT_JCKOD", 4).label("Jogcím kód"), Str("UT_AZON", 30).label("Azonosító"),
             Str("UT_DOLGKAPCS", 30).label("Dolgozó kapcsolat"), Str("UT_SZAMLA", 26).label("Számlaszám"),
             Str("UT_NEV", 20), Flt("UT_OSSZEG").label("Összeg")});
     spares(t, "UT", 3);
@@ -729,12 +730,12 @@ void sheetFields(TableDef& t, const QString& layout, TypeOf typeOf) {
                 rows << QString::number(i);
         }
         QString columns;
-        const QString spec = parts[1].trimmed();
-        if (spec.size() == 3 && spec[1] == '-')
-            for (QChar c = spec[0]; c <= spec[2]; c = QChar(c.unicode() + 1))
+        const QString letters = parts[1].trimmed();
+        if (letters.size() == 3 && letters[1] == '-')
+            for (QChar c = letters[0]; c <= letters[2]; c = QChar(c.unicode() + 1))
                 columns += c;
         else
-            columns = spec;
+            columns = letters;
         for (const QString& row : rows)
             for (QChar c : columns)
                 add(t, typeOf("S" + row + c));

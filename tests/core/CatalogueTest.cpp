@@ -132,6 +132,8 @@ TEST(Catalogue, FieldsStandAtTheirStatedPositionsWithTheirTypes) {
         {"M292", 40, "M292_DECEMBER", FieldType::String, 1},
         {"M294", 23, "M294_AJTO", FieldType::String, 4},
         {"Nyilat", 87, "NY_S656KOZTERSTB", FieldType::String, 24},
+        {"Utal", 1, "UT_JCKOD", FieldType::String, 4},
+        {"Utal", 19, "UT_szarmJCNEV", FieldType::String, 30},
     };
     for (const auto& c : cases) {
         const TableDef& t = CatalogueTable(c.table);

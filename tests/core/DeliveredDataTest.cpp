@@ -286,7 +286,7 @@ TEST(DeliveredData, UpgradeAddsNothingToTheDeliveredPayElements) {
         EXPECT_EQ(e->text("JC_BERKARTONRA"), "I") << c.code;
         for (const auto& f : noFlags)
             EXPECT_EQ(e->text(f), "N") << c.code << " " << f.toStdString();
-        // "All fields not listed stay empty."
+        // Fields the upgrade does not set stay empty.
         for (const char* empty :
              {"JC_SORREND", "JC_LINADO", "JC_ADATLSOR", "JC_ADOELSOR", "JC_ADOELOSZ", "JC_TARTOZIK"})
             EXPECT_TRUE(e->value(empty).isNull()) << c.code << " " << empty;
