@@ -929,16 +929,16 @@ TableDef mabosz() {
     return t;
 }
 
-// Employer sheets: the "E" columns and S45D are choices "-1", "0", "1"; S13A, S18A, S20A are "X" or
-// empty. Every other value is an amount, which for an employer can pass the range of a 32-bit
-// integer, so amounts are stored as numbers.
+// Employer sheets: the "E" columns and S45D are choices "-1", "0", "1"; S20A is "X" or empty. Every other
+// value is an amount, which for an employer can pass the range of a 32-bit integer, so amounts are stored as
+// numbers.
 TableDef employerSheet(const QString& name, const QString& layout, const QStringList& texts = {}) {
     TableDef t;
     t.name = name;
     add(t, {SInt("HONAP"), Str("JELLEG", 2)});
     sheetFields(t, layout, [](const QString& n) {
         if (n.endsWith('E') || n == "S45D") return Str(n, 2);
-        if (n == "S13A" || n == "S18A" || n == "S20A") return Str(n, 1);
+        if (n == "S20A") return Str(n, 1);
         return Flt(n);
     });
     for (const QString& x : texts)

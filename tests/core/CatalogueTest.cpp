@@ -337,6 +337,8 @@ TEST(Catalogue, ReturnSheetFieldTypes) {
         {"MAB00", "DOLGSZULDAT", FieldType::Date},
         {"MABOSZ01", "S1C", FieldType::Float},
         {"MABOSZ01", "S20A", FieldType::String},
+        {"MABOSZ01", "S13A", FieldType::Float},
+        {"MABOSZ01", "S18A", FieldType::Float},
         {"MABOSZ01b", "S45D", FieldType::String},
         {"MABOSZ02", "S77E", FieldType::String},
         {"MABOSZ02c", "S179B", FieldType::Float},
