@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/db/FieldType.h"
@@ -29,11 +30,45 @@ struct IndexDef {
     bool descending = false;
 };
 
+// A derived field that is not stored: the handle shows resultField of the row of lookupTable whose
+// lookupKey equals this table's keyField. It sits in the handle's field order right after afterField
+// (empty: before the first stored field).
+struct LookupDef {
+    QString name;
+    QString afterField;
+    QString keyField;
+    QString lookupTable;  // base name; a company table resolves to the same company's copy
+    QString lookupKey;
+    QString resultField;
+    int size = 0;
+    QString displayLabel;
+};
+
 struct TableDef {
-    QString name;  // base name, without company suffix or ".DB"
-    std::vector<FieldDef> fields;
-    QStringList primaryKey;  // empty: no primary key
+    QString name;                  // base name, without company suffix or ".DB"
+    std::vector<FieldDef> fields;  // stored fields only, in their physical order
+    QStringList primaryKey;        // empty: no primary key
     std::vector<IndexDef> indexes;
+    std::vector<LookupDef> lookups;
+
+    // Stored fields and lookups in the order a handle with declared fields exposes them.
+    QStringList handleFieldOrder() const {
+        QStringList order;
+        // A lookup may follow another lookup; lookups never follow themselves in a cycle.
+        std::function<void(const QString&)> addLookupsAfter = [&](const QString& after) {
+            for (const auto& l : lookups)
+                if (l.afterField.compare(after, Qt::CaseInsensitive) == 0 && !order.contains(l.name)) {
+                    order << l.name;
+                    addLookupsAfter(l.name);
+                }
+        };
+        addLookupsAfter(QString());
+        for (const auto& f : fields) {
+            order << f.name;
+            addLookupsAfter(f.name);
+        }
+        return order;
+    }
 
     const FieldDef* field(const QString& fieldName) const {
         for (const auto& f : fields)

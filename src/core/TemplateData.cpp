@@ -1,0 +1,213 @@
+#include "core/TemplateData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTime>
+#include <limits>
+#include <map>
+
+#include "core/Catalogue.h"
+#include "core/Dates.h"
+
+// Resources of a static library are registered only when something names them.
+static void initTemplateResources() {
+    Q_INIT_RESOURCE(template_data);
+}
+
+namespace dv {
+
+namespace {
+
+QString where(const QString& file, int line) {
+    return QString("%1, %2. sor: ").arg(file).arg(line);
+}
+
+QVariant parseCell(const FieldDef& f, const QString& cell, const QString& file, int line) {
+    if (cell.isEmpty()) return {};
+    switch (f.type) {
+        case FieldType::String:
+            if (f.size > 0 && cell.size() > f.size)
+                throw TemplateDataError(where(file, line) +
+                                        QString("a(z) \"%1\" mező legfeljebb %2 karakter lehet, a megadott "
+                                                "szöveg %3 karakter: \"%4\"")
+                                            .arg(f.name)
+                                            .arg(f.size)
+                                            .arg(cell.size())
+                                            .arg(cell));
+            return cell;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Word:
+        case FieldType::AutoInc: {
+            bool ok = false;
+            const qlonglong v = cell.toLongLong(&ok);
+            const qlonglong lo = f.type == FieldType::SmallInt ? -32768
+                                 : f.type == FieldType::Word   ? 0
+                                                               : std::numeric_limits<qint32>::min();
+            const qlonglong hi = f.type == FieldType::SmallInt ? 32767
+                                 : f.type == FieldType::Word   ? 65535
+                                                               : std::numeric_limits<qint32>::max();
+            if (!ok || v < lo || v > hi)
+                throw TemplateDataError(
+                    where(file, line) +
+                    QString("hibás egész szám a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
+            return v;
+        }
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD: {
+            // Only plain decimal notation: no thousands separators, no decimal comma, no "nan".
+            static const QRegularExpression number("^-?[0-9]+(\\.[0-9]+)?$");
+            if (!number.match(cell).hasMatch())
+                throw TemplateDataError(where(file, line) +
+                                        QString("hibás szám a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
+            return cell.toDouble();
+        }
+        case FieldType::Date: {
+            const auto d = ParseDateText(cell);
+            if (!d || *d == 0)
+                throw TemplateDataError(where(file, line) +
+                                        QString("hibás dátum a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
+            return *d;
+        }
+        case FieldType::Time: {
+            QTime t = QTime::fromString(cell, "HH:mm:ss");
+            if (!t.isValid()) t = QTime::fromString(cell, "HH:mm");
+            if (!t.isValid())
+                throw TemplateDataError(
+                    where(file, line) +
+                    QString("hibás időpont a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
+            return t.msecsSinceStartOfDay() / 86400000.0;
+        }
+        case FieldType::Boolean:
+            if (cell != "I" && cell != "N")
+                throw TemplateDataError(
+                    where(file, line) +
+                    QString("hibás logikai érték a(z) \"%1\" mezőben: \"%2\"").arg(f.name, cell));
+            return cell == "I";
+        default:
+            throw TemplateDataError(
+                where(file, line) +
+                QString("a(z) \"%1\" mező típusa sablonadatban nem adható meg").arg(f.name));
+    }
+}
+
+QString keyText(const TemplateRow& row, const QStringList& key) {
+    QStringList parts;
+    for (const auto& k : key)
+        parts << row.value(k).toString();
+    return parts.join(QLatin1String(", "));
+}
+
+}  // namespace
+
+QVariant TemplateRow::value(const QString& field) const {
+    for (const auto& v : values)
+        if (v.field.compare(field, Qt::CaseInsensitive) == 0) return v.value;
+    return {};
+}
+
+TemplateTable ParseTemplateRows(const QString& base, const QString& fileName, const QByteArray& text) {
+    const TableDef* def = FindCatalogueTable(base);
+    if (!def)
+        throw TemplateDataError(
+            QString("%1: a(z) \"%2\" tábla nem szerepel a katalógusban").arg(fileName, base));
+
+    TemplateTable out;
+    out.base = def->name;
+    out.fileName = fileName;
+    std::vector<const FieldDef*> columns;
+    std::map<QString, int> keysSeen;  // key text -> line
+
+    const QStringList lines = QString::fromUtf8(text).split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNo = i + 1;
+        QString line = lines[i];
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith('#')) continue;
+        const QStringList cells = line.split('\t');
+
+        if (columns.empty()) {
+            for (const QString& raw : cells) {
+                const QString name = raw.trimmed();
+                const FieldDef* f = def->field(name);
+                if (!f)
+                    throw TemplateDataError(
+                        where(fileName, lineNo) +
+                        QString("a(z) \"%1\" mező nem szerepel a(z) %2 tábla szerkezetében")
+                            .arg(name, def->name));
+                for (const FieldDef* seen : columns)
+                    if (seen == f)
+                        throw TemplateDataError(
+                            where(fileName, lineNo) +
+                            QString("a(z) \"%1\" mező kétszer szerepel a fejlécben").arg(f->name));
+                columns.push_back(f);
+                out.fields << f->name;
+            }
+            // A row without its key or a required field could never be posted.
+            for (const auto& f : def->fields)
+                if ((f.required || def->primaryKey.contains(f.name)) && !out.fields.contains(f.name))
+                    throw TemplateDataError(
+                        where(fileName, lineNo) +
+                        QString("a kötelező \"%1\" mező hiányzik a fejlécből").arg(f.name));
+            continue;
+        }
+
+        if (cells.size() > int(columns.size()))
+            throw TemplateDataError(where(fileName, lineNo) +
+                                    QString("%1 érték van a sorban, a fejléc %2 mezőt nevez meg")
+                                        .arg(cells.size())
+                                        .arg(columns.size()));
+        TemplateRow row;
+        row.line = lineNo;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const FieldDef* f = columns[c];
+            const QString cell = int(c) < cells.size() ? cells[int(c)] : QString();
+            const QVariant v = parseCell(*f, cell, fileName, lineNo);
+            if (v.isNull() && (f->required || def->primaryKey.contains(f->name)))
+                throw TemplateDataError(where(fileName, lineNo) +
+                                        QString("a(z) \"%1\" mező kötelező, de üres").arg(f->name));
+            row.values.push_back({f->name, f->type, v});
+        }
+        if (!def->primaryKey.isEmpty()) {
+            const QString key = keyText(row, def->primaryKey);
+            const auto [it, fresh] = keysSeen.emplace(key, lineNo);
+            if (!fresh)
+                throw TemplateDataError(
+                    where(fileName, lineNo) +
+                    QString("a kulcs (%1) már szerepel a(z) %2. sorban").arg(key).arg(it->second));
+        }
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+TemplateTable LoadTemplateRows(const QString& base) {
+    initTemplateResources();
+    const TableDef& def = CatalogueTable(base);
+    const QString resource = QString(":/template/%1.tsv").arg(def.name);
+    const QString shown = QString("data/template/%1.tsv").arg(def.name);
+    QFile file(resource);
+    if (!file.exists()) {
+        TemplateTable empty;
+        empty.base = def.name;
+        empty.fileName = shown;
+        return empty;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw TemplateDataError(QString("A(z) %1 sablonadat-fájl nem olvasható").arg(shown));
+    return ParseTemplateRows(def.name, shown, file.readAll());
+}
+
+QStringList DeliveredTemplateTables() {
+    initTemplateResources();
+    QStringList out;
+    for (const QString& f : QDir(":/template").entryList({"*.tsv"}, QDir::Files, QDir::Name)) {
+        const QString base = f.chopped(4);
+        out << (FindCatalogueTable(base) ? CatalogueBaseName(base) : base);
+    }
+    return out;
+}
+
+}  // namespace dv

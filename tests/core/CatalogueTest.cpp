@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "core/Catalogue.h"
+
+using namespace dv;
+
+namespace {
+
+QString fieldList(const TableDef& t) {
+    QStringList names;
+    for (const auto& f : t.fields)
+        names << f.name;
+    return names.join(',');
+}
+
+}  // namespace
+
+TEST(Catalogue, KeysIndexesAndLookupsNameExistingFields) {
+    for (const auto& t : AllCatalogueTables()) {
+        for (const auto& k : t.primaryKey)
+            EXPECT_NE(t.field(k), nullptr) << t.name.toStdString() << " key " << k.toStdString();
+        for (const auto& i : t.indexes) {
+            EXPECT_FALSE(i.fields.isEmpty()) << t.name.toStdString() << " index " << i.name.toStdString();
+            for (const auto& f : i.fields)
+                EXPECT_NE(t.field(f), nullptr) << t.name.toStdString() << " index field " << f.toStdString();
+        }
+        for (const auto& l : t.lookups) {
+            const std::string where = t.name.toStdString() + " lookup " + l.name.toStdString();
+            EXPECT_NE(t.field(l.keyField), nullptr) << where;
+            EXPECT_TRUE(l.afterField.isEmpty() || t.field(l.afterField) ||
+                        std::any_of(t.lookups.begin(), t.lookups.end(),
+                                    [&](const LookupDef& o) { return o.name == l.afterField; }))
+                << where;
+            const TableDef* target = FindCatalogueTable(l.lookupTable);
+            ASSERT_NE(target, nullptr) << where;
+            EXPECT_NE(target->field(l.lookupKey), nullptr) << where;
+            const FieldDef* result = target->field(l.resultField);
+            ASSERT_NE(result, nullptr) << where;
+            EXPECT_GE(l.size, result->size) << where << ": the lookup would cut the value it shows";
+        }
+    }
+}
+
+TEST(Catalogue, NoTableDeclaresAFieldTwice) {
+    for (const auto& t : AllCatalogueTables()) {
+        QSet<QString> seen;
+        for (const auto& name : t.handleFieldOrder()) {
+            EXPECT_FALSE(seen.contains(name.toUpper()))
+                << t.name.toStdString() << " repeats " << name.toStdString();
+            seen.insert(name.toUpper());
+        }
+    }
+}
+
+TEST(Catalogue, FieldsCarryTheirTablePrefix) {
+    for (const auto& t : AllCatalogueTables()) {
+        const QString prefix = CataloguePrefix(t.name);
+        if (prefix.isEmpty()) continue;
+        for (const auto& f : t.fields)
+            EXPECT_TRUE(f.name.startsWith(prefix)) << t.name.toStdString() << ": " << f.name.toStdString();
+        for (const auto& l : t.lookups)
+            EXPECT_TRUE(l.name.startsWith(prefix + "szarm"))
+                << t.name.toStdString() << ": " << l.name.toStdString();
+    }
+}
+
+TEST(Catalogue, TextFieldsHaveASizeAndOthersNone) {
+    for (const auto& t : AllCatalogueTables())
+        for (const auto& f : t.fields) {
+            if (f.type == FieldType::String)
+                EXPECT_GT(f.size, 0) << t.name.toStdString() << "." << f.name.toStdString();
+            else
+                EXPECT_EQ(f.size, 0) << t.name.toStdString() << "." << f.name.toStdString();
+        }
+}
+
+// The field counts the handles with declared fields rely on (lookups included where a table has them).
+TEST(Catalogue, TablesHaveTheirDeclaredNumberOfFields) {
+    struct Case {
+        const char* table;
+        int handleFields;
+    };
+    const Case cases[] = {
+        {"Jogcim", 82}, {"Szamfejt", 52}, {"M30", 129},   {"M29", 103},   {"K30", 135},   {"K32", 88},
+        {"M292", 40},   {"M294", 23},     {"KifHely", 7}, {"MHely", 10},  {"Naptar", 14}, {"Ertekkeszlet", 6},
+        {"NyugP", 15},  {"FEOR", 2},      {"FokFel", 5},  {"Nyilat", 91},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CatalogueTable(c.table).handleFieldOrder().size(), c.handleFields) << c.table;
+}
+
+TEST(Catalogue, FieldsStandAtTheirStatedPositionsWithTheirTypes) {
+    struct Case {
+        const char* table;
+        int position;  // from 1, in the handle's order
+        const char* field;
+        FieldType type;
+        int size;
+    };
+    const Case cases[] = {
+        {"Jogcim", 1, "JC_KOD", FieldType::String, 4},
+        {"Jogcim", 7, "JC_SZAZ", FieldType::Float, 0},
+        {"Jogcim", 9, "JC_SZJAKOT", FieldType::String, 1},
+        {"Jogcim", 38, "JC_ELKULADO", FieldType::String, 1},
+        {"Jogcim", 39, "JC_LINADO", FieldType::Float, 0},
+        {"Jogcim", 42, "JC_ADOELSOR", FieldType::SmallInt, 0},
+        {"Jogcim", 52, "JC_HAVIBEVSOR", FieldType::SmallInt, 0},
+        {"Jogcim", 57, "JC_KOVETEL", FieldType::String, 10},
+        {"Jogcim", 63, "JC_TNUM1", FieldType::Float, 0},
+        {"Jogcim", 82, "JC_TDAT5", FieldType::Date, 0},
+        {"Szamfejt", 3, "SF_KIFIZDAT", FieldType::Date, 0},
+        {"Szamfejt", 5, "SF_SORSZAM", FieldType::Integer, 0},
+        {"Szamfejt", 6, "SF_RJSORSZAM", FieldType::SmallInt, 0},
+        {"Szamfejt", 21, "SF_AANOV", FieldType::Float, 0},
+        {"Szamfejt", 27, "SF_DGMNYP", FieldType::String, 4},
+        {"Szamfejt", 38, "SF_TINT1", FieldType::Integer, 0},
+        {"Szamfejt", 52, "SF_TDAT5", FieldType::Date, 0},
+        {"M30", 2, "M30_szarmDGNEV", FieldType::String, 30},
+        {"M30", 48, "M30_S173E", FieldType::Integer, 0},
+        {"M30", 49, "M30_S175M", FieldType::String, 8},
+        {"M30", 117, "M30_S913D", FieldType::Integer, 0},
+        {"M29", 4, "M29_szarmDGNEV", FieldType::String, 30},
+        {"M29", 68, "M29_JANUAR1", FieldType::SmallInt, 0},
+        {"K30", 62, "K30_S28A", FieldType::String, 30},
+        {"K30", 89, "K30_S36A", FieldType::Date, 0},
+        {"K30", 127, "K30_S51LB", FieldType::Date, 0},
+        {"K32", 9, "K32_BIZTTOL1", FieldType::Date, 0},
+        {"K32", 61, "K32_KIESTOL1", FieldType::Date, 0},
+        {"M292", 3, "M292_szarmDGNEV", FieldType::String, 30},
+        {"M292", 40, "M292_DECEMBER", FieldType::String, 1},
+        {"M294", 23, "M294_AJTO", FieldType::String, 4},
+        {"Nyilat", 87, "NY_S656KOZTERSTB", FieldType::String, 24},
+        {"Utal", 1, "UT_JCKOD", FieldType::String, 4},
+        {"Utal", 19, "UT_szarmJCNEV", FieldType::String, 30},
+    };
+    for (const auto& c : cases) {
+        const TableDef& t = CatalogueTable(c.table);
+        const QStringList order = t.handleFieldOrder();
+        ASSERT_GE(order.size(), c.position) << c.table;
+        EXPECT_EQ(order[c.position - 1].toStdString(), std::string(c.field)) << c.table << " #" << c.position;
+        const FieldDef* f = t.field(c.field);
+        if (f) {
+            EXPECT_EQ(f->type, c.type) << c.field;
+            EXPECT_EQ(f->size, c.size) << c.field;
+        } else {
+            auto it = std::find_if(t.lookups.begin(), t.lookups.end(),
+                                   [&](const LookupDef& l) { return l.name == c.field; });
+            ASSERT_NE(it, t.lookups.end()) << c.field;
+            EXPECT_EQ(it->size, c.size) << c.field;
+        }
+    }
+}
+
+TEST(Catalogue, RequiredFieldsAreExactlyThoseThePostRefusesWithout) {
+    struct Case {
+        const char* table;
+        QStringList required;
+    };
+    const Case cases[] = {
+        {"Dolgozo",
+         {"DG_TORZSSZAM", "DG_NEV", "DG_BELEPDAT", "DG_ADOAZ", "DG_MHKOD", "DG_BERFORM", "DG_ALKMIN",
+          "DG_ALAPBER", "DG_NAPIKOTORA", "DG_HETIKOTORA", "DG_MUNKAREND", "DG_NAPIATL"}},
+        {"Jogcim", {"JC_KOD", "JC_NEV", "JC_TIPUS", "JC_SZAMKEP", "JC_KIFIZ", "JC_SZAZ"}},
+        {"RJogcim", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM", "RJ_DGNEV"}},
+        {"Cegek", {"CG_KOD", "CG_NEV", "CG_RNEV", "CG_ADOSZAM"}},
+        {"MHely", {"MH_KOD", "MH_NEV", "MH_KHKOD"}},
+        {"KifHely", {"KH_KOD", "KH_NEV"}},
+        {"Hozzatartozo", {}},
+        {"DolgRegi", {}},
+        {"Szamfejt", {}},
+    };
+    for (const auto& c : cases) {
+        QStringList required;
+        for (const auto& f : CatalogueTable(c.table).fields)
+            if (f.required) required << f.name;
+        EXPECT_EQ(required, c.required) << c.table;
+    }
+}
+
+TEST(Catalogue, EmployeeHistoryIsSequenceNumberThenEveryEmployeeField) {
+    const TableDef& employees = CatalogueTable("Dolgozo");
+    const TableDef& history = CatalogueTable("DolgRegi");
+    ASSERT_EQ(history.fields.size(), employees.fields.size() + 1);
+    EXPECT_EQ(history.fields[0].name, "DG_SORSZAM");
+    EXPECT_EQ(history.fields[0].type, FieldType::Integer);
+    for (size_t i = 0; i < employees.fields.size(); ++i) {
+        const FieldDef& e = employees.fields[i];
+        const FieldDef& h = history.fields[i + 1];
+        EXPECT_EQ(h.name, e.name);
+        EXPECT_EQ(h.type, e.type) << e.name.toStdString();
+        EXPECT_EQ(h.size, e.size) << e.name.toStdString();
+        EXPECT_FALSE(h.required) << e.name.toStdString();
+    }
+    EXPECT_EQ(history.primaryKey, (QStringList{"DG_SORSZAM", "DG_TORZSSZAM"}));
+    EXPECT_EQ(fieldList(BuildEmployeeHistoryTable(employees)), fieldList(history));
+}
+
+TEST(Catalogue, NamesResolveWhateverTheSpelling) {
+    struct Case {
+        const char* name;
+        const char* base;  // empty: not in the catalogue
+    };
+    const Case cases[] = {
+        {"Dolgozo", "Dolgozo"},
+        {"dolgozo.db", "Dolgozo"},
+        {"DOLGOZO_001", "Dolgozo"},
+        {"Dolgozo_001.DB", "Dolgozo"},
+        {"MAB04a_042", "MAB04a"},
+        {"mab04", "MAB04"},
+        {"NyugP.DB", "NyugP"},
+        {"2015/Szamfejt_001.db", "Szamfejt"},
+        {"MABOSZ02c_001", "MABOSZ02c"},
+        {"JC2016", "JC2016"},
+        {"Dolgozo_01", ""},
+        {"Dolgozo_0012", ""},
+        {"Foo", ""},
+        {"", ""},
+        {"_001", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CatalogueBaseName(c.name), QString(c.base)) << c.name;
+        EXPECT_EQ(FindCatalogueTable(c.name) != nullptr, QString(c.base).size() > 0) << c.name;
+    }
+    EXPECT_THROW(CatalogueTable("Foo"), std::out_of_range);
+    EXPECT_EQ(CompanyTableName("Dolgozo", "001"), "Dolgozo_001");
+}
+
+TEST(Catalogue, TableListsCoverTheCatalogueWithMatchingScopes) {
+    struct Case {
+        const QStringList* list;
+        TableScope scope;
+    };
+    const Case cases[] = {
+        {&TaxFormTables(), TableScope::CompanyOptional},
+        {&MonthlyReturnTables(), TableScope::CompanyOptional},
+        {&ReferenceTables(), TableScope::Reference},
+    };
+    QSet<QString> listed;
+    for (const auto& c : cases)
+        for (const auto& name : *c.list) {
+            EXPECT_EQ(CatalogueScope(name), c.scope) << name.toStdString();
+            listed.insert(name);
+        }
+    for (const auto& name : CompanyCoreTables()) {
+        // The common value-set table is also every company's template.
+        EXPECT_EQ(CatalogueScope(name),
+                  name == "Ertekkeszlet" ? TableScope::Common : TableScope::CompanyCore);
+        listed.insert(name);
+    }
+    for (const auto& name : CommonTables()) {
+        EXPECT_EQ(CatalogueScope(name), TableScope::Common) << name.toStdString();
+        listed.insert(name);
+    }
+    for (const auto& t : AllCatalogueTables())
+        EXPECT_TRUE(listed.contains(t.name)) << t.name.toStdString();
+    EXPECT_EQ(int(listed.size()), int(AllCatalogueTables().size()));
+    EXPECT_FALSE(CompanyTemplateTables().contains("DolgRegi"));
+    EXPECT_EQ(CompanyCoreTables().indexOf("DolgRegi"), CompanyCoreTables().indexOf("Dolgozo") + 1);
+}
+
+TEST(Catalogue, KeysTheDataModuleReliesOn) {
+    struct Case {
+        const char* table;
+        QStringList key;
+    };
+    const Case cases[] = {
+        {"Cegek", {"CG_KOD"}},
+        {"Naptar", {"NT_DATUM"}},
+        {"Ertekkeszlet", {"EK_TIPUS", "EK_ERTEK"}},
+        {"Dolgozo", {"DG_TORZSSZAM"}},
+        {"Jogcim", {"JC_KOD"}},
+        {"RJogcim", {"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM"}},
+        {"Nyilat", {"NY_DGTORZSSZAM"}},
+        {"M30", {"M30_DGTORZSSZAM"}},
+        {"MAB00", {"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"}},
+        {"MABOSZ", {"HONAP", "JELLEG"}},
+        // Several rows per key: a unique key would refuse legitimate rows.
+        {"Szamfejt", {}},
+        {"Hozzatartozo", {}},
+        {"M29", {}},
+        {"M292", {}},
+        {"MAB04a", {}},
+        {"MAB08", {}},
+        {"MAB09", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CatalogueTable(c.table).primaryKey, c.key) << c.table;
+}
+
+TEST(Catalogue, ReturnSheetsStartWithTheirHeaderKey) {
+    const QStringList personKey = {"TORZSSZAM", "ADOSZAM", "HONAP", "JELLEG", "TOL", "IG"};
+    for (const auto& name : MonthlyReturnTables()) {
+        const TableDef& t = CatalogueTable(name);
+        QStringList first;
+        const bool employer = name.startsWith("MABOSZ");
+        const int n = employer ? 2 : 6;
+        for (int i = 0; i < n && i < int(t.fields.size()); ++i)
+            first << t.fields[size_t(i)].name;
+        EXPECT_EQ(first, employer ? QStringList({"HONAP", "JELLEG"}) : personKey) << name.toStdString();
+        if (name != "MAB00" && name != "MABOSZ") {
+            ASSERT_EQ(t.indexes.size(), 1u) << name.toStdString();
+            EXPECT_FALSE(t.indexes[0].unique) << name.toStdString();
+        }
+    }
+}
+
+TEST(Catalogue, ReturnSheetFieldTypes) {
+    struct Case {
+        const char* table;
+        const char* field;
+        FieldType type;
+    };
+    const Case cases[] = {
+        {"MAB04", "S300D", FieldType::Integer},
+        {"MAB04", "S301A", FieldType::String},
+        {"MAB04", "S349A", FieldType::Date},
+        {"MAB04", "S343A", FieldType::String},
+        {"MAB04a", "S355D", FieldType::Date},
+        {"MAB04a", "S357S", FieldType::Date},
+        {"MAB04a", "S356R", FieldType::String},
+        {"MAB04a", "S353A", FieldType::Integer},
+        {"MAB06", "S395A", FieldType::Date},
+        {"MAB06", "S410K", FieldType::Integer},
+        {"MAB08", "S520A", FieldType::String},
+        {"MAB08", "S520B", FieldType::Date},
+        {"MAB08", "S526A", FieldType::String},
+        {"MAB08", "S538C", FieldType::Date},
+        {"MAB08", "S540C", FieldType::Integer},
+        {"MAB08", "L08_BIZTOL", FieldType::Date},
+        {"MAB09", "L09_SZAKKEPZESI", FieldType::Integer},
+        {"MAB11", "S650C", FieldType::Date},
+        {"MAB13", "S715G", FieldType::String},
+        {"MAB13", "S715B", FieldType::Date},
+        {"MAB13", "S716F", FieldType::Integer},
+        {"MAB00", "DOLGSZULDAT", FieldType::Date},
+        {"MABOSZ01", "S1C", FieldType::Float},
+        {"MABOSZ01", "S20A", FieldType::String},
+        {"MABOSZ01", "S13A", FieldType::Float},
+        {"MABOSZ01", "S18A", FieldType::Float},
+        {"MABOSZ01b", "S45D", FieldType::String},
+        {"MABOSZ02", "S77E", FieldType::String},
+        {"MABOSZ02c", "S179B", FieldType::Float},
+        {"MABOSZ", "BEVSZAM", FieldType::Integer},
+    };
+    for (const auto& c : cases) {
+        const FieldDef* f = CatalogueTable(c.table).field(c.field);
+        ASSERT_NE(f, nullptr) << c.table << "." << c.field;
+        EXPECT_EQ(f->type, c.type) << c.table << "." << c.field;
+    }
+    // Rows that a sheet does not have must not appear in it.
+    EXPECT_EQ(CatalogueTable("MAB04").field("S344A"), nullptr);
+    EXPECT_EQ(CatalogueTable("MAB05").field("S364C"), nullptr);
+    EXPECT_EQ(CatalogueTable("MABOSZ02b").field("S106C"), nullptr);
+}
