@@ -19,6 +19,7 @@ std::vector<Form*>& LiveForms() {
 }
 
 const char* const kEnterMovesOn = "dvEnterMovesOn";
+const char* const kCodeField = "dvCodeField";
 
 QString WindowName(const QWidget* w) {
     if (!w->objectName().isEmpty()) return w->objectName();
@@ -56,15 +57,10 @@ Form::~Form() {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
-void Form::setCodeField(QWidget* field, bool on) {
-    if (on)
-        codeFields_.insert(field);
-    else
-        codeFields_.remove(field);
-    if (on) connect(field, &QObject::destroyed, this, [this, field] { codeFields_.remove(field); });
-}
+// Kept on the field itself, so that it lives and dies with the field.
+void Form::setCodeField(QWidget* field, bool on) { field->setProperty(kCodeField, on); }
 
-bool Form::isCodeField(QWidget* field) const { return codeFields_.contains(field); }
+bool Form::isCodeField(QWidget* field) const { return field->property(kCodeField).toBool(); }
 
 void Form::setEnterMovesOn(QWidget* field, bool on) { field->setProperty(kEnterMovesOn, on); }
 bool Form::enterMovesOn(QWidget* field) { return IsEntryField(field); }

@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
-#include <QSet>
 #include <vector>
 
 class QKeyEvent;
@@ -74,7 +73,6 @@ private:
 
     bool keyPreview_ = false;
     bool closing_ = false;
-    QSet<QWidget*> codeFields_;
     QPointer<QAbstractButton> cancelButton_;
 };
 

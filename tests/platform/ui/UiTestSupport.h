@@ -1,0 +1,30 @@
+#pragma once
+// Helpers for driving widgets offscreen: make a window the active one so that focus and keys behave
+// as on a desktop, and answer a modal dialog from inside its own loop.
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace dv::test {
+
+inline void Activate(QWidget* window) {
+    window->show();
+    QApplication::setActiveWindow(window);
+    window->activateWindow();
+    QApplication::processEvents();
+}
+
+// Runs `answer` on the modal dialog as soon as its loop runs (a zero timer, no real waiting).
+template <class Dialog>
+void WhenModal(std::function<void(Dialog*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog) answer(dialog);
+        // Whatever happened, never leave a test in a modal loop.
+        if (QWidget* still = QApplication::activeModalWidget()) still->close();
+    });
+}
+
+}  // namespace dv::test
