@@ -23,6 +23,7 @@ public:
 
     // The binding reports a new current record, a state change or a changed value here.
     void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    bool hasListener() const { return bool(listener_); }
 
 protected:
     void notifyChanged() const {

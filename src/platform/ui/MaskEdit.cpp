@@ -1,5 +1,7 @@
 #include "platform/ui/MaskEdit.h"
 
+#include <QFocusEvent>
+
 namespace dv {
 
 namespace {
@@ -130,6 +132,11 @@ bool MaskEdit::isBlank() const {
     for (qsizetype i = 0; i < parsed_.positions.size(); ++i)
         if (!parsed_.positions[i].literal && i < shown.size() && shown[i] != parsed_.blank) return false;
     return true;
+}
+
+void MaskEdit::focusInEvent(QFocusEvent* event) {
+    ValueLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) selectAll();
 }
 
 bool MaskEdit::isComplete() const { return editMask_.isEmpty() || hasAcceptableInput(); }

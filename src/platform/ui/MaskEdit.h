@@ -51,6 +51,8 @@ public:
 
 protected:
     const EditMask& mask() const { return parsed_; }
+    // Entering the field by keyboard (or being sent back to it) selects it all, so typing replaces.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QString editMask_;
