@@ -21,4 +21,27 @@ void FieldLink::refresh() {
     refreshing_ = false;
 }
 
+FlagCheckLink::FlagCheckLink(QCheckBox* box, FieldBinding* binding, QString on, QString off)
+    : QObject(box), box_(box), binding_(binding), on_(std::move(on)), off_(std::move(off)) {
+    binding_->setListener([this] { refresh(); });
+    connect(box_, &QCheckBox::toggled, this, [this](bool checked) {
+        if (refreshing_) return;
+        if (!binding_->editable()) {
+            refresh();
+            return;
+        }
+        binding_->setText(checked ? on_ : off_);
+    });
+    refresh();
+}
+
+FlagCheckLink::~FlagCheckLink() { binding_->setListener({}); }
+
+void FlagCheckLink::refresh() {
+    refreshing_ = true;
+    // Only the exact "on" text counts: an empty flag is not a yes.
+    box_->setChecked(binding_->text() == on_);
+    refreshing_ = false;
+}
+
 }  // namespace dv

@@ -4,6 +4,7 @@
 // read-only unless the dataset is being edited or inserted (automatic editing is off, so typing while
 // browsing changes nothing); what the user types is written into the field.
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
@@ -57,6 +58,24 @@ public:
 private:
     ValueLineEdit* edit_;
     FieldBinding* binding_;
+    bool refreshing_ = false;
+};
+
+// Joins a check box to a yes/no flag field: checked exactly when the field holds the "on" text ("I");
+// ticking it while the dataset is not being edited is undone at once, as typing into a bound edit is.
+class FlagCheckLink : public QObject {
+    Q_OBJECT
+public:
+    FlagCheckLink(QCheckBox* box, FieldBinding* binding, QString on = QStringLiteral("I"),
+                  QString off = QStringLiteral("N"));
+    ~FlagCheckLink() override;
+    void refresh();
+
+private:
+    QCheckBox* box_;
+    FieldBinding* binding_;
+    QString on_;
+    QString off_;
     bool refreshing_ = false;
 };
 

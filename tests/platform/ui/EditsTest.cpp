@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -72,6 +73,7 @@ TEST(MaskEdit, TypedTextAndValue) {
         {"date literals saved", "9999/99/99;1;_", "20160105", "2016.01.05", "2016.01.05"},
         {"letters only", "ll;0; ", "h1u", "hu", "hu"},
         {"upper case", ">ll;0; ", "hu", "HU", "HU"},
+        {"accented letters", "ll;0; ", "éő", "éő", "éő"},
         {"alphanumeric", "999a;1; ", "123x", "123x", "123x"},
         {"account", "99999999-99999999-99999999;1;_", "111122223333444455556666", "11112222-33334444-55556666",
          "11112222-33334444-55556666"},
@@ -82,7 +84,7 @@ TEST(MaskEdit, TypedTextAndValue) {
     };
     for (const auto& c : cases) {
         Host<MaskEdit> host(new MaskEdit(c.mask));
-        QTest::keyClicks(host.edit, c.typed);
+        test::TypeText(host.edit, c.typed);
         EXPECT_EQ(host.edit->displayText(), c.shown) << c.name;
         EXPECT_EQ(host.edit->value(), c.value) << c.name;
     }
@@ -201,6 +203,20 @@ TEST(DateEdit, LosingTheFocusToAnotherWindowIsNotLeaving) {
     EXPECT_EQ(host.edit->value(), "2016.02.30");
 }
 
+TEST(DateEdit, ClosingTheWindowIsNotLeavingTheField) {
+    test::RecordingPrompter prompts;
+    QDialog dialog;
+    auto* edit = new DateEdit(&dialog);
+    new QLineEdit(&dialog);
+    test::Activate(&dialog);
+    edit->setFocus();
+    QTest::keyClicks(edit, "20160230");
+    dialog.reject();
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+}
+
 TEST(DateEdit, PassingTheCheckIsSignalled) {
     test::RecordingPrompter prompts;
     Host<DateEdit> host(new DateEdit);
@@ -220,7 +236,7 @@ TEST(Amount, Formatting) {
     const Case cases[] = {
         {0, 0, "0"},          {999, 0, "999"},           {1000, 0, "1 000"},
         {1234567, 0, "1 234 567"}, {-1234567, 0, "-1 234 567"}, {0.5L, 0, "1"},
-        {-0.5L, 0, "-1"},     {-1234.5L, 2, "-1 234,50"}, {0, 2, "0,00"},
+        {-0.5L, 0, "-1"},     {-0.4L, 0, "0"},     {-1234.5L, 2, "-1 234,50"}, {0, 2, "0,00"},
         {100000, 1, "100 000,0"},
     };
     for (const auto& c : cases)

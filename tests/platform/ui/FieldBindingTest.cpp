@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,39 @@ TEST(FieldLink, DestroyingTheEditDetachesTheBinding) {
     }
     EXPECT_FALSE(field.hasListener()) << "a later record change would reach the destroyed edit";
     field.moveTo("1");
+}
+
+TEST(FlagCheckLink, CheckedOnlyForTheExactYesFlag) {
+    struct Case { QString flag; bool checked; };
+    const Case cases[] = {{"I", true}, {"N", false}, {"", false}, {"i", false}, {"I ", false}};
+    FakeField field;
+    QCheckBox box;
+    new FlagCheckLink(&box, &field);
+    for (const auto& c : cases) {
+        field.moveTo(c.flag);
+        EXPECT_EQ(box.isChecked(), c.checked) << c.flag.toStdString();
+    }
+}
+
+TEST(FlagCheckLink, TickingWhileBrowsingIsUndoneAndWhileEditingWritesTheFlag) {
+    FakeField field;
+    field.value = "N";
+    QWidget window;
+    auto* box = new QCheckBox("Jelző", &window);
+    new FlagCheckLink(box, &field);
+    test::Activate(&window);
+    box->setFocus();
+
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(field.writes, 0);
+
+    field.edit();
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(field.value, "I");
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_EQ(field.value, "N");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // as on a desktop, and answer a modal dialog from inside its own loop.
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -12,6 +13,12 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace dv::test {
+
+// Types any text, accented letters included (QTest::keyClicks knows ASCII only).
+inline void TypeText(QWidget* w, const QString& text) {
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
 
 inline void Activate(QWidget* window) {
     window->show();
