@@ -46,10 +46,18 @@ QString WithTrailingSeparator(const QString& folder) {
 FolderCreateError::FolderCreateError(const QString& path)
     : std::runtime_error((path + QStringLiteral(" mappa nem hozható létre.")).toStdString()), path_(path) {}
 
-QString TextFilesFilter() { return QStringLiteral("*.txt|*.txt"); }
-QString XmlFilesFilter() { return QStringLiteral("xml fájlok|*.xml"); }
-QString AllFilesFilter() { return QStringLiteral("Minden fájl|*"); }
-QString FolderFilter() { return QStringLiteral("Könyvtár|csak konyvtar.###"); }
+QString TextFilesFilter() {
+    return QStringLiteral("*.txt|*.txt");
+}
+QString XmlFilesFilter() {
+    return QStringLiteral("xml fájlok|*.xml");
+}
+QString AllFilesFilter() {
+    return QStringLiteral("Minden fájl|*");
+}
+QString FolderFilter() {
+    return QStringLiteral("Könyvtár|csak konyvtar.###");
+}
 
 ExportVariant LedgerPostingExport() {
     return {QStringLiteral("FokFel"), kChooseFolderTitle, TextFilesFilter(), ExportAnswer::Path};
@@ -69,9 +77,8 @@ ExportVariant PrivatePensionFundExport(const QString& fundCode, int month) {
     if (!digits.match(code).hasMatch())
         throw std::invalid_argument("Invalid pension fund code: " + fundCode.toStdString());
     if (month < 1 || month > 12) throw std::invalid_argument("Invalid month: " + std::to_string(month));
-    const QString kind = QStringLiteral("MNYP_%1/%2")
-                             .arg(code, 4, QLatin1Char('0'))
-                             .arg(month, 2, 10, QLatin1Char('0'));
+    const QString kind =
+        QStringLiteral("MNYP_%1/%2").arg(code, 4, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
     return {kind, kChooseFolderTitle, FolderFilter(), ExportAnswer::Folder};
 }
 ExportVariant PensionInsuranceExport() {
@@ -86,7 +93,8 @@ ExportVariant MonthlyReturnExport() {
 
 QString ExportFolderPath(const QString& kind) {
     QString path = HomeFolder() + QLatin1Char('/') + kExportRoot + QLatin1Char('/') + ProcessingYear();
-    for (const QString& level : KindLevels(kind)) path += QLatin1Char('/') + level;
+    for (const QString& level : KindLevels(kind))
+        path += QLatin1Char('/') + level;
     return path + QLatin1Char('/');
 }
 
@@ -123,13 +131,13 @@ QString ChooseExportFileName(const ExportVariant& variant, const QString& propos
         if (!chosen || chosen->isEmpty()) return fallback;
         const QFileInfo file(*chosen);
         switch (variant.answer) {
-        case ExportAnswer::Path:
-            return *chosen;
-        case ExportAnswer::XmlPath:
-            return file.suffix().isEmpty() ? *chosen + QStringLiteral(".xml") : *chosen;
-        case ExportAnswer::Folder:
-        case ExportAnswer::KeepFolder:
-            return WithTrailingSeparator(file.absolutePath());
+            case ExportAnswer::Path:
+                return *chosen;
+            case ExportAnswer::XmlPath:
+                return file.suffix().isEmpty() ? *chosen + QStringLiteral(".xml") : *chosen;
+            case ExportAnswer::Folder:
+            case ExportAnswer::KeepFolder:
+                return WithTrailingSeparator(file.absolutePath());
         }
         return fallback;
     } catch (const std::exception& e) {

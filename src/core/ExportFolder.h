@@ -42,9 +42,9 @@ QString AllFilesFilter();   // "Minden fájl|*"
 QString FolderFilter();     // "Könyvtár|csak konyvtar.###": shows folders only
 
 // The variants of the export windows.
-ExportVariant LedgerPostingExport();            // FokFel, text files, path
-ExportVariant EmployerAssessmentExport();       // M29, XML
-ExportVariant IncomeCertificateExport();        // SZJA, XML
+ExportVariant LedgerPostingExport();                    // FokFel, text files, path
+ExportVariant EmployerAssessmentExport();               // M29, XML
+ExportVariant IncomeCertificateExport();                // SZJA, XML
 ExportVariant BankTransferExport(const QString& bank);  // BankiUt<bank>: OTP, MKB, BPB
 // MNYP_<fund code as four digits>/<month as two digits>. Throws std::invalid_argument for a code that is
 // not one to four digits or a month outside 1..12.

@@ -4,13 +4,27 @@
 
 namespace dv {
 
-QString ProcessingYear() { return QStringLiteral("2016"); }
-QString ShortYear() { return ProcessingYear().right(2); }
-QString ProgramTitle() { return QStringLiteral("Dovrima ") + ProcessingYear(); }
-QString MakerLine() { return QStringLiteral("Dovrima bérügyviteli rendszer"); }
-QString VersionText() { return QStringLiteral("v.: 16.062"); }
-QString CurrentAlias() { return QStringLiteral("VX") + ShortYear(); }
-QString PreviousAlias() { return QStringLiteral("VX%1").arg(ShortYear().toInt() - 1, 2, 10, QLatin1Char('0')); }
+QString ProcessingYear() {
+    return QStringLiteral("2016");
+}
+QString ShortYear() {
+    return ProcessingYear().right(2);
+}
+QString ProgramTitle() {
+    return QStringLiteral("Dovrima ") + ProcessingYear();
+}
+QString MakerLine() {
+    return QStringLiteral("Dovrima bérügyviteli rendszer");
+}
+QString VersionText() {
+    return QStringLiteral("v.: 16.062");
+}
+QString CurrentAlias() {
+    return QStringLiteral("VX") + ShortYear();
+}
+QString PreviousAlias() {
+    return QStringLiteral("VX%1").arg(ShortYear().toInt() - 1, 2, 10, QLatin1Char('0'));
+}
 
 QString HomeFolder() {
     const QString env = qEnvironmentVariable("DOVRIMA_HOME");
@@ -19,7 +33,11 @@ QString HomeFolder() {
     return QDir::cleanPath(QDir(home).absolutePath());
 }
 
-QString DataFolder() { return HomeFolder(); }
-QString YearFolder() { return DataFolder() + QLatin1Char('/') + ProcessingYear(); }
+QString DataFolder() {
+    return HomeFolder();
+}
+QString YearFolder() {
+    return DataFolder() + QLatin1Char('/') + ProcessingYear();
+}
 
 }  // namespace dv

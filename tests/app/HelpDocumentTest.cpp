@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTextBrowser>
-#include <gtest/gtest.h>
 
 #include "app/help/HelpDocument.h"
 #include "platform/ui/HelpWindow.h"
@@ -20,8 +20,9 @@ TEST(HelpDocument, HelpMenuShowsTheManualWithItsChapters) {
     EXPECT_TRUE(help->loaded());
     EXPECT_EQ(help->windowModality(), Qt::NonModal);
     const QString text = help->browser()->toPlainText();
-    for (const char* must : {"Mire való a program?", "A főablak", "Csökkentett mód", "Billentyűzet",
-                             "Törzsadat-karbantartó ablakok", "A számfejtő ablak", "Ilyen dátum nem létezik!"})
+    for (const char* must :
+         {"Mire való a program?", "A főablak", "Csökkentett mód", "Billentyűzet",
+          "Törzsadat-karbantartó ablakok", "A számfejtő ablak", "Ilyen dátum nem létezik!"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(must))) << must;
     help->close();
 }

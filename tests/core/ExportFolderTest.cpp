@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "core/ExportFolder.h"
 #include "support/RecordingPrompter.h"
@@ -34,8 +34,13 @@ TEST_F(ExportFolderTest, SecondRunFindsTheFoldersAndKeepsTheirContents) {
 }
 
 TEST_F(ExportFolderTest, PensionFundKindHasTwoLevels) {
-    struct Case { QString code; int month; const char* folder; };
-    const Case cases[] = {{"12", 3, "MNYP_0012/03/"}, {"1234", 12, "MNYP_1234/12/"}, {"7", 1, "MNYP_0007/01/"}};
+    struct Case {
+        QString code;
+        int month;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"12", 3, "MNYP_0012/03/"}, {"1234", 12, "MNYP_1234/12/"}, {"7", 1, "MNYP_0007/01/"}};
     for (const auto& c : cases) {
         const QString folder = EnsureExportFolder(PrivatePensionFundExport(c.code, c.month).kind);
         EXPECT_EQ(folder, root() + c.folder) << c.code.toStdString();
@@ -44,10 +49,14 @@ TEST_F(ExportFolderTest, PensionFundKindHasTwoLevels) {
 }
 
 TEST_F(ExportFolderTest, PensionFundCodeAndMonthAreChecked) {
-    struct Case { QString code; int month; };
+    struct Case {
+        QString code;
+        int month;
+    };
     const Case cases[] = {{"../x", 3}, {"12345", 3}, {"", 3}, {"1a", 3}, {"12", 0}, {"12", 13}};
     for (const auto& c : cases)
-        EXPECT_THROW(PrivatePensionFundExport(c.code, c.month), std::invalid_argument) << c.code.toStdString();
+        EXPECT_THROW(PrivatePensionFundExport(c.code, c.month), std::invalid_argument)
+            << c.code.toStdString();
 }
 
 TEST_F(ExportFolderTest, KindMustNotLeaveTheExportTree) {
@@ -88,7 +97,12 @@ TEST_F(ExportFolderTest, DialogIsAskedWithTheVariantsSettings) {
 TEST_F(ExportFolderTest, AnswerDependsOnTheVariantKind) {
     const QString other = home.path() + "/mas/";
     ASSERT_TRUE(QDir().mkpath(other));
-    struct Case { const char* name; ExportVariant variant; QString chosen; QString expected; };
+    struct Case {
+        const char* name;
+        ExportVariant variant;
+        QString chosen;
+        QString expected;
+    };
     const Case cases[] = {
         {"path", BankTransferExport("MKB"), other + "ut.dat", other + "ut.dat"},
         {"xml without extension", EmployerAssessmentExport(), other + "m29", other + "m29.xml"},

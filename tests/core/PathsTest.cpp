@@ -1,5 +1,5 @@
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include "core/Paths.h"
 #include "support/TempHome.h"
@@ -8,13 +8,18 @@ namespace dv {
 namespace {
 
 TEST(Paths, ConstantsOfTheYear) {
-    struct Case { const char* name; QString value; const char* expected; };
+    struct Case {
+        const char* name;
+        QString value;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"year", ProcessingYear(), "2016"},         {"short year", ShortYear(), "16"},
-        {"title", ProgramTitle(), "Dovrima 2016"},  {"current alias", CurrentAlias(), "VX16"},
+        {"year", ProcessingYear(), "2016"},          {"short year", ShortYear(), "16"},
+        {"title", ProgramTitle(), "Dovrima 2016"},   {"current alias", CurrentAlias(), "VX16"},
         {"previous alias", PreviousAlias(), "VX15"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.value, QString::fromUtf8(c.expected)) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, QString::fromUtf8(c.expected)) << c.name;
     EXPECT_FALSE(MakerLine().isEmpty());
 }
 

@@ -4,7 +4,9 @@
 #include "platform/ui/HelpWindow.h"
 
 // A resource linked from a static library must be registered by hand.
-static void InitHelpResource() { Q_INIT_RESOURCE(help); }
+static void InitHelpResource() {
+    Q_INIT_RESOURCE(help);
+}
 
 namespace dv {
 
@@ -18,6 +20,8 @@ QString HelpDocumentPath() {
     return QStringLiteral(":/help/") + HelpDocumentName();
 }
 
-HelpWindow* ShowHelp(QWidget* owner) { return HelpWindow::showDocument(HelpDocumentPath(), owner); }
+HelpWindow* ShowHelp(QWidget* owner) {
+    return HelpWindow::showDocument(HelpDocumentPath(), owner);
+}
 
 }  // namespace dv

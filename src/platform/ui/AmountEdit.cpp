@@ -18,7 +18,8 @@ QString FormatAmount(long double value, int decimals) {
         fraction = QLatin1Char(',') + digits.mid(dot + 1);
         digits.truncate(dot);
     }
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(' '));
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(' '));
     const bool negative = rounded < 0;
     return (negative ? QStringLiteral("-") : QString()) + digits + fraction;
 }
@@ -67,7 +68,9 @@ QString AmountEdit::valueText() const {
     return QString::number(static_cast<double>(value()), 'f', decimals_);
 }
 
-void AmountEdit::setValueText(const QString& value) { setValue(ParseAmount(value).value_or(0.0L)); }
+void AmountEdit::setValueText(const QString& value) {
+    setValue(ParseAmount(value).value_or(0.0L));
+}
 
 void AmountEdit::showValue(bool editing) {
     const long double v = value();

@@ -16,7 +16,9 @@ Application::LogWriter& Writer() {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
-void Application::setLogWriter(LogWriter writer) { Writer() = std::move(writer); }
+void Application::setLogWriter(LogWriter writer) {
+    Writer() = std::move(writer);
+}
 
 QString Application::senderClassName(const QObject* sender) {
     if (!sender) return QString();

@@ -8,12 +8,17 @@
 namespace dv {
 
 DateEdit::DateEdit(QWidget* parent)
-    : MaskEdit(QStringLiteral("9999/99/99;1; "), parent), lower_(EncodeDate(1900, 1, 1)),
+    : MaskEdit(QStringLiteral("9999/99/99;1; "), parent),
+      lower_(EncodeDate(1900, 1, 1)),
       upper_(EncodeDate(2020, 12, 31)) {}
 
-std::optional<DateTime> DateEdit::date() const { return ParseDateText(value()); }
+std::optional<DateTime> DateEdit::date() const {
+    return ParseDateText(value());
+}
 
-void DateEdit::setDate(DateTime date) { setValue(date == 0 ? emptyText() : DateToTextOrEmpty(date)); }
+void DateEdit::setDate(DateTime date) {
+    setValue(date == 0 ? emptyText() : DateToTextOrEmpty(date));
+}
 
 DateEdit::Check DateEdit::check() const {
     const std::optional<DateTime> d = date();
@@ -25,16 +30,16 @@ DateEdit::Check DateEdit::check() const {
 
 bool DateEdit::runExitCheck() {
     switch (check()) {
-    case Check::Empty:
-    case Check::Valid:
-        return true;
-    case Check::NoSuchDate:
-        ShowMessage(QStringLiteral("Ilyen dátum nem létezik!"));
-        setValue(emptyText());
-        break;
-    case Check::OutOfRange:
-        ShowMessage(QStringLiteral("Ellenőrizze le helyesen írta-e be a dátumot!"));
-        break;
+        case Check::Empty:
+        case Check::Valid:
+            return true;
+        case Check::NoSuchDate:
+            ShowMessage(QStringLiteral("Ilyen dátum nem létezik!"));
+            setValue(emptyText());
+            break;
+        case Check::OutOfRange:
+            ShowMessage(QStringLiteral("Ellenőrizze le helyesen írta-e be a dátumot!"));
+            break;
     }
     // The focus is taken back once the move that left the field has finished.
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });

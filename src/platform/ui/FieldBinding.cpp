@@ -2,7 +2,8 @@
 
 namespace dv {
 
-FieldLink::FieldLink(ValueLineEdit* edit, FieldBinding* binding) : QObject(edit), edit_(edit), binding_(binding) {
+FieldLink::FieldLink(ValueLineEdit* edit, FieldBinding* binding)
+    : QObject(edit), edit_(edit), binding_(binding) {
     binding_->setListener([this] { refresh(); });
     connect(edit_, &QLineEdit::textChanged, this, [this] {
         if (refreshing_ || !binding_->editable()) return;
@@ -11,7 +12,9 @@ FieldLink::FieldLink(ValueLineEdit* edit, FieldBinding* binding) : QObject(edit)
     refresh();
 }
 
-FieldLink::~FieldLink() { binding_->setListener({}); }
+FieldLink::~FieldLink() {
+    binding_->setListener({});
+}
 
 void FieldLink::refresh() {
     refreshing_ = true;
@@ -35,7 +38,9 @@ FlagCheckLink::FlagCheckLink(QCheckBox* box, FieldBinding* binding, QString on, 
     refresh();
 }
 
-FlagCheckLink::~FlagCheckLink() { binding_->setListener({}); }
+FlagCheckLink::~FlagCheckLink() {
+    binding_->setListener({});
+}
 
 void FlagCheckLink::refresh() {
     refreshing_ = true;

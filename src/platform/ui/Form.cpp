@@ -37,13 +37,19 @@ bool IsEntryField(QWidget* w) {
 
 }  // namespace
 
-QWidget* ApplicationWindow() { return gApplicationWindow; }
-void SetApplicationWindow(QWidget* window) { gApplicationWindow = window; }
+QWidget* ApplicationWindow() {
+    return gApplicationWindow;
+}
+void SetApplicationWindow(QWidget* window) {
+    gApplicationWindow = window;
+}
 
 std::vector<OwnedWindow> OwnedWindows() {
     std::vector<OwnedWindow> result;
-    if (gApplicationWindow) result.push_back({WindowName(gApplicationWindow), gApplicationWindow->isActiveWindow()});
-    for (Form* f : LiveForms()) result.push_back({WindowName(f), f->isActiveWindow()});
+    if (gApplicationWindow)
+        result.push_back({WindowName(gApplicationWindow), gApplicationWindow->isActiveWindow()});
+    for (Form* f : LiveForms())
+        result.push_back({WindowName(f), f->isActiveWindow()});
     return result;
 }
 
@@ -58,12 +64,20 @@ Form::~Form() {
 }
 
 // Kept on the field itself, so that it lives and dies with the field.
-void Form::setCodeField(QWidget* field, bool on) { field->setProperty(kCodeField, on); }
+void Form::setCodeField(QWidget* field, bool on) {
+    field->setProperty(kCodeField, on);
+}
 
-bool Form::isCodeField(QWidget* field) const { return field->property(kCodeField).toBool(); }
+bool Form::isCodeField(QWidget* field) const {
+    return field->property(kCodeField).toBool();
+}
 
-void Form::setEnterMovesOn(QWidget* field, bool on) { field->setProperty(kEnterMovesOn, on); }
-bool Form::enterMovesOn(QWidget* field) { return IsEntryField(field); }
+void Form::setEnterMovesOn(QWidget* field, bool on) {
+    field->setProperty(kEnterMovesOn, on);
+}
+bool Form::enterMovesOn(QWidget* field) {
+    return IsEntryField(field);
+}
 
 void Form::done(int result) {
     // Every way of closing (Esc, the close icon, a button) asks first, once.
@@ -74,9 +88,13 @@ void Form::done(int result) {
     if (ok) QDialog::done(result);
 }
 
-bool Form::formKeyDown(QKeyEvent*) { return false; }
+bool Form::formKeyDown(QKeyEvent*) {
+    return false;
+}
 
-void Form::enterPressed(QWidget*) { focusNextChild(); }
+void Form::enterPressed(QWidget*) {
+    focusNextChild();
+}
 
 void Form::escapePressed(QWidget*) {
     if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible())
@@ -85,9 +103,13 @@ void Form::escapePressed(QWidget*) {
         reject();
 }
 
-bool Form::pickList(QWidget*) { return false; }
+bool Form::pickList(QWidget*) {
+    return false;
+}
 
-bool Form::canClose() { return true; }
+bool Form::canClose() {
+    return true;
+}
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -104,20 +126,20 @@ bool Form::handleKey(QWidget* receiver, QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (mods != Qt::NoModifier) return false;
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (receiver == this || !IsEntryField(receiver)) return false;
-        enterPressed(receiver);
-        return true;
-    case Qt::Key_Escape:
-        escapePressed(receiver);
-        return true;
-    case Qt::Key_F2:
-        if (!isCodeField(receiver)) return false;
-        if (pickList(receiver)) emit picked(receiver);
-        return true;
-    default:
-        return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (receiver == this || !IsEntryField(receiver)) return false;
+            enterPressed(receiver);
+            return true;
+        case Qt::Key_Escape:
+            escapePressed(receiver);
+            return true;
+        case Qt::Key_F2:
+            if (!isCodeField(receiver)) return false;
+            if (pickList(receiver)) emit picked(receiver);
+            return true;
+        default:
+            return false;
     }
 }
 

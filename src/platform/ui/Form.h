@@ -98,12 +98,15 @@ F* CreateForm(Args&&... args) {
 }
 
 // Creates the instance, lets setup prepare it, shows it modally and frees it; returns the dialog result.
-template <class F>
-int ShowModalForm() {
-    return ShowModalForm<F>([](F&) {});
-}
+// When the class's window is already open it is only brought forward (and Rejected returned): running
+// it a second time would free it under its own modal loop.
 template <class F, class Setup>
 int ShowModalForm(Setup setup) {
+    if (F* open = FormInstance<F>()) {
+        open->raise();
+        open->activateWindow();
+        return QDialog::Rejected;
+    }
     F* form = CreateForm<F>();
     int result = QDialog::Rejected;
     try {
@@ -115,6 +118,10 @@ int ShowModalForm(Setup setup) {
     }
     delete form;
     return result;
+}
+template <class F>
+int ShowModalForm() {
+    return ShowModalForm<F>([](F&) {});
 }
 
 }  // namespace dv

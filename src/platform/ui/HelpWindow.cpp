@@ -54,7 +54,9 @@ HelpWindow* HelpWindow::showDocument(const QString& source, QWidget* owner) {
     return gCurrent;
 }
 
-HelpWindow* HelpWindow::current() { return gCurrent; }
+HelpWindow* HelpWindow::current() {
+    return gCurrent;
+}
 
 void HelpWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

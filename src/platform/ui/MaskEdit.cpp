@@ -38,38 +38,63 @@ EditMask ParseEditMask(const QString& text) {
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body[i];
         switch (c.unicode()) {
-        case '0': input(QLatin1Char('9'), true); break;
-        case '9': input(QLatin1Char('0'), false); break;
-        case '#': input(QLatin1Char('#'), false); break;
-        case 'L': input(QLatin1Char('A'), true); break;
-        case 'l': input(QLatin1Char('a'), false); break;
-        case 'A': input(QLatin1Char('N'), true); break;
-        case 'a': input(QLatin1Char('n'), false); break;
-        case 'C': input(QLatin1Char('X'), true); break;
-        case 'c': input(QLatin1Char('x'), false); break;
-        case '>':
-            if (i + 1 < body.size() && body[i + 1] == QLatin1Char('<')) {
-                m.qtMask += QLatin1Char('!');
-                ++i;
-            } else {
-                m.qtMask += QLatin1Char('>');
-            }
-            break;
-        case '<':
-            if (i + 1 < body.size() && body[i + 1] == QLatin1Char('>')) {
-                m.qtMask += QLatin1Char('!');
-                ++i;
-            } else {
-                m.qtMask += QLatin1Char('<');
-            }
-            break;
-        case '!': break;  // blank trimming has no meaning here: the value is built position by position
-        case '\\':
-            if (i + 1 < body.size()) literal(body[++i]);
-            break;
-        case '/': literal(QLatin1Char('.')); break;
-        case '_': literal(QLatin1Char(' ')); break;
-        default: literal(c); break;
+            case '0':
+                input(QLatin1Char('9'), true);
+                break;
+            case '9':
+                input(QLatin1Char('0'), false);
+                break;
+            case '#':
+                input(QLatin1Char('#'), false);
+                break;
+            case 'L':
+                input(QLatin1Char('A'), true);
+                break;
+            case 'l':
+                input(QLatin1Char('a'), false);
+                break;
+            case 'A':
+                input(QLatin1Char('N'), true);
+                break;
+            case 'a':
+                input(QLatin1Char('n'), false);
+                break;
+            case 'C':
+                input(QLatin1Char('X'), true);
+                break;
+            case 'c':
+                input(QLatin1Char('x'), false);
+                break;
+            case '>':
+                if (i + 1 < body.size() && body[i + 1] == QLatin1Char('<')) {
+                    m.qtMask += QLatin1Char('!');
+                    ++i;
+                } else {
+                    m.qtMask += QLatin1Char('>');
+                }
+                break;
+            case '<':
+                if (i + 1 < body.size() && body[i + 1] == QLatin1Char('>')) {
+                    m.qtMask += QLatin1Char('!');
+                    ++i;
+                } else {
+                    m.qtMask += QLatin1Char('<');
+                }
+                break;
+            case '!':
+                break;  // blank trimming has no meaning here: the value is built position by position
+            case '\\':
+                if (i + 1 < body.size()) literal(body[++i]);
+                break;
+            case '/':
+                literal(QLatin1Char('.'));
+                break;
+            case '_':
+                literal(QLatin1Char(' '));
+                break;
+            default:
+                literal(c);
+                break;
         }
     }
     m.qtMask += QLatin1Char(';');
@@ -79,7 +104,9 @@ EditMask ParseEditMask(const QString& text) {
 
 MaskEdit::MaskEdit(QWidget* parent) : ValueLineEdit(parent) {}
 
-MaskEdit::MaskEdit(const QString& editMask, QWidget* parent) : ValueLineEdit(parent) { setEditMask(editMask); }
+MaskEdit::MaskEdit(const QString& editMask, QWidget* parent) : ValueLineEdit(parent) {
+    setEditMask(editMask);
+}
 
 void MaskEdit::setEditMask(const QString& editMask) {
     editMask_ = editMask;
@@ -139,6 +166,8 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
     if (event->reason() != Qt::MouseFocusReason) selectAll();
 }
 
-bool MaskEdit::isComplete() const { return editMask_.isEmpty() || hasAcceptableInput(); }
+bool MaskEdit::isComplete() const {
+    return editMask_.isEmpty() || hasAcceptableInput();
+}
 
 }  // namespace dv

@@ -19,23 +19,30 @@ struct ButtonMap {
 };
 // In the order the program's boxes show them.
 const ButtonMap kButtons[] = {
-    {MbYes, QMessageBox::Yes},       {MbNo, QMessageBox::No},         {MbOk, QMessageBox::Ok},
-    {MbCancel, QMessageBox::Cancel}, {MbAbort, QMessageBox::Abort},   {MbRetry, QMessageBox::Retry},
+    {MbYes, QMessageBox::Yes},       {MbNo, QMessageBox::No},       {MbOk, QMessageBox::Ok},
+    {MbCancel, QMessageBox::Cancel}, {MbAbort, QMessageBox::Abort}, {MbRetry, QMessageBox::Retry},
     {MbIgnore, QMessageBox::Ignore},
 };
 
 QMessageBox::Icon QtIcon(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Error:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
-QString CaptionOf(const QString& caption) { return caption.isEmpty() ? ApplicationTitle() : caption; }
+QString CaptionOf(const QString& caption) {
+    return caption.isEmpty() ? ApplicationTitle() : caption;
+}
 
 // A file dialog that refuses a name whose folder does not exist when asked to.
 class CheckedFileDialog : public QFileDialog {
@@ -64,14 +71,22 @@ public:
 
 QString ButtonText(MsgButton button) {
     switch (button) {
-    case MbOk: return QStringLiteral("OK");
-    case MbCancel: return QStringLiteral("Mégse");
-    case MbYes: return QStringLiteral("Igen");
-    case MbNo: return QStringLiteral("Nem");
-    case MbAbort: return QStringLiteral("Megszakítás");
-    case MbRetry: return QStringLiteral("Újra");
-    case MbIgnore: return QStringLiteral("Kihagyás");
-    case MbNone: break;
+        case MbOk:
+            return QStringLiteral("OK");
+        case MbCancel:
+            return QStringLiteral("Mégse");
+        case MbYes:
+            return QStringLiteral("Igen");
+        case MbNo:
+            return QStringLiteral("Nem");
+        case MbAbort:
+            return QStringLiteral("Megszakítás");
+        case MbRetry:
+            return QStringLiteral("Újra");
+        case MbIgnore:
+            return QStringLiteral("Kihagyás");
+        case MbNone:
+            break;
     }
     return QString();
 }
@@ -81,7 +96,8 @@ QStringList NameFiltersFromFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& p : patterns) p = p.trimmed();
+        for (QString& p : patterns)
+            p = p.trimmed();
         result << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
     }
     return result;
@@ -90,7 +106,9 @@ QStringList NameFiltersFromFilter(const QString& filter) {
 QtPrompter::QtPrompter(QWidget* parent) : parent_(parent) {}
 QtPrompter::~QtPrompter() = default;
 
-QWidget* QtPrompter::dialogParent() const { return parent_ ? parent_ : QApplication::activeWindow(); }
+QWidget* QtPrompter::dialogParent() const {
+    return parent_ ? parent_ : QApplication::activeWindow();
+}
 
 std::unique_ptr<QMessageBox> QtPrompter::buildMessageBox(const MessageRequest& request) const {
     auto box = std::make_unique<QMessageBox>(dialogParent());
@@ -160,8 +178,9 @@ std::unique_ptr<QFileDialog> QtPrompter::buildFileDialog(const FileDialogRequest
     dialog->pathMustExist = request.pathMustExist;
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setWindowTitle(request.title.isEmpty() ? (save ? QStringLiteral("Mentés") : QStringLiteral("Megnyitás"))
-                                                   : request.title);
+    dialog->setWindowTitle(request.title.isEmpty()
+                               ? (save ? QStringLiteral("Mentés") : QStringLiteral("Megnyitás"))
+                               : request.title);
     const QStringList filters = NameFiltersFromFilter(request.filter);
     if (!filters.isEmpty()) dialog->setNameFilters(filters);
     if (!request.initialFolder.isEmpty()) dialog->setDirectory(request.initialFolder);
@@ -193,6 +212,8 @@ std::unique_ptr<QPrintDialog> QtPrompter::buildPrintDialog() {
     return dialog;
 }
 
-bool QtPrompter::printerSetup() { return buildPrintDialog()->exec() == QDialog::Accepted; }
+bool QtPrompter::printerSetup() {
+    return buildPrintDialog()->exec() == QDialog::Accepted;
+}
 
 }  // namespace dv

@@ -35,7 +35,9 @@ void WindowRegistry::remove(const QString& name) {
     if (openers_.remove(name) > 0) emit unregistered(name);
 }
 
-bool WindowRegistry::has(const QString& name) const { return openers_.contains(name); }
+bool WindowRegistry::has(const QString& name) const {
+    return openers_.contains(name);
+}
 
 bool WindowRegistry::open(const QString& name) const {
     const auto it = openers_.constFind(name);
@@ -46,7 +48,9 @@ bool WindowRegistry::open(const QString& name) const {
     return true;
 }
 
-QStringList WindowRegistry::names() const { return openers_.keys(); }
+QStringList WindowRegistry::names() const {
+    return openers_.keys();
+}
 
 void WindowRegistry::bind(QAction* action, const QString& name, std::function<bool()> allowed) {
     if (ActionBinding* b = BindingOf(action)) {  // bound again: new name and condition, same wiring

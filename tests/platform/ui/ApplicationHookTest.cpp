@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "platform/ui/Application.h"

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "platform/ui/AmountEdit.h"
@@ -42,7 +42,13 @@ struct Host {
 };
 
 TEST(EditMask, ParsesIntoQtNotation) {
-    struct Case { QString mask; QString qt; bool save; QChar blank; int positions; };
+    struct Case {
+        QString mask;
+        QString qt;
+        bool save;
+        QChar blank;
+        int positions;
+    };
     const Case cases[] = {
         {"999;0; ", "000; ", false, ' ', 3},
         {"999999;1;_", "000000;_", true, '_', 6},
@@ -65,7 +71,13 @@ TEST(EditMask, ParsesIntoQtNotation) {
 }
 
 TEST(MaskEdit, TypedTextAndValue) {
-    struct Case { const char* name; QString mask; QString typed; QString shown; QString value; };
+    struct Case {
+        const char* name;
+        QString mask;
+        QString typed;
+        QString shown;
+        QString value;
+    };
     const Case cases[] = {
         {"code without literals", "999;0; ", "12", "12 ", "12"},
         {"letters refused in digits", "999;0; ", "a1b2", "12 ", "12"},
@@ -75,8 +87,8 @@ TEST(MaskEdit, TypedTextAndValue) {
         {"upper case", ">ll;0; ", "hu", "HU", "HU"},
         {"accented letters", "ll;0; ", "éő", "éő", "éő"},
         {"alphanumeric", "999a;1; ", "123x", "123x", "123x"},
-        {"account", "99999999-99999999-99999999;1;_", "111122223333444455556666", "11112222-33334444-55556666",
-         "11112222-33334444-55556666"},
+        {"account", "99999999-99999999-99999999;1;_", "111122223333444455556666",
+         "11112222-33334444-55556666", "11112222-33334444-55556666"},
         {"account partly typed", "99999999-99999999-99999999;1;_", "1111222233", "11112222-33______-________",
          "11112222-33      -        "},
         {"account unsaved literals", "99999999-99999999;0;_", "1111222233334444", "11112222-33334444",
@@ -91,7 +103,11 @@ TEST(MaskEdit, TypedTextAndValue) {
 }
 
 TEST(MaskEdit, ValueRoundTripsThroughSetValue) {
-    struct Case { QString mask; QString value; QString shown; };
+    struct Case {
+        QString mask;
+        QString value;
+        QString shown;
+    };
     const Case cases[] = {
         {"999;0; ", "42", "42 "},
         {"999999;1;_", "12 4  ", "12_4__"},
@@ -108,7 +124,12 @@ TEST(MaskEdit, ValueRoundTripsThroughSetValue) {
 }
 
 TEST(MaskEdit, BlankAndComplete) {
-    struct Case { QString mask; QString typed; bool blank; bool complete; };
+    struct Case {
+        QString mask;
+        QString typed;
+        bool blank;
+        bool complete;
+    };
     const Case cases[] = {
         {"000;1;_", "", true, false}, {"000;1;_", "12", false, false}, {"000;1;_", "123", false, true},
         {"999;0; ", "", true, true},  {"999;0; ", "1", false, true},
@@ -117,7 +138,8 @@ TEST(MaskEdit, BlankAndComplete) {
         Host<MaskEdit> host(new MaskEdit(c.mask));
         QTest::keyClicks(host.edit, c.typed);
         EXPECT_EQ(host.edit->isBlank(), c.blank) << c.mask.toStdString() << " " << c.typed.toStdString();
-        EXPECT_EQ(host.edit->isComplete(), c.complete) << c.mask.toStdString() << " " << c.typed.toStdString();
+        EXPECT_EQ(host.edit->isComplete(), c.complete)
+            << c.mask.toStdString() << " " << c.typed.toStdString();
     }
 }
 
@@ -232,11 +254,22 @@ TEST(DateEdit, PassingTheCheckIsSignalled) {
 }
 
 TEST(Amount, Formatting) {
-    struct Case { long double value; int decimals; const char* text; };
+    struct Case {
+        long double value;
+        int decimals;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, 0, "0"},          {999, 0, "999"},           {1000, 0, "1 000"},
-        {1234567, 0, "1 234 567"}, {-1234567, 0, "-1 234 567"}, {0.5L, 0, "1"},
-        {-0.5L, 0, "-1"},     {-0.4L, 0, "0"},     {-1234.5L, 2, "-1 234,50"}, {0, 2, "0,00"},
+        {0, 0, "0"},
+        {999, 0, "999"},
+        {1000, 0, "1 000"},
+        {1234567, 0, "1 234 567"},
+        {-1234567, 0, "-1 234 567"},
+        {0.5L, 0, "1"},
+        {-0.5L, 0, "-1"},
+        {-0.4L, 0, "0"},
+        {-1234.5L, 2, "-1 234,50"},
+        {0, 2, "0,00"},
         {100000, 1, "100 000,0"},
     };
     for (const auto& c : cases)
@@ -245,13 +278,19 @@ TEST(Amount, Formatting) {
 }
 
 TEST(Amount, Parsing) {
-    struct Case { QString text; std::optional<long double> value; };
-    const Case cases[] = {
-        {"1 234,5", 1234.5L}, {"1234.5", 1234.5L}, {"-12", -12.0L},   {"", 0.0L},
-        {"  ", 0.0L},         {QString("1") + QChar(0x00A0) + "000", 1000.0L},
-        {",5", 0.5L},         {"1,2,3", std::nullopt}, {"abc", std::nullopt}, {"1-2", std::nullopt},
+    struct Case {
+        QString text;
+        std::optional<long double> value;
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseAmount(c.text), c.value) << c.text.toStdString();
+    const Case cases[] = {
+        {"1 234,5", 1234.5L},  {"1234.5", 1234.5L},
+        {"-12", -12.0L},       {"", 0.0L},
+        {"  ", 0.0L},          {QString("1") + QChar(0x00A0) + "000", 1000.0L},
+        {",5", 0.5L},          {"1,2,3", std::nullopt},
+        {"abc", std::nullopt}, {"1-2", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseAmount(c.text), c.value) << c.text.toStdString();
 }
 
 TEST(AmountEdit, PlainWhileTypingGroupedWhenLeft) {

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "platform/ui/AmountEdit.h"
@@ -105,7 +105,10 @@ TEST(FieldLink, DestroyingTheEditDetachesTheBinding) {
 }
 
 TEST(FlagCheckLink, CheckedOnlyForTheExactYesFlag) {
-    struct Case { QString flag; bool checked; };
+    struct Case {
+        QString flag;
+        bool checked;
+    };
     const Case cases[] = {{"I", true}, {"N", false}, {"", false}, {"i", false}, {"I ", false}};
     FakeField field;
     QCheckBox box;

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "platform/ui/Form.h"
@@ -25,7 +25,8 @@ public:
         memo = add(new QLineEdit, "Edit2");
         post = add(new QPushButton("Rögzítés"), "BitBtn11");
         exit = add(new QPushButton("Kilépés"), "BitBtn10");
-        for (QWidget* w : std::initializer_list<QWidget*>{code, masked, check, memo, post, exit}) layout->addWidget(w);
+        for (QWidget* w : std::initializer_list<QWidget*>{code, masked, check, memo, post, exit})
+            layout->addWidget(w);
         post->setAutoDefault(false);
         exit->setAutoDefault(false);
         setCodeField(code);
@@ -84,9 +85,14 @@ protected:
 };
 
 TEST_F(FormTest, EnterMovesAlongTheFocusChain) {
-    struct Step { int key; const char* after; };
+    struct Step {
+        int key;
+        const char* after;
+    };
     const Step steps[] = {
-        {Qt::Key_Return, "MaskEdit1"}, {Qt::Key_Enter, "CheckBox1"}, {Qt::Key_Return, "Edit2"},
+        {Qt::Key_Return, "MaskEdit1"},
+        {Qt::Key_Enter, "CheckBox1"},
+        {Qt::Key_Return, "Edit2"},
         {Qt::Key_Return, "BitBtn11"},
     };
     for (const auto& s : steps) {
@@ -224,6 +230,25 @@ TEST(FormInstances, OneInstancePerClassFreedAfterItsModalRun) {
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(FormInstance<TProbaForm>(), nullptr);
     SetApplicationWindow(nullptr);
+}
+
+TEST(FormInstances, OpeningAnOpenWindowAgainLeavesItRunning) {
+    int innerResult = -1;
+    bool innerSetupRan = false;
+    bool destroyed = false;
+    const int result = ShowModalForm<TProbaForm>([&](TProbaForm& form) {
+        QObject::connect(&form, &QObject::destroyed, [&] { destroyed = true; });
+        QTimer::singleShot(0, &form, [&] {
+            innerResult = ShowModalForm<TProbaForm>([&](TProbaForm&) { innerSetupRan = true; });
+            EXPECT_FALSE(destroyed);
+            EXPECT_TRUE(form.isVisible());
+            form.accept();
+        });
+    });
+    EXPECT_EQ(innerResult, QDialog::Rejected);
+    EXPECT_FALSE(innerSetupRan);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(destroyed);
 }
 
 TEST(FormInstances, SetupFailureFreesTheWindowAndPassesTheError) {

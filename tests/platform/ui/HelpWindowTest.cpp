@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "platform/ui/HelpWindow.h"
@@ -18,8 +18,9 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 
 TEST(HelpWindow, ShowsTheDocumentBesideAUsableMainWindow) {
     QTemporaryDir dir;
-    const QString doc = WriteFile(dir, "sugo.html",
-                                  "<html><head><title>Súgó próba</title></head><body><h1>Billentyűk</h1></body></html>");
+    const QString doc =
+        WriteFile(dir, "sugo.html",
+                  "<html><head><title>Súgó próba</title></head><body><h1>Billentyűk</h1></body></html>");
     QWidget main;
     test::Activate(&main);
     HelpWindow* help = HelpWindow::showDocument(doc, &main);

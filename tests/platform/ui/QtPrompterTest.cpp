@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "platform/ui/QtPrompter.h"
@@ -23,7 +23,8 @@ QStringList ButtonTexts(const QMessageBox& box) {
     QList<QAbstractButton*> buttons = box.buttons();
     std::sort(buttons.begin(), buttons.end(),
               [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
-    for (auto* b : buttons) texts << b->text();
+    for (auto* b : buttons)
+        texts << b->text();
     return texts;
 }
 
@@ -38,17 +39,48 @@ TEST(QtPrompter, MessageBoxMapping) {
         QString escapeButton;
     };
     const Case cases[] = {
-        {"plain box", {"", "Kész.", MsgIcon::None, MbOk, MbNone}, "Dovrima16", QMessageBox::NoIcon, {"OK"}, "OK", "OK"},
-        {"error", {"Üzenetkezelő", "Hiba", MsgIcon::Error, MbOk, MbNone}, "Üzenetkezelő", QMessageBox::Critical,
-         {"OK"}, "OK", "OK"},
-        {"question default yes", {"Üzenet", "Valóban?", MsgIcon::Question, MbYes | MbNo, MbYes}, "Üzenet",
-         QMessageBox::Question, {"Igen", "Nem"}, "Igen", "Nem"},
-        {"question default no", {"Üzenet", "Valóban törölni?", MsgIcon::Question, MbYes | MbNo, MbNo}, "Üzenet",
-         QMessageBox::Question, {"Igen", "Nem"}, "Nem", "Nem"},
-        {"ok cancel", {"Mentés", "Tegye be a lemezt!", MsgIcon::Information, MbOk | MbCancel, MbNone}, "Mentés",
-         QMessageBox::Information, {"OK", "Mégse"}, "OK", "Mégse"},
-        {"warning", {"", "Figyelem", MsgIcon::Warning, MbOk, MbNone}, "Dovrima16", QMessageBox::Warning, {"OK"},
-         "OK", "OK"},
+        {"plain box",
+         {"", "Kész.", MsgIcon::None, MbOk, MbNone},
+         "Dovrima16",
+         QMessageBox::NoIcon,
+         {"OK"},
+         "OK",
+         "OK"},
+        {"error",
+         {"Üzenetkezelő", "Hiba", MsgIcon::Error, MbOk, MbNone},
+         "Üzenetkezelő",
+         QMessageBox::Critical,
+         {"OK"},
+         "OK",
+         "OK"},
+        {"question default yes",
+         {"Üzenet", "Valóban?", MsgIcon::Question, MbYes | MbNo, MbYes},
+         "Üzenet",
+         QMessageBox::Question,
+         {"Igen", "Nem"},
+         "Igen",
+         "Nem"},
+        {"question default no",
+         {"Üzenet", "Valóban törölni?", MsgIcon::Question, MbYes | MbNo, MbNo},
+         "Üzenet",
+         QMessageBox::Question,
+         {"Igen", "Nem"},
+         "Nem",
+         "Nem"},
+        {"ok cancel",
+         {"Mentés", "Tegye be a lemezt!", MsgIcon::Information, MbOk | MbCancel, MbNone},
+         "Mentés",
+         QMessageBox::Information,
+         {"OK", "Mégse"},
+         "OK",
+         "Mégse"},
+        {"warning",
+         {"", "Figyelem", MsgIcon::Warning, MbOk, MbNone},
+         "Dovrima16",
+         QMessageBox::Warning,
+         {"OK"},
+         "OK",
+         "OK"},
     };
     QtPrompter prompter;
     for (const auto& c : cases) {
@@ -57,7 +89,8 @@ TEST(QtPrompter, MessageBoxMapping) {
         EXPECT_EQ(box->text(), c.request.text) << c.name;
         EXPECT_EQ(box->icon(), c.icon) << c.name;
         QSet<QString> texts;
-        for (auto* b : box->buttons()) texts << b->text();
+        for (auto* b : box->buttons())
+            texts << b->text();
         EXPECT_EQ(texts, c.buttons) << c.name;
         ASSERT_NE(box->defaultButton(), nullptr) << c.name;
         EXPECT_EQ(box->defaultButton()->text(), c.defaultButton) << c.name;
@@ -75,7 +108,12 @@ TEST(QtPrompter, YesComesBeforeNo) {
 }
 
 TEST(QtPrompter, MessageAnswersTheButtonPressed) {
-    struct Case { const char* name; int key; MsgButton defaultButton; MsgButton expected; };
+    struct Case {
+        const char* name;
+        int key;
+        MsgButton defaultButton;
+        MsgButton expected;
+    };
     const Case cases[] = {
         {"Enter takes default No", Qt::Key_Return, MbNo, MbNo},
         {"Enter takes default Yes", Qt::Key_Return, MbYes, MbYes},
@@ -125,7 +163,10 @@ TEST(QtPrompter, InputWithoutCaptionUsesTheApplicationTitle) {
 }
 
 TEST(QtPrompter, FilterTextBecomesNameFilters) {
-    struct Case { QString filter; QStringList expected; };
+    struct Case {
+        QString filter;
+        QStringList expected;
+    };
     const Case cases[] = {
         {"xml fájlok|*.xml", {"xml fájlok (*.xml)"}},
         {"*.txt|*.txt", {"*.txt (*.txt)"}},
@@ -133,7 +174,8 @@ TEST(QtPrompter, FilterTextBecomesNameFilters) {
         {"Képek|*.png;*.jpg|Minden fájl|*", {"Képek (*.png *.jpg)", "Minden fájl (*)"}},
         {"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(NameFiltersFromFilter(c.filter), c.expected) << c.filter.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(NameFiltersFromFilter(c.filter), c.expected) << c.filter.toStdString();
 }
 
 class FileDialogTest : public ::testing::Test {

@@ -1,5 +1,5 @@
-#include <QAction>
 #include <gtest/gtest.h>
+#include <QAction>
 
 #include "platform/ui/WindowRegistry.h"
 
@@ -37,11 +37,20 @@ TEST(WindowRegistry, BoundEntryIsLiveExactlyWhileItsWindowIsRegisteredAndAllowed
     int opened = 0;
     registry.bind(&entry, "TTorzskezMhelyForm", [&] { return companyOpen; });
 
-    struct Step { const char* name; std::function<void()> act; bool enabled; };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool enabled;
+    };
     const Step steps[] = {
         {"not registered", [] {}, false},
         {"registered, no company", [&] { registry.add("TTorzskezMhelyForm", [&] { ++opened; }); }, false},
-        {"company opened", [&] { companyOpen = true; registry.refresh(&entry); }, true},
+        {"company opened",
+         [&] {
+             companyOpen = true;
+             registry.refresh(&entry);
+         },
+         true},
         {"another window registers", [&] { registry.add("Other", [] {}); }, true},
         {"unregistered", [&] { registry.remove("TTorzskezMhelyForm"); }, false},
         {"registered again", [&] { registry.add("TTorzskezMhelyForm", [&] { ++opened; }); }, true},
