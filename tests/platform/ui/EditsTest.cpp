@@ -327,3 +327,50 @@ TEST(AmountEdit, WholeAmountsRoundHalfAway) {
 
 }  // namespace
 }  // namespace dv
+
+#include <QMessageBox>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/QtPrompter.h"
+
+namespace dv {
+namespace {
+
+// The date check as a window meets it: Enter moves on, the real message box is answered, the focus
+// comes back to the date.
+TEST(DateEditInAForm, EnterOnAWrongDateShowsTheBoxAndKeepsTheField) {
+    QtPrompter real;
+    Prompter* previous = SetPrompter(&real);
+    Form form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* date = new DateEdit;
+    auto* next = new QLineEdit;
+    date->setObjectName("DateEdit1");
+    next->setObjectName("Edit1");
+    layout->addWidget(date);
+    layout->addWidget(next);
+    test::Activate(&form);
+    date->setFocus();
+    QTest::keyClicks(date, "20161301");
+
+    QString shown;
+    test::WhenModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->windowTitle() + "|" + box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::keyClick(date, Qt::Key_Return);
+    QApplication::processEvents();
+    test::Activate(&form);  // what the window manager does when the box is gone
+    EXPECT_EQ(shown, "Dovrima16|Ilyen dátum nem létezik!");
+    EXPECT_EQ(date->value(), "    .  .  ");
+    EXPECT_EQ(QApplication::focusWidget(), date);
+
+    QTest::keyClicks(date, "20161201");
+    QTest::keyClick(date, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    SetPrompter(previous);
+}
+
+}  // namespace
+}  // namespace dv
