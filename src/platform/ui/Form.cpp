@@ -30,7 +30,8 @@ QString WindowName(const QWidget* w) {
 }
 
 bool IsEntryField(QWidget* w) {
-    if (!w->property(kEnterMovesOn).value<bool>() && w->property(kEnterMovesOn).isValid()) return false;
+    const QVariant optIn = w->property(kEnterMovesOn);
+    if (optIn.isValid() && !optIn.toBool()) return false;
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
            qobject_cast<QCheckBox*>(w);
 }
