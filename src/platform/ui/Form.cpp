@@ -30,8 +30,8 @@ QString WindowName(const QWidget* w) {
 }
 
 bool IsEntryField(QWidget* w) {
-    const QVariant optIn = w->property(kEnterMovesOn);
-    if (optIn.isValid() && !optIn.toBool()) return false;
+    const QVariant chosen = w->property(kEnterMovesOn);
+    if (chosen.isValid()) return chosen.toBool();
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
            qobject_cast<QCheckBox*>(w);
 }

@@ -43,7 +43,7 @@ public:
     void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
     QAbstractButton* cancelButton() const { return cancelButton_; }
 
-    // Enter moves on from line edits, spin boxes, combo boxes and check boxes; a field can opt out.
+    // Enter moves on from line edits, spin boxes, combo boxes and check boxes; any widget can opt in or out.
     static void setEnterMovesOn(QWidget* field, bool on);
     static bool enterMovesOn(QWidget* field);
 

@@ -107,6 +107,13 @@ TEST_F(FormTest, EnterDoesNotMoveFromAFieldThatOptsOut) {
     EXPECT_EQ(focused(), "Edit1");
 }
 
+TEST_F(FormTest, EnterMovesOnFromAWidgetThatOptsIn) {
+    form->post->setFocus();
+    Form::setEnterMovesOn(form->post, true);
+    QTest::keyClick(form->post, Qt::Key_Return);
+    EXPECT_EQ(focused(), "BitBtn10");
+}
+
 TEST_F(FormTest, EnterWithAModifierIsLeftToTheField) {
     QTest::keyClick(form->code, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(focused(), "Edit1");
