@@ -1,0 +1,82 @@
+#pragma once
+// The seam between the kit's edit controls and a dataset field. A data-aware edit is one of the kit's
+// edits joined to a binding by a FieldLink: the control shows the field of the current record and is
+// read-only unless the dataset is being edited or inserted (automatic editing is off, so typing while
+// browsing changes nothing); what the user types is written into the field.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace dv {
+
+class FieldBinding {
+public:
+    virtual ~FieldBinding() = default;
+    // The field's value of the current record, as the control's value text.
+    virtual QString text() const = 0;
+    // Writes the control's value text; called only while editable().
+    virtual void setText(const QString& text) = 0;
+    // True while the dataset is in edit or insert state.
+    virtual bool editable() const = 0;
+
+    // The binding reports a new current record, a state change or a changed value here.
+    void setListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    bool hasListener() const { return bool(listener_); }
+
+protected:
+    void notifyChanged() const {
+        if (listener_) listener_();
+    }
+
+private:
+    std::function<void()> listener_;
+};
+
+// A line edit whose value is a text of its own form (a masked value, a date, an amount), so that one
+// link serves every edit of the kit.
+class ValueLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    virtual QString valueText() const { return text(); }
+    virtual void setValueText(const QString& value) { setText(value); }
+};
+
+// Joins an edit to a binding for the edit's lifetime (the link is the edit's child). The binding must
+// outlive the edit or be detached by destroying the link.
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    FieldLink(ValueLineEdit* edit, FieldBinding* binding);
+    ~FieldLink() override;
+    // Shows the current field value and the editable state.
+    void refresh();
+
+private:
+    ValueLineEdit* edit_;
+    FieldBinding* binding_;
+    bool refreshing_ = false;
+};
+
+// Joins a check box to a yes/no flag field: checked exactly when the field holds the "on" text ("I");
+// ticking it while the dataset is not being edited is undone at once, as typing into a bound edit is.
+class FlagCheckLink : public QObject {
+    Q_OBJECT
+public:
+    FlagCheckLink(QCheckBox* box, FieldBinding* binding, QString on = QStringLiteral("I"),
+                  QString off = QStringLiteral("N"));
+    ~FlagCheckLink() override;
+    void refresh();
+
+private:
+    QCheckBox* box_;
+    FieldBinding* binding_;
+    QString on_;
+    QString off_;
+    bool refreshing_ = false;
+};
+
+}  // namespace dv

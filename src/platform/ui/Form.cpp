@@ -1,0 +1,147 @@
+#include "platform/ui/Form.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace dv {
+
+namespace {
+
+QPointer<QWidget> gApplicationWindow;
+std::vector<Form*>& LiveForms() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+const char* const kEnterMovesOn = "dvEnterMovesOn";
+const char* const kCodeField = "dvCodeField";
+
+QString WindowName(const QWidget* w) {
+    if (!w->objectName().isEmpty()) return w->objectName();
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    name = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+    if (name.size() > 1 && name[0] == QLatin1Char('T') && name[1].isUpper()) name.remove(0, 1);
+    return name;
+}
+
+bool IsEntryField(QWidget* w) {
+    const QVariant chosen = w->property(kEnterMovesOn);
+    if (chosen.isValid()) return chosen.toBool();
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QCheckBox*>(w);
+}
+
+}  // namespace
+
+QWidget* ApplicationWindow() {
+    return gApplicationWindow;
+}
+void SetApplicationWindow(QWidget* window) {
+    gApplicationWindow = window;
+}
+
+std::vector<OwnedWindow> OwnedWindows() {
+    std::vector<OwnedWindow> result;
+    if (gApplicationWindow)
+        result.push_back({WindowName(gApplicationWindow), gApplicationWindow->isActiveWindow()});
+    for (Form* f : LiveForms())
+        result.push_back({WindowName(f), f->isActiveWindow()});
+    return result;
+}
+
+Form::Form(QWidget* owner) : QDialog(owner ? owner : ApplicationWindow()) {
+    LiveForms().push_back(this);
+    qApp->installEventFilter(this);
+}
+
+Form::~Form() {
+    auto& forms = LiveForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+// Kept on the field itself, so that it lives and dies with the field.
+void Form::setCodeField(QWidget* field, bool on) {
+    field->setProperty(kCodeField, on);
+}
+
+bool Form::isCodeField(QWidget* field) const {
+    return field->property(kCodeField).toBool();
+}
+
+void Form::setEnterMovesOn(QWidget* field, bool on) {
+    field->setProperty(kEnterMovesOn, on);
+}
+bool Form::enterMovesOn(QWidget* field) {
+    return IsEntryField(field);
+}
+
+void Form::done(int result) {
+    // Every way of closing (Esc, the close icon, a button) asks first, once.
+    if (closing_) return;
+    closing_ = true;
+    const bool ok = canClose();
+    closing_ = false;
+    if (ok) QDialog::done(result);
+}
+
+bool Form::formKeyDown(QKeyEvent*) {
+    return false;
+}
+
+void Form::enterPressed(QWidget*) {
+    focusNextChild();
+}
+
+void Form::escapePressed(QWidget*) {
+    if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible())
+        cancelButton_->click();
+    else
+        reject();
+}
+
+bool Form::pickList(QWidget*) {
+    return false;
+}
+
+bool Form::canClose() {
+    return true;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    // A key climbs from the focus widget to its parents; act on it once, where it starts.
+    if (!receiver || receiver->window() != this) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (receiver != (focus && focus->window() == this ? focus : static_cast<QWidget*>(this))) return false;
+    return handleKey(receiver, static_cast<QKeyEvent*>(event));
+}
+
+bool Form::handleKey(QWidget* receiver, QKeyEvent* event) {
+    if (keyPreview_ && formKeyDown(event)) return true;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier) return false;
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (receiver == this || !IsEntryField(receiver)) return false;
+            enterPressed(receiver);
+            return true;
+        case Qt::Key_Escape:
+            escapePressed(receiver);
+            return true;
+        case Qt::Key_F2:
+            if (!isCodeField(receiver)) return false;
+            if (pickList(receiver)) emit picked(receiver);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace dv

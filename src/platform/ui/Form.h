@@ -1,0 +1,127 @@
+#pragma once
+// Base of the program's windows. Each window class has one program-wide instance, created with the
+// application window as owner, shown modally and freed when it closes (CreateForm / ShowModalForm).
+// The keyboard works the same everywhere: Enter in a field moves to the next field, Esc cancels,
+// F2 in a code field opens its pick list, and with key preview on the window sees every key before
+// its fields.
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QPointer>
+#include <vector>
+
+class QKeyEvent;
+
+namespace dv {
+
+// The application window: owner of every form and first in the list of owned windows.
+QWidget* ApplicationWindow();
+void SetApplicationWindow(QWidget* window);
+
+struct OwnedWindow {
+    QString name;  // the object name, or the class name without its leading "T" ("SzamfejtForm")
+    bool active = false;
+};
+// The windows the application owns, in creation order: the application window, then every live form.
+std::vector<OwnedWindow> OwnedWindows();
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    // owner nullptr: the application window.
+    explicit Form(QWidget* owner = nullptr);
+    ~Form() override;
+
+    void setKeyPreview(bool on) { keyPreview_ = on; }
+    bool keyPreview() const { return keyPreview_; }
+
+    // F2 in a code field asks pickList().
+    void setCodeField(QWidget* field, bool on = true);
+    bool isCodeField(QWidget* field) const;
+
+    // The button that Esc clicks (when it is enabled); without one Esc closes the window.
+    void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+    QAbstractButton* cancelButton() const { return cancelButton_; }
+
+    // Enter moves on from line edits, spin boxes, combo boxes and check boxes; any widget can opt in or out.
+    static void setEnterMovesOn(QWidget* field, bool on);
+    static bool enterMovesOn(QWidget* field);
+
+    void done(int result) override;
+
+signals:
+    // A pick list run from a code field chose a value.
+    void picked(QWidget* field);
+
+protected:
+    // Key preview: called for every key of the window while the preview is on, before the field sees
+    // it. Return true when the key was handled.
+    virtual bool formKeyDown(QKeyEvent* event);
+    // Enter in a field: moves to the next field, as Tab does.
+    virtual void enterPressed(QWidget* field);
+    // Esc: clicks the cancel button when there is an enabled one, otherwise cancels the window.
+    virtual void escapePressed(QWidget* focus);
+    // F2 in a code field: shows the field's pick list; true when a value was chosen.
+    virtual bool pickList(QWidget* field);
+    // Asked before the window closes in any way; false keeps it open.
+    virtual bool canClose();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool handleKey(QWidget* receiver, QKeyEvent* event);
+
+    bool keyPreview_ = false;
+    bool closing_ = false;
+    QPointer<QAbstractButton> cancelButton_;
+};
+
+// The one live instance of a window class (nullptr when none).
+template <class F>
+F*& FormInstanceSlot() {
+    static F* instance = nullptr;
+    return instance;
+}
+template <class F>
+F* FormInstance() {
+    return FormInstanceSlot<F>();
+}
+
+// Creates the window class's instance, or returns the live one: a class never has two.
+template <class F, class... Args>
+F* CreateForm(Args&&... args) {
+    F*& slot = FormInstanceSlot<F>();
+    if (slot) return slot;
+    slot = new F(std::forward<Args>(args)...);
+    QObject::connect(slot, &QObject::destroyed, [] { FormInstanceSlot<F>() = nullptr; });
+    return slot;
+}
+
+// Creates the instance, lets setup prepare it, shows it modally and frees it; returns the dialog result.
+// When the class's window is already open it is only brought forward (and Rejected returned): running
+// it a second time would free it under its own modal loop.
+template <class F, class Setup>
+int ShowModalForm(Setup setup) {
+    if (F* open = FormInstance<F>()) {
+        open->raise();
+        open->activateWindow();
+        return QDialog::Rejected;
+    }
+    F* form = CreateForm<F>();
+    int result = QDialog::Rejected;
+    try {
+        setup(*form);
+        result = form->exec();
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    delete form;
+    return result;
+}
+template <class F>
+int ShowModalForm() {
+    return ShowModalForm<F>([](F&) {});
+}
+
+}  // namespace dv

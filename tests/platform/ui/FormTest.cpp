@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "UiTestSupport.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MaskEdit.h"
+
+namespace dv {
+namespace {
+
+// A small window with the kinds of fields the program's windows have.
+class TProbaForm : public Form {
+    Q_OBJECT
+public:
+    explicit TProbaForm(QWidget* owner = nullptr) : Form(owner) {
+        auto* layout = new QVBoxLayout(this);
+        code = add(new QLineEdit, "Edit1");
+        masked = add(new MaskEdit("999999;1;_"), "MaskEdit1");
+        check = add(new QCheckBox("Jelző"), "CheckBox1");
+        memo = add(new QLineEdit, "Edit2");
+        post = add(new QPushButton("Rögzítés"), "BitBtn11");
+        exit = add(new QPushButton("Kilépés"), "BitBtn10");
+        for (QWidget* w : std::initializer_list<QWidget*>{code, masked, check, memo, post, exit})
+            layout->addWidget(w);
+        post->setAutoDefault(false);
+        exit->setAutoDefault(false);
+        setCodeField(code);
+        setCancelButton(exit);
+        connect(exit, &QPushButton::clicked, this, [this] { ++exitClicks; });
+    }
+    template <class W>
+    W* add(W* w, const char* name) {
+        w->setObjectName(name);
+        w->setParent(this);
+        return w;
+    }
+
+    QLineEdit* code;
+    MaskEdit* masked;
+    QCheckBox* check;
+    QLineEdit* memo;
+    QPushButton* post;
+    QPushButton* exit;
+
+    std::vector<int> previewKeys;
+    std::vector<QString> pickedFrom;
+    bool choose = true;
+    bool allowClose = true;
+    int closeQuestions = 0;
+    int exitClicks = 0;
+
+protected:
+    bool formKeyDown(QKeyEvent* e) override {
+        previewKeys.push_back(e->key());
+        return e->key() == Qt::Key_Insert;
+    }
+    bool pickList(QWidget* field) override {
+        pickedFrom.push_back(field->objectName());
+        return choose;
+    }
+    bool canClose() override {
+        ++closeQuestions;
+        return allowClose;
+    }
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = new TProbaForm;
+        test::Activate(form);
+        form->code->setFocus();
+    }
+    void TearDown() override { delete form; }
+    QString focused() const {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QString("(none)");
+    }
+    TProbaForm* form = nullptr;
+};
+
+TEST_F(FormTest, EnterMovesAlongTheFocusChain) {
+    struct Step {
+        int key;
+        const char* after;
+    };
+    const Step steps[] = {
+        {Qt::Key_Return, "MaskEdit1"},
+        {Qt::Key_Enter, "CheckBox1"},
+        {Qt::Key_Return, "Edit2"},
+        {Qt::Key_Return, "BitBtn11"},
+    };
+    for (const auto& s : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(s.key));
+        EXPECT_EQ(focused(), s.after);
+    }
+}
+
+TEST_F(FormTest, EnterDoesNotMoveFromAFieldThatOptsOut) {
+    Form::setEnterMovesOn(form->code, false);
+    QTest::keyClick(form->code, Qt::Key_Return);
+    EXPECT_EQ(focused(), "Edit1");
+}
+
+TEST_F(FormTest, EnterMovesOnFromAWidgetThatOptsIn) {
+    form->post->setFocus();
+    Form::setEnterMovesOn(form->post, true);
+    QTest::keyClick(form->post, Qt::Key_Return);
+    EXPECT_EQ(focused(), "BitBtn10");
+}
+
+TEST_F(FormTest, EnterWithAModifierIsLeftToTheField) {
+    QTest::keyClick(form->code, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(focused(), "Edit1");
+}
+
+TEST_F(FormTest, F2AsksThePickListOfCodeFieldsOnly) {
+    QTest::keyClick(form->code, Qt::Key_F2);
+    form->masked->setFocus();
+    QTest::keyClick(form->masked, Qt::Key_F2);
+    EXPECT_EQ(form->pickedFrom, std::vector<QString>{"Edit1"});
+
+    form->setCodeField(form->masked);
+    QTest::keyClick(form->masked, Qt::Key_F2);
+    form->setCodeField(form->code, false);
+    form->code->setFocus();
+    QTest::keyClick(form->code, Qt::Key_F2);
+    EXPECT_EQ(form->pickedFrom, (std::vector<QString>{"Edit1", "MaskEdit1"}));
+}
+
+TEST_F(FormTest, PickedIsSignalledOnlyWhenAValueWasChosen) {
+    QStringList picked;
+    QObject::connect(form, &Form::picked, [&](QWidget* w) { picked << w->objectName(); });
+    form->choose = false;
+    QTest::keyClick(form->code, Qt::Key_F2);
+    EXPECT_TRUE(picked.isEmpty());
+    form->choose = true;
+    QTest::keyClick(form->code, Qt::Key_F2);
+    EXPECT_EQ(picked, QStringList{"Edit1"});
+}
+
+TEST_F(FormTest, KeyPreviewSeesKeysBeforeTheFieldOnlyWhileOn) {
+    QTest::keyClicks(form->code, "12");
+    EXPECT_TRUE(form->previewKeys.empty()) << "preview is off by default";
+
+    form->setKeyPreview(true);
+    QTest::keyClick(form->code, Qt::Key_Insert);  // handled by the window
+    QTest::keyClick(form->code, Qt::Key_3);       // passed on to the field
+    EXPECT_EQ(form->previewKeys, (std::vector<int>{Qt::Key_Insert, Qt::Key_3}));
+    EXPECT_EQ(form->code->text(), "123");
+}
+
+TEST_F(FormTest, EscClicksTheEnabledCancelButton) {
+    form->masked->setFocus();
+    QTest::keyClick(form->masked, Qt::Key_Escape);
+    EXPECT_EQ(form->exitClicks, 1);
+    EXPECT_TRUE(form->isVisible()) << "the button decides what Esc means";
+}
+
+TEST_F(FormTest, EscWithoutUsableCancelButtonCancelsTheWindowAfterAsking) {
+    form->exit->setEnabled(false);
+    form->allowClose = false;
+    QTest::keyClick(form->code, Qt::Key_Escape);
+    EXPECT_EQ(form->closeQuestions, 1);
+    EXPECT_TRUE(form->isVisible());
+
+    form->allowClose = true;
+    QTest::keyClick(form->code, Qt::Key_Escape);
+    EXPECT_EQ(form->closeQuestions, 2);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_EQ(form->exitClicks, 0);
+}
+
+TEST_F(FormTest, CloseIconAsksOnce) {
+    form->allowClose = false;
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->closeQuestions, 1);
+    form->allowClose = true;
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->closeQuestions, 2);
+}
+
+TEST(FormInstances, OwnerIsTheApplicationWindowAndTheListNamesEveryWindow) {
+    QMainWindow main;
+    main.setObjectName("FomenuForm");
+    SetApplicationWindow(&main);
+    test::Activate(&main);
+    {
+        auto* form = CreateForm<TProbaForm>();
+        EXPECT_EQ(form->parentWidget(), &main);
+        std::vector<OwnedWindow> windows = OwnedWindows();
+        ASSERT_EQ(windows.size(), 2u);
+        EXPECT_EQ(windows[0].name, "FomenuForm");
+        EXPECT_TRUE(windows[0].active);
+        EXPECT_EQ(windows[1].name, "ProbaForm");
+        EXPECT_FALSE(windows[1].active);
+
+        test::Activate(form);
+        windows = OwnedWindows();
+        EXPECT_FALSE(windows[0].active);
+        EXPECT_TRUE(windows[1].active);
+        delete form;
+    }
+    const std::vector<OwnedWindow> after = OwnedWindows();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].name, "FomenuForm");
+    SetApplicationWindow(nullptr);
+}
+
+TEST(FormInstances, OneInstancePerClassFreedAfterItsModalRun) {
+    QMainWindow main;
+    SetApplicationWindow(&main);
+    bool destroyed = false;
+    bool wasModal = false;
+    TProbaForm* seen = nullptr;
+    const int result = ShowModalForm<TProbaForm>([&](TProbaForm& form) {
+        seen = &form;
+        EXPECT_EQ(CreateForm<TProbaForm>(), &form) << "a second create gives the live instance";
+        EXPECT_EQ(FormInstance<TProbaForm>(), &form);
+        QObject::connect(&form, &QObject::destroyed, [&] { destroyed = true; });
+        QTimer::singleShot(0, &form, [&form, &wasModal] {
+            wasModal = QApplication::activeModalWidget() == &form;
+            form.accept();
+        });
+    });
+    EXPECT_NE(seen, nullptr);
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(FormInstance<TProbaForm>(), nullptr);
+    SetApplicationWindow(nullptr);
+}
+
+TEST(FormInstances, OpeningAnOpenWindowAgainLeavesItRunning) {
+    int innerResult = -1;
+    bool innerSetupRan = false;
+    bool destroyed = false;
+    const int result = ShowModalForm<TProbaForm>([&](TProbaForm& form) {
+        QObject::connect(&form, &QObject::destroyed, [&] { destroyed = true; });
+        QTimer::singleShot(0, &form, [&] {
+            innerResult = ShowModalForm<TProbaForm>([&](TProbaForm&) { innerSetupRan = true; });
+            EXPECT_FALSE(destroyed);
+            EXPECT_TRUE(form.isVisible());
+            form.accept();
+        });
+    });
+    EXPECT_EQ(innerResult, QDialog::Rejected);
+    EXPECT_FALSE(innerSetupRan);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST(FormInstances, SetupFailureFreesTheWindowAndPassesTheError) {
+    EXPECT_THROW(ShowModalForm<TProbaForm>([](TProbaForm&) { throw std::runtime_error("beállítás"); }),
+                 std::runtime_error);
+    EXPECT_EQ(FormInstance<TProbaForm>(), nullptr);
+    EXPECT_TRUE(OwnedWindows().empty());
+}
+
+}  // namespace
+}  // namespace dv
+
+#include "FormTest.moc"

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "UiTestSupport.h"
+#include "platform/ui/QtPrompter.h"
+
+namespace dv {
+namespace {
+
+QStringList ButtonTexts(const QMessageBox& box) {
+    QStringList texts;
+    // In the order the box shows them.
+    QList<QAbstractButton*> buttons = box.buttons();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    for (auto* b : buttons)
+        texts << b->text();
+    return texts;
+}
+
+TEST(QtPrompter, MessageBoxMapping) {
+    struct Case {
+        const char* name;
+        MessageRequest request;
+        QString title;
+        QMessageBox::Icon icon;
+        QSet<QString> buttons;
+        QString defaultButton;
+        QString escapeButton;
+    };
+    const Case cases[] = {
+        {"plain box",
+         {"", "Kész.", MsgIcon::None, MbOk, MbNone},
+         "Dovrima16",
+         QMessageBox::NoIcon,
+         {"OK"},
+         "OK",
+         "OK"},
+        {"error",
+         {"Üzenetkezelő", "Hiba", MsgIcon::Error, MbOk, MbNone},
+         "Üzenetkezelő",
+         QMessageBox::Critical,
+         {"OK"},
+         "OK",
+         "OK"},
+        {"question default yes",
+         {"Üzenet", "Valóban?", MsgIcon::Question, MbYes | MbNo, MbYes},
+         "Üzenet",
+         QMessageBox::Question,
+         {"Igen", "Nem"},
+         "Igen",
+         "Nem"},
+        {"question default no",
+         {"Üzenet", "Valóban törölni?", MsgIcon::Question, MbYes | MbNo, MbNo},
+         "Üzenet",
+         QMessageBox::Question,
+         {"Igen", "Nem"},
+         "Nem",
+         "Nem"},
+        {"ok cancel",
+         {"Mentés", "Tegye be a lemezt!", MsgIcon::Information, MbOk | MbCancel, MbNone},
+         "Mentés",
+         QMessageBox::Information,
+         {"OK", "Mégse"},
+         "OK",
+         "Mégse"},
+        {"warning",
+         {"", "Figyelem", MsgIcon::Warning, MbOk, MbNone},
+         "Dovrima16",
+         QMessageBox::Warning,
+         {"OK"},
+         "OK",
+         "OK"},
+    };
+    QtPrompter prompter;
+    for (const auto& c : cases) {
+        auto box = prompter.buildMessageBox(c.request);
+        EXPECT_EQ(box->windowTitle(), c.title) << c.name;
+        EXPECT_EQ(box->text(), c.request.text) << c.name;
+        EXPECT_EQ(box->icon(), c.icon) << c.name;
+        QSet<QString> texts;
+        for (auto* b : box->buttons())
+            texts << b->text();
+        EXPECT_EQ(texts, c.buttons) << c.name;
+        ASSERT_NE(box->defaultButton(), nullptr) << c.name;
+        EXPECT_EQ(box->defaultButton()->text(), c.defaultButton) << c.name;
+        ASSERT_NE(box->escapeButton(), nullptr) << c.name;
+        EXPECT_EQ(box->escapeButton()->text(), c.escapeButton) << c.name;
+    }
+}
+
+TEST(QtPrompter, YesComesBeforeNo) {
+    QtPrompter prompter;
+    auto box = prompter.buildMessageBox({"Üzenet", "?", MsgIcon::Question, MbYes | MbNo, MbNo});
+    box->show();
+    QApplication::processEvents();
+    EXPECT_EQ(ButtonTexts(*box), (QStringList{"Igen", "Nem"}));
+}
+
+TEST(QtPrompter, MessageAnswersTheButtonPressed) {
+    struct Case {
+        const char* name;
+        int key;
+        MsgButton defaultButton;
+        MsgButton expected;
+    };
+    const Case cases[] = {
+        {"Enter takes default No", Qt::Key_Return, MbNo, MbNo},
+        {"Enter takes default Yes", Qt::Key_Return, MbYes, MbYes},
+        {"Esc answers No", Qt::Key_Escape, MbYes, MbNo},
+    };
+    QtPrompter prompter;
+    for (const auto& c : cases) {
+        test::WhenModal<QMessageBox>([key = c.key](QMessageBox* box) { QTest::keyClick(box, Qt::Key(key)); });
+        EXPECT_EQ(prompter.message({"Üzenet", "Valóban?", MsgIcon::Question, MbYes | MbNo, c.defaultButton}),
+                  c.expected)
+            << c.name;
+    }
+}
+
+TEST(QtPrompter, MessageAnswersAClickedButton) {
+    QtPrompter prompter;
+    test::WhenModal<QMessageBox>([](QMessageBox* box) {
+        for (auto* b : box->buttons())
+            if (b->text() == "Mégse") b->click();
+    });
+    EXPECT_EQ(prompter.message({"", "Lemez", MsgIcon::None, MbOk | MbCancel, MbOk}), MbCancel);
+}
+
+TEST(QtPrompter, InputDialogTextsAndAnswers) {
+    QtPrompter prompter;
+    const InputRequest request{"Felhasználó", "Felhasználó neve :", "alap"};
+    auto dialog = prompter.buildInputDialog(request);
+    EXPECT_EQ(dialog->windowTitle(), "Felhasználó");
+    EXPECT_EQ(dialog->labelText(), "Felhasználó neve :");
+    EXPECT_EQ(dialog->textValue(), "alap");
+    EXPECT_EQ(dialog->okButtonText(), "OK");
+    EXPECT_EQ(dialog->cancelButtonText(), "Mégse");
+
+    test::WhenModal<QInputDialog>([](QInputDialog* d) {
+        d->setTextValue("  Kiss Anna ");
+        d->accept();
+    });
+    EXPECT_EQ(prompter.input(request), std::optional<QString>("  Kiss Anna "));
+
+    test::WhenModal<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    EXPECT_EQ(prompter.input(request), std::nullopt);
+}
+
+TEST(QtPrompter, InputWithoutCaptionUsesTheApplicationTitle) {
+    QtPrompter prompter;
+    EXPECT_EQ(prompter.buildInputDialog({"", "Megjegyzés: ", ""})->windowTitle(), "Dovrima16");
+}
+
+TEST(QtPrompter, FilterTextBecomesNameFilters) {
+    struct Case {
+        QString filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"xml fájlok|*.xml", {"xml fájlok (*.xml)"}},
+        {"*.txt|*.txt", {"*.txt (*.txt)"}},
+        {"Minden fájl|*", {"Minden fájl (*)"}},
+        {"Képek|*.png;*.jpg|Minden fájl|*", {"Képek (*.png *.jpg)", "Minden fájl (*)"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameFiltersFromFilter(c.filter), c.expected) << c.filter.toStdString();
+}
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QtPrompter prompter;
+    FileDialogRequest request() const {
+        FileDialogRequest r;
+        r.title = "Mentés";
+        r.filter = "xml fájlok|*.xml";
+        r.initialFolder = dir.path();
+        r.proposedName = "m29.xml";
+        r.pathMustExist = true;
+        return r;
+    }
+};
+
+TEST_F(FileDialogTest, SaveDialogSettings) {
+    auto dialog = prompter.buildFileDialog(request(), true);
+    EXPECT_EQ(dialog->windowTitle(), "Mentés");
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"xml fájlok (*.xml)"});
+    EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Reject), "Mégse");
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), "m29.xml");
+}
+
+TEST_F(FileDialogTest, OpenDialogWithExistingFileAndOverwriteQuestion) {
+    FileDialogRequest r = request();
+    r.fileMustExist = true;
+    r.overwritePrompt = true;
+    auto dialog = prompter.buildFileDialog(r, false);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST_F(FileDialogTest, SaveAnswersTheChosenPathWithoutOverwriteQuestion) {
+    const QString existing = dir.filePath("m29.xml");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    bool nestedQuestion = false;
+    test::WhenModal<QFileDialog>([&](QFileDialog* d) {
+        d->selectFile(existing);
+        // An overwrite question would open a second modal box here.
+        QTimer::singleShot(0, [&] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                nestedQuestion = true;
+                QApplication::activeModalWidget()->close();
+            }
+        });
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const auto answer = prompter.saveFile(request());
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(QFileInfo(*answer).canonicalFilePath(), QFileInfo(existing).canonicalFilePath());
+    EXPECT_FALSE(nestedQuestion);
+}
+
+TEST_F(FileDialogTest, CancelAnswersNothing) {
+    test::WhenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_EQ(prompter.openFile(request()), std::nullopt);
+}
+
+TEST_F(FileDialogTest, PathThatDoesNotExistIsRefused) {
+    auto dialog = prompter.buildFileDialog(request(), true);
+    dialog->open();
+    dialog->selectFile(dir.filePath("nincs/ilyen/m29.xml"));
+    QString warning;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warning = box->text();
+            box->close();
+        }
+    });
+    QMetaObject::invokeMethod(dialog.get(), "accept");
+    EXPECT_TRUE(warning.startsWith("Az útvonal nem létezik")) << warning.toStdString();
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->reject();
+}
+
+TEST(QtPrompter, PrinterSetupConfiguresTheKeptPrinter) {
+    QtPrompter prompter;
+    auto dialog = prompter.buildPrintDialog();
+    EXPECT_EQ(dialog->printer(), &prompter.printer());
+    EXPECT_EQ(dialog->windowTitle(), "Nyomtató beállítása");
+}
+
+}  // namespace
+}  // namespace dv
