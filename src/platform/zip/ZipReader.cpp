@@ -183,17 +183,22 @@ QByteArray ZipReader::read(const ZipEntry& entry) {
     return data;
 }
 
-void ZipReader::extractTo(const ZipEntry& entry, const QString& filePath) {
-    Meter meter(options_.progress, entry.size);
+void ZipReader::streamToFile(const ZipEntry& entry, const QString& filePath, void* meter) {
     QSaveFile out(filePath);
     if (!out.open(QIODevice::WriteOnly))
         throw ZipError(ZipErrorKind::Io, QStringLiteral("A fájl nem hozható létre: %1 (%2)").arg(filePath, out.errorString()));
     stream(entry, [&](const char* p, qint64 n) {
         if (out.write(p, n) != n)
             throw ZipError(ZipErrorKind::Io, QStringLiteral("Írási hiba: %1 (%2)").arg(filePath, out.errorString()));
-    }, &meter);
+    }, meter);
+    // Until here the old file is untouched: a failed check discards the temporary copy.
     if (!out.commit())
         throw ZipError(ZipErrorKind::Io, QStringLiteral("Írási hiba: %1 (%2)").arg(filePath, out.errorString()));
+}
+
+void ZipReader::extractTo(const ZipEntry& entry, const QString& filePath) {
+    Meter meter(options_.progress, entry.size);
+    streamToFile(entry, filePath, &meter);
 }
 
 std::vector<const ZipEntry*> ZipReader::select(const QStringList& masks) const {
@@ -222,26 +227,24 @@ int ZipReader::extract(const QStringList& masks, const QString& folder) {
     }
     Meter meter(options_.progress, total);
     const QDir dir(folder);
-    for (const auto& [e, base] : work) {
-        QSaveFile out(dir.filePath(base));
-        if (!out.open(QIODevice::WriteOnly))
-            throw ZipError(ZipErrorKind::Io,
-                           QStringLiteral("A fájl nem hozható létre: %1 (%2)").arg(out.fileName(), out.errorString()));
-        stream(*e, [&](const char* p, qint64 n) {
-            if (out.write(p, n) != n)
-                throw ZipError(ZipErrorKind::Io, QStringLiteral("Írási hiba: %1 (%2)").arg(out.fileName(), out.errorString()));
-        }, &meter);
-        if (!out.commit())
-            throw ZipError(ZipErrorKind::Io, QStringLiteral("Írási hiba: %1 (%2)").arg(out.fileName(), out.errorString()));
-    }
+    for (const auto& [e, base] : work) streamToFile(*e, dir.filePath(base), &meter);
     return int(work.size());
 }
 
-void ZipReader::verify() {
+void ZipReader::verify(const std::vector<std::pair<const ZipEntry*, QString>>& writeAlongside) {
     quint64 total = 0;
     for (const auto& e : entries_) total += e.size;
     Meter meter(options_.progress, total);
-    for (const auto& e : entries_) stream(e, [](const char*, qint64) {}, &meter);
+    for (const auto& e : entries_) {
+        QString target;
+        for (const auto& [which, path] : writeAlongside)
+            if (which == &e) target = path;
+        if (target.isEmpty()) {
+            stream(e, [](const char*, qint64) {}, &meter);
+            continue;
+        }
+        streamToFile(e, target, &meter);
+    }
 }
 
 }  // namespace dv

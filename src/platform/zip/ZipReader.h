@@ -43,8 +43,9 @@ public:
     // Every selected name is checked (ZipEntry::safeBaseName) before the first file is written.
     // Returns the number of files extracted.
     int extract(const QStringList& masks, const QString& folder);
-    // Reads every member and checks its CRC; throws at the first bad one.
-    void verify();
+    // Reads every member once and checks its CRC; throws at the first bad one. The members paired with a
+    // path are written there on the way (each file replaced only after its own check passed).
+    void verify(const std::vector<std::pair<const ZipEntry*, QString>>& writeAlongside = {});
 
     // For the writer's update mode: the stored name bytes, the position of a member's data and raw reads.
     QByteArray rawName(const ZipEntry& entry) const;
@@ -56,6 +57,7 @@ public:
 
 private:
     void stream(const ZipEntry& entry, const std::function<void(const char*, qint64)>& sink, void* meter);
+    void streamToFile(const ZipEntry& entry, const QString& filePath, void* meter);
 
     QString path_;
     ZipReadOptions options_;
