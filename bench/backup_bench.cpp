@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            writer.addFile(path, base + QLatin1Char('/') + QDir(folder.absoluteFilePath()).relativeFilePath(path));
+            writer.addFile(path,
+                           base + QLatin1Char('/') + QDir(folder.absoluteFilePath()).relativeFilePath(path));
             bytes += QFileInfo(path).size();
         }
         const double mb = double(bytes) / 1e6;
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
         dv::ZipReader reader(archive);
         std::vector<std::pair<const dv::ZipEntry*, QString>> targets;
         int i = 0;
-        for (const auto& e : reader.entries()) targets.emplace_back(&e, oursOut.filePath(QString::number(i++)));
+        for (const auto& e : reader.entries())
+            targets.emplace_back(&e, oursOut.filePath(QString::number(i++)));
         t.restart();
         reader.verify(targets);
         const double oursUnzip = double(t.nsecsElapsed()) / 1e9;

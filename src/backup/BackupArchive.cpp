@@ -15,7 +15,8 @@ namespace dv {
 namespace backup_text {
 
 QString RestoreQuestion(const QString& companyText) {
-    return QStringLiteral("Biztos benne, hogy a(z) ") + companyText + QStringLiteral(" céget szeretné visszatölteni?");
+    return QStringLiteral("Biztos benne, hogy a(z) ") + companyText +
+           QStringLiteral(" céget szeretné visszatölteni?");
 }
 
 QString NextDiskPrompt(int diskNumber) {
@@ -24,28 +25,34 @@ QString NextDiskPrompt(int diskNumber) {
 
 QStringList BackupNote() {
     return {QStringLiteral("FIGYELEM!"),
-            QStringLiteral("Menteni csak a megfelelő formátumba lehet (pl.: VXx_éé-hh-nn_óó-pp-mm.zip). Ajánlott a "
-                           "mentést a felkínált "),
-            QStringLiteral("fájlnévre elvégezni, ami mindíg az aktuális dátumot tartalmazza. Mentés elindításával a "
-                           "program az összes cég "),
+            QStringLiteral(
+                "Menteni csak a megfelelő formátumba lehet (pl.: VXx_éé-hh-nn_óó-pp-mm.zip). Ajánlott a "
+                "mentést a felkínált "),
+            QStringLiteral(
+                "fájlnévre elvégezni, ami mindíg az aktuális dátumot tartalmazza. Mentés elindításával a "
+                "program az összes cég "),
             QStringLiteral("adatait lementi.")};
 }
 
 QStringList RestoreNote() {
     return {QStringLiteral("FIGYELEM!"),
-            QStringLiteral("A visszatöltésnél körültekintően járjon el! Ügyeljen arra, hogy a kiválasztott kódú céget "
-                           "megfelelő kódra töltse "),
+            QStringLiteral(
+                "A visszatöltésnél körültekintően járjon el! Ügyeljen arra, hogy a kiválasztott kódú céget "
+                "megfelelő kódra töltse "),
             QStringLiteral("vissza. Csak megfelelő formátumú fájlt lehet visszatölteni (pl.: "
                            "VXx_éé-hh-nn_óó-pp-mm.zip). Ha a \"Cég kódja\" "),
-            QStringLiteral("mezőt üresen hagyja, akkor a program visszatöltés elindításával az összes céget vissza "
-                           "fogja tölteni, ami a mentés "),
+            QStringLiteral(
+                "mezőt üresen hagyja, akkor a program visszatöltés elindításával az összes céget vissza "
+                "fogja tölteni, ami a mentés "),
             QStringLiteral("pillanatában létezett. Visszatöltéskor a cégadatok nem változnak.")};
 }
 
 QStringList FullRestoreNote() {
-    return {QStringLiteral("FIGYELEM!"), QStringLiteral("Teljes visszatöltéskor körültekintően járjon el!"),
-            QStringLiteral("Csak megfelelő formátumú fájlt lehet visszatölteni (pl.: VXx_éé-hh-nn_óó-pp-mm.zip)."),
-            QStringLiteral("Teljes visszatöltéskor az az állapot áll újra elő ami a mentés pillanatában volt.")};
+    return {
+        QStringLiteral("FIGYELEM!"), QStringLiteral("Teljes visszatöltéskor körültekintően járjon el!"),
+        QStringLiteral(
+            "Csak megfelelő formátumú fájlt lehet visszatölteni (pl.: VXx_éé-hh-nn_óó-pp-mm.zip)."),
+        QStringLiteral("Teljes visszatöltéskor az az állapot áll újra elő ami a mentés pillanatában volt.")};
 }
 
 }  // namespace backup_text
@@ -54,7 +61,9 @@ using namespace backup_text;
 
 namespace {
 
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString two(int v) {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 QString fileNamePart(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
@@ -85,7 +94,8 @@ bool askYesNoDefaultNo(const QString& text) {
 QString storedFolder(const QString& folder) {
     QString f = QDir::fromNativeSeparators(QDir::cleanPath(QDir(folder).absolutePath()));
     if (f.size() >= 2 && f[1] == QLatin1Char(':')) f = f.mid(2);
-    while (f.startsWith(QLatin1Char('/'))) f = f.mid(1);
+    while (f.startsWith(QLatin1Char('/')))
+        f = f.mid(1);
     return f;
 }
 
@@ -94,8 +104,9 @@ QString storedFolder(const QString& folder) {
 QString FormatBackupStamp(const QDateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
-    return QString::number(d.year()).mid(2) + QLatin1Char('-') + two(d.month()) + QLatin1Char('-') + two(d.day()) +
-           QLatin1Char('_') + two(t.hour()) + QLatin1Char('-') + two(t.minute()) + QLatin1Char('-') + two(t.second());
+    return QString::number(d.year()).mid(2) + QLatin1Char('-') + two(d.month()) + QLatin1Char('-') +
+           two(d.day()) + QLatin1Char('_') + two(t.hour()) + QLatin1Char('-') + two(t.minute()) +
+           QLatin1Char('-') + two(t.second());
 }
 
 bool CheckBackupFileName(const QString& path, const QString& alias) {
@@ -104,17 +115,18 @@ bool CheckBackupFileName(const QString& path, const QString& alias) {
         box(kLengthWrong, MsgIcon::Warning);
         return false;
     }
-    const QRegularExpression form(QStringLiteral("^%1_[0-9]{2}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.zip$")
-                                      .arg(QRegularExpression::escape(alias)));
+    const QRegularExpression form(
+        QStringLiteral("^%1_[0-9]{2}-[0-9]{2}-[0-9]{2}_[0-9]{2}-[0-9]{2}-[0-9]{2}\\.zip$")
+            .arg(QRegularExpression::escape(alias)));
     return form.match(name).hasMatch();
 }
 
 bool IsFloppyPath(const QString& path) {
-    return path.size() >= 2 && path[1] == QLatin1Char(':') &&
-           QStringLiteral("AaBb").contains(path[0]);
+    return path.size() >= 2 && path[1] == QLatin1Char(':') && QStringLiteral("AaBb").contains(path[0]);
 }
 
-bool CheckCompanyCodeField(const QString& fieldText, const std::function<bool(const QString&)>& companyExists) {
+bool CheckCompanyCodeField(const QString& fieldText,
+                           const std::function<bool(const QString&)>& companyExists) {
     const QString code = fieldText.trimmed();
     if (code.isEmpty() || companyExists(code)) return true;
     ShowMessage(kNoSuchCompany);
@@ -124,9 +136,13 @@ bool CheckCompanyCodeField(const QString& fieldText, const std::function<bool(co
 BackupArchive::BackupArchive(BackupSettings settings, BackupHooks hooks)
     : settings_(std::move(settings)), hooks_(std::move(hooks)) {}
 
-QString BackupArchive::databasePath() const { return QDir(settings_.aliasFolder).filePath(kDatabaseFileName); }
+QString BackupArchive::databasePath() const {
+    return QDir(settings_.aliasFolder).filePath(kDatabaseFileName);
+}
 
-QString BackupArchive::backupFolder() const { return QDir(settings_.aliasFolder).filePath(kBackupFolderName); }
+QString BackupArchive::backupFolder() const {
+    return QDir(settings_.aliasFolder).filePath(kBackupFolderName);
+}
 
 QString BackupArchive::proposedName(const QDateTime& now) const {
     return settings_.alias + QLatin1Char('_') + FormatBackupStamp(now);
@@ -210,7 +226,8 @@ void BackupArchive::zipAllDataWithMessages(const QString& archivePath) {
     if (hooks_.setRunning) hooks_.setRunning(false);
 }
 
-bool BackupArchive::unzipDataWithMessages(const QString& archivePath, RestoreMode mode, const QString& companyCode) {
+bool BackupArchive::unzipDataWithMessages(const QString& archivePath, RestoreMode mode,
+                                          const QString& companyCode) {
     if (hooks_.setRunning) hooks_.setRunning(true);
     // Every failure below leaves the live folder as it was: the swap and the transaction are all or nothing.
     const QString untouched = QLatin1Char('\n') + kLiveDataUntouched;
@@ -272,9 +289,11 @@ int BackupArchive::zipAllData(const QString& archivePath) {
     }
     ZipWriter writer(archivePath, opt);
     int files = 0;
-    for (const QFileInfo& fi : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+    for (const QFileInfo& fi :
+         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
         const QString name = fi.fileName();
-        // A journal belongs to a write in progress; the snapshot already holds the database's committed state.
+        // A journal belongs to a write in progress; the snapshot already holds the database's committed
+        // state.
         if (name.compare(kJournalFileName, Qt::CaseInsensitive) == 0 ||
             name.endsWith(QStringLiteral("-wal"), Qt::CaseInsensitive) ||
             name.endsWith(QStringLiteral("-shm"), Qt::CaseInsensitive))
@@ -283,7 +302,8 @@ int BackupArchive::zipAllData(const QString& archivePath) {
         if (name.compare(kDatabaseFileName, Qt::CaseInsensitive) == 0) {
             snapshotDir.emplace(folder.filePath(QStringLiteral(".mentes-XXXXXX")));
             if (!snapshotDir->isValid())
-                throw BackupError(QStringLiteral("Az ideiglenes könyvtár nem hozható létre: %1").arg(snapshotDir->errorString()));
+                throw BackupError(QStringLiteral("Az ideiglenes könyvtár nem hozható létre: %1")
+                                      .arg(snapshotDir->errorString()));
             const QString snapshot = snapshotDir->filePath(kDatabaseFileName);
             SnapshotDatabase(fi.absoluteFilePath(), snapshot);
             writer.addFile(snapshot, prefix + name);
@@ -323,7 +343,8 @@ int BackupArchive::unzipData(const QString& archivePath, RestoreMode mode, const
 
     QTemporaryDir staging(QDir(settings_.aliasFolder).filePath(QStringLiteral(".visszatoltes-XXXXXX")));
     if (!staging.isValid())
-        throw BackupError(QStringLiteral("Az ideiglenes könyvtár nem hozható létre: %1").arg(staging.errorString()));
+        throw BackupError(
+            QStringLiteral("Az ideiglenes könyvtár nem hozható létre: %1").arg(staging.errorString()));
     const QString staged = staging.filePath(kDatabaseFileName);
     reader.verify({{database, staged}});
     CheckDatabaseIntegrity(staged);
@@ -345,8 +366,8 @@ int BackupArchive::unzipData(const QString& archivePath, RestoreMode mode, const
     if (QFileInfo::exists(journal) && !QFile::rename(journal, staging.filePath(QStringLiteral("regi-naplo"))))
         throw BackupError(QStringLiteral("A napló nem mozdítható: %1").arg(journal));
     std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(staged).toStdString(), QFile::encodeName(databasePath()).toStdString(),
-                            ec);
+    std::filesystem::rename(QFile::encodeName(staged).toStdString(),
+                            QFile::encodeName(databasePath()).toStdString(), ec);
     if (ec)
         throw BackupError(QStringLiteral("Az adatbázis nem cserélhető: %1 (%2)")
                               .arg(databasePath(), QString::fromLocal8Bit(ec.message().c_str())));

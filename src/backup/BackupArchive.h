@@ -40,8 +40,10 @@ inline const QString kLabelShortName = QStringLiteral("Cég rövid néve :");
 inline const QString kCompanyCodeMask = QStringLiteral("999;0; ");
 
 inline const QString kLengthWrong = QStringLiteral("A kiválasztott fájlnév hossza nem megfelelő! (#03)");
-inline const QString kBackupNameWrong = QStringLiteral("A kiválasztott fájlnév nem felel meg az előírásoknak! (#01)");
-inline const QString kRestoreNameWrong = QStringLiteral("A kiválasztott fájlnév nem felel meg az előírásoknak! (#02)");
+inline const QString kBackupNameWrong =
+    QStringLiteral("A kiválasztott fájlnév nem felel meg az előírásoknak! (#01)");
+inline const QString kRestoreNameWrong =
+    QStringLiteral("A kiválasztott fájlnév nem felel meg az előírásoknak! (#02)");
 inline const QString kZipIncomplete = QStringLiteral("A becsomagolás nem fejeződött be!");
 inline const QString kZipDone = QStringLiteral(" Fájl sikeresen becsomagolva!");
 inline const QString kZipCancelled = QStringLiteral("A Felhasználó megszakította a becsomagolást!");
@@ -55,7 +57,8 @@ inline const QString kAllCompanies = QStringLiteral("összes");
 inline const QString kFullRestoreQuestion =
     QStringLiteral("Biztos benne, hogy a mentésen lévő állapotot szeretné visszaállítani?");
 inline const QString kProgramEnds = QStringLiteral("A program most automatikusan le fogja magát állítani!");
-inline const QString kRestartComputer = QStringLiteral("A program leállása után indítsa újra a számítógépet!");
+inline const QString kRestartComputer =
+    QStringLiteral("A program leállása után indítsa újra a számítógépet!");
 inline const QString kNoSuchCompany = QStringLiteral("Ilyen cég nem létezik!");
 inline const QString kSaveTitle = QStringLiteral("Célkönyvtár kiválasztása");
 inline const QString kSaveFilter = QStringLiteral("Könyvtár|csak konyvtar.zip");
@@ -86,7 +89,8 @@ bool IsFloppyPath(const QString& path);
 
 // Leaving the company code field: a non-blank code no company has is reported; false tells the window
 // to empty the field and keep the focus there.
-bool CheckCompanyCodeField(const QString& fieldText, const std::function<bool(const QString& code)>& companyExists);
+bool CheckCompanyCodeField(const QString& fieldText,
+                           const std::function<bool(const QString& code)>& companyExists);
 
 enum class RestoreMode { Companies, Full };
 

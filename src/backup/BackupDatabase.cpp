@@ -1,8 +1,8 @@
 #include "backup/BackupDatabase.h"
 
+#include <sqlite3.h>
 #include <QFile>
 #include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace dv {
 
@@ -16,7 +16,8 @@ public:
     Connection(const QString& path, int flags) {
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
-            const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("nincs memória");
+            const QString why =
+                db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("nincs memória");
             sqlite3_close(db_);
             db_ = nullptr;
             throw BackupError(QStringLiteral("Az adatbázis nem nyitható meg: %1 (%2)").arg(path, why));
@@ -54,7 +55,8 @@ public:
             sqlite3_bind_text(st, i + 1, keep.back().constData(), int(keep.back().size()), SQLITE_STATIC);
         }
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            if (rows) rows->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+            if (rows)
+                rows->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
         sqlite3_finalize(st);
         return rc;
     }
@@ -84,8 +86,10 @@ QString nameAlternatives(const QString& name) {
 // The archived schema text is run on the live database, so it must be exactly the statement expected:
 // a CREATE TABLE (or CREATE INDEX on that table) of the named object, with no schema qualifier.
 void requireCreateTable(const QString& sql, const QString& table) {
-    const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?%1\\s*\\(").arg(nameAlternatives(table)),
-                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?%1\\s*\\(")
+            .arg(nameAlternatives(table)),
+        QRegularExpression::CaseInsensitiveOption);
     if (!re.match(sql).hasMatch())
         throw BackupError(QStringLiteral("A mentett tábla szerkezete nem értelmezhető: %1").arg(table));
 }
@@ -119,7 +123,8 @@ void SnapshotDatabase(const QString& livePath, const QString& snapshotPath) {
     const int rc = sqlite3_backup_step(b, -1);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
-        throw BackupError(QStringLiteral("Az adatbázis nem menthető: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+        throw BackupError(
+            QStringLiteral("Az adatbázis nem menthető: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
 void CheckDatabaseIntegrity(const QString& path) {
@@ -129,7 +134,8 @@ void CheckDatabaseIntegrity(const QString& path) {
     if (rc != SQLITE_DONE)
         throw BackupError(QStringLiteral("A mentett adatbázis sérült: %1").arg(db.error()));
     if (rows != QStringList{QStringLiteral("ok")})
-        throw BackupError(QStringLiteral("A mentett adatbázis sérült: %1").arg(rows.mid(0, 3).join(QStringLiteral("; "))));
+        throw BackupError(
+            QStringLiteral("A mentett adatbázis sérült: %1").arg(rows.mid(0, 3).join(QStringLiteral("; "))));
 }
 
 QStringList DatabaseTables(const QString& path) {
@@ -146,7 +152,8 @@ bool IsCompanyTable(const QString& table, const QString& companyCode) {
 }
 
 void ReplaceTables(const QString& livePath, const QString& sourcePath, const QStringList& tables) {
-    for (const auto& t : tables) requirePlainName(t);
+    for (const auto& t : tables)
+        requirePlainName(t);
     Connection db(livePath, SQLITE_OPEN_READWRITE);
     db.query(QStringLiteral("ATTACH DATABASE ?1 AS mentes"), {sourcePath});
     if (db.run(QStringLiteral("BEGIN IMMEDIATE")) != SQLITE_DONE)
@@ -154,16 +161,19 @@ void ReplaceTables(const QString& livePath, const QString& sourcePath, const QSt
     try {
         for (const auto& t : tables) {
             const QStringList create = db.query(
-                QStringLiteral("SELECT sql FROM mentes.sqlite_master WHERE type = 'table' AND name = ?1"), {t});
+                QStringLiteral("SELECT sql FROM mentes.sqlite_master WHERE type = 'table' AND name = ?1"),
+                {t});
             if (create.size() != 1) throw BackupError(QStringLiteral("A tábla nincs a mentésben: %1").arg(t));
             requireCreateTable(create[0], t);
-            const QStringList indexes = db.query(
-                QStringLiteral("SELECT sql FROM mentes.sqlite_master "
-                               "WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"),
-                {t});
-            for (const auto& sql : indexes) requireCreateIndex(sql, t);
+            const QStringList indexes =
+                db.query(QStringLiteral("SELECT sql FROM mentes.sqlite_master "
+                                        "WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"),
+                         {t});
+            for (const auto& sql : indexes)
+                requireCreateIndex(sql, t);
             QStringList columns;
-            for (const auto& c : db.query(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'mentes')"), {t}))
+            for (const auto& c :
+                 db.query(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'mentes')"), {t}))
                 columns << quoted(c);
             // Row identities come back too, unless the table has none.
             static const QRegularExpression withoutRowid(QStringLiteral("WITHOUT\\s+ROWID\\s*;?\\s*$"),
@@ -173,8 +183,10 @@ void ReplaceTables(const QString& livePath, const QString& sourcePath, const QSt
 
             db.query(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoted(t)));
             db.query(create[0]);
-            db.query(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM mentes.%1").arg(quoted(t), list));
-            for (const auto& sql : indexes) db.query(sql);
+            db.query(
+                QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM mentes.%1").arg(quoted(t), list));
+            for (const auto& sql : indexes)
+                db.query(sql);
         }
         if (db.run(QStringLiteral("COMMIT")) != SQLITE_DONE)
             throw BackupError(QStringLiteral("Adatbázis hiba: %1").arg(db.error()));

@@ -34,8 +34,8 @@ bool IsCompanyTable(const QString& table, const QString& companyCode);
 void ReplaceTables(const QString& livePath, const QString& sourcePath, const QStringList& tables);
 
 // Waits for (busy timeout) and takes the exclusive lock of the live database once, so no other workstation is
-// in the middle of a write and a leftover journal is rolled back; a missing or unreadable file is no obstacle.
-// BackupError when another workstation keeps the database busy.
+// in the middle of a write and a leftover journal is rolled back; a missing or unreadable file is no
+// obstacle. BackupError when another workstation keeps the database busy.
 void SettleDatabaseForReplace(const QString& livePath);
 
 }  // namespace dv

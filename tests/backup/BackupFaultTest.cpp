@@ -1,8 +1,8 @@
 // A restore from a bad archive must leave the live folder exactly as it was, and say so.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "BackupFixture.h"
 #include "ZipTestUtil.h"
@@ -43,7 +43,8 @@ TEST_F(BackupFaults, BadArchivesAreRefusedWithTheLiveDataUntouched) {
         const QString tmp = home.file("made.zip");
         QFile::remove(tmp);
         ZipWriter w(tmp);
-        for (const auto& [n, d] : members) w.addData(n, d);
+        for (const auto& [n, d] : members)
+            w.addData(n, d);
         w.write();
         return test::ReadFile(tmp);
     };
@@ -61,7 +62,8 @@ TEST_F(BackupFaults, BadArchivesAreRefusedWithTheLiveDataUntouched) {
         {"../ member", archiveOf({{"2016/Dovrima.db", db}, {"../Dovrima.log", "x"}}), "Nem biztonságos"},
         {"../ database", archiveOf({{"../../Dovrima.db", db}}), "Nem biztonságos"},
         {"absolute member", archiveOf({{"/etc/Dovrima.db", db}}), "Nem biztonságos"},
-        {"not a database", archiveOf({{"2016/Dovrima.db", QByteArray("nem adatbázis").repeated(400)}}), "sérült"},
+        {"not a database", archiveOf({{"2016/Dovrima.db", QByteArray("nem adatbázis").repeated(400)}}),
+         "sérült"},
         {"two databases", archiveOf({{"a/Dovrima.db", db}, {"b/Dovrima.db", db}}), "több adatbázis"},
     };
     for (const RestoreMode mode : {RestoreMode::Companies, RestoreMode::Full}) {
@@ -69,13 +71,15 @@ TEST_F(BackupFaults, BadArchivesAreRefusedWithTheLiveDataUntouched) {
             SCOPED_TRACE(std::string(c.what) + (mode == RestoreMode::Full ? " full" : " companies"));
             test::WriteFile(archivePath(), c.bytes);
             const QByteArray before = test::FileChecksum(dbPath());
-            const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            const QStringList entriesBefore =
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             prompter.clear();
             handleCloses = 0;
             BackupArchive archive(settings());
             EXPECT_FALSE(archive.unzipDataWithMessages(archivePath(), mode, ""));
             EXPECT_EQ(test::FileChecksum(dbPath()), before);
-            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      entriesBefore);
             EXPECT_FALSE(QFile::exists(home.file("Dovrima/Dovrima.log")));
             EXPECT_FALSE(QFile::exists(home.file("Dovrima.log")));
             EXPECT_EQ(handleCloses, 0);
@@ -116,7 +120,8 @@ TEST_F(BackupFaults, BackupIntoAMissingFolderReportsTheError) {
     BackupArchive archive(settings());
     archive.zipAllDataWithMessages(folder + "/nincs/VX16_16-03-05_14-07-09.zip");
     ASSERT_EQ(prompter.messageTexts().size(), 1);
-    EXPECT_TRUE(prompter.messageTexts()[0].startsWith(kZipFailed + "\n")) << prompter.messageTexts()[0].toStdString();
+    EXPECT_TRUE(prompter.messageTexts()[0].startsWith(kZipFailed + "\n"))
+        << prompter.messageTexts()[0].toStdString();
 }
 
 TEST_F(BackupFaults, SchemaTextOtherThanAPlainCreateOfTheTableIsRefused) {

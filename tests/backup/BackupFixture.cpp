@@ -13,7 +13,9 @@ TestDb::TestDb(const QString& path) {
         throw std::runtime_error("cannot open test database");
 }
 
-TestDb::~TestDb() { sqlite3_close_v2(db_); }
+TestDb::~TestDb() {
+    sqlite3_close_v2(db_);
+}
 
 void TestDb::exec(const QString& sql) {
     char* err = nullptr;
@@ -89,11 +91,17 @@ void BackupTest::SetUp() {
     log.write("2016.03.05 Bejelentkezés\n");
 }
 
-QString BackupTest::dbPath() const { return folder + "/Dovrima.db"; }
+QString BackupTest::dbPath() const {
+    return folder + "/Dovrima.db";
+}
 
-BackupSettings BackupTest::settings() { return {alias, folder, [this] { ++handleCloses; }}; }
+BackupSettings BackupTest::settings() {
+    return {alias, folder, [this] { ++handleCloses; }};
+}
 
-QString BackupTest::archivePath(const QString& stamp) const { return folder + "/Ment/" + alias + "_" + stamp + ".zip"; }
+QString BackupTest::archivePath(const QString& stamp) const {
+    return folder + "/Ment/" + alias + "_" + stamp + ".zip";
+}
 
 QStringList BackupTest::state(const QString& path) {
     TestDb db(path);

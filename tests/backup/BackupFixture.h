@@ -2,10 +2,10 @@
 // An alias folder with a small year database: common tables, a template and the tables of companies
 // 001 and 002, a program log, a leftover archive folder. Plus helpers to read the database's state.
 
-#include <QString>
-#include <QStringList>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QString>
+#include <QStringList>
 
 #include "backup/BackupArchive.h"
 #include "support/RecordingPrompter.h"

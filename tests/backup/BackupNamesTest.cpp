@@ -20,7 +20,8 @@ TEST(BackupStamp, TwoDigitPartsZeroFilled) {
         {QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)), "00-01-01_00-00-00"},
         {QDateTime(QDate(2009, 10, 10), QTime(10, 10, 10)), "09-10-10_10-10-10"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatBackupStamp(c.when), QString::fromUtf8(c.stamp)) << c.stamp;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatBackupStamp(c.when), QString::fromUtf8(c.stamp)) << c.stamp;
 }
 
 TEST(BackupFileName, OnlyTheExactFormIsAccepted) {
@@ -33,14 +34,14 @@ TEST(BackupFileName, OnlyTheExactFormIsAccepted) {
         {"/home/u/Dovrima/2016/Ment/VX16_16-03-05_14-07-09.zip", true, false},
         {"VX16_16-03-05_14-07-09.zip", true, false},
         {"C:\\Dovrima\\2016\\Ment\\VX16_99-99-99_99-99-99.zip", true, false},  // no calendar check
-        {"/m/VX16_16-03-05_14-07-09.ZIP", false, false},   // extension case
-        {"/m/vx16_16-03-05_14-07-09.zip", false, false},   // alias case
-        {"/m/VX15_16-03-05_14-07-09.zip", false, false},   // another alias
-        {"/m/VX16_16-03-O5_14-07-09.zip", false, false},   // a letter among the digits
-        {"/m/VX16_16-03-٠5_14-07-09.zip", false, false},   // a digit of another script
-        {"/m/VX16_16_03-05_14-07-09.zip", false, false},   // wrong separator
-        {"/m/VX16_16-03-05_14-07-09x.zip", false, true},   // one character too long
-        {"/m/VX16_16-03-05_14-07-9.zip", false, true},     // one too short
+        {"/m/VX16_16-03-05_14-07-09.ZIP", false, false},                       // extension case
+        {"/m/vx16_16-03-05_14-07-09.zip", false, false},                       // alias case
+        {"/m/VX15_16-03-05_14-07-09.zip", false, false},                       // another alias
+        {"/m/VX16_16-03-O5_14-07-09.zip", false, false},                       // a letter among the digits
+        {"/m/VX16_16-03-٠5_14-07-09.zip", false, false},                       // a digit of another script
+        {"/m/VX16_16_03-05_14-07-09.zip", false, false},                       // wrong separator
+        {"/m/VX16_16-03-05_14-07-09x.zip", false, true},                       // one character too long
+        {"/m/VX16_16-03-05_14-07-9.zip", false, true},                         // one too short
         {"/m/", false, true},
     };
     for (const auto& c : cases) {
@@ -62,10 +63,14 @@ TEST(BackupFloppy, OnlyDrivesAAndB) {
         const char* path;
         bool floppy;
     };
-    const Case cases[] = {{"A:\\VX16_16-03-05_14-07-09.zip", true}, {"b:/x.zip", true},
-                          {"C:\\Ment\\x.zip", false},              {"/A/x.zip", false},
-                          {"Ablak/x.zip", false},                  {"", false}};
-    for (const auto& c : cases) EXPECT_EQ(IsFloppyPath(c.path), c.floppy) << c.path;
+    const Case cases[] = {{"A:\\VX16_16-03-05_14-07-09.zip", true},
+                          {"b:/x.zip", true},
+                          {"C:\\Ment\\x.zip", false},
+                          {"/A/x.zip", false},
+                          {"Ablak/x.zip", false},
+                          {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsFloppyPath(c.path), c.floppy) << c.path;
 }
 
 TEST(BackupCompanyCode, UnknownCodeIsReportedBlankIsAllowed) {

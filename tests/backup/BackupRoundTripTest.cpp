@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "BackupFixture.h"
 #include "ZipTestUtil.h"
@@ -28,7 +28,8 @@ protected:
         QStringList out;
         for (const auto& line : st)
             for (const auto& t : tables)
-                if (line == "table " + t || line.startsWith(t + ": ") || line.startsWith(t + "_nev:")) out << line;
+                if (line == "table " + t || line.startsWith(t + ": ") || line.startsWith(t + "_nev:"))
+                    out << line;
         return out;
     }
     QStringList restoreCompanies(const QString& field) {
@@ -49,7 +50,8 @@ TEST_F(BackupRoundTrip, ArchiveHoldsTheFolderFilesWithTheirFolderButNoJournalNor
 
     ZipReader r(archivePath());
     QStringList names;
-    for (const auto& e : r.entries()) names << e.name;
+    for (const auto& e : r.entries())
+        names << e.name;
     QString stored = QDir(folder).absolutePath().mid(1);
     EXPECT_EQ(names, QStringList({stored + "/Dovrima.db", stored + "/Dovrima.log",
                                   stored + QStringLiteral("/Jövedelemigazolás_001.txt")}));
@@ -80,7 +82,8 @@ TEST_F(BackupRoundTrip, SnapshotLeavesOutAWriteStillInProgress) {
     for (const auto& e : r.entries())
         if (e.baseName() == "Dovrima.db") r.extractTo(e, staged);
     EXPECT_EQ(TestDb(staged).rows("Dolgozo_002"), committed);
-    for (const auto& e : r.entries()) EXPECT_NE(e.baseName(), "Dovrima.db-journal");
+    for (const auto& e : r.entries())
+        EXPECT_NE(e.baseName(), "Dovrima.db-journal");
 }
 
 TEST_F(BackupRoundTrip, CompanyRestoreBringsBackExactlyThatCompany) {
@@ -88,8 +91,9 @@ TEST_F(BackupRoundTrip, CompanyRestoreBringsBackExactlyThatCompany) {
     changeLiveData();
     const QStringList changed = state(dbPath());
 
-    EXPECT_EQ(restoreCompanies("001"), QStringList({"Biztos benne, hogy a(z) 001 céget szeretné visszatölteni?",
-                                                    "2 Fájl sikeresen kicsomagolva!"}));
+    EXPECT_EQ(restoreCompanies("001"),
+              QStringList({"Biztos benne, hogy a(z) 001 céget szeretné visszatölteni?",
+                           "2 Fájl sikeresen kicsomagolva!"}));
     EXPECT_EQ(handleCloses, 1);
     const QStringList now = state(dbPath());
     const QStringList company1 = {"Dolgozo_001", "Szamfejt_001"};
@@ -105,8 +109,9 @@ TEST_F(BackupRoundTrip, EmptyCodeRestoresEveryCompanyButNotTheCommonTables) {
     const QStringList atBackup = backUp();
     changeLiveData();
     const QStringList changed = state(dbPath());
-    EXPECT_EQ(restoreCompanies(""), QStringList({"Biztos benne, hogy a(z) összes céget szeretné visszatölteni?",
-                                                 "4 Fájl sikeresen kicsomagolva!"}));
+    EXPECT_EQ(restoreCompanies(""),
+              QStringList({"Biztos benne, hogy a(z) összes céget szeretné visszatölteni?",
+                           "4 Fájl sikeresen kicsomagolva!"}));
     const QStringList now = state(dbPath());
     const QStringList companies = {"Dolgozo_001", "Szamfejt_001", "Dolgozo_002", "Ertekkeszlet_002"};
     EXPECT_EQ(linesOf(now, companies), linesOf(atBackup, companies));
@@ -140,8 +145,8 @@ TEST_F(BackupRoundTrip, FullRestoreReturnsTheExactStateAndEndsTheProgram) {
     EXPECT_EQ(state(dbPath()), atBackup);
     EXPECT_FALSE(QFile::exists(folder + "/Dovrima.db-journal"));
     EXPECT_EQ(test::ReadFile(folder + "/Dovrima.log"), logAfterBackup);
-    EXPECT_EQ(prompter.messageTexts(),
-              QStringList({kFullRestoreQuestion, "1 Fájl sikeresen kicsomagolva!", kProgramEnds + "\n" + kRestartComputer}));
+    EXPECT_EQ(prompter.messageTexts(), QStringList({kFullRestoreQuestion, "1 Fájl sikeresen kicsomagolva!",
+                                                    kProgramEnds + "\n" + kRestartComputer}));
     EXPECT_EQ(prompter.lastMessage()->icon, MsgIcon::Warning);
     EXPECT_EQ(handleCloses, 1);
     EXPECT_EQ(running, std::vector<bool>({true, false}));
@@ -165,16 +170,20 @@ TEST_F(BackupRoundTrip, ABackupOfAMovedFolderStillRestores) {
         db.exec("DELETE FROM Dolgozo_001");
     }
     BackupArchive archive({alias, moved, {}});
-    EXPECT_EQ(archive.unzipData(moved + "/Ment/" + QFileInfo(archivePath()).fileName(), RestoreMode::Companies, "001"),
+    EXPECT_EQ(archive.unzipData(moved + "/Ment/" + QFileInfo(archivePath()).fileName(),
+                                RestoreMode::Companies, "001"),
               2);
     EXPECT_EQ(linesOf(state(moved + "/Dovrima.db"), {"Dolgozo_001"}), linesOf(atBackup, {"Dolgozo_001"}));
 }
 
 TEST_F(BackupRoundTrip, RestoresFromAnArchiveMadeByZip) {
-    if (!test::HaveTool("zip")) GTEST_SKIP() << "Info-ZIP zip is not installed (scripts/install-deps installs it)";
+    if (!test::HaveTool("zip"))
+        GTEST_SKIP() << "Info-ZIP zip is not installed (scripts/install-deps installs it)";
     const QStringList atBackup = state(dbPath());
     QString out;
-    ASSERT_EQ(test::RunTool("zip", {"-r", "-q", archivePath(), "2016", "-x", "2016/Ment/*"}, folder + "/..", &out), 0)
+    ASSERT_EQ(
+        test::RunTool("zip", {"-r", "-q", archivePath(), "2016", "-x", "2016/Ment/*"}, folder + "/..", &out),
+        0)
         << out.toStdString();
     changeLiveData();
     BackupArchive archive(settings());

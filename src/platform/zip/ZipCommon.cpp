@@ -15,7 +15,8 @@ ZipCancelled::ZipCancelled()
 QString ZipVolumeName(const QString& archivePath, int diskNumber) {
     if (diskNumber <= 1) return archivePath;
     const QString suffix = QFileInfo(archivePath).suffix();
-    const QString stem = suffix.isEmpty() ? archivePath : archivePath.left(archivePath.size() - suffix.size() - 1);
+    const QString stem =
+        suffix.isEmpty() ? archivePath : archivePath.left(archivePath.size() - suffix.size() - 1);
     return stem + QStringLiteral(".%1").arg(diskNumber, 3, 10, QLatin1Char('0'));
 }
 
@@ -28,7 +29,8 @@ bool matchChars(const QString& mask, const QString& text, Qt::CaseSensitivity cs
         return cs == Qt::CaseSensitive ? a == b : a.toCaseFolded() == b.toCaseFolded();
     };
     while (t < text.size()) {
-        if (m < mask.size() && (mask[m] == QLatin1Char('?') || (mask[m] != QLatin1Char('*') && same(mask[m], text[t])))) {
+        if (m < mask.size() &&
+            (mask[m] == QLatin1Char('?') || (mask[m] != QLatin1Char('*') && same(mask[m], text[t])))) {
             ++m;
             ++t;
         } else if (m < mask.size() && mask[m] == QLatin1Char('*')) {
@@ -41,7 +43,8 @@ bool matchChars(const QString& mask, const QString& text, Qt::CaseSensitivity cs
             return false;
         }
     }
-    while (m < mask.size() && mask[m] == QLatin1Char('*')) ++m;
+    while (m < mask.size() && mask[m] == QLatin1Char('*'))
+        ++m;
     return m == mask.size();
 }
 
@@ -77,8 +80,9 @@ QString ZipEntry::baseName() const {
 
 QString ZipEntry::safeBaseName() const {
     auto refuse = [this](const char* why) -> QString {
-        throw ZipError(ZipErrorKind::UnsafeName,
-                       QStringLiteral("Nem biztonságos név a mentésben (%1): %2").arg(QString::fromUtf8(why), name));
+        throw ZipError(
+            ZipErrorKind::UnsafeName,
+            QStringLiteral("Nem biztonságos név a mentésben (%1): %2").arg(QString::fromUtf8(why), name));
     };
     if (isSymlink()) return refuse("hivatkozás");
     if (isDirectory()) return refuse("könyvtár");

@@ -31,7 +31,9 @@ inline quint16 get16(const char* p) {
     auto u = reinterpret_cast<const unsigned char*>(p);
     return quint16(u[0] | (u[1] << 8));
 }
-inline quint32 get32(const char* p) { return quint32(get16(p)) | (quint32(get16(p + 2)) << 16); }
+inline quint32 get32(const char* p) {
+    return quint32(get16(p)) | (quint32(get16(p + 2)) << 16);
+}
 
 // DOS time stamps have two-second resolution and cover 1980..2107; outside that they clamp.
 void toDos(const QDateTime& t, quint16& dosTime, quint16& dosDate);

@@ -1,9 +1,9 @@
 #include "platform/zip/ZipReader.h"
 
+#include <zlib.h>
 #include <QDir>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <zlib.h>
 
 #include "platform/zip/ZipFormat.h"
 #include "platform/zip/ZipMeter.h"
@@ -55,7 +55,8 @@ ZipReader::ZipReader(const QString& archivePath, ZipReadOptions options)
     const quint32 dirSize = get32(end.constData() + 12);
     const quint32 dirOffset = get32(end.constData() + 16);
     if (total == 0xFFFF || dirOffset == 0xFFFFFFFF || dirSize == 0xFFFFFFFF)
-        throw ZipError(ZipErrorKind::Unsupported, QStringLiteral("A ZIP64 formátum nem támogatott: %1").arg(path_));
+        throw ZipError(ZipErrorKind::Unsupported,
+                       QStringLiteral("A ZIP64 formátum nem támogatott: %1").arg(path_));
     const quint64 dirPos = volumes_->position(dirDisk, dirOffset);
     const QByteArray dir = volumes_->readAt(dirPos, dirSize);
     qsizetype at = 0;
@@ -80,7 +81,8 @@ ZipReader::ZipReader(const QString& archivePath, ZipReadOptions options)
         const QByteArray extra = dir.mid(at + kCentralHeaderSize + nameLen, extraLen);
         e.name = decodeName(raw, e.flags, extra);
         if (e.compressedSize == kMax32 || e.size == kMax32 || e.localOffset == kMax32)
-            throw ZipError(ZipErrorKind::Unsupported, QStringLiteral("A ZIP64 formátum nem támogatott: %1").arg(path_));
+            throw ZipError(ZipErrorKind::Unsupported,
+                           QStringLiteral("A ZIP64 formátum nem támogatott: %1").arg(path_));
         entries_.push_back(e);
         rawNames_.push_back(raw);
         at += kCentralHeaderSize + nameLen + extraLen + commentLen;
@@ -96,7 +98,9 @@ const ZipEntry* ZipReader::find(const QString& name) const {
     return nullptr;
 }
 
-int ZipReader::volumeCount() const { return int(volumes_->volumeCount()); }
+int ZipReader::volumeCount() const {
+    return int(volumes_->volumeCount());
+}
 
 QByteArray ZipReader::rawName(const ZipEntry& entry) const {
     const auto i = &entry - entries_.data();
@@ -113,15 +117,18 @@ quint64 ZipReader::dataPosition(const ZipEntry& entry) {
     return data;
 }
 
-void ZipReader::readRaw(quint64 position, char* data, qint64 size) { volumes_->readAt(position, data, size); }
+void ZipReader::readRaw(quint64 position, char* data, qint64 size) {
+    volumes_->readAt(position, data, size);
+}
 
 void ZipReader::stream(const ZipEntry& entry, const std::function<void(const char*, qint64)>& sink, void* m) {
     auto& meter = *static_cast<Meter*>(m);
     if (entry.isEncrypted())
         throw ZipError(ZipErrorKind::Unsupported, QStringLiteral("Titkosított tag: %1").arg(entry.name));
     if (entry.method != 0 && entry.method != 8)
-        throw ZipError(ZipErrorKind::Unsupported,
-                       QStringLiteral("Nem támogatott tömörítési mód (%1): %2").arg(entry.method).arg(entry.name));
+        throw ZipError(
+            ZipErrorKind::Unsupported,
+            QStringLiteral("Nem támogatott tömörítési mód (%1): %2").arg(entry.method).arg(entry.name));
     quint64 pos = dataPosition(entry);
     meter.startFile(entry.size);
     uLong crc = crc32(0, Z_NULL, 0);
@@ -179,21 +186,28 @@ QByteArray ZipReader::read(const ZipEntry& entry) {
     Meter meter(options_.progress, entry.size);
     QByteArray data;
     data.reserve(qsizetype(entry.size));
-    stream(entry, [&](const char* p, qint64 n) { data.append(p, n); }, &meter);
+    stream(
+        entry, [&](const char* p, qint64 n) { data.append(p, n); }, &meter);
     return data;
 }
 
 void ZipReader::streamToFile(const ZipEntry& entry, const QString& filePath, void* meter) {
     QSaveFile out(filePath);
     if (!out.open(QIODevice::WriteOnly))
-        throw ZipError(ZipErrorKind::Io, QStringLiteral("A fájl nem hozható létre: %1 (%2)").arg(filePath, out.errorString()));
-    stream(entry, [&](const char* p, qint64 n) {
-        if (out.write(p, n) != n)
-            throw ZipError(ZipErrorKind::Io, QStringLiteral("Írási hiba: %1 (%2)").arg(filePath, out.errorString()));
-    }, meter);
+        throw ZipError(ZipErrorKind::Io,
+                       QStringLiteral("A fájl nem hozható létre: %1 (%2)").arg(filePath, out.errorString()));
+    stream(
+        entry,
+        [&](const char* p, qint64 n) {
+            if (out.write(p, n) != n)
+                throw ZipError(ZipErrorKind::Io,
+                               QStringLiteral("Írási hiba: %1 (%2)").arg(filePath, out.errorString()));
+        },
+        meter);
     // Until here the old file is untouched: a failed check discards the temporary copy.
     if (!out.commit())
-        throw ZipError(ZipErrorKind::Io, QStringLiteral("Írási hiba: %1 (%2)").arg(filePath, out.errorString()));
+        throw ZipError(ZipErrorKind::Io,
+                       QStringLiteral("Írási hiba: %1 (%2)").arg(filePath, out.errorString()));
 }
 
 void ZipReader::extractTo(const ZipEntry& entry, const QString& filePath) {
@@ -227,20 +241,23 @@ int ZipReader::extract(const QStringList& masks, const QString& folder) {
     }
     Meter meter(options_.progress, total);
     const QDir dir(folder);
-    for (const auto& [e, base] : work) streamToFile(*e, dir.filePath(base), &meter);
+    for (const auto& [e, base] : work)
+        streamToFile(*e, dir.filePath(base), &meter);
     return int(work.size());
 }
 
 void ZipReader::verify(const std::vector<std::pair<const ZipEntry*, QString>>& writeAlongside) {
     quint64 total = 0;
-    for (const auto& e : entries_) total += e.size;
+    for (const auto& e : entries_)
+        total += e.size;
     Meter meter(options_.progress, total);
     for (const auto& e : entries_) {
         QString target;
         for (const auto& [which, path] : writeAlongside)
             if (which == &e) target = path;
         if (target.isEmpty()) {
-            stream(e, [](const char*, qint64) {}, &meter);
+            stream(
+                e, [](const char*, qint64) {}, &meter);
             continue;
         }
         streamToFile(e, target, &meter);

@@ -27,7 +27,8 @@ Writer::~Writer() = default;  // an uncommitted QSaveFile discards its temporary
 
 void Writer::openVolume(const QString& name) {
     file_ = std::make_unique<QSaveFile>(name);
-    if (!file_->open(QIODevice::WriteOnly)) ioError(QStringLiteral("A fájl nem hozható létre"), name, file_->errorString());
+    if (!file_->open(QIODevice::WriteOnly))
+        ioError(QStringLiteral("A fájl nem hozható létre"), name, file_->errorString());
 }
 
 void Writer::nextVolume() {
@@ -46,7 +47,8 @@ void Writer::write(const char* data, qint64 size) {
     while (size > 0) {
         if (volumeSize_ && offset_ >= volumeSize_) nextVolume();
         const qint64 n = volumeSize_ ? std::min<qint64>(size, qint64(volumeSize_ - offset_)) : size;
-        if (file_->write(data, n) != n) ioError(QStringLiteral("Írási hiba"), file_->fileName(), file_->errorString());
+        if (file_->write(data, n) != n)
+            ioError(QStringLiteral("Írási hiba"), file_->fileName(), file_->errorString());
         offset_ += quint64(n);
         data += n;
         size -= n;
@@ -75,7 +77,8 @@ void Writer::finish() {
 void Writer::abort() {
     if (file_) file_->cancelWriting();
     file_.reset();
-    for (const auto& name : completed_) QFile::remove(name);
+    for (const auto& name : completed_)
+        QFile::remove(name);
     completed_.clear();
 }
 

@@ -1,11 +1,11 @@
 #include "platform/zip/ZipWriter.h"
 
+#include <zlib.h>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
 #include <optional>
 #include <set>
-#include <zlib.h>
 
 #include "platform/zip/ZipFormat.h"
 #include "platform/zip/ZipMeter.h"
@@ -74,7 +74,8 @@ QByteArray centralHeader(const ZipEntry& e, const QByteArray& name) {
 }
 
 [[noreturn]] void tooLarge(const QString& name) {
-    throw ZipError(ZipErrorKind::Unsupported, QStringLiteral("A fájl túl nagy a zip formátumhoz: %1").arg(name));
+    throw ZipError(ZipErrorKind::Unsupported,
+                   QStringLiteral("A fájl túl nagy a zip formátumhoz: %1").arg(name));
 }
 
 // Compresses (or stores) one source into the volumes, keeping CRC and sizes in the entry.
@@ -145,7 +146,8 @@ void ZipWriter::addData(const QString& memberName, const QByteArray& data, const
 int ZipWriter::write() {
     // Later additions of the same name win, as a replacement in update mode would.
     std::set<QString> newNames;
-    for (const auto& p : pending_) newNames.insert(p.name);
+    for (const auto& p : pending_)
+        newNames.insert(p.name);
 
     std::optional<ZipReader> old;
     std::vector<ZipEntry> kept;
@@ -156,8 +158,10 @@ int ZipWriter::write() {
     }
 
     quint64 total = 0;
-    for (const auto& e : kept) total += e.compressedSize;
-    for (const auto& p : pending_) total += p.filePath.isEmpty() ? quint64(p.data.size()) : quint64(QFileInfo(p.filePath).size());
+    for (const auto& e : kept)
+        total += e.compressedSize;
+    for (const auto& p : pending_)
+        total += p.filePath.isEmpty() ? quint64(p.data.size()) : quint64(QFileInfo(p.filePath).size());
     zipfmt::Meter meter(options_.progress, total);
 
     const bool split = options_.volumeSize != 0;
@@ -193,7 +197,8 @@ int ZipWriter::write() {
         for (size_t i = 0; i < pending_.size(); ++i) {
             const Pending& p = pending_[i];
             bool later = false;  // a later addition of the same name replaces this one
-            for (size_t j = i + 1; j < pending_.size() && !later; ++j) later = pending_[j].name == p.name;
+            for (size_t j = i + 1; j < pending_.size() && !later; ++j)
+                later = pending_[j].name == p.name;
             if (later) continue;
 
             ZipEntry e;
@@ -272,7 +277,8 @@ int ZipWriter::write() {
 
         // The directory goes after the members; only its first header must start a volume's run.
         QByteArray dir;
-        for (size_t i = 0; i < written.size(); ++i) dir.append(centralHeader(written[i], writtenNames[i]));
+        for (size_t i = 0; i < written.size(); ++i)
+            dir.append(centralHeader(written[i], writtenNames[i]));
         const quint32 dirDisk = [&] {
             out.keepTogether(std::min<qint64>(dir.size(), kCentralHeaderSize + 0xFFFF));
             return out.disk();

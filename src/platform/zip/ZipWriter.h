@@ -12,9 +12,9 @@
 namespace dv {
 
 struct ZipWriteOptions {
-    int level = 6;        // zlib level; 0 stores the members uncompressed
-    bool update = true;   // an existing archive of the name keeps its members unless replaced by name
-    quint64 volumeSize = 0;  // bytes per volume; 0 writes one file
+    int level = 6;             // zlib level; 0 stores the members uncompressed
+    bool update = true;        // an existing archive of the name keeps its members unless replaced by name
+    quint64 volumeSize = 0;    // bytes per volume; 0 writes one file
     ZipNextVolume nextVolume;  // asked before volume 2, 3 …; may cancel
     ZipProgress progress;
 };

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "ZipTestUtil.h"
 #include "platform/zip/ZipReader.h"

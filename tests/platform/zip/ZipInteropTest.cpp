@@ -1,8 +1,8 @@
 // Archives must travel both ways with Info-ZIP's zip and unzip.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "ZipTestUtil.h"
 #include "platform/zip/ZipReader.h"
@@ -31,14 +31,16 @@ protected:
 };
 
 TEST_F(ZipInterop, UnzipAcceptsOurArchivesWithHungarianNames) {
-    if (!HaveTool("unzip")) GTEST_SKIP() << "Info-ZIP unzip is not installed (scripts/install-deps installs it)";
+    if (!HaveTool("unzip"))
+        GTEST_SKIP() << "Info-ZIP unzip is not installed (scripts/install-deps installs it)";
     for (int level : {6, 0}) {
         SCOPED_TRACE(level);
         const QString zip = path(QStringLiteral("our%1.zip").arg(level));
         ZipWriteOptions opt;
         opt.level = level;
         ZipWriter w(zip, opt);
-        for (const auto& [name, data] : members()) w.addData(name, data);
+        for (const auto& [name, data] : members())
+            w.addData(name, data);
         w.write();
 
         QString out;
@@ -57,9 +59,11 @@ TEST_F(ZipInterop, WeReadArchivesMadeByZip) {
     const QString src = path("src");
     QDir().mkpath(src + "/2016/sub");
     std::map<QString, QByteArray> files;
-    for (const auto& [name, data] : members()) files[QStringLiteral("2016/") + name] = data;
+    for (const auto& [name, data] : members())
+        files[QStringLiteral("2016/") + name] = data;
     files["2016/sub/Cegek.DB"] = TextBytes(5000);
-    for (const auto& [name, data] : files) WriteFile(QDir(src).filePath(name), data);
+    for (const auto& [name, data] : files)
+        WriteFile(QDir(src).filePath(name), data);
 
     for (const char* level : {"-6", "-0"}) {
         SCOPED_TRACE(level);

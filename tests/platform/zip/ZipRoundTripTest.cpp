@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "ZipTestUtil.h"
 #include "platform/zip/ZipReader.h"
@@ -41,7 +41,8 @@ TEST_F(ZipRoundTrip, MembersComeBackByteExactDeflatedAndStored) {
         ZipWriteOptions opt;
         opt.level = level;
         ZipWriter w(zip, opt);
-        for (const auto& m : members) w.addData(QString::fromUtf8(m.name), m.data);
+        for (const auto& m : members)
+            w.addData(QString::fromUtf8(m.name), m.data);
         EXPECT_EQ(w.write(), int(members.size()));
 
         ZipReader r(zip);
@@ -92,7 +93,8 @@ TEST_F(ZipRoundTrip, UpdateModeKeepsOtherMembersAndReplacesSameName) {
     }
     ZipReader r(zip);
     QMap<QString, QByteArray> got;
-    for (const auto& e : r.entries()) got[e.name] = r.read(e);
+    for (const auto& e : r.entries())
+        got[e.name] = r.read(e);
     const QMap<QString, QByteArray> want{
         {"a.DB", "old a"}, {"b.DB", "new b"}, {"c.DB", "new c"}, {QStringLiteral("Ékezetes.DB"), "old é"}};
     EXPECT_EQ(got, want);
@@ -120,7 +122,8 @@ TEST_F(ZipRoundTrip, ExtractByMaskWithoutStoredFolders) {
     QDir().mkpath(path("out"));
     ZipReader r(zip);
     EXPECT_EQ(r.extract({"*_001.DB", "*_001.PX"}, path("out")), 2);
-    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files, QDir::Name), QStringList({"Szamfejt_001.DB", "Szamfejt_001.PX"}));
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::Files, QDir::Name),
+              QStringList({"Szamfejt_001.DB", "Szamfejt_001.PX"}));
     EXPECT_EQ(ReadFile(path("out/Szamfejt_001.DB")), "s1");
     // Always overwrites.
     WriteFile(path("out/Cegek.DB"), "live");
@@ -169,7 +172,8 @@ TEST(ZipVolumeNames, LaterVolumesTakeThreeDigitExtensions) {
         {"/a/VX16_16-03-05_14-07-09.zip", 12, "/a/VX16_16-03-05_14-07-09.012"},
         {"/a.b/noext", 3, "/a.b/noext.003"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ZipVolumeName(c.path, c.disk), c.want) << c.path << " " << c.disk;
+    for (const auto& c : cases)
+        EXPECT_EQ(ZipVolumeName(c.path, c.disk), c.want) << c.path << " " << c.disk;
 }
 
 TEST_F(ZipRoundTrip, ProgressRunsToHundredPerFileAndInTotal) {

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "ZipTestUtil.h"
 #include "platform/zip/ZipReader.h"
@@ -48,7 +48,8 @@ TEST_F(ZipSplit, VolumesAreCutAtTheSizeNamedInOrderAndReadBack) {
             return true;
         };
         ZipWriter w(zip, opt);
-        for (const auto& [name, data] : members()) w.addData(name, data);
+        for (const auto& [name, data] : members())
+            w.addData(name, data);
         EXPECT_EQ(w.write(), 4);
 
         ASSERT_GE(asked.size(), 2u);
@@ -57,10 +58,12 @@ TEST_F(ZipSplit, VolumesAreCutAtTheSizeNamedInOrderAndReadBack) {
             EXPECT_EQ(asked[i].second, ZipVolumeName(zip, int(i) + 2));
         }
         QStringList expected{QFileInfo(zip).fileName()};
-        for (size_t i = 0; i < asked.size(); ++i) expected << QFileInfo(ZipVolumeName(zip, int(i) + 2)).fileName();
+        for (size_t i = 0; i < asked.size(); ++i)
+            expected << QFileInfo(ZipVolumeName(zip, int(i) + 2)).fileName();
         expected.sort();
         EXPECT_EQ(files(), expected);
-        for (const auto& f : files()) EXPECT_LE(quint64(QFileInfo(path(f)).size()), c.volumeSize) << f.toStdString();
+        for (const auto& f : files())
+            EXPECT_LE(quint64(QFileInfo(path(f)).size()), c.volumeSize) << f.toStdString();
 
         ZipReader r(zip);
         EXPECT_EQ(r.volumeCount(), int(asked.size()) + 1);
@@ -93,7 +96,8 @@ TEST_F(ZipSplit, ReaderAsksForEachFurtherVolumeAndTakesTheGivenName) {
     ZipWriteOptions opt;
     opt.volumeSize = 64 * 1024;
     ZipWriter w(zip, opt);
-    for (const auto& [name, data] : members()) w.addData(name, data);
+    for (const auto& [name, data] : members())
+        w.addData(name, data);
     w.write();
     // Volumes moved elsewhere under other names: the callback tells the reader where they are.
     QDir().mkpath(path("disks"));
@@ -124,7 +128,8 @@ TEST_F(ZipSplit, CancelAtTheNextVolumePromptRemovesEveryVolume) {
     opt.volumeSize = 64 * 1024;
     opt.nextVolume = [](int disk, QString&) { return disk < 3; };
     ZipWriter w(zip, opt);
-    for (const auto& [name, data] : members()) w.addData(name, data);
+    for (const auto& [name, data] : members())
+        w.addData(name, data);
     EXPECT_THROW(w.write(), ZipCancelled);
     EXPECT_TRUE(files().isEmpty()) << files().join(",").toStdString();
 }
@@ -134,10 +139,12 @@ TEST_F(ZipSplit, AMissingVolumeIsReportedAsDamaged) {
     ZipWriteOptions opt;
     opt.volumeSize = 64 * 1024;
     ZipWriter w(zip, opt);
-    for (const auto& [name, data] : members()) w.addData(name, data);
+    for (const auto& [name, data] : members())
+        w.addData(name, data);
     w.write();
     int last = 2;
-    while (QFile::exists(ZipVolumeName(zip, last + 1))) ++last;
+    while (QFile::exists(ZipVolumeName(zip, last + 1)))
+        ++last;
     for (int missing : {last, 2}) {
         SCOPED_TRACE(missing);
         const QString aside = path("aside");

@@ -23,7 +23,8 @@ QByteArray TextBytes(qsizetype size) {
     const QByteArray line = "Munkabér 2016. március, bruttó 250000 Ft, járulék 18,5%\r\n";
     QByteArray b;
     b.reserve(size);
-    while (b.size() < size) b.append(line);
+    while (b.size() < size)
+        b.append(line);
     b.truncate(size);
     return b;
 }
@@ -53,6 +54,8 @@ int RunTool(const QString& program, const QStringList& args, const QString& work
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-bool HaveTool(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+bool HaveTool(const QString& program) {
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
 
 }  // namespace dv::test

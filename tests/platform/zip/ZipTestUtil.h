@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <ostream>
 
 namespace dv::test {
 
@@ -16,11 +17,13 @@ void WriteFile(const QString& path, const QByteArray& data);
 QByteArray ReadFile(const QString& path);
 
 // Runs a tool; returns its exit code (-1 when it could not start) and fills its output.
-int RunTool(const QString& program, const QStringList& args, const QString& workDir, QString* output = nullptr);
+int RunTool(const QString& program, const QStringList& args, const QString& workDir,
+            QString* output = nullptr);
 bool HaveTool(const QString& program);
 
 }  // namespace dv::test
 
 // Readable QString values in failure messages.
-#include <ostream>
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
