@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "BackupFixture.h"
 #include "ZipTestUtil.h"
@@ -92,6 +93,28 @@ TEST_F(BackupFaults, BadArchivesAreRefusedWithTheLiveDataUntouched) {
             EXPECT_EQ(prompter.lastMessage()->caption, kCaption);
         }
     }
+}
+
+TEST_F(BackupFaults, AnArchiveWithALinkIsRefused) {
+    if (!test::HaveTool("zip"))
+        GTEST_SKIP() << "Info-ZIP zip is not installed (scripts/install-deps installs it)";
+    // zip -y stores the link itself; restoring it could point the database anywhere.
+    const QString src = home.file("src/2016");
+    QDir().mkpath(src);
+    ASSERT_TRUE(QFile::link("/etc/hostname", src + "/Dovrima.db"));
+    QString out;
+    ASSERT_EQ(test::RunTool("zip", {"-y", "-r", "-q", archivePath(), "2016"}, home.file("src"), &out), 0)
+        << out.toStdString();
+    const QByteArray before = test::FileChecksum(dbPath());
+    BackupArchive archive(settings());
+    try {
+        archive.unzipData(archivePath(), RestoreMode::Full, "");
+        ADD_FAILURE() << "link accepted";
+    } catch (const ZipError& e) {
+        EXPECT_EQ(e.kind(), ZipErrorKind::UnsafeName);
+    }
+    EXPECT_EQ(test::FileChecksum(dbPath()), before);
+    EXPECT_FALSE(QFileInfo(dbPath()).isSymLink());
 }
 
 TEST_F(BackupFaults, CancelDuringRestoreChangesNothing) {
