@@ -83,28 +83,24 @@ QString nameAlternatives(const QString& name) {
     return QStringLiteral("(?:\"%1\"|\\[%1\\]|`%1`|'%1'|%1)").arg(n);
 }
 
-// The archived schema text is run on the live database, so it must be exactly the statement expected:
-// a CREATE TABLE (or CREATE INDEX on that table) of the named object, with no schema qualifier.
-void requireCreateTable(const QString& sql, const QString& table) {
+}  // namespace
+
+bool IsCreateTableOf(const QString& sql, const QString& table) {
     const QRegularExpression re(
         QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?%1\\s*\\(")
             .arg(nameAlternatives(table)),
         QRegularExpression::CaseInsensitiveOption);
-    if (!re.match(sql).hasMatch())
-        throw BackupError(QStringLiteral("A mentett tábla szerkezete nem értelmezhető: %1").arg(table));
+    return re.match(sql).hasMatch();
 }
 
-void requireCreateIndex(const QString& sql, const QString& table) {
+bool IsCreateIndexOn(const QString& sql, const QString& table) {
     const QRegularExpression re(
         QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"
                        "(?:\"[^\".]+\"|\\[[^\\].]+\\]|`[^`.]+`|[A-Za-z0-9_]+)\\s+ON\\s+%1\\s*\\(")
             .arg(nameAlternatives(table)),
         QRegularExpression::CaseInsensitiveOption);
-    if (!re.match(sql).hasMatch())
-        throw BackupError(QStringLiteral("A mentett index nem értelmezhető: %1").arg(table));
+    return re.match(sql).hasMatch();
 }
-
-}  // namespace
 
 void SnapshotDatabase(const QString& livePath, const QString& snapshotPath) {
     // Read-write when possible, so a journal left by a crash is rolled back first and the snapshot holds the
@@ -164,13 +160,15 @@ void ReplaceTables(const QString& livePath, const QString& sourcePath, const QSt
                 QStringLiteral("SELECT sql FROM mentes.sqlite_master WHERE type = 'table' AND name = ?1"),
                 {t});
             if (create.size() != 1) throw BackupError(QStringLiteral("A tábla nincs a mentésben: %1").arg(t));
-            requireCreateTable(create[0], t);
+            if (!IsCreateTableOf(create[0], t))
+                throw BackupError(QStringLiteral("A mentett tábla szerkezete nem értelmezhető: %1").arg(t));
             const QStringList indexes =
                 db.query(QStringLiteral("SELECT sql FROM mentes.sqlite_master "
                                         "WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"),
                          {t});
             for (const auto& sql : indexes)
-                requireCreateIndex(sql, t);
+                if (!IsCreateIndexOn(sql, t))
+                    throw BackupError(QStringLiteral("A mentett index nem értelmezhető: %1").arg(t));
             QStringList columns;
             for (const auto& c :
                  db.query(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'mentes')"), {t}))

@@ -29,6 +29,11 @@ QStringList DatabaseTables(const QString& path);
 // A company's tables are `<Base>_<code>`; with an empty code, every table ending in "_" and three characters.
 bool IsCompanyTable(const QString& table, const QString& companyCode);
 
+// The archived schema texts that may be run on the live database: a CREATE TABLE of exactly that table,
+// or a CREATE INDEX on it, neither naming a database or another object.
+bool IsCreateTableOf(const QString& sql, const QString& table);
+bool IsCreateIndexOn(const QString& sql, const QString& table);
+
 // Replaces the named tables of the live database (structure, indexes and rows) by those of `sourcePath`,
 // inside one transaction: afterwards all of them are replaced, or, after an error, none.
 void ReplaceTables(const QString& livePath, const QString& sourcePath, const QStringList& tables);

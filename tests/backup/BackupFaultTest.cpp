@@ -180,3 +180,54 @@ TEST_F(BackupFaults, SchemaTextOtherThanAPlainCreateOfTheTableIsRefused) {
 
 }  // namespace
 }  // namespace dv
+
+namespace dv {
+namespace {
+
+TEST(BackupSchemaText, OnlyACreateOfThatVeryTableOrAnIndexOnItMayRun) {
+    struct Case {
+        const char* sql;
+        bool table;  // accepted as the CREATE TABLE of Dolgozo_001
+        bool index;  // accepted as an index on Dolgozo_001
+    };
+    const Case cases[] = {
+        {"CREATE TABLE Dolgozo_001 (a TEXT)", true, false},
+        {"create table \"Dolgozo_001\"(a TEXT)", true, false},
+        {"CREATE TABLE IF NOT EXISTS [Dolgozo_001] (a)", true, false},
+        {"CREATE TABLE `Dolgozo_001` (a)", true, false},
+        {"CREATE TABLE main.Dolgozo_001 (a)", false, false},
+        {"CREATE TABLE Dolgozo_0011 (a)", false, false},
+        {"CREATE TABLE Cegek (a)", false, false},
+        {"CREATE TEMP TABLE Dolgozo_001 (a)", false, false},
+        {"CREATE TABLE Dolgozo_001 AS SELECT * FROM Cegek", false, false},
+        {"CREATE VIEW Dolgozo_001 AS SELECT 1", false, false},
+        {"CREATE INDEX Dolgozo_001_nev ON Dolgozo_001 (DG_NEV)", false, true},
+        {"CREATE UNIQUE INDEX IF NOT EXISTS \"ix\" ON \"Dolgozo_001\"(a)", false, true},
+        {"CREATE INDEX main.ix ON Dolgozo_001 (a)", false, false},
+        {"CREATE INDEX ix ON Cegek (a)", false, false},
+        {"CREATE TRIGGER t AFTER INSERT ON Dolgozo_001 BEGIN DELETE FROM Cegek; END", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsCreateTableOf(c.sql, "Dolgozo_001"), c.table) << c.sql;
+        EXPECT_EQ(IsCreateIndexOn(c.sql, "Dolgozo_001"), c.index) << c.sql;
+    }
+}
+
+TEST(BackupCompanyTables, NamesEndingInTheCodeOrInAnyThreeCharacters) {
+    struct Case {
+        const char* table;
+        const char* code;
+        bool company;
+    };
+    const Case cases[] = {
+        {"Dolgozo_001", "001", true}, {"Szamfejt_001", "001", true},  {"Dolgozo_002", "001", false},
+        {"Cegek", "001", false},      {"_001", "001", false},         {"Dolgozo_0011", "001", false},
+        {"Dolgozo_001", "", true},    {"Ertekkeszlet_A1B", "", true}, {"Cegek", "", false},
+        {"Ertekkeszlet", "", false},  {"Dolgozo_01", "", false},      {"_001", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCompanyTable(c.table, c.code), c.company) << c.table << "/" << c.code;
+}
+
+}  // namespace
+}  // namespace dv

@@ -85,6 +85,27 @@ TEST_F(ZipInterop, WeReadArchivesMadeByZip) {
     }
 }
 
+TEST_F(ZipInterop, WeReadArchivesZipStreamedThroughPipes) {
+    if (!HaveTool("zip") || !HaveTool("sh")) GTEST_SKIP() << "Info-ZIP zip or a shell is not installed";
+    WriteFile(path("Dovrima.log"), TextBytes(70000));
+    // Written to a pipe (no seeking back) and read from one (sizes unknown in advance, zip64 local fields).
+    QString out;
+    ASSERT_EQ(
+        RunTool("sh", {"-c", "zip -q - Dovrima.log > out.zip && head -c 50000 Dovrima.log | zip -q > in.zip"},
+                home.path(), &out),
+        0)
+        << out.toStdString();
+    struct Case {
+        const char* archive;
+        qsizetype size;
+    };
+    for (const Case& c : {Case{"out.zip", 70000}, Case{"in.zip", 50000}}) {
+        ZipReader r(path(c.archive));
+        ASSERT_EQ(r.entries().size(), 1u) << c.archive;
+        EXPECT_EQ(r.read(r.entries()[0]), TextBytes(70000).left(c.size)) << c.archive;
+    }
+}
+
 TEST_F(ZipInterop, UpdatingAnArchiveMadeByZipKeepsItsMembers) {
     if (!HaveTool("zip") || !HaveTool("unzip")) GTEST_SKIP() << "Info-ZIP zip/unzip is not installed";
     const QString src = path("src");
