@@ -84,7 +84,6 @@ ZipReader::ZipReader(const QString& archivePath, ZipReadOptions options)
             throw ZipError(ZipErrorKind::Unsupported,
                            QStringLiteral("A ZIP64 formátum nem támogatott: %1").arg(path_));
         entries_.push_back(e);
-        rawNames_.push_back(raw);
         at += kCentralHeaderSize + nameLen + extraLen + commentLen;
     }
 }
@@ -100,12 +99,6 @@ const ZipEntry* ZipReader::find(const QString& name) const {
 
 int ZipReader::volumeCount() const {
     return int(volumes_->volumeCount());
-}
-
-QByteArray ZipReader::rawName(const ZipEntry& entry) const {
-    const auto i = &entry - entries_.data();
-    if (i >= 0 && size_t(i) < entries_.size()) return rawNames_[size_t(i)];
-    return entry.name.toUtf8();
 }
 
 quint64 ZipReader::dataPosition(const ZipEntry& entry) {

@@ -47,8 +47,7 @@ public:
     // path are written there on the way (each file replaced only after its own check passed).
     void verify(const std::vector<std::pair<const ZipEntry*, QString>>& writeAlongside = {});
 
-    // For the writer's update mode: the stored name bytes, the position of a member's data and raw reads.
-    QByteArray rawName(const ZipEntry& entry) const;
+    // For the writer's update mode and for tests: the position of a member's data and raw reads.
     quint64 dataPosition(const ZipEntry& entry);
     void readRaw(quint64 position, char* data, qint64 size);
 
@@ -63,7 +62,6 @@ private:
     ZipReadOptions options_;
     std::unique_ptr<zipvol::Reader> volumes_;
     std::vector<ZipEntry> entries_;
-    std::vector<QByteArray> rawNames_;
 };
 
 }  // namespace dv

@@ -174,7 +174,10 @@ int ZipWriter::write() {
         for (const auto& k : kept) {
             ZipEntry e = k;
             e.flags &= quint16(~kFlagDescriptor);
-            const QByteArray name = (e.flags & kFlagUtf8) ? e.name.toUtf8() : old->rawName(k);
+            // Names are rewritten as flagged UTF-8 from what the reader decoded (its Unicode path field
+            // included), so a kept member never loses its real name with the extra fields left behind.
+            e.flags = isAscii(e.name) ? quint16(e.flags & ~kFlagUtf8) : quint16(e.flags | kFlagUtf8);
+            const QByteArray name = e.name.toUtf8();
             const QByteArray header = localHeader(e, name);
             out.keepTogether(header.size());
             e.disk = out.disk();

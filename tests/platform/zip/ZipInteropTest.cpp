@@ -110,17 +110,19 @@ TEST_F(ZipInterop, UpdatingAnArchiveMadeByZipKeepsItsMembers) {
     if (!HaveTool("zip") || !HaveTool("unzip")) GTEST_SKIP() << "Info-ZIP zip/unzip is not installed";
     const QString src = path("src");
     QDir().mkpath(src);
-    WriteFile(src + "/a.DB", "aaa");
+    WriteFile(src + QStringLiteral("/Árvíz.DB"), "aaa");
     WriteFile(src + "/b.DB", "bbb");
     const QString zip = path("mix.zip");
-    ASSERT_EQ(RunTool("zip", {"-q", zip, "a.DB", "b.DB"}, src), 0);
+    ASSERT_EQ(RunTool("zip", {"-q", zip, QStringLiteral("Árvíz.DB"), "b.DB"}, src), 0);
     ZipWriter w(zip);
     w.addData("b.DB", "new");
     w.write();
     QString out;
     EXPECT_EQ(RunTool("unzip", {"-t", zip}, home.path(), &out), 0) << out.toStdString();
     ZipReader r(zip);
-    EXPECT_EQ(r.read(*r.find("a.DB")), "aaa");
+    ASSERT_NE(r.find(QStringLiteral("Árvíz.DB")), nullptr);
+    EXPECT_EQ(r.read(*r.find(QStringLiteral("Árvíz.DB"))), "aaa");
+    EXPECT_TRUE(out.contains(QStringLiteral("Árvíz.DB"))) << out.toStdString();
     EXPECT_EQ(r.read(*r.find("b.DB")), "new");
 }
 
