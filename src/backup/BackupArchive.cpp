@@ -295,8 +295,8 @@ int BackupArchive::zipAllData(const QString& archivePath) {
         // A journal belongs to a write in progress; the snapshot already holds the database's committed
         // state.
         if (name.compare(kJournalFileName, Qt::CaseInsensitive) == 0 ||
-            name.endsWith(QStringLiteral("-wal"), Qt::CaseInsensitive) ||
-            name.endsWith(QStringLiteral("-shm"), Qt::CaseInsensitive))
+            name.compare(kDatabaseFileName + QStringLiteral("-wal"), Qt::CaseInsensitive) == 0 ||
+            name.compare(kDatabaseFileName + QStringLiteral("-shm"), Qt::CaseInsensitive) == 0)
             continue;
         if (fi.absoluteFilePath() == target) continue;  // an archive saved into the folder itself
         if (name.compare(kDatabaseFileName, Qt::CaseInsensitive) == 0) {
