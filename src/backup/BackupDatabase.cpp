@@ -1,0 +1,213 @@
+#include "backup/BackupDatabase.h"
+
+#include <sqlite3.h>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace dv {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+
+// One connection, closed on every path out.
+class Connection {
+public:
+    Connection(const QString& path, int flags) {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString why =
+                db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("nincs memória");
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw BackupError(QStringLiteral("Az adatbázis nem nyitható meg: %1 (%2)").arg(path, why));
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    }
+    ~Connection() { sqlite3_close_v2(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    sqlite3* get() const { return db_; }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+
+    // Runs one statement to the end with text parameters; returns the first column of each row.
+    QStringList query(const QString& sql, const QStringList& params = {}) {
+        QStringList rows;
+        const int rc = run(sql, params, &rows);
+        if (rc != SQLITE_DONE) throw BackupError(QStringLiteral("Adatbázis hiba: %1").arg(error()));
+        return rows;
+    }
+    // As query, but returns SQLite's result code instead of throwing.
+    int run(const QString& sql, const QStringList& params = {}, QStringList* rows = nullptr) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, &tail);
+        if (rc != SQLITE_OK) return rc;
+        // One statement only: a text that carries a second one is refused, never half-run.
+        if (tail && QByteArray(tail).trimmed().size() > 0) {
+            sqlite3_finalize(st);
+            return SQLITE_MISUSE;
+        }
+        QList<QByteArray> keep;
+        for (int i = 0; i < params.size(); ++i) {
+            keep << params[i].toUtf8();
+            sqlite3_bind_text(st, i + 1, keep.back().constData(), int(keep.back().size()), SQLITE_STATIC);
+        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (rows)
+                rows->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        sqlite3_finalize(st);
+        return rc;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+QString quoted(const QString& identifier) {
+    QString q = identifier;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// Table names of company tables are plain words; anything else never reaches SQL text.
+void requirePlainName(const QString& table) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!plain.match(table).hasMatch())
+        throw BackupError(QStringLiteral("Érvénytelen táblanév a mentésben: %1").arg(table));
+}
+
+QString nameAlternatives(const QString& name) {
+    const QString n = QRegularExpression::escape(name);
+    return QStringLiteral("(?:\"%1\"|\\[%1\\]|`%1`|'%1'|%1)").arg(n);
+}
+
+}  // namespace
+
+bool IsCreateTableOf(const QString& sql, const QString& table) {
+    const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?%1\\s*\\(")
+            .arg(nameAlternatives(table)),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+bool IsCreateIndexOn(const QString& sql, const QString& table) {
+    const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"
+                       "(?:\"[^\".]+\"|\\[[^\\].]+\\]|`[^`.]+`|[A-Za-z0-9_]+)\\s+ON\\s+%1\\s*\\(")
+            .arg(nameAlternatives(table)),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+void SnapshotDatabase(const QString& livePath, const QString& snapshotPath) {
+    // Read-write when possible, so a journal left by a crash is rolled back first and the snapshot holds the
+    // committed state; read-only media still give their snapshot.
+    std::unique_ptr<Connection> srcOwner;
+    try {
+        srcOwner = std::make_unique<Connection>(livePath, SQLITE_OPEN_READWRITE);
+    } catch (const BackupError&) {
+        srcOwner = std::make_unique<Connection>(livePath, SQLITE_OPEN_READONLY);
+    }
+    Connection& src = *srcOwner;
+    Connection dst(snapshotPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
+    if (!b) throw BackupError(QStringLiteral("Az adatbázis nem menthető: %1").arg(dst.error()));
+    // All pages in one step: the read lock is held from the first page to the last.
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        throw BackupError(
+            QStringLiteral("Az adatbázis nem menthető: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+void CheckDatabaseIntegrity(const QString& path) {
+    Connection db(path, SQLITE_OPEN_READONLY);
+    QStringList rows;
+    const int rc = db.run(QStringLiteral("PRAGMA integrity_check"), {}, &rows);
+    if (rc != SQLITE_DONE)
+        throw BackupError(QStringLiteral("A mentett adatbázis sérült: %1").arg(db.error()));
+    if (rows != QStringList{QStringLiteral("ok")})
+        throw BackupError(
+            QStringLiteral("A mentett adatbázis sérült: %1").arg(rows.mid(0, 3).join(QStringLiteral("; "))));
+}
+
+QStringList DatabaseTables(const QString& path) {
+    Connection db(path, SQLITE_OPEN_READONLY);
+    return db.query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "ORDER BY name"));
+}
+
+bool IsCompanyTable(const QString& table, const QString& companyCode) {
+    if (companyCode.isEmpty()) return table.size() >= 5 && table[table.size() - 4] == QLatin1Char('_');
+    const QString suffix = QLatin1Char('_') + companyCode;
+    return table.size() > suffix.size() && table.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+void ReplaceTables(const QString& livePath, const QString& sourcePath, const QStringList& tables) {
+    for (const auto& t : tables)
+        requirePlainName(t);
+    Connection db(livePath, SQLITE_OPEN_READWRITE);
+    db.query(QStringLiteral("ATTACH DATABASE ?1 AS mentes"), {sourcePath});
+    if (db.run(QStringLiteral("BEGIN IMMEDIATE")) != SQLITE_DONE)
+        throw BackupError(QStringLiteral("Adatbázis hiba: %1").arg(db.error()));
+    try {
+        for (const auto& t : tables) {
+            const QStringList create = db.query(
+                QStringLiteral("SELECT sql FROM mentes.sqlite_master WHERE type = 'table' AND name = ?1"),
+                {t});
+            if (create.size() != 1) throw BackupError(QStringLiteral("A tábla nincs a mentésben: %1").arg(t));
+            if (!IsCreateTableOf(create[0], t))
+                throw BackupError(QStringLiteral("A mentett tábla szerkezete nem értelmezhető: %1").arg(t));
+            const QStringList indexes =
+                db.query(QStringLiteral("SELECT sql FROM mentes.sqlite_master "
+                                        "WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"),
+                         {t});
+            for (const auto& sql : indexes)
+                if (!IsCreateIndexOn(sql, t))
+                    throw BackupError(QStringLiteral("A mentett index nem értelmezhető: %1").arg(t));
+            QStringList columns;
+            for (const auto& c :
+                 db.query(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'mentes')"), {t}))
+                columns << quoted(c);
+            // Row identities come back too, unless the table has none.
+            static const QRegularExpression withoutRowid(QStringLiteral("WITHOUT\\s+ROWID\\s*;?\\s*$"),
+                                                         QRegularExpression::CaseInsensitiveOption);
+            if (!withoutRowid.match(create[0]).hasMatch()) columns.prepend(QStringLiteral("rowid"));
+            const QString list = columns.join(QStringLiteral(", "));
+
+            db.query(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoted(t)));
+            db.query(create[0]);
+            db.query(
+                QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM mentes.%1").arg(quoted(t), list));
+            for (const auto& sql : indexes)
+                db.query(sql);
+        }
+        if (db.run(QStringLiteral("COMMIT")) != SQLITE_DONE)
+            throw BackupError(QStringLiteral("Adatbázis hiba: %1").arg(db.error()));
+    } catch (...) {
+        db.run(QStringLiteral("ROLLBACK"));
+        db.run(QStringLiteral("DETACH DATABASE mentes"));
+        throw;
+    }
+    db.run(QStringLiteral("DETACH DATABASE mentes"));
+}
+
+void SettleDatabaseForReplace(const QString& livePath) {
+    if (!QFile::exists(livePath)) return;
+    std::unique_ptr<Connection> db;
+    try {
+        db = std::make_unique<Connection>(livePath, SQLITE_OPEN_READWRITE);
+    } catch (const BackupError&) {
+        return;  // unreadable: a damaged database is what a full restore is for
+    }
+    const int rc = db->run(QStringLiteral("BEGIN EXCLUSIVE"));
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw BackupError(QStringLiteral("Az adatbázist egy másik munkaállomás használja: %1").arg(livePath));
+    if (rc == SQLITE_DONE) db->run(QStringLiteral("ROLLBACK"));
+}
+
+}  // namespace dv
