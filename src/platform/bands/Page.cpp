@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -72,6 +74,21 @@ void Page::paint(QPainter& painter, double s) const {
         }
     }
     painter.restore();
+}
+
+bool ReplayPages(QPagedPaintDevice& device, const std::vector<Page>& pages) {
+    if (pages.empty()) return true;
+    QPageLayout layout(QPageSize(QSizeF(pages[0].widthMm(), pages[0].heightMm()), QPageSize::Millimeter),
+                       QPageLayout::Portrait, QMarginsF());
+    device.setPageLayout(layout);
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        const double s = std::min(device.width() / pages[i].widthMm(), device.height() / pages[i].heightMm());
+        pages[i].paint(painter, s);
+    }
+    return painter.end();
 }
 
 }  // namespace dv

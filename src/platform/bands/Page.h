@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPainter;
+class QPagedPaintDevice;
 
 namespace dv {
 
@@ -62,5 +63,9 @@ private:
     double height_ = 297.0;
     std::vector<DrawItem> items_;
 };
+
+// Replays pages onto a paged device (a printer, a PDF writer), one page each, each scaled to the
+// device's full page. The device's page size follows the first page. False when the device cannot be painted on.
+bool ReplayPages(QPagedPaintDevice& device, const std::vector<Page>& pages);
 
 }  // namespace dv
