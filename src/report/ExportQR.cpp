@@ -39,7 +39,8 @@ QString ProposedPdfName(const QString& title, const QDateTime& now) {
     return base.isEmpty() ? stamp : base + QLatin1Char('_') + stamp;
 }
 
-TFPrgrs::TFPrgrs(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TFPrgrs::TFPrgrs(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FPrgrs"));
     setWindowTitle(QStringLiteral("Exporting..."));
     auto* layout = new QVBoxLayout(this);
@@ -66,8 +67,8 @@ bool TExportQR::ExportToPDF(const QString& fileName, bool imageMode, const std::
         TPrintPDF pdf;
         pdf.FileName = fileName + QStringLiteral(".PDF");
         pdf.BeginDoc();
-        const bool landscape =
-            report ? report->page.orientation == Orientation::Landscape : (!pages.empty() && pages[0].landscape());
+        const bool landscape = report ? report->page.orientation == Orientation::Landscape
+                                      : (!pages.empty() && pages[0].landscape());
         if (landscape) {
             pdf.PageWidth = 792;
             pdf.PageHeight = 612;

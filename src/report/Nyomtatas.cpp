@@ -25,10 +25,10 @@ struct ButtonSpec {
 
 // In panel order; "Kilépés" (tag 2) is placed at the right edge separately.
 const ButtonSpec kButtons[] = {
-    {1, "Nyomtat", "Nyomtatás", 80},    {3, "[ ]", "Teljes lap", 40},    {4, "100%", "100 %", 48},
-    {5, "<->", "Lapszélesség", 40},    {6, "|<", "Első lap", 32},       {7, "<", "Előző lap", 32},
-    {8, ">", "Következő lap", 32},      {9, ">|", "Utolsó lap", 32},     {10, "PDF", "PDF fájl", 56},
-    {11, "E-mail", "E-mail", 64},       {2, "Kilépés", "Kilépés", 80},
+    {1, "Nyomtat", "Nyomtatás", 80}, {3, "[ ]", "Teljes lap", 40},  {4, "100%", "100 %", 48},
+    {5, "<->", "Lapszélesség", 40},  {6, "|<", "Első lap", 32},     {7, "<", "Előző lap", 32},
+    {8, ">", "Következő lap", 32},   {9, ">|", "Utolsó lap", 32},   {10, "PDF", "PDF fájl", 56},
+    {11, "E-mail", "E-mail", 64},    {2, "Kilépés", "Kilépés", 80},
 };
 
 constexpr int kPanelHeight = 44;
@@ -167,7 +167,9 @@ void TNyomtatasForm::resizeEvent(QResizeEvent* event) {
     placeExitButton();
 }
 
-bool TNyomtatasForm::mayClose() const { return button(2)->isEnabled(); }
+bool TNyomtatasForm::mayClose() const {
+    return button(2)->isEnabled();
+}
 
 void TNyomtatasForm::closeEvent(QCloseEvent* event) {
     if (!mayClose()) {
@@ -198,17 +200,38 @@ void TNyomtatasForm::keyPressEvent(QKeyEvent* event) {
 
 void TNyomtatasForm::BitBtnClick(int tag) {
     switch (tag) {
-        case 1: print(); break;
-        case 2: close(); break;
-        case 3: QRPreview1->zoomToFit(); break;
-        case 4: QRPreview1->setZoom(100); break;
-        case 5: QRPreview1->zoomToWidth(); break;
-        case 6: QRPreview1->setPageNumber(1); break;
-        case 7: QRPreview1->setPageNumber(QRPreview1->pageNumber() - 1); break;
-        case 8: QRPreview1->setPageNumber(QRPreview1->pageNumber() + 1); break;
-        case 9: QRPreview1->setPageNumber(runner_.pageCount()); break;
-        case 10: exportPdf(); break;
-        default: break;
+        case 1:
+            print();
+            break;
+        case 2:
+            close();
+            break;
+        case 3:
+            QRPreview1->zoomToFit();
+            break;
+        case 4:
+            QRPreview1->setZoom(100);
+            break;
+        case 5:
+            QRPreview1->zoomToWidth();
+            break;
+        case 6:
+            QRPreview1->setPageNumber(1);
+            break;
+        case 7:
+            QRPreview1->setPageNumber(QRPreview1->pageNumber() - 1);
+            break;
+        case 8:
+            QRPreview1->setPageNumber(QRPreview1->pageNumber() + 1);
+            break;
+        case 9:
+            QRPreview1->setPageNumber(runner_.pageCount());
+            break;
+        case 10:
+            exportPdf();
+            break;
+        default:
+            break;
     }
     if (tag >= 6 && tag <= 9) UpdatePageLabel();
 }

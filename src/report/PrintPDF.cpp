@@ -1,12 +1,12 @@
 #include "report/PrintPDF.h"
 
+#include <zlib.h>
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>
 #include <array>
 #include <cmath>
-#include <zlib.h>
 
 namespace dv {
 
@@ -15,24 +15,26 @@ namespace {
 const QByteArray kCrLf("\r\n");
 
 const char* const kFontNames[14] = {
-    "Helvetica",       "Helvetica-Bold",   "Helvetica-Oblique",    "Helvetica-BoldOblique",
-    "Courier",         "Courier-Bold",     "Courier-Oblique",      "Courier-BoldOblique",
-    "Times-Roman",     "Times-Bold",       "Times-Italic",         "Times-BoldItalic",
-    "Symbol",          "ZapfDingbats"};
+    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+    "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+    "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic",
+    "Symbol",      "ZapfDingbats"};
 
 void line(QByteArray& buf, const QByteArray& text) {
     buf += text;
     buf += kCrLf;
 }
 
-QByteArray num(qint64 n) { return QByteArray::number(n); }
+QByteArray num(qint64 n) {
+    return QByteArray::number(n);
+}
 
 QByteArray deflate(const QByteArray& data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
     const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                             reinterpret_cast<const Bytef*>(data.constData()), static_cast<uLong>(data.size()),
-                             Z_DEFAULT_COMPRESSION);
+                             reinterpret_cast<const Bytef*>(data.constData()),
+                             static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
     if (rc != Z_OK) throw PdfError("A PDF tömörítése nem sikerült.");
     out.resize(static_cast<qsizetype>(size));
     return out;
@@ -68,7 +70,8 @@ const QVector<QRgb>& HalftonePalette() {
         QVector<QRgb> p;
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 6; ++g)
-                for (int b = 0; b < 6; ++b) p << qRgb(r * 51, g * 51, b * 51);
+                for (int b = 0; b < 6; ++b)
+                    p << qRgb(r * 51, g * 51, b * 51);
         // Greys between the cube's six, for anti-aliased text edges.
         for (int i = 0; i < 40; ++i) {
             const int v = 3 + i * 250 / 39;
@@ -108,19 +111,32 @@ QByteArray PdfStringLiteral(const QString& text) {
         if (c.unicode() > 0xFF) latin1 = false;
     if (!latin1) {
         QByteArray hex("<FEFF");
-        for (QChar c : text) hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        for (QChar c : text)
+            hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
         return hex + '>';
     }
     QByteArray out("(");
     for (QChar qc : text) {
         const uchar c = static_cast<uchar>(qc.unicode());
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '(': out += "\\("; break;
-            case ')': out += "\\)"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '(':
+                out += "\\(";
+                break;
+            case ')':
+                out += "\\)";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 32 || c >= 127)
                     out += '\\' + QByteArray::number(c, 8).rightJustified(3, '0');
@@ -134,7 +150,9 @@ QByteArray PdfStringLiteral(const QString& text) {
 TPrintPDF::TPrintPDF() = default;
 TPrintPDF::~TPrintPDF() = default;
 
-QByteArray TPrintPDF::PadOffset10(qint64 offset) { return num(offset).rightJustified(10, '0'); }
+QByteArray TPrintPDF::PadOffset10(qint64 offset) {
+    return num(offset).rightJustified(10, '0');
+}
 
 void TPrintPDF::requireOpen(const char* what) const {
     if (!open_) throw PdfError(QStringLiteral("%1 megnyitott dokumentum nélkül.").arg(what).toStdString());
@@ -181,7 +199,9 @@ void TPrintPDF::BeginDoc() {
     beginContent();
 }
 
-void TPrintPDF::beginContent() { content_.clear(); }
+void TPrintPDF::beginContent() {
+    content_.clear();
+}
 
 void TPrintPDF::endContent() {
     const QByteArray data = Compress ? deflate(content_) : content_;
@@ -330,7 +350,8 @@ void TPrintPDF::EndDoc() {
     QByteArray pagesObj;
     line(pagesObj, "<< /Type /Pages");
     line(pagesObj, "/Kids [");
-    for (int i = 0; i < pages; ++i) line(pagesObj, num(firstPageNo + i) + " 0 R");
+    for (int i = 0; i < pages; ++i)
+        line(pagesObj, num(firstPageNo + i) + " 0 R");
     line(pagesObj, "]");
     line(pagesObj, "/Count " + num(pages));
     line(pagesObj, ">>");
@@ -340,10 +361,12 @@ void TPrintPDF::EndDoc() {
     line(resources, "<< /ProcSet [ /PDF /Text /ImageC]");
     line(resources, "/XObject << ");
     for (size_t i = 0; i < images_.size(); ++i)
-        line(resources, "/Im" + num(static_cast<qint64>(i) + 1) + ' ' + num(firstImageNo + static_cast<int>(i)) + " 0 R");
+        line(resources, "/Im" + num(static_cast<qint64>(i) + 1) + ' ' +
+                            num(firstImageNo + static_cast<int>(i)) + " 0 R");
     line(resources, ">>");
     line(resources, "/Font << ");
-    for (int k = 0; k < 14; ++k) line(resources, "/F" + num(k + 1) + ' ' + num(fonts[static_cast<size_t>(k)]) + " 0 R ");
+    for (int k = 0; k < 14; ++k)
+        line(resources, "/F" + num(k + 1) + ' ' + num(fonts[static_cast<size_t>(k)]) + " 0 R ");
     line(resources, ">>");
     line(resources, ">>");
     writeObject(resources);
@@ -393,7 +416,8 @@ void TPrintPDF::EndDoc() {
     line(tail, "xref");
     line(tail, "0 " + num(size));
     line(tail, "0000000000 65535 f");
-    for (qint64 offset : offsets_) line(tail, PadOffset10(offset) + " 00000 n");
+    for (qint64 offset : offsets_)
+        line(tail, PadOffset10(offset) + " 00000 n");
     line(tail, "trailer");
     line(tail, "<< /Size " + num(size));
     line(tail, "/Root " + num(catalogNo) + " 0 R");

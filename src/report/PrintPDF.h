@@ -9,10 +9,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRgb>
 #include <QString>
 #include <QTemporaryFile>
 #include <QVector>
-#include <QRgb>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -82,10 +82,10 @@ private:
     int pageNumber_ = 0;
     int objectCount_ = 0;
     qint64 total_ = 0;
-    std::vector<qint64> offsets_;       // offsets_[n-1]: start of object n
-    std::vector<int> contentObjects_;   // per page
-    QByteArray out_;                    // the file up to the images
-    QByteArray content_;                // the current page's operators
+    std::vector<qint64> offsets_;      // offsets_[n-1]: start of object n
+    std::vector<int> contentObjects_;  // per page
+    QByteArray out_;                   // the file up to the images
+    QByteArray content_;               // the current page's operators
     int imageCount_ = 0;
     std::vector<StoredImage> images_;
     std::unique_ptr<QTemporaryFile> spill_;

@@ -46,7 +46,9 @@ const Page* TQRPreview::currentPage() const {
     return &(*pages_)[static_cast<size_t>(pageNumber_ - 1)];
 }
 
-double TQRPreview::scale() const { return zoom_ / 100.0 * logicalDpiX() / 25.4; }
+double TQRPreview::scale() const {
+    return zoom_ / 100.0 * logicalDpiX() / 25.4;
+}
 
 void TQRPreview::setPageNumber(int number) {
     if (number < 1 || number > pageCount()) return;
@@ -63,7 +65,8 @@ void TQRPreview::zoomToFit() {
     const Page& page = currentPage() ? *currentPage() : kBlankA4;
     const QSize view = maximumViewportSize();
     const double perMm = logicalDpiX() / 25.4;
-    const double z = std::min(view.width() / (page.widthMm() * perMm), view.height() / (page.heightMm() * perMm));
+    const double z =
+        std::min(view.width() / (page.widthMm() * perMm), view.height() / (page.heightMm() * perMm));
     setZoom(static_cast<int>(std::floor(z * 100)));
 }
 
@@ -73,12 +76,15 @@ void TQRPreview::zoomToWidth() {
     setZoom(static_cast<int>(std::floor(width / (page.widthMm() * logicalDpiX() / 25.4) * 100)));
 }
 
-void TQRPreview::pagesChanged() { relayout(); }
+void TQRPreview::pagesChanged() {
+    relayout();
+}
 
 void TQRPreview::relayout() {
     const Page& page = currentPage() ? *currentPage() : kBlankA4;
     const double s = scale();
-    canvas_->resize(static_cast<int>(std::ceil(page.widthMm() * s)), static_cast<int>(std::ceil(page.heightMm() * s)));
+    canvas_->resize(static_cast<int>(std::ceil(page.widthMm() * s)),
+                    static_cast<int>(std::ceil(page.heightMm() * s)));
     canvas_->update();
 }
 

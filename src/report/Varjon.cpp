@@ -54,7 +54,9 @@ void TVarjonForm::Timer1Timer() {
     ProgressBar1->setValue(next);
 }
 
-void TVarjonForm::BitBtn1Click() { Abort = true; }
+void TVarjonForm::BitBtn1Click() {
+    Abort = true;
+}
 
 void TVarjonForm::showEvent(QShowEvent* event) {
     Timer1->start();

@@ -19,7 +19,7 @@ public:
     QProgressBar* ProgressBar1;
     QLabel* Label1;
     QLabel* Label2;
-    QLabel* Label3;  // pages made
+    QLabel* Label3;        // pages made
     QPushButton* BitBtn1;  // "Megszakít"
     QTimer* Timer1;
     bool Abort = false;

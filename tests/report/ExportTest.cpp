@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include "report/ExportQR.h"
 #include "report/PdfTestUtil.h"
@@ -43,7 +43,8 @@ TEST(ReportBaseNameTest, RemovesTheFirstOfEachPart) {
         {"List_BerlapQRForm", "Berlap"}, {"List_KifizQRForm", "Kifiz"}, {"QRForm", ""},
         {"MyList_QRFormQR", "MyQR"},     {"Berlap", "Berlap"},          {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReportBaseName(c.title), c.base) << c.title.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportBaseName(c.title), c.base) << c.title.toStdString();
     const QDateTime at(QDate(2016, 3, 5), QTime(14, 7, 9));
     EXPECT_EQ(ProposedPdfName("List_KifizQRForm", at), "Kifiz_2016-03-05_14-07-09");
     EXPECT_EQ(ProposedPdfName("QRForm", at), "2016-03-05_14-07-09");

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for tests that look inside written PDF files and run poppler's tools on them.
 
+#include <zlib.h>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -8,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <map>
-#include <zlib.h>
 
 namespace dv::test {
 
@@ -45,7 +45,8 @@ inline std::map<int, qint64> XrefOffsets(const QByteArray& pdf) {
     const QList<QByteArray> lines = pdf.mid(xref).split('\n');
     if (lines.size() < 3 || lines[0] != "xref\r") return out;
     const int count = lines[1].trimmed().split(' ').value(1).toInt();
-    for (int i = 1; i < count; ++i) out[i] = lines[2 + i].left(10).toLongLong();
+    for (int i = 1; i < count; ++i)
+        out[i] = lines[2 + i].left(10).toLongLong();
     return out;
 }
 
@@ -65,8 +66,8 @@ inline QByteArray StreamData(const QByteArray& object, qsizetype length) {
 inline QByteArray Inflate(const QByteArray& data) {
     QByteArray out(64 * 1024 * 1024, Qt::Uninitialized);
     uLongf size = static_cast<uLongf>(out.size());
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-                   static_cast<uLong>(data.size())) != Z_OK)
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                   reinterpret_cast<const Bytef*>(data.constData()), static_cast<uLong>(data.size())) != Z_OK)
         return {};
     out.resize(static_cast<qsizetype>(size));
     return out;

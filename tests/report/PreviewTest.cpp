@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <QTimer>
 
 #include "report/Nyomtatas.h"
 #include "report/PdfTestUtil.h"
@@ -44,7 +44,8 @@ protected:
     }
     // Turns the event loop until the build ends (each turn makes at most one page).
     void runBuild() {
-        for (int i = 0; i < 1000 && window && window->building(); ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 1000 && window && window->building(); ++i)
+            QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         ASSERT_TRUE(window);
         ASSERT_FALSE(window->building());
@@ -118,7 +119,8 @@ TEST_F(PreviewWindow, PagingStopsAtBothEnds) {
         int tag;
         const char* label;
     };
-    const Step steps[] = {{7, "1/3"}, {8, "2/3"}, {8, "3/3"}, {8, "3/3"}, {7, "2/3"}, {6, "1/3"}, {9, "3/3"}, {6, "1/3"}};
+    const Step steps[] = {{7, "1/3"}, {8, "2/3"}, {8, "3/3"}, {8, "3/3"},
+                          {7, "2/3"}, {6, "1/3"}, {9, "3/3"}, {6, "1/3"}};
     for (const Step& s : steps) {
         QTest::mouseClick(btn(s.tag), Qt::LeftButton);
         EXPECT_EQ(pageLabel(), s.label) << "after button " << s.tag;
@@ -219,14 +221,15 @@ TEST_F(PreviewWindow, HandlerErrorShowsTheMessageAndKeepsThePages) {
     sample = MakeSampleReport(5, false, true, "List_KifizQRForm");
     Band* detail = sample.report->band("DetailBand1");
     detail->afterPrint = [&](Band&, bool) {
-        if (sample.data->value("NEV").toString() == "Dolgozó 3") throw std::runtime_error("Nincs ilyen dolgozó");
+        if (sample.data->value("NEV").toString() == "Dolgozó 3")
+            throw std::runtime_error("Nincs ilyen dolgozó");
     };
     window = new TNyomtatasForm();
     window->setReport(sample.report.get());
     window->show();
     runBuild();
-    EXPECT_EQ(prompts.messageTexts(),
-              QStringList{QString("HIBA történt a lista megjelenítésekor! ") + QChar(13) + "Nincs ilyen dolgozó"});
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QString("HIBA történt a lista megjelenítésekor! ") +
+                                                  QChar(13) + "Nincs ilyen dolgozó"});
     EXPECT_EQ(window->printer().pageCount(), 2);
     EXPECT_TRUE(window->findChild<QLabel*>("Label2")->isVisible());
     EXPECT_FALSE(window->waitDialog()->isVisible());
@@ -268,7 +271,8 @@ TEST(PageReplay, PagesGoOntoAPagedDevice) {
     ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
     EXPECT_EQ(PdfInfoField(info.out, "Pages"), "3");
     EXPECT_TRUE(PdfInfoField(info.out, "Page size").startsWith("842 x 595 pts")) << info.out.toStdString();
-    const ToolResult ppm = RunTool("pdftoppm", {"-r", "30", "-png", "-singlefile", "-f", "2", "-l", "2", file, home.file("p")});
+    const ToolResult ppm =
+        RunTool("pdftoppm", {"-r", "30", "-png", "-singlefile", "-f", "2", "-l", "2", file, home.file("p")});
     ASSERT_EQ(ppm.exitCode, 0);
     EXPECT_GT(InkShare(QImage(home.file("p.png"))), 0.002);
 }

@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "report/PrintPDF.h"
 #include "report/PdfTestUtil.h"
+#include "report/PrintPDF.h"
 #include "support/QtPrint.h"
 
 using namespace dv;
@@ -88,12 +88,16 @@ TEST(PrintPdf, ObjectNumbersAndCrossReferenceFollowTheLayout) {
         for (const auto& [n, offset] : offsets)
             EXPECT_TRUE(bytes.mid(offset).startsWith(QByteArray::number(n) + " 0 obj\r\n")) << n;
         for (int k = 1; k <= c.pages; ++k) {
-            EXPECT_TRUE(objectByNumber(bytes, 2 * k).contains("<< /Length " + QByteArray::number(2 * k + 1) + " 0 R"));
-            EXPECT_TRUE(objectByNumber(bytes, c.firstImage + k - 1).contains("/Name /Im" + QByteArray::number(k)));
-            EXPECT_TRUE(objectByNumber(bytes, c.firstPage + k - 1).contains("/Contents " + QByteArray::number(2 * k) + " 0 R"));
+            EXPECT_TRUE(objectByNumber(bytes, 2 * k)
+                            .contains("<< /Length " + QByteArray::number(2 * k + 1) + " 0 R"));
+            EXPECT_TRUE(
+                objectByNumber(bytes, c.firstImage + k - 1).contains("/Name /Im" + QByteArray::number(k)));
+            EXPECT_TRUE(objectByNumber(bytes, c.firstPage + k - 1)
+                            .contains("/Contents " + QByteArray::number(2 * k) + " 0 R"));
         }
         EXPECT_TRUE(objectByNumber(bytes, c.pagesObject).contains("/Count " + QByteArray::number(c.pages)));
-        EXPECT_TRUE(objectByNumber(bytes, c.resources).contains("/Im1 " + QByteArray::number(c.firstImage) + " 0 R"));
+        EXPECT_TRUE(
+            objectByNumber(bytes, c.resources).contains("/Im1 " + QByteArray::number(c.firstImage) + " 0 R"));
         EXPECT_TRUE(objectByNumber(bytes, c.catalog).contains("/Type /Catalog"));
         EXPECT_TRUE(bytes.contains("/Size " + QByteArray::number(c.catalog + 1) + "\r\n"));
         const qsizetype xref = bytes.lastIndexOf("xref\r\n0 ");
@@ -159,8 +163,8 @@ TEST(PrintPdf, PageImageIsScaledWithoutDistortion) {
         const int length = objectByNumber(bytes, 3).split('\n').value(1).trimmed().toInt();
         const QByteArray ops = Inflate(StreamData(content, length));
         EXPECT_TRUE(ops.contains(c.placement)) << ops.toStdString();
-        EXPECT_TRUE(objectByNumber(bytes, 22).contains("/MediaBox [ 0 0 " + QByteArray::number(c.pageW) + ' ' +
-                                                       QByteArray::number(c.pageH) + "]"));
+        EXPECT_TRUE(objectByNumber(bytes, 22).contains("/MediaBox [ 0 0 " + QByteArray::number(c.pageW) +
+                                                       ' ' + QByteArray::number(c.pageH) + "]"));
     }
 }
 
@@ -175,7 +179,8 @@ TEST(PrintPdf, InfoStringsAreEscaped) {
         {"a\r\nb", "(a\\r\\nb)"},
         {"Főkönyv", "<FEFF00460151006B00F6006E00790076>"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PdfStringLiteral(c.text), c.literal) << c.text.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(PdfStringLiteral(c.text), c.literal) << c.text.toStdString();
 
     QTemporaryDir dir;
     TPrintPDF pdf;
@@ -246,7 +251,8 @@ TEST(PrintPdf, JpegImagePage) {
     const QByteArray bytes = ReadAll(pdf.FileName);
     EXPECT_TRUE(objectByNumber(bytes, 21).contains("/ColorSpace /DeviceRGB\r\n"));
     EXPECT_TRUE(objectByNumber(bytes, 21).contains("/Filter [/DCTDecode]\r\n>>\r\nstream\r\n\xFF\xD8"));
-    const ToolResult ppm = RunTool("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf.FileName, dir.filePath("j")});
+    const ToolResult ppm =
+        RunTool("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf.FileName, dir.filePath("j")});
     ASSERT_EQ(ppm.exitCode, 0) << ppm.out.toStdString();
     EXPECT_GT(InkShare(QImage(dir.filePath("j.png"))), 0.02);
 }

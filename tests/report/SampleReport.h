@@ -17,14 +17,16 @@ struct SampleReport {
 inline SampleReport MakeSampleReport(int rows, bool landscape, bool pagePerRow, const QString& title) {
     SampleReport s;
     s.data = std::make_unique<MemoryDataSet>(QStringList{"NEV", "OSSZEG"});
-    for (int i = 1; i <= rows; ++i) s.data->append({QString("Dolgozó %1").arg(i), 100000.0 + i});
+    for (int i = 1; i <= rows; ++i)
+        s.data->append({QString("Dolgozó %1").arg(i), 100000.0 + i});
     s.report = std::make_unique<Report>();
     Report& r = *s.report;
     r.title = title;
     r.page.orientation = landscape ? Orientation::Landscape : Orientation::Portrait;
     r.dataSet = s.data.get();
     Band& ph = r.addBand(BandType::PageHeader, "QRBand1", 20);
-    ph.addLabel("QRLabel1", 0, 0, 120, 8, "Kifizetési lista", Align::Left, ReportFont{"Liberation Sans", 14, true});
+    ph.addLabel("QRLabel1", 0, 0, 120, 8, "Kifizetési lista", Align::Left,
+                ReportFont{"Liberation Sans", 14, true});
     ph.addPageNumber("QRSysData1", r.page.printableWidth() - 50, 0, 50, 6, "Lapszám :");
     ph.addLine("QRShape1", 0, 12, r.page.printableWidth());
     Band& d = r.addBand(BandType::Detail, "DetailBand1", 8);

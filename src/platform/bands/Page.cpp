@@ -24,8 +24,12 @@ const DrawItem* Page::findText(const QString& text) const {
     return nullptr;
 }
 
-int Page::pixelWidth(double dpi) const { return static_cast<int>(std::lround(width_ / 25.4 * dpi)); }
-int Page::pixelHeight(double dpi) const { return static_cast<int>(std::lround(height_ / 25.4 * dpi)); }
+int Page::pixelWidth(double dpi) const {
+    return static_cast<int>(std::lround(width_ / 25.4 * dpi));
+}
+int Page::pixelHeight(double dpi) const {
+    return static_cast<int>(std::lround(height_ / 25.4 * dpi));
+}
 
 void Page::paint(QPainter& painter, double s) const {
     painter.save();

@@ -65,7 +65,8 @@ private:
 };
 
 // Replays pages onto a paged device (a printer, a PDF writer), one page each, each scaled to the
-// device's full page. The device's page size follows the first page. False when the device cannot be painted on.
+// device's full page. The device's page size follows the first page. False when the device cannot be painted
+// on.
 bool ReplayPages(QPagedPaintDevice& device, const std::vector<Page>& pages);
 
 }  // namespace dv

@@ -126,15 +126,19 @@ private:
         y_ = r_.page.topMargin;
         bottom_ = r_.page.height() - r_.page.bottomMargin - footerReserve();
         bodyPrinted_ = false;
-        for (Band* b : bandsOf(BandType::PageHeader)) printBand(*b);
+        for (Band* b : bandsOf(BandType::PageHeader))
+            printBand(*b);
         if (pageNo_ == 1)
-            for (Band* b : bandsOf(BandType::Title)) printBand(*b);
-        for (Band* b : bandsOf(BandType::ColumnHeader)) printBand(*b);
+            for (Band* b : bandsOf(BandType::Title))
+                printBand(*b);
+        for (Band* b : bandsOf(BandType::ColumnHeader))
+            printBand(*b);
     }
 
     void closePage() {
         y_ = r_.page.height() - r_.page.bottomMargin - footerReserve();
-        for (Band* b : bandsOf(BandType::PageFooter)) printBand(*b);
+        for (Band* b : bandsOf(BandType::PageFooter))
+            printBand(*b);
         pages.push_back(std::move(current_));
         current_ = Page();
     }
@@ -177,15 +181,16 @@ private:
 
     void printGroupFooters(const std::vector<Band*>& groups, int from) {
         for (int i = static_cast<int>(groups.size()) - 1; i >= from; --i)
-            if (groups[static_cast<size_t>(i)]->groupFooter) printBand(*groups[static_cast<size_t>(i)]->groupFooter);
+            if (groups[static_cast<size_t>(i)]->groupFooter)
+                printBand(*groups[static_cast<size_t>(i)]->groupFooter);
     }
 };
 
 // One page per resume: the body yields whenever a page has been finished.
-#define DV_PAGE_POINT                 \
-    if (pages.size() > yielded) {     \
-        yielded = pages.size();       \
-        co_yield 0;                   \
+#define DV_PAGE_POINT             \
+    if (pages.size() > yielded) { \
+        yielded = pages.size();   \
+        co_yield 0;               \
     }
 
 BuildTask PageBuilder::run() {
@@ -273,7 +278,8 @@ BuildTask PageBuilder::run() {
     // At the end the last row is still current (a cursor stays on it at eof).
     if (!firstRow) printGroupFooters(groups, 0);
     DV_PAGE_POINT
-    for (Band* b : bandsOf(BandType::Summary)) printBand(*b);
+    for (Band* b : bandsOf(BandType::Summary))
+        printBand(*b);
     closePage();
     co_return;
 }
@@ -282,7 +288,9 @@ BuildTask PageBuilder::run() {
 
 // ---- controls
 
-QString Label::currentText(const PageBuilder&) const { return text; }
+QString Label::currentText(const PageBuilder&) const {
+    return text;
+}
 
 QString DataText::currentText(const PageBuilder& ctx) const {
     DataSource* src = ctx.sourceFor(*this, source);
@@ -473,7 +481,8 @@ Band& Report::addSubDetail(Band& detail, const QString& name, double height) {
 Band& Report::addGroup(const QString& name, const QString& field, double headerHeight, double footerHeight) {
     Band& header = addBand(BandType::GroupHeader, name, headerHeight);
     header.groupField = field;
-    Band& footer = addBand(BandType::GroupFooter, name + QStringLiteral("Footer"), std::max(0.0, footerHeight));
+    Band& footer =
+        addBand(BandType::GroupFooter, name + QStringLiteral("Footer"), std::max(0.0, footerHeight));
     footer.enabled = footerHeight >= 0;
     footer.owner = &header;
     header.groupFooter = &footer;
@@ -484,7 +493,8 @@ Band& Report::addChild(Band& parent, const QString& name, double height) {
     Band& c = addBand(BandType::Child, name, height);
     c.owner = &parent;
     Band* tail = &parent;
-    while (tail->child) tail = tail->child;
+    while (tail->child)
+        tail = tail->child;
     tail->child = &c;
     return c;
 }
@@ -527,8 +537,14 @@ bool ReportBuild::step() {
     return !finished();
 }
 
-bool ReportBuild::finished() const { return builder_->failed || builder_->task.done(); }
-const std::vector<Page>& ReportBuild::pages() const { return builder_->pages; }
-std::vector<Page> ReportBuild::takePages() { return std::move(builder_->pages); }
+bool ReportBuild::finished() const {
+    return builder_->failed || builder_->task.done();
+}
+const std::vector<Page>& ReportBuild::pages() const {
+    return builder_->pages;
+}
+std::vector<Page> ReportBuild::takePages() {
+    return std::move(builder_->pages);
+}
 
 }  // namespace dv

@@ -125,8 +125,18 @@ protected:
 
 // ---- bands
 
-enum class BandType { PageHeader, Title, ColumnHeader, Detail, SubDetail, GroupHeader, GroupFooter, Child,
-                      Summary, PageFooter };
+enum class BandType {
+    PageHeader,
+    Title,
+    ColumnHeader,
+    Detail,
+    SubDetail,
+    GroupHeader,
+    GroupFooter,
+    Child,
+    Summary,
+    PageFooter
+};
 
 class Band {
 public:
@@ -137,7 +147,7 @@ public:
     Report* report() const { return report_; }
 
     double height = 0;
-    bool enabled = true;       // a disabled band is skipped with its handlers
+    bool enabled = true;        // a disabled band is skipped with its handlers
     bool forceNewPage = false;  // detail, group header, sub-detail: start on a new page
     // Called before the band prints; setting print false hides it this time (the band still counts as
     // handled, after-print runs with printed false).
@@ -173,7 +183,9 @@ public:
 
     Control* control(const QString& name) const;
     template <class T>
-    T* control(const QString& name) const { return dynamic_cast<T*>(control(name)); }
+    T* control(const QString& name) const {
+        return dynamic_cast<T*>(control(name));
+    }
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
 private:
@@ -213,7 +225,9 @@ public:
     Band* band(const QString& name) const;
     Control* control(const QString& name) const;
     template <class T>
-    T* control(const QString& name) const { return dynamic_cast<T*>(control(name)); }
+    T* control(const QString& name) const {
+        return dynamic_cast<T*>(control(name));
+    }
     const std::vector<std::unique_ptr<Band>>& bands() const { return bands_; }
 
     // From a handler during generation: the next band starts on a new page.

@@ -61,7 +61,8 @@ double TextWidthMm(const ReportFont& font, const QString& text) {
 
 QStringList WrapText(const ReportFont& font, const QString& text, double widthMm) {
     QStringList out;
-    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split('\n');
+    const QStringList paragraphs =
+        QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split('\n');
     for (const QString& para : paragraphs) {
         const QStringList words = para.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.isEmpty()) {
@@ -80,7 +81,8 @@ QStringList WrapText(const ReportFont& font, const QString& text, double widthMm
             // A word wider than the column is broken where it reaches the edge.
             while (TextWidthMm(font, word) > widthMm && word.size() > 1) {
                 int n = 1;
-                while (n < word.size() && TextWidthMm(font, word.left(n + 1)) <= widthMm) ++n;
+                while (n < word.size() && TextWidthMm(font, word.left(n + 1)) <= widthMm)
+                    ++n;
                 out << word.left(n);
                 word = word.mid(n);
             }
@@ -91,8 +93,12 @@ QStringList WrapText(const ReportFont& font, const QString& text, double widthMm
     return out;
 }
 
-QChar ReportDecimalSeparator() { return gDecimalSeparator; }
-void SetReportDecimalSeparator(QChar separator) { gDecimalSeparator = separator; }
+QChar ReportDecimalSeparator() {
+    return gDecimalSeparator;
+}
+void SetReportDecimalSeparator(QChar separator) {
+    gDecimalSeparator = separator;
+}
 
 QString FormatFieldValue(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return QString();

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDate>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QCoreApplication>
-#include <gtest/gtest.h>
 
 #include "support/QtPrint.h"
 
@@ -25,7 +25,9 @@ MemoryDataSet numbered(int count, const QString& groups = QString()) {
 }
 
 // Index of the first text equal to t in a page's texts, -1 when absent.
-int indexOf(const Page& p, const QString& t) { return p.texts().indexOf(t); }
+int indexOf(const Page& p, const QString& t) {
+    return p.texts().indexOf(t);
+}
 
 }  // namespace
 
@@ -89,7 +91,9 @@ TEST(BandReport, GroupFooterSeesTheGroupsLastRow) {
     Report r;
     r.dataSet = &ds;
     Band& g = r.addGroup("QRGroup1", "G", 6, 6);
-    g.addDataText("QRDBText2", 0, 0, 30, 5, "G").format = [](const QVariant& v) { return "csoport " + v.toString(); };
+    g.addDataText("QRDBText2", 0, 0, 30, 5, "G").format = [](const QVariant& v) {
+        return "csoport " + v.toString();
+    };
     std::vector<QString> seenByFooter;
     g.groupFooter->addDataText("QRDBText3", 0, 0, 30, 5, "N").format = [](const QVariant& v) {
         return "utolsó " + v.toString();
@@ -225,7 +229,9 @@ TEST(BandReport, ForcedNewPagesNeverLeaveABlankPage) {
         r.addBand(BandType::PageHeader, "QRBand1", 5).addLabel("h", 0, 0, 20, 5, "H");
         if (c.forceGroup) {
             Band& g = r.addGroup("QRGroup1", "G", 5);
-            g.addDataText("g", 0, 0, 20, 5, "G").format = [](const QVariant& v) { return "g" + v.toString(); };
+            g.addDataText("g", 0, 0, 20, 5, "G").format = [](const QVariant& v) {
+                return "g" + v.toString();
+            };
             g.forceNewPage = true;
         }
         Band& d = r.addBand(BandType::Detail, "DetailBand1", 5);
@@ -236,7 +242,8 @@ TEST(BandReport, ForcedNewPagesNeverLeaveABlankPage) {
         };
         const std::vector<Page> pages = r.buildAll();
         ASSERT_EQ(pages.size(), c.pages.size());
-        for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i].texts(), c.pages[i]) << i;
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i].texts(), c.pages[i]) << i;
     }
 }
 
@@ -265,8 +272,9 @@ TEST(BandReport, LandscapePageUsesTheWideMeasures) {
 TEST(BandReport, WordWrapStretchesTheBand) {
     Report r;
     Band& d = r.addBand(BandType::Detail, "DetailBand1", 5);
-    Label& memo = d.addLabel("QRMemo1", 0, 0, 40, 5,
-                             "Munkáltatói igazolás a társadalombiztosítási ellátások megállapításához szükséges adatokról");
+    Label& memo = d.addLabel(
+        "QRMemo1", 0, 0, 40, 5,
+        "Munkáltatói igazolás a társadalombiztosítási ellátások megállapításához szükséges adatokról");
     memo.wordWrap = true;
     memo.autoStretch = true;
     r.addBand(BandType::Summary, "SummaryBand1", 5).addLabel("after", 0, 0, 20, 5, "vége");
@@ -274,7 +282,8 @@ TEST(BandReport, WordWrapStretchesTheBand) {
     const DrawItem* item = page.items().empty() ? nullptr : &page.items().front();
     ASSERT_NE(item, nullptr);
     ASSERT_GE(item->lines.size(), 3);
-    for (const QString& line : item->lines) EXPECT_LE(TextWidthMm(memo.font, line), 40.0 + 1e-9) << line.toStdString();
+    for (const QString& line : item->lines)
+        EXPECT_LE(TextWidthMm(memo.font, line), 40.0 + 1e-9) << line.toStdString();
     EXPECT_EQ(item->lines.join(" "), memo.text);
     // The next band starts below the last line.
     const double stretched = item->lines.size() * MeasureFont(memo.font).lineHeight;
@@ -302,7 +311,8 @@ TEST(BandReport, DrivingWithoutDataset) {
         int rows;  // -1: no need-data callback
         int details;
     };
-    const Case cases[] = {{"no callback prints once", -1, 1}, {"callback three rows", 3, 3}, {"callback none", 0, 0}};
+    const Case cases[] = {
+        {"no callback prints once", -1, 1}, {"callback three rows", 3, 3}, {"callback none", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Report r;
@@ -355,7 +365,8 @@ TEST(BandReport, DefaultPrintedForms) {
         {"date", QDate(2016, 3, 5), "2016.03.05"},
         {"text", QString("Kovács Ödön"), "Kovács Ödön"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatFieldValue(c.value), c.text) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFieldValue(c.value), c.text) << c.name;
 }
 
 TEST(BandReport, HandlersMayReadTheCurrentPageNumber) {
@@ -381,7 +392,8 @@ TEST(ReportBuild, StepsOnePageAtATime) {
     d.afterPrint = [&](Band&, bool) { ++handled; };
     ReportBuild build(r);
     std::vector<size_t> pagesAfterStep;
-    while (build.step()) pagesAfterStep.push_back(build.pages().size());
+    while (build.step())
+        pagesAfterStep.push_back(build.pages().size());
     pagesAfterStep.push_back(build.pages().size());
     EXPECT_EQ(pagesAfterStep, (std::vector<size_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(handled, 5);
@@ -406,7 +418,8 @@ TEST(ReportRunner, AnnouncesEachPageAndKeepsPagesOnCancel) {
     runner.start(r);
     EXPECT_TRUE(runner.isRunning());
     EXPECT_EQ(runner.pageCount(), 0);  // nothing is built before the event loop turns
-    for (int i = 0; i < 50 && runner.isRunning(); ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 50 && runner.isRunning(); ++i)
+        QCoreApplication::processEvents();
     EXPECT_FALSE(runner.isRunning());
     EXPECT_TRUE(runner.wasCancelled());
     EXPECT_EQ(announced, (std::vector<int>{1, 2, 3}));
@@ -414,7 +427,8 @@ TEST(ReportRunner, AnnouncesEachPageAndKeepsPagesOnCancel) {
     EXPECT_EQ(runner.pages()[2].texts(), QStringList{"3"});
     EXPECT_EQ(finished.count(), 1);
     // Stale queued steps of the cancelled build do nothing.
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(runner.pageCount(), 3);
 }
 
@@ -429,7 +443,8 @@ TEST(ReportRunner, HandlerErrorEndsTheBuildWithItsText) {
     };
     ReportRunner runner;
     runner.start(r);
-    for (int i = 0; i < 50 && runner.isRunning(); ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 50 && runner.isRunning(); ++i)
+        QCoreApplication::processEvents();
     EXPECT_FALSE(runner.isRunning());
     EXPECT_EQ(runner.errorText(), "olvasási hiba");
     // Row 3 fails before its page break closes page 2, so only page 1 was finished.
@@ -456,7 +471,7 @@ TEST(PageDrawing, TextAndLinesReachThePixels) {
     };
     const double s = 96 / 25.4;
     EXPECT_GT(darkIn(QRect(int(10 * s), int(10 * s), int(60 * s), int(8 * s))), 50);  // the title's glyphs
-    EXPECT_GT(darkIn(QRect(int(10 * s) - 1, int(25 * s), 3, int(5 * s))), 5);        // the box's left side
-    EXPECT_EQ(darkIn(QRect(int(120 * s), int(100 * s), 100, 100)), 0);                 // blank paper
-    EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));                                   // white background
+    EXPECT_GT(darkIn(QRect(int(10 * s) - 1, int(25 * s), 3, int(5 * s))), 5);         // the box's left side
+    EXPECT_EQ(darkIn(QRect(int(120 * s), int(100 * s), 100, 100)), 0);                // blank paper
+    EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));                                  // white background
 }
