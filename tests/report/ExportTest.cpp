@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -84,6 +85,9 @@ TEST_F(PdfExport, LandscapeReportOfThreePages) {
         EXPECT_GT(InkShare(img), 0.002) << page;
     }
     EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    // The progress window is gone with the export.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TFPrgrs*>(w), nullptr);
 }
 
 TEST_F(PdfExport, EmptyReports) {

@@ -67,7 +67,8 @@ public:
     explicit PageBuilder(Report& report) : r_(report) {}
 
     Report& r_;
-    std::vector<Page> pages;
+    std::vector<Page> pages;  // finished and not yet taken
+    int finishedCount = 0;
     bool failed = false;
     BuildTask task;
 
@@ -140,6 +141,7 @@ private:
         for (Band* b : bandsOf(BandType::PageFooter))
             printBand(*b);
         pages.push_back(std::move(current_));
+        ++finishedCount;
         current_ = Page();
     }
 
@@ -187,14 +189,14 @@ private:
 };
 
 // One page per resume: the body yields whenever a page has been finished.
-#define DV_PAGE_POINT             \
-    if (pages.size() > yielded) { \
-        yielded = pages.size();   \
-        co_yield 0;               \
+#define DV_PAGE_POINT              \
+    if (finishedCount > yielded) { \
+        yielded = finishedCount;   \
+        co_yield 0;                \
     }
 
 BuildTask PageBuilder::run() {
-    size_t yielded = 0;
+    int yielded = 0;
     r_.newPageRequested_ = false;
     if (r_.beforeReport) r_.beforeReport();
     openPage();
@@ -543,8 +545,13 @@ bool ReportBuild::finished() const {
 const std::vector<Page>& ReportBuild::pages() const {
     return builder_->pages;
 }
+int ReportBuild::pageCount() const {
+    return builder_->finishedCount;
+}
 std::vector<Page> ReportBuild::takePages() {
-    return std::move(builder_->pages);
+    std::vector<Page> out;
+    out.swap(builder_->pages);
+    return out;
 }
 
 }  // namespace dv

@@ -259,8 +259,12 @@ public:
     // build.
     bool step();
     bool finished() const;
+    // Pages finished and not yet taken; takePages() hands them over (so a caller that keeps pages
+    // does not hold a second copy).
     const std::vector<Page>& pages() const;
     std::vector<Page> takePages();
+    // Pages finished so far, taken or not.
+    int pageCount() const;
 
 private:
     std::unique_ptr<PageBuilder> builder_;

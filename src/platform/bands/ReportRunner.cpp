@@ -36,7 +36,6 @@ void ReportRunner::scheduleStep() {
 void ReportRunner::stepOnce() {
     bool more = false;
     const quint64 gen = generation_;
-    const size_t before = build_->pages().size();
     try {
         more = build_->step();
     } catch (const std::exception& e) {
@@ -44,9 +43,8 @@ void ReportRunner::stepOnce() {
     } catch (...) {
         error_ = QStringLiteral("Ismeretlen hiba a lista készítésekor.");
     }
-    const auto& made = build_->pages();
-    for (size_t i = before; i < made.size(); ++i) {
-        pages_.push_back(made[i]);
+    for (Page& page : build_->takePages()) {
+        pages_.push_back(std::move(page));
         emit pageAvailable(pageCount());
         // A slot may have cancelled (or restarted) the build.
         if (gen != generation_ || !running_) return;

@@ -62,6 +62,24 @@ TEST(BandReport, PageHeaderAndNumberOnEveryPage) {
     EXPECT_DOUBLE_EQ(pages[1].findText("14")->rect.top(), 25.0);
 }
 
+TEST(BandReport, TitleOnceColumnHeaderOnEveryPage) {
+    MemoryDataSet ds = numbered(30);
+    Report r;
+    r.dataSet = &ds;
+    r.addBand(BandType::PageHeader, "QRBand1", 10).addLabel("h", 0, 0, 50, 5, "fej");
+    r.addBand(BandType::Title, "TitleBand1", 20).addLabel("t", 0, 0, 50, 5, "cím");
+    r.addBand(BandType::ColumnHeader, "ColumnHeaderBand1", 10).addLabel("c", 0, 0, 50, 5, "oszlopok");
+    r.addBand(BandType::Detail, "DetailBand1", 20).addDataText("n", 0, 0, 30, 5, "N");
+    const std::vector<Page> pages = r.buildAll();
+    // Page 1: 277 - 10 - 20 - 10 leaves 11 rows; later pages 277 - 10 - 10 leave 12.
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].texts().mid(0, 4), (QStringList{"fej", "cím", "oszlopok", "1"}));
+    EXPECT_EQ(pages[0].texts().last(), "11");
+    EXPECT_EQ(pages[1].texts().mid(0, 3), (QStringList{"fej", "oszlopok", "12"}));
+    EXPECT_EQ(pages[2].texts().mid(0, 3), (QStringList{"fej", "oszlopok", "24"}));
+    EXPECT_DOUBLE_EQ(pages[1].findText("oszlopok")->rect.top(), 20.0);
+}
+
 TEST(BandReport, BandsNeverSplitAndStayAboveThePageFooter) {
     MemoryDataSet ds = numbered(40);
     Report r;
@@ -124,6 +142,22 @@ TEST(BandReport, NestedGroupsCloseInnerFirst) {
     r.addBand(BandType::Detail, "DetailBand1", 5).addLabel("d", 0, 0, 20, 5, "d");
     const QStringList expected{"x", "1", "d", "F2", "2", "d", "F2", "F1", "y", "2", "d", "F2", "F1"};
     EXPECT_EQ(r.buildAll()[0].texts(), expected);
+}
+
+TEST(BandReport, GroupsOnACallbackKeyWithNeedData) {
+    // Rows served by a need-data callback; the group key comes from the list's own cursor.
+    const QStringList keys{"A", "A", "B"};
+    int row = -1;
+    Report r;
+    r.needData = [&] { return ++row < keys.size(); };
+    Band& g = r.addGroup("QRGroup1", QString(), 5, 5);
+    g.groupKey = [&] { return keys.value(row); };
+    Label& head = g.addLabel("h", 0, 0, 20, 5, "");
+    g.beforePrint = [&](Band&, bool&) { head.setText("g" + keys.value(row)); };
+    g.groupFooter->addLabel("f", 0, 0, 20, 5, "vége");
+    Label& line = r.addBand(BandType::Detail, "DetailBand1", 5).addLabel("d", 0, 0, 20, 5, "");
+    r.band("DetailBand1")->beforePrint = [&](Band&, bool&) { line.setText(QString::number(row + 1)); };
+    EXPECT_EQ(r.buildAll().at(0).texts(), (QStringList{"gA", "1", "2", "vége", "gB", "3", "vége"}));
 }
 
 TEST(BandReport, SubDetailFooterOnlyWhenItHadRows) {
@@ -212,14 +246,16 @@ TEST(BandReport, ForcedNewPagesNeverLeaveABlankPage) {
         bool forceDetail;
         bool forceGroup;
         int requestAfterRow;  // Report::newPage() from the detail's after-print; 0 none
+        int forceFromRow;     // the detail's forced break switched on by its handler from this row; 0 never
         const char* groups;
         std::vector<QStringList> pages;
     };
     const Case cases[] = {
-        {"forced detail", true, false, 0, "AAA", {{"H", "1"}, {"H", "2"}, {"H", "3"}}},
-        {"forced group header", false, true, 0, "AAB", {{"H", "gA", "1", "2"}, {"H", "gB", "3"}}},
-        {"run-time request", false, false, 2, "AAA", {{"H", "1", "2"}, {"H", "3"}}},
-        {"request after last row", false, false, 3, "AAA", {{"H", "1", "2", "3"}}},
+        {"forced detail", true, false, 0, 0, "AAA", {{"H", "1"}, {"H", "2"}, {"H", "3"}}},
+        {"forced group header", false, true, 0, 0, "AAB", {{"H", "gA", "1", "2"}, {"H", "gB", "3"}}},
+        {"run-time request", false, false, 2, 0, "AAA", {{"H", "1", "2"}, {"H", "3"}}},
+        {"request after last row", false, false, 3, 0, "AAA", {{"H", "1", "2", "3"}}},
+        {"forced at run time", false, false, 0, 3, "AAA", {{"H", "1", "2"}, {"H", "3"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +273,9 @@ TEST(BandReport, ForcedNewPagesNeverLeaveABlankPage) {
         Band& d = r.addBand(BandType::Detail, "DetailBand1", 5);
         d.addDataText("n", 0, 0, 20, 5, "N");
         d.forceNewPage = c.forceDetail;
+        d.beforePrint = [&](Band& b, bool&) {
+            if (c.forceFromRow) b.forceNewPage = ds.value("N").toInt() >= c.forceFromRow;
+        };
         d.afterPrint = [&](Band&, bool) {
             if (ds.value("N").toInt() == c.requestAfterRow) r.newPage();
         };
@@ -392,11 +431,16 @@ TEST(ReportBuild, StepsOnePageAtATime) {
     d.afterPrint = [&](Band&, bool) { ++handled; };
     ReportBuild build(r);
     std::vector<size_t> pagesAfterStep;
-    while (build.step())
-        pagesAfterStep.push_back(build.pages().size());
-    pagesAfterStep.push_back(build.pages().size());
+    size_t taken = 0;
+    while (build.step()) {
+        pagesAfterStep.push_back(build.pages().size() + taken);
+        // Taking the pages does not disturb the stepping.
+        if (pagesAfterStep.size() == 2) taken += build.takePages().size();
+    }
+    pagesAfterStep.push_back(build.pages().size() + taken);
     EXPECT_EQ(pagesAfterStep, (std::vector<size_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(handled, 5);
+    EXPECT_EQ(build.pageCount(), 5);
     EXPECT_TRUE(build.finished());
     EXPECT_FALSE(build.step());
 }
