@@ -1,6 +1,7 @@
 #include "platform/bands/TextLayout.h"
 
 #include <QDate>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
@@ -34,18 +35,27 @@ QString fontKey(const ReportFont& f) {
            QLatin1Char(f.bold ? 'b' : '-') + QLatin1Char(f.italic ? 'i' : '-');
 }
 
+// Metrics per font, kept until the application object goes (fonts must not outlive it).
+QHash<QString, QFontMetricsF>& metricsCache() {
+    static QHash<QString, QFontMetricsF> cache;
+    static const bool registered = [] {
+        qAddPostRoutine([] { metricsCache().clear(); });
+        return true;
+    }();
+    Q_UNUSED(registered);
+    return cache;
+}
+
 const QFontMetricsF& metricsFor(const ReportFont& f) {
-    static QHash<QString, QFontMetricsF*> cache;
+    QHash<QString, QFontMetricsF>& cache = metricsCache();
     const QString key = fontKey(f);
     auto it = cache.find(key);
-    if (it != cache.end()) return **it;
+    if (it != cache.end()) return *it;
     QFont font(f.family);
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setPointSizeF(f.size);
-    auto* fm = new QFontMetricsF(font, &measureDevice());
-    cache.insert(key, fm);
-    return *fm;
+    return *cache.insert(key, QFontMetricsF(font, &measureDevice()));
 }
 
 }  // namespace
