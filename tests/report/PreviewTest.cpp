@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPdfWriter>
@@ -233,6 +234,55 @@ TEST_F(PreviewWindow, HandlerErrorShowsTheMessageAndKeepsThePages) {
     EXPECT_EQ(window->printer().pageCount(), 2);
     EXPECT_TRUE(window->findChild<QLabel*>("Label2")->isVisible());
     EXPECT_FALSE(window->waitDialog()->isVisible());
+}
+
+TEST_F(PreviewWindow, ReportWithoutPagesClosesTheWaitDialogAtTheEnd) {
+    sample = MakeSampleReport(3, false, true, "List_KifizQRForm");
+    sample.report->beforeReport = [] { throw std::runtime_error("Nem nyitható meg a tábla"); };
+    window = new TNyomtatasForm();
+    window->setReport(sample.report.get());
+    int notices = 0;
+    QObject::connect(&window->printer(), &ReportRunner::pageAvailable, [&](int) { ++notices; });
+    window->show();
+    runBuild();
+    EXPECT_EQ(notices, 0);
+    EXPECT_FALSE(window->waitDialog()->BitBtn1->isEnabled());
+    EXPECT_FALSE(window->waitDialog()->isVisible());
+    EXPECT_EQ(pageLabel(), "1/0");
+    EXPECT_EQ(prompts.messageTexts().size(), 1);
+    // Paging over no pages changes nothing.
+    QTest::mouseClick(btn(9), Qt::LeftButton);
+    QTest::mouseClick(btn(8), Qt::LeftButton);
+    EXPECT_EQ(pageLabel(), "1/0");
+}
+
+TEST_F(PreviewWindow, HandOffShowsTheReportModallyAndFreesTheWindow) {
+    sample = MakeSampleReport(2, false, true, "");
+    QPointer<TNyomtatasForm> shown;
+    bool sawBuiltPages = false;
+    // Runs inside the modal loop: waits (by re-queueing itself) for the build, then leaves.
+    int turns = 0;
+    std::function<void()> drive = [&] {
+        if (!shown) shown = qobject_cast<TNyomtatasForm*>(QApplication::activeModalWidget());
+        if (++turns > 10000) {  // never hang the suite on a window that did not come up
+            ADD_FAILURE() << "the preview did not finish";
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<TNyomtatasForm*>(w)) f->done(0);
+            return;
+        }
+        if (!shown || shown->building()) {
+            QTimer::singleShot(0, drive);
+            return;
+        }
+        sawBuiltPages = shown->printer().pageCount() == 2 && shown->isModal();
+        QTest::mouseClick(shown->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, drive);
+    ShowReportPreview(*sample.report, "List_KifizQRForm");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sawBuiltPages);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(sample.report->title, "List_KifizQRForm");
 }
 
 TEST(WaitDialog, BarMovesInStepsAndStartsOver) {

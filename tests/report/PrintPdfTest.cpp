@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "report/PdfTestUtil.h"
@@ -40,6 +41,8 @@ TEST(PrintPdf, EmptyDocumentIsAValidOnePageFile) {
     const QByteArray bytes = ReadAll(pdf.FileName);
     ASSERT_TRUE(bytes.startsWith("%PDF-1.4\r\n1 0 obj\r\n"));
     ASSERT_TRUE(bytes.endsWith("%%EOF\r\n"));
+    EXPECT_TRUE(
+        QRegularExpression("/CreationDate \\(D:\\d{14}\\)\r\n").match(QString::fromLatin1(bytes)).hasMatch());
     // Every line of a file without image data ends with CR LF.
     for (qsizetype i = bytes.indexOf('\n'); i >= 0; i = bytes.indexOf('\n', i + 1))
         if (!(i > 0 && bytes[i - 1] == '\r')) {
