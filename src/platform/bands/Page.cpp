@@ -1,5 +1,7 @@
 #include "platform/bands/Page.h"
 
+#include "platform/bands/TextLayout.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -52,7 +54,7 @@ void Page::paint(QPainter& painter, double s) const {
                 break;
             }
             case DrawItem::Text: {
-                QFont font(item.font.family);
+                QFont font(ResolveFontFamily(item.font.family));
                 font.setBold(item.font.bold);
                 font.setItalic(item.font.italic);
                 // The size in device pixels the text must have at this scale, expressed in the

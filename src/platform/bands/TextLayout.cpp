@@ -1,7 +1,7 @@
 #include "platform/bands/TextLayout.h"
 
-#include <QDate>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
@@ -51,7 +51,7 @@ const QFontMetricsF& metricsFor(const ReportFont& f) {
     const QString key = fontKey(f);
     auto it = cache.find(key);
     if (it != cache.end()) return *it;
-    QFont font(f.family);
+    QFont font(ResolveFontFamily(f.family));
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setPointSizeF(f.size);
@@ -59,6 +59,17 @@ const QFontMetricsF& metricsFor(const ReportFont& f) {
 }
 
 }  // namespace
+
+QString ResolveFontFamily(const QString& family) {
+    const QString f = family.trimmed().toLower();
+    if (f == QLatin1String("arial") || f == QLatin1String("helvetica") || f == QLatin1String("ms sans serif"))
+        return QStringLiteral("Liberation Sans");
+    if (f == QLatin1String("times new roman") || f == QLatin1String("times"))
+        return QStringLiteral("Liberation Serif");
+    if (f == QLatin1String("courier new") || f == QLatin1String("courier"))
+        return QStringLiteral("Liberation Mono");
+    return family;
+}
 
 FontMetricsMm MeasureFont(const ReportFont& font) {
     const QFontMetricsF& fm = metricsFor(font);

@@ -14,6 +14,10 @@ struct FontMetricsMm {
     double lineHeight = 0;
 };
 
+// The installed family that stands in for a family the reports name: the Liberation fonts have the
+// measures of Arial, Times New Roman and Courier New. Other families are kept.
+QString ResolveFontFamily(const QString& family);
+
 FontMetricsMm MeasureFont(const ReportFont& font);
 double TextWidthMm(const ReportFont& font, const QString& text);
 // Breaks text into lines no wider than width: at blanks where possible, inside a word only when the word

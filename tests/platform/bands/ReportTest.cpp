@@ -408,6 +408,25 @@ TEST(BandReport, DefaultPrintedForms) {
         EXPECT_EQ(FormatFieldValue(c.value), c.text) << c.name;
 }
 
+TEST(BandReport, ReportFontsFallBackToTheLiberationFamilies) {
+    struct Case {
+        QString asked, used;
+    };
+    const Case cases[] = {{"Arial", "Liberation Sans"},
+                          {"Times New Roman", "Liberation Serif"},
+                          {"Courier New", "Liberation Mono"},
+                          {"DejaVu Sans", "DejaVu Sans"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveFontFamily(c.asked), c.used);
+    const QString text = "Bérjegyzék 2016";
+    EXPECT_DOUBLE_EQ(TextWidthMm(ReportFont{"Arial", 10, true}, text),
+                     TextWidthMm(ReportFont{"Liberation Sans", 10, true}, text));
+    EXPECT_GT(TextWidthMm(ReportFont{"Arial", 10, true}, text),
+              TextWidthMm(ReportFont{"Arial", 10, false}, text));
+    EXPECT_NEAR(TextWidthMm(ReportFont{"Arial", 20, false}, text),
+                2 * TextWidthMm(ReportFont{"Arial", 10, false}, text), 0.5);
+}
+
 TEST(BandReport, HandlersMayReadTheCurrentPageNumber) {
     MemoryDataSet ds = numbered(3);
     Report r;
