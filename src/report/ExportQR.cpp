@@ -89,7 +89,11 @@ bool TExportQR::ExportToPDF(const QString& fileName, bool imageMode, const std::
             else
                 pdf.DrawJpeg(52, 0, bitmap);
             if (i + 1 < count) pdf.NewPage();
-            if (progress) progress->PB->setValue(i + 1);
+            if (progress) {
+                progress->PB->setValue(i + 1);
+                // The export holds the event loop; paint the progress at once.
+                progress->repaint();
+            }
         }
         pdf.EndDoc();
         return true;
