@@ -16,7 +16,7 @@ namespace dv {
 
 namespace {
 
-struct ButtonSpec {
+struct ToolButtonDef {
     int tag;
     const char* caption;
     const char* hint;
@@ -24,7 +24,7 @@ struct ButtonSpec {
 };
 
 // In panel order; "Kilépés" (tag 2) is placed at the right edge separately.
-const ButtonSpec kButtons[] = {
+const ToolButtonDef kButtons[] = {
     {1, "Nyomtat", "Nyomtatás", 80}, {3, "[ ]", "Teljes lap", 40},  {4, "100%", "100 %", 48},
     {5, "<->", "Lapszélesség", 40},  {6, "|<", "Első lap", 32},     {7, "<", "Előző lap", 32},
     {8, ">", "Következő lap", 32},   {9, ">|", "Utolsó lap", 32},   {10, "PDF", "PDF fájl", 56},
@@ -56,16 +56,16 @@ TNyomtatasForm::TNyomtatasForm(QWidget* parent) : QDialog(parent) {
 
     int x = 8;
     buttons_.assign(12, nullptr);
-    for (const ButtonSpec& spec : kButtons) {
-        auto* b = new QPushButton(QString::fromUtf8(spec.caption), Panel1);
-        b->setObjectName(QStringLiteral("BitBtn%1").arg(spec.tag));
-        b->setProperty("tag", spec.tag);
-        b->setToolTip(QString::fromUtf8(spec.hint));
+    for (const ToolButtonDef& def : kButtons) {
+        auto* b = new QPushButton(QString::fromUtf8(def.caption), Panel1);
+        b->setObjectName(QStringLiteral("BitBtn%1").arg(def.tag));
+        b->setProperty("tag", def.tag);
+        b->setToolTip(QString::fromUtf8(def.hint));
         b->setAutoDefault(false);
-        b->setGeometry(x, 8, spec.width, 28);
-        if (spec.tag != 2) x += spec.width + 4;
-        connect(b, &QPushButton::clicked, this, [this, tag = spec.tag] { BitBtnClick(tag); });
-        buttons_[static_cast<size_t>(spec.tag)] = b;
+        b->setGeometry(x, 8, def.width, 28);
+        if (def.tag != 2) x += def.width + 4;
+        connect(b, &QPushButton::clicked, this, [this, tag = def.tag] { BitBtnClick(tag); });
+        buttons_[static_cast<size_t>(def.tag)] = b;
     }
     button(11)->hide();  // e-mail is not offered
 
