@@ -1,0 +1,141 @@
+#include "report/ExportQR.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <cmath>
+#include <memory>
+
+#include "platform/prompt/Prompt.h"
+#include "report/PrintPDF.h"
+#include "report/ReportContext.h"
+
+namespace dv {
+
+namespace {
+const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
+
+void removeFirst(QString& s, const QString& part) {
+    const qsizetype at = s.indexOf(part);
+    if (at >= 0) s.remove(at, part.size());
+}
+}  // namespace
+
+QString ReportBaseName(const QString& title) {
+    QString s = title;
+    removeFirst(s, QStringLiteral("List_"));
+    removeFirst(s, QStringLiteral("QR"));
+    removeFirst(s, QStringLiteral("Form"));
+    return s;
+}
+
+QString ProposedPdfName(const QString& title, const QDateTime& now) {
+    const QString base = ReportBaseName(title);
+    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    return base.isEmpty() ? stamp : base + QLatin1Char('_') + stamp;
+}
+
+TFPrgrs::TFPrgrs(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("FPrgrs"));
+    setWindowTitle(QStringLiteral("Exporting..."));
+    auto* layout = new QVBoxLayout(this);
+    Accion = new QLabel(this);
+    Accion->setObjectName(QStringLiteral("Accion"));
+    PB = new QProgressBar(this);
+    PB->setObjectName(QStringLiteral("PB"));
+    layout->addWidget(Accion);
+    layout->addWidget(PB);
+    resize(320, 90);
+}
+
+bool TExportQR::ExportToPDF(const QString& fileName, bool imageMode, const std::vector<Page>& pages) {
+    const int count = static_cast<int>(pages.size());
+    std::unique_ptr<TFPrgrs> progress;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        progress = std::make_unique<TFPrgrs>();
+        progress->PB->setRange(0, std::max(0, count - 1));
+        progress->PB->setValue(0);
+        progress->Accion->setText(QStringLiteral("Page... 1 of %1").arg(count));
+        progress->show();
+    }
+    try {
+        TPrintPDF pdf;
+        pdf.FileName = fileName + QStringLiteral(".PDF");
+        pdf.BeginDoc();
+        const bool landscape = report ? report->page.orientation == Orientation::Landscape
+                                      : (!pages.empty() && pages[0].landscape());
+        if (landscape) {
+            pdf.PageWidth = 792;
+            pdf.PageHeight = 612;
+        }
+        const int dpm = static_cast<int>(std::lround(kPdfPageDpi / 0.0254));
+        for (int i = 0; i < count; ++i) {
+            const Page& page = pages[static_cast<size_t>(i)];
+            if (progress) progress->Accion->setText(QStringLiteral("Page... %1 of %2").arg(i + 1).arg(count));
+            QImage bitmap(page.pixelWidth(kPdfPageDpi), page.pixelHeight(kPdfPageDpi), QImage::Format_RGB32);
+            bitmap.setDotsPerMeterX(dpm);
+            bitmap.setDotsPerMeterY(dpm);
+            {
+                QPainter painter(&bitmap);
+                page.paint(painter, kPdfPageDpi / 25.4);
+            }
+            if (imageMode)
+                pdf.DrawBitmap(52, 0, bitmap);
+            else
+                pdf.DrawJpeg(52, 0, bitmap);
+            if (i + 1 < count) pdf.NewPage();
+            if (progress) {
+                progress->PB->setValue(i + 1);
+                // The export holds the event loop; paint the progress at once.
+                progress->repaint();
+            }
+        }
+        pdf.EndDoc();
+        return true;
+    } catch (const std::exception&) {
+        progress.reset();
+        ShowError(QStringLiteral("Error exporting report"));
+        return false;
+    }
+}
+
+bool ExportReportToPdf(TExportQR& exporter, Report* report, const std::vector<Page>& pages) {
+    const QString code = ReportCompanyCode();
+    if (code.size() != 3) {
+        ShowError(QStringLiteral("A cég kódja nem elérhető: ") + code, kHandlerCaption);
+        return false;
+    }
+    bool numeric = false;
+    code.toInt(&numeric);
+    if (!numeric) {
+        ShowError(QStringLiteral("'%1' is not a valid integer value").arg(code), kHandlerCaption);
+        return false;
+    }
+    QString folder = ReportHomeFolder();
+    for (const QString& level : {QStringLiteral("PDF"), ReportProcessingYear(), code}) {
+        folder += QLatin1Char('/') + level;
+        if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
+            ShowError(QDir::toNativeSeparators(folder) + QStringLiteral(" mappa nem hozható létre."),
+                      kHandlerCaption);
+            return false;
+        }
+    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("Mentési útvonal és név megadása");
+    request.filter = QStringLiteral("PDF fájlok (*.pdf)|*.PDF");
+    request.initialFolder = folder;
+    request.proposedName = ProposedPdfName(report ? report->title : QString(), ReportNow());
+    request.pathMustExist = true;
+    request.overwritePrompt = false;
+    const std::optional<QString> chosen = Prompts().saveFile(request);
+    if (!chosen || chosen->isEmpty()) return false;
+    exporter.report = report;
+    return exporter.ExportToPDF(*chosen, true, pages);
+}
+
+}  // namespace dv

@@ -1,0 +1,94 @@
+#pragma once
+// A small PDF 1.4 writer that puts one bitmap per page, as the report export needs.
+//
+// Every line ends with CR LF; objects are numbered in a fixed order (Info, the pages' content streams
+// with their length objects, Outlines, the 14 standard fonts, Pages, Resources, the images, the Page
+// objects, Catalog) and the cross-reference table is built from the real offsets. Page images wait in a
+// private temporary file that is removed with the writer, never in the current folder, and the target
+// file is written whole at EndDoc through a temporary name in its own folder, or not at all.
+
+#include <QByteArray>
+#include <QImage>
+#include <QRgb>
+#include <QString>
+#include <QTemporaryFile>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace dv {
+
+class PdfError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The fixed 256-colour palette of the indexed images: the 6x6x6 colour cube and 40 further greys.
+const QVector<QRgb>& HalftonePalette();
+// Each pixel's nearest palette colour, rows top to bottom, one byte per pixel, no padding.
+QByteArray ToPaletteIndices(const QImage& image);
+
+// The text of a PDF string object: "(...)" with \ ( ) and control characters escaped; a text with
+// characters outside Latin-1 becomes a UTF-16 hex string "<FEFF...>".
+QByteArray PdfStringLiteral(const QString& text);
+
+struct PdfFont {
+    int nameIndex = 4;
+    int size = 12;
+};
+
+class TPrintPDF {
+public:
+    TPrintPDF();
+    ~TPrintPDF();
+
+    QString FileName;
+    QString TITLE;
+    int PageWidth = 612;
+    int PageHeight = 792;
+    int LineWidth = 1;
+    QString Author, Creator, Keywords, Subject, Producer;
+    PdfFont Font;
+    bool Compress = true;
+
+    int PageNumber() const { return pageNumber_; }
+
+    void BeginDoc();
+    void NewPage();
+    // Places the bitmap at (X, Y) points from the page's top-left as an 8-bit indexed image.
+    void DrawBitmap(int X, int Y, const QImage& bitmap);
+    // The same as a JPEG image.
+    void DrawJpeg(int X, int Y, const QImage& bitmap);
+    // Writes the file; throws PdfError when it cannot, leaving any older file of that name as it was.
+    void EndDoc();
+
+    static QByteArray PadOffset10(qint64 offset);
+
+private:
+    struct StoredImage {
+        qint64 spillOffset = 0;
+        qint64 size = 0;  // dictionary, data and the CR LF after the data
+    };
+
+    void requireOpen(const char* what) const;
+    void beginContent();
+    void endContent();
+    void writeObject(const QByteArray& body);  // "<n> 0 obj" ... "endobj" around body
+    QByteArray placement(int X, int Y, const QImage& bitmap);
+    void storeImage(const QByteArray& dictAndData);
+
+    bool open_ = false;
+    int pageNumber_ = 0;
+    int objectCount_ = 0;
+    qint64 total_ = 0;
+    std::vector<qint64> offsets_;      // offsets_[n-1]: start of object n
+    std::vector<int> contentObjects_;  // per page
+    QByteArray out_;                   // the file up to the images
+    QByteArray content_;               // the current page's operators
+    int imageCount_ = 0;
+    std::vector<StoredImage> images_;
+    std::unique_ptr<QTemporaryFile> spill_;
+};
+
+}  // namespace dv

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "report/PdfTestUtil.h"
+#include "report/PrintPDF.h"
+#include "support/QtPrint.h"
+
+using namespace dv;
+using namespace dv::test;
+
+namespace {
+
+QImage pageImage(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.fillRect(QRect(w / 10, h / 10, w / 2, h / 5), Qt::black);
+    return img;
+}
+
+QByteArray objectByNumber(const QByteArray& pdf, int n) {
+    const auto offsets = XrefOffsets(pdf);
+    auto it = offsets.find(n);
+    return it == offsets.end() ? QByteArray() : ObjectAt(pdf, it->second);
+}
+
+}  // namespace
+
+TEST(PrintPdf, EmptyDocumentIsAValidOnePageFile) {
+    QTemporaryDir dir;
+    TPrintPDF pdf;
+    pdf.FileName = dir.filePath("ures.pdf");
+    pdf.BeginDoc();
+    EXPECT_EQ(pdf.PageNumber(), 1);
+    pdf.EndDoc();
+    const QByteArray bytes = ReadAll(pdf.FileName);
+    ASSERT_TRUE(bytes.startsWith("%PDF-1.4\r\n1 0 obj\r\n"));
+    ASSERT_TRUE(bytes.endsWith("%%EOF\r\n"));
+    EXPECT_TRUE(
+        QRegularExpression("/CreationDate \\(D:\\d{14}\\)\r\n").match(QString::fromLatin1(bytes)).hasMatch());
+    // Every line of a file without image data ends with CR LF.
+    for (qsizetype i = bytes.indexOf('\n'); i >= 0; i = bytes.indexOf('\n', i + 1))
+        if (!(i > 0 && bytes[i - 1] == '\r')) {
+            // the deflated empty content may hold any byte; it is the only binary part
+            const qsizetype s = bytes.indexOf("stream\r\n"), e = bytes.indexOf("endstream");
+            EXPECT_TRUE(i > s && i < e) << "bare LF at " << i;
+        }
+    // Objects in their fixed order: Pages 19, Resources 20 with an empty image dictionary, Page 21,
+    // Catalog 22.
+    EXPECT_TRUE(objectByNumber(bytes, 19).contains("<< /Type /Pages\r\n/Kids [\r\n21 0 R\r\n]\r\n/Count 1"));
+    EXPECT_TRUE(objectByNumber(bytes, 20).contains("/XObject << \r\n>>\r\n/Font << \r\n/F1 5 0 R \r\n"));
+    EXPECT_TRUE(objectByNumber(bytes, 21).contains("/MediaBox [ 0 0 612 792]\r\n/Contents 2 0 R\r\n"));
+    EXPECT_TRUE(objectByNumber(bytes, 22).contains("/Pages 19 0 R\r\n/Outlines 4 0 R"));
+    EXPECT_TRUE(bytes.contains("trailer\r\n<< /Size 23\r\n/Root 22 0 R\r\n/Info 1 0 R\r\n>>"));
+    const QByteArray content = objectByNumber(bytes, 2);
+    const int length = objectByNumber(bytes, 3).split('\n').value(1).trimmed().toInt();
+    EXPECT_TRUE(content.contains("/Filter [/FlateDecode]"));
+    EXPECT_EQ(Inflate(StreamData(content, length)), QByteArray());
+
+    const ToolResult info = RunTool("pdfinfo", {pdf.FileName});
+    ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
+    EXPECT_EQ(PdfInfoField(info.out, "Pages"), "1");
+}
+
+TEST(PrintPdf, ObjectNumbersAndCrossReferenceFollowTheLayout) {
+    struct Case {
+        int pages;
+        int pagesObject, resources, firstImage, firstPage, catalog;
+    };
+    const Case cases[] = {{1, 19, 20, 21, 22, 23}, {3, 23, 24, 25, 28, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pages);
+        QTemporaryDir dir;
+        TPrintPDF pdf;
+        pdf.FileName = dir.filePath("lapok.pdf");
+        pdf.BeginDoc();
+        for (int i = 0; i < c.pages; ++i) {
+            if (i > 0) pdf.NewPage();
+            pdf.DrawBitmap(52, 0, pageImage(120, 170));
+        }
+        EXPECT_EQ(pdf.PageNumber(), c.pages);
+        pdf.EndDoc();
+        const QByteArray bytes = ReadAll(pdf.FileName);
+        const auto offsets = XrefOffsets(bytes);
+        ASSERT_EQ(static_cast<int>(offsets.size()), c.catalog);
+        for (const auto& [n, offset] : offsets)
+            EXPECT_TRUE(bytes.mid(offset).startsWith(QByteArray::number(n) + " 0 obj\r\n")) << n;
+        for (int k = 1; k <= c.pages; ++k) {
+            EXPECT_TRUE(objectByNumber(bytes, 2 * k)
+                            .contains("<< /Length " + QByteArray::number(2 * k + 1) + " 0 R"));
+            EXPECT_TRUE(
+                objectByNumber(bytes, c.firstImage + k - 1).contains("/Name /Im" + QByteArray::number(k)));
+            EXPECT_TRUE(objectByNumber(bytes, c.firstPage + k - 1)
+                            .contains("/Contents " + QByteArray::number(2 * k) + " 0 R"));
+        }
+        EXPECT_TRUE(objectByNumber(bytes, c.pagesObject).contains("/Count " + QByteArray::number(c.pages)));
+        EXPECT_TRUE(
+            objectByNumber(bytes, c.resources).contains("/Im1 " + QByteArray::number(c.firstImage) + " 0 R"));
+        EXPECT_TRUE(objectByNumber(bytes, c.catalog).contains("/Type /Catalog"));
+        EXPECT_TRUE(bytes.contains("/Size " + QByteArray::number(c.catalog + 1) + "\r\n"));
+        const qsizetype xref = bytes.lastIndexOf("xref\r\n0 ");
+        EXPECT_TRUE(bytes.contains("startxref\r\n" + QByteArray::number(xref) + "\r\n%%EOF\r\n"));
+
+        const ToolResult info = RunTool("pdfinfo", {pdf.FileName});
+        ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
+        EXPECT_EQ(PdfInfoField(info.out, "Pages"), QString::number(c.pages));
+    }
+}
+
+TEST(PrintPdf, UncompressedImageRowsAreNotPadded) {
+    QTemporaryDir dir;
+    TPrintPDF pdf;
+    pdf.Compress = false;
+    pdf.FileName = dir.filePath("nyers.pdf");
+    const QImage img = pageImage(1001, 3);
+    pdf.BeginDoc();
+    pdf.DrawBitmap(52, 0, img);
+    pdf.EndDoc();
+    const QByteArray bytes = ReadAll(pdf.FileName);
+    EXPECT_FALSE(bytes.contains("/Filter"));
+    const QByteArray image = objectByNumber(bytes, 21);
+    EXPECT_TRUE(image.contains("/Width 1001\r\n/Height 3\r\n"));
+    EXPECT_TRUE(image.contains("/Length 3003\r\n/Name /Im1\r\n>>\r\nstream\r\n"));
+    EXPECT_EQ(StreamData(image, 3003), ToPaletteIndices(img));
+    EXPECT_TRUE(image.endsWith("\r\nendstream\r\nendobj\r\n"));
+    // The palette: 256 entries of six hex digits and a blank.
+    const qsizetype p = image.indexOf("255 <");
+    ASSERT_GT(p, 0);
+    EXPECT_EQ(image.indexOf('>', p) - (p + 5), 256 * 7);
+    EXPECT_TRUE(image.mid(p + 5).startsWith("000000 000033 "));
+
+    const QByteArray content = objectByNumber(bytes, 2);
+    const QByteArray ops = "q\r\n638 0 0 1 52 791 cm\r\n/Im1 Do\r\nQ\r\n";
+    EXPECT_TRUE(content.contains("stream\r\n" + ops + "endstream\r\nendobj"));
+    EXPECT_EQ(objectByNumber(bytes, 3), "3 0 obj\r\n" + QByteArray::number(ops.size()) + "\r\nendobj\r\n");
+}
+
+TEST(PrintPdf, PageImageIsScaledWithoutDistortion) {
+    struct Case {
+        const char* name;
+        int pageW, pageH, imgW, imgH;
+        QByteArray placement;
+    };
+    // 96 dpi page images of A4; the smaller of the two scales applies to both sides.
+    const Case cases[] = {
+        {"portrait", 612, 792, 794, 1123, "506 0 0 715 52 77 cm"},
+        {"landscape", 792, 612, 1123, 794, "712 0 0 503 52 109 cm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        TPrintPDF pdf;
+        pdf.PageWidth = c.pageW;
+        pdf.PageHeight = c.pageH;
+        pdf.FileName = dir.filePath("lap.pdf");
+        pdf.BeginDoc();
+        pdf.DrawBitmap(52, 0, pageImage(c.imgW, c.imgH));
+        pdf.EndDoc();
+        const QByteArray bytes = ReadAll(pdf.FileName);
+        const QByteArray content = objectByNumber(bytes, 2);
+        const int length = objectByNumber(bytes, 3).split('\n').value(1).trimmed().toInt();
+        const QByteArray ops = Inflate(StreamData(content, length));
+        EXPECT_TRUE(ops.contains(c.placement)) << ops.toStdString();
+        EXPECT_TRUE(objectByNumber(bytes, 22).contains("/MediaBox [ 0 0 " + QByteArray::number(c.pageW) +
+                                                       ' ' + QByteArray::number(c.pageH) + "]"));
+    }
+}
+
+TEST(PrintPdf, InfoStringsAreEscaped) {
+    struct Case {
+        QString text;
+        QByteArray literal;
+    };
+    const Case cases[] = {
+        {"", "()"},
+        {"Bér(lista)\\", "(B\\351r\\(lista\\)\\\\)"},
+        {"a\r\nb", "(a\\r\\nb)"},
+        {"Főkönyv", "<FEFF00460151006B00F6006E00790076>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PdfStringLiteral(c.text), c.literal) << c.text.toStdString();
+
+    QTemporaryDir dir;
+    TPrintPDF pdf;
+    pdf.FileName = dir.filePath("info.pdf");
+    pdf.TITLE = "Bér(lista) ) (";
+    pdf.Subject = "Főkönyv";
+    pdf.Author = "Kovács Ödön";
+    pdf.BeginDoc();
+    pdf.EndDoc();
+    const ToolResult info = RunTool("pdfinfo", {pdf.FileName});
+    ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
+    EXPECT_EQ(PdfInfoField(info.out, "Title"), "Bér(lista) ) (");
+    EXPECT_EQ(PdfInfoField(info.out, "Subject"), "Főkönyv");
+    EXPECT_EQ(PdfInfoField(info.out, "Author"), "Kovács Ödön");
+}
+
+TEST(PrintPdf, TargetIsWrittenWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    // A target that cannot be written: the error is raised, the old file stays as it was.
+    const QString blocked = dir.filePath("mappa.pdf");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("mappa.pdf"));
+    TPrintPDF pdf;
+    pdf.FileName = blocked;
+    pdf.BeginDoc();
+    pdf.DrawBitmap(52, 0, pageImage(50, 50));
+    EXPECT_THROW(pdf.EndDoc(), PdfError);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+
+    pdf.FileName = dir.filePath("hianyzo/lista.pdf");
+    pdf.BeginDoc();
+    EXPECT_THROW(pdf.EndDoc(), PdfError);
+    EXPECT_FALSE(QFileInfo::exists(pdf.FileName));
+
+    // A good write replaces the old file and leaves nothing else behind, here or in the current folder.
+    const QString target = dir.filePath("lista.pdf");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("régi");
+    }
+    const QStringList cwdBefore = QDir::current().entryList(QDir::Files);
+    pdf.FileName = target;
+    pdf.BeginDoc();
+    pdf.DrawBitmap(52, 0, pageImage(50, 50));
+    pdf.NewPage();
+    pdf.DrawBitmap(52, 0, pageImage(50, 50));
+    pdf.EndDoc();
+    EXPECT_TRUE(ReadAll(target).startsWith("%PDF-1.4"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"lista.pdf"});
+    EXPECT_EQ(QDir::current().entryList(QDir::Files), cwdBefore);
+    EXPECT_TRUE(QDir::current().entryList({"~tmpim*"}).isEmpty());
+}
+
+TEST(PrintPdf, DrawingWithoutADocumentIsRefused) {
+    TPrintPDF pdf;
+    EXPECT_THROW(pdf.NewPage(), PdfError);
+    EXPECT_THROW(pdf.DrawBitmap(0, 0, pageImage(10, 10)), PdfError);
+    EXPECT_THROW(pdf.EndDoc(), PdfError);
+}
+
+TEST(PrintPdf, JpegImagePage) {
+    QTemporaryDir dir;
+    TPrintPDF pdf;
+    pdf.FileName = dir.filePath("jpeg.pdf");
+    pdf.BeginDoc();
+    pdf.DrawJpeg(52, 0, pageImage(794, 1123));
+    pdf.EndDoc();
+    const QByteArray bytes = ReadAll(pdf.FileName);
+    EXPECT_TRUE(objectByNumber(bytes, 21).contains("/ColorSpace /DeviceRGB\r\n"));
+    EXPECT_TRUE(objectByNumber(bytes, 21).contains("/Filter [/DCTDecode]\r\n>>\r\nstream\r\n\xFF\xD8"));
+    const ToolResult ppm =
+        RunTool("pdftoppm", {"-r", "20", "-png", "-singlefile", pdf.FileName, dir.filePath("j")});
+    ASSERT_EQ(ppm.exitCode, 0) << ppm.out.toStdString();
+    EXPECT_GT(InkShare(QImage(dir.filePath("j.png"))), 0.02);
+}
+
+TEST(PrintPdf, PaletteMapsColoursToTheirNearestEntry) {
+    struct Case {
+        const char* name;
+        QRgb colour;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"black", qRgb(0, 0, 0), qRgb(0, 0, 0)},
+        {"white", qRgb(255, 255, 255), qRgb(255, 255, 255)},
+        {"red", qRgb(250, 10, 0), qRgb(255, 0, 0)},
+        {"grey", qRgb(128, 128, 128), qRgb(128, 128, 128)},
+        {"near white grey", qRgb(240, 240, 240), qRgb(240, 240, 240)},
+    };
+    for (const Case& c : cases) {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setPixel(0, 0, c.colour);
+        const int index = static_cast<uchar>(ToPaletteIndices(img)[0]);
+        const QRgb got = HalftonePalette()[index];
+        EXPECT_LE(std::abs(qRed(got) - qRed(c.expected)) + std::abs(qGreen(got) - qGreen(c.expected)) +
+                      std::abs(qBlue(got) - qBlue(c.expected)),
+                  9)
+            << c.name << " -> " << std::hex << got;
+    }
+    EXPECT_EQ(HalftonePalette().size(), 256);
+}
