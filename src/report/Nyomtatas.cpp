@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/QtPrompter.h"
 #include "report/QRPreview.h"
 #include "report/Varjon.h"
 
@@ -249,8 +250,7 @@ void TNyomtatasForm::print() {
     if (!report_) return;
     ButtonsDisabled guard(this);
     if (!Prompts().printerSetup()) return;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!ReplayPages(printer, runner_.pages()))
+    if (!ReplayPages(ApplicationPrinter(), runner_.pages()))
         ShowError(QStringLiteral("A nyomtatás nem sikerült."), QStringLiteral("Üzenetkezelő"));
 }
 

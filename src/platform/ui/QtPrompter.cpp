@@ -11,6 +11,12 @@
 
 namespace dv {
 
+QPrinter& ApplicationPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+
 namespace {
 
 struct ButtonMap {
@@ -207,7 +213,7 @@ std::optional<QString> QtPrompter::saveFile(const FileDialogRequest& request) {
 }
 
 std::unique_ptr<QPrintDialog> QtPrompter::buildPrintDialog() {
-    auto dialog = std::make_unique<QPrintDialog>(&printer_, dialogParent());
+    auto dialog = std::make_unique<QPrintDialog>(&ApplicationPrinter(), dialogParent());
     dialog->setWindowTitle(QStringLiteral("Nyomtató beállítása"));
     return dialog;
 }

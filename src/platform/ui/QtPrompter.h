@@ -17,6 +17,10 @@ class QWidget;
 
 namespace dv {
 
+// The one printer of the run: the set-up dialog configures it and every print goes to it, so the
+// printer, copies and page range chosen there are the ones used.
+QPrinter& ApplicationPrinter();
+
 class QtPrompter : public Prompter {
 public:
     // parent: the window the dialogs are centred on; nullptr uses the active window.
@@ -34,8 +38,8 @@ public:
     std::unique_ptr<QFileDialog> buildFileDialog(const FileDialogRequest& request, bool save) const;
     std::unique_ptr<QPrintDialog> buildPrintDialog();
 
-    // The printer the set-up dialog configures; it keeps the choice for the rest of the run.
-    QPrinter& printer() { return printer_; }
+    // The printer the set-up dialog configures (the application's printer).
+    QPrinter& printer() { return ApplicationPrinter(); }
 
     // The answer of a finished message box: the button clicked, or for Esc/close the escape button.
     static MsgButton answerOf(const QMessageBox& box);
@@ -43,7 +47,6 @@ public:
 private:
     QWidget* dialogParent() const;
     QWidget* parent_;
-    QPrinter printer_;
 };
 
 // "description|pattern|description|pattern" with patterns separated by ';' as Qt name filters,
