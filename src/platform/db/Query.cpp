@@ -101,6 +101,9 @@ Statement Query::prepareStatement() {
 std::vector<FieldDef> Query::openStorage() {
     clearRows();
     Statement s = prepareStatement();
+    // Step before reading the columns: a cached statement is prepared again on its first step after a
+    // change of the table's structure, and only then names the new columns of "Select *".
+    bool more = s.step();
     const int n = s.columnCount();
     if (n == 0) throw EngineError(EngineCode::SqlError, QStringLiteral("A lekérdezés nem ad vissza sorokat."));
     std::vector<FieldDef> defs(static_cast<size_t>(n));
@@ -113,7 +116,7 @@ std::vector<FieldDef> Query::openStorage() {
             typed[static_cast<size_t>(i)] = true;
         }
     }
-    while (s.step()) {
+    for (; more; more = s.step()) {
         Row r(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) r[static_cast<size_t>(i)] = s.value(i);
         addRow(std::move(r));
