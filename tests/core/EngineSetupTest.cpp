@@ -17,6 +17,14 @@
 namespace dv::test {
 namespace {
 
+FieldDef Def(const char* name, FieldType type, int size = 0) {
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
 class EngineSetupTest : public HomeTest {
 protected:
     void SetUp() override {
@@ -167,9 +175,9 @@ TEST_F(EngineSetupTest, ColumnFailuresAreShownAndNothingChanges) {
 
 TEST_F(EngineSetupTest, RecordIsCopiedByPosition) {
     MemTable src, dst;
-    src.setFieldDefs({{"A", FieldType::String, 5}, {"B", FieldType::Float}, {"C", FieldType::Date}});
-    dst.setFieldDefs({{"X", FieldType::String, 3}, {"Y", FieldType::Integer}, {"Z", FieldType::Date},
-                      {"W", FieldType::String, 5}});
+    src.setFieldDefs({Def("A", FieldType::String, 5), Def("B", FieldType::Float), Def("C", FieldType::Date)});
+    dst.setFieldDefs({Def("X", FieldType::String, 3), Def("Y", FieldType::Integer), Def("Z", FieldType::Date),
+                      Def("W", FieldType::String, 5)});
     src.open();
     dst.open();
     src.append();
@@ -187,7 +195,7 @@ TEST_F(EngineSetupTest, RecordIsCopiedByPosition) {
     EXPECT_EQ(dst.field(3).asString(), "marad"); // beyond the source's fields: untouched
 
     MemTable narrow;
-    narrow.setFieldDefs({{"X", FieldType::String, 3}});
+    narrow.setFieldDefs({Def("X", FieldType::String, 3)});
     narrow.open();
     narrow.append();
     EXPECT_THROW(CopyRecordToTable(src, narrow), EngineError);

@@ -733,7 +733,7 @@ void DataSet::enableControls() {
 }
 
 void DataSet::notify(DataEvent e) {
-    if (controlsDisabled_ > 0) return;
+    if (controlsDisabled_ > 0 || observers_.empty()) return;
     const auto copy = observers_;
     for (const auto& [id, fn] : copy) fn(e);
 }

@@ -93,6 +93,14 @@ std::vector<FieldDef> Table::openStorage() {
     asc << QStringLiteral("rowid");
     desc << QStringLiteral("rowid DESC");
     select_ = QStringLiteral("SELECT rowid, %1 FROM %2").arg(quoted.join(QLatin1Char(',')), qtable_);
+    QStringList params, sets;
+    for (qsizetype i = 0; i < quoted.size(); ++i) {
+        params << QStringLiteral("?%1").arg(i + 1);
+        sets << QStringLiteral("%1=?%2").arg(quoted[i]).arg(i + 1);
+    }
+    insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(qtable_, quoted.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+    updateSql_ = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(qtable_, sets.join(QLatin1Char(','))).arg(quoted.size() + 1);
     orderAsc_ = QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(','));
     orderDesc_ = QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(','));
     page_.clear();
@@ -245,23 +253,13 @@ void Table::rawPost(Row& buffer, bool inserting, bool) {
                 s.step();
                 buffer[static_cast<size_t>(i)] = QVariant(s.int64(0));
             }
-        QStringList cols, params;
-        for (int i = 0; i < n; ++i) {
-            cols << QuoteIdentifier(columns_[i]);
-            params << QStringLiteral("?%1").arg(i + 1);
-        }
-        Statement s = db_->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(qtable_, cols.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+        Statement s = db_->prepare(insertSql_);
         s.bindAll(buffer);
         s.run();
         id = sqlite3_last_insert_rowid(db_->handle());
     } else {
         id = rawId();
-        QStringList sets;
-        for (int i = 0; i < n; ++i) sets << QStringLiteral("%1=?%2").arg(QuoteIdentifier(columns_[i])).arg(i + 1);
-        Statement s = db_->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
-                                       .arg(qtable_, sets.join(QLatin1Char(',')))
-                                       .arg(n + 1));
+        Statement s = db_->prepare(updateSql_);
         s.bindAll(buffer);
         s.bind(n + 1, QVariant(id));
         s.run();

@@ -78,6 +78,7 @@ private:
     std::vector<FieldType> types_;
     std::vector<int> keyCols_;
     QString select_;  // SELECT rowid, columns FROM table
+    QString insertSql_, updateSql_;
     QString orderAsc_, orderDesc_;
     std::vector<PageRow> page_;
     int pos_ = -1;
