@@ -414,6 +414,26 @@ bool DataSet::matches(const std::vector<Field*>& fields, const std::vector<QVari
     return true;
 }
 
+bool DataSet::canSeek(const std::vector<Field*>& fields, LocateOptions o) const {
+    if (o.caseInsensitive || o.partialKey || !seekable()) return false;
+    if (filtered_ && (filterExpr_ || filterRecord_)) return false;
+    for (const Field* f : fields)
+        if (f->isLookup()) return false;
+    return true;
+}
+
+std::vector<int> DataSet::rowIndexesOf(const std::vector<Field*>& fields) const {
+    std::vector<int> out;
+    for (const Field* f : fields) out.push_back(f->rowIndex());
+    return out;
+}
+
+Row DataSet::seekRow(const std::vector<Field*>& fields, const std::vector<QVariant>& stored) const {
+    Row r(static_cast<size_t>(columnCount_));
+    for (size_t i = 0; i < fields.size(); ++i) r[static_cast<size_t>(fields[i]->rowIndex())] = stored[i];
+    return r;
+}
+
 namespace {
 std::vector<Field*> ResolveFields(DataSet& ds, const QString& names) {
     std::vector<Field*> out;
@@ -440,6 +460,15 @@ bool DataSet::locate(const QString& fieldList, const std::vector<QVariant>& valu
     const bool wasWalking = walking_;
     walking_ = true;
     bool found = false;
+    if (canSeek(fs, o)) {
+        walking_ = wasWalking;
+        if (!rawFindKey(rowIndexesOf(fs), seekRow(fs, wanted))) return false;
+        guard.release();
+        onRow_ = true;
+        eof_ = bof_ = false;
+        afterMove();
+        return true;
+    }
     try {
         for (bool ok = rawFirst(); ok; ok = rawNext())
             if (accepted() && matches(fs, wanted, o)) {
@@ -474,6 +503,15 @@ QVariant DataSet::lookup(const QString& keyFields, const std::vector<QVariant>& 
     // Read the stored rows, not an edit buffer.
     state_ = DataSetState::Browse;
     QVariant out;
+    if (canSeek(fs, {})) {
+        if (rawFindKey(rowIndexesOf(fs), seekRow(fs, wanted))) {
+            walking_ = true;
+            out = result.value();
+        }
+        walking_ = wasWalking;
+        state_ = saved;
+        return out;
+    }
     try {
         for (bool ok = rawFirst(); ok; ok = rawNext())
             if (accepted() && matches(fs, wanted, {})) {

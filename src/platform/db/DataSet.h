@@ -166,8 +166,11 @@ protected:
     virtual int rawRecNo() = 0;  // 1-based in the unfiltered order
     virtual void rawRefresh() = 0;
     virtual bool storageReadOnly() const { return false; }
-    // Exact look-up by the primary key (key mode); default walks the rows.
+    // The first row (in order) whose values at keyRows equal key's; the cursor moves there when found and
+    // may move when not. Serves key mode and exact look-ups. The default walks the rows.
     virtual bool rawFindKey(const std::vector<int>& keyRows, const Row& key);
+    // True when rawFindKey is a direct search worth using for exact Locate and Lookup.
+    virtual bool seekable() const { return false; }
     virtual std::vector<int> keyRowIndexes() const { return {}; }
 
     // Field definitions given by the subclass before opening (declared fields).
@@ -188,6 +191,9 @@ private:
     bool moveBackward();
     void afterMove();
     void buildFields(const std::vector<FieldDef>& defs);
+    bool canSeek(const std::vector<Field*>& fields, LocateOptions o) const;
+    std::vector<int> rowIndexesOf(const std::vector<Field*>& fields) const;
+    Row seekRow(const std::vector<Field*>& fields, const std::vector<QVariant>& stored) const;
     bool matches(const std::vector<Field*>& fields, const std::vector<QVariant>& values, LocateOptions o);
     void requireActive() const;
     void requireBrowse();

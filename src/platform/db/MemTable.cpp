@@ -20,7 +20,6 @@ void MemTable::copyStructure(const DataSet& source) {
     std::vector<FieldDef> defs = source.fieldDefs();
     if (defs.empty() && !source.active())
         throw EngineError(EngineCode::Inactive, QStringLiteral("A forrás adathalmaz nincs megnyitva."));
-    for (auto& d : defs) d.required = false;  // a working copy may hold rows still being filled in
     setFieldDefs(std::move(defs));
 }
 

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "platform/db/EngineConfig.h"
+#include "platform/db/Paths.h"
 
 namespace dv {
 
@@ -53,6 +55,14 @@ std::shared_ptr<Database> Table::database() {
     return Database::open(folder);
 }
 
+namespace {
+// Testing or opening a table must not leave an empty database file behind in a folder that has none.
+bool HasDatabaseFile(const QString& folder) {
+    return QFileInfo::exists(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')) + QLatin1Char('/') +
+                             QLatin1String(kDatabaseFileName));
+}
+}  // namespace
+
 bool Table::exists() {
     QString folder, table;
     try {
@@ -60,12 +70,15 @@ bool Table::exists() {
     } catch (const EngineError&) {
         return false;
     }
+    if (!HasDatabaseFile(folder)) return false;
     return Database::open(folder)->tableExists(table);
 }
 
 std::vector<FieldDef> Table::openStorage() {
     QString folder, table;
     resolve(&folder, &table);
+    if (!HasDatabaseFile(folder))
+        throw EngineError(EngineCode::NoSuchTable, QStringLiteral("A tábla nem létezik: %1").arg(tableName_));
     db_ = Database::open(folder);
     TableDef def;
     try {

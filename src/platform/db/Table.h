@@ -57,6 +57,7 @@ protected:
     void rawRefresh() override;
     bool rawFindKey(const std::vector<int>& keyRows, const Row& key) override;
     std::vector<int> keyRowIndexes() const override { return keyCols_; }
+    bool seekable() const override { return true; }
 
 private:
     struct PageRow {

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "DbFixture.h"
@@ -444,6 +445,13 @@ TEST_F(TableTest, NamesClearedOrUnknownReachNoTable) {
     EXPECT_FALSE(t.exists());
     EXPECT_THROW(t.open(), EngineError);
     EXPECT_TRUE(db->tableExists("Jogcim"));
+    // A folder without a database: nothing found, and no empty database left behind.
+    const QString empty = home.path() + "/2014";
+    QDir().mkpath(empty);
+    t.setTableName(empty + "/Szamfejt_001.DB");
+    EXPECT_FALSE(t.exists());
+    EXPECT_THROW(t.open(), EngineError);
+    EXPECT_FALSE(QFile::exists(empty + "/Dovrima.db"));
 }
 
 TEST_F(TableTest, EventsAndReadOnly) {
