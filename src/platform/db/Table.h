@@ -28,6 +28,7 @@ public:
     // Declared (persistent) fields: the handle exposes exactly these, and opening a table that lacks
     // one or has it with another type fails. Empty: every field of the table. Only while closed.
     void setDeclaredFields(std::vector<FieldDef> fields);
+    void setDeclaredFields(const TableDef& catalogue) { setDeclaredFields(catalogue.fields); }
 
     // True when the named table exists (does not open it).
     bool exists();

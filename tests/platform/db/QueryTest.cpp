@@ -184,6 +184,35 @@ TEST_F(QueryTest, PreviousYearTableJoinedByPath) {
     EXPECT_THROW(q.execSQL(), EngineError);
 }
 
+TEST_F(QueryTest, AttachedFoldersAreLimited) {
+    for (int year = 2000; year < 2000 + Database::kMaxAttached + 1; ++year) {
+        const QString dir = home.path() + QString("/%1").arg(year);
+        auto other = Database::open(dir);
+        other->exec("CREATE TABLE T (A INT)");
+        other->exec("INSERT INTO T VALUES (?1)", {year});
+        q.close();
+        q.sql().clear();
+        q.sql() << "Select A From '" + dir + "/T.db'";
+        if (year < 2000 + Database::kMaxAttached) {
+            q.open();
+            EXPECT_EQ(q.field(0).asInteger(), year);
+        } else {
+            try {
+                q.open();
+                ADD_FAILURE() << "attached beyond the limit";
+            } catch (const EngineError& e) {
+                EXPECT_TRUE(e.message().contains("Túl sok csatolt")) << e.what();
+            }
+        }
+    }
+    // A folder attached once is reused.
+    q.close();
+    q.sql().clear();
+    q.sql() << "Select A From '" + home.path() + "/2000/T.db'";
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2000);
+}
+
 TEST_F(QueryTest, TranslationRewritesOnlyTableNames) {
     struct Case {
         QString in;

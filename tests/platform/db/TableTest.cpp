@@ -2,6 +2,8 @@
 // key mode, locate and lookup, sharing between handles and processes, transactions.
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -215,6 +217,37 @@ TEST_F(TableTest, PostIsVisibleToAnotherConnectionAtOnceAndTheirsAfterRefresh) {
     t.refresh();
     EXPECT_EQ(t.fieldByName("JC_NEV").asString(), "Módosított");
     EXPECT_EQ(codes(t), (QStringList{"050", "100"}));
+}
+
+// A real second process: it must see a post at once, and its own post must reach this handle.
+TEST_F(TableTest, PostIsSharedWithAnotherProcess) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100", "Első");
+    const QByteArray file = (folder + "/Dovrima.db").toUtf8();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Plain SQLite only: nothing of the parent's state is used in the child.
+        sqlite3* other = nullptr;
+        int rc = sqlite3_open(file.constData(), &other);
+        sqlite3_busy_timeout(other, 10000);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(other, "SELECT JC_NEV FROM Jogcim WHERE JC_KOD='100'", -1, &s, nullptr);
+        const bool seen = sqlite3_step(s) == SQLITE_ROW &&
+                          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "Első";
+        sqlite3_finalize(s);
+        rc |= sqlite3_exec(other, "INSERT INTO Jogcim(JC_KOD, JC_NEV) VALUES ('200', 'Másik gép')", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        _exit(seen && rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    t.refresh();
+    EXPECT_EQ(codes(t, "JC_NEV"), (QStringList{"Első", "Másik gép"}));
 }
 
 TEST_F(TableTest, SecondHandleContinuesAfterChangesOfTheFirst) {
