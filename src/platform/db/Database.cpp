@@ -218,6 +218,11 @@ Database::~Database() {
     if (auto it = reg.find(folder_); it != reg.end() && it->second.expired()) reg.erase(it);
 }
 
+quint64 Database::changeStamp(const QString& table) const {
+    const auto it = tableStamps_.find(table.toLower());
+    return stamp_ + (it == tableStamps_.end() ? 0 : it->second);
+}
+
 QString Database::filePath() const { return folder_ + QLatin1Char('/') + QLatin1String(kDatabaseFileName); }
 
 void Database::fail(int rc, const QString& context) const {

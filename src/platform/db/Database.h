@@ -81,9 +81,11 @@ public:
     void exec(const QString& sql, const std::vector<QVariant>& values = {});
     [[noreturn]] void fail(int rc, const QString& context) const;
 
-    // Bumped by every change made through this database (posts, deletes, statements, rollbacks).
-    quint64 changeStamp() const { return stamp_; }
+    // Change counters, so that cursors know when their cached rows may be stale: one per table for posts
+    // and deletes through handles, and one for everything else (statements, structure, rollbacks).
+    quint64 changeStamp(const QString& table) const;
     void noteChange() { ++stamp_; }
+    void noteChange(const QString& table) { ++tableStamps_[table.toLower()]; }
 
     // Catalogue. Names compare case-insensitively; a trailing ".DB" is accepted.
     bool tableExists(const QString& name);
@@ -123,6 +125,7 @@ private:
     std::map<QString, std::unique_ptr<Cached>> cache_;
     std::map<QString, QString> attached_;  // folder -> schema
     quint64 stamp_ = 0;
+    std::map<QString, quint64> tableStamps_;
     int txDepth_ = 0;
 };
 

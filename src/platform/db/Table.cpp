@@ -88,6 +88,7 @@ std::vector<FieldDef> Table::openStorage() {
         throw;
     }
     qtable_ = QuoteIdentifier(def.name);
+    name_ = def.name;
     columns_.clear();
     types_.clear();
     keyCols_.clear();
@@ -138,7 +139,7 @@ std::vector<Table::PageRow> Table::fetch(const QString& sql, const std::vector<Q
         for (int i = 0; i < n; ++i) r.row[static_cast<size_t>(i)] = s.value(i + 1);
         rows.push_back(std::move(r));
     }
-    stamp_ = db_->changeStamp();
+    stamp_ = db_->changeStamp(name_);
     return rows;
 }
 
@@ -183,24 +184,28 @@ std::vector<Table::PageRow> Table::fetchBeyond(const PageRow& from, bool forward
     std::vector<QVariant> binds;
     const QString cond = keysetCondition(from, forward, &binds);
     auto rows = fetch(select_ + QStringLiteral(" WHERE ") + cond + (forward ? orderAsc_ : orderDesc_) +
-                          QStringLiteral(" LIMIT %1").arg(kPageSize),
+                          QStringLiteral(" LIMIT %1").arg(pageSize_),
                       binds);
+    pageSize_ = std::min(pageSize_ * 2, kPageSize);
     if (!forward) std::reverse(rows.begin(), rows.end());
     return rows;
 }
 
 void Table::syncStamp() {
     // Another handle changed the database: keep only the current row and continue from its key.
-    if (pos_ >= 0 && db_->changeStamp() != stamp_) {
+    if (pos_ >= 0 && db_->changeStamp(name_) != stamp_) {
         PageRow cur = std::move(page_[static_cast<size_t>(pos_)]);
         page_.clear();
         page_.push_back(std::move(cur));
         pos_ = 0;
-        stamp_ = db_->changeStamp();
+        stamp_ = db_->changeStamp(name_);
+        // A walk interleaved with changes (a compilation posting as it reads) fetches small pages.
+        pageSize_ = kFirstPageAfterChange;
     }
 }
 
 bool Table::rawFirst() {
+    pageSize_ = kPageSize;
     auto rows = fetch(select_ + orderAsc_ + QStringLiteral(" LIMIT %1").arg(kPageSize), {});
     page_ = std::move(rows);
     pos_ = page_.empty() ? -1 : 0;
@@ -208,6 +213,7 @@ bool Table::rawFirst() {
 }
 
 bool Table::rawLast() {
+    pageSize_ = kPageSize;
     auto rows = fetch(select_ + orderDesc_ + QStringLiteral(" LIMIT %1").arg(kPageSize), {});
     std::reverse(rows.begin(), rows.end());
     page_ = std::move(rows);
@@ -279,17 +285,17 @@ void Table::rawPost(Row& buffer, bool inserting, bool) {
         if (sqlite3_changes(db_->handle()) == 0)
             throw EngineError(EngineCode::RecordNotFound, QStringLiteral("A rekordot közben valaki törölte."));
     }
-    db_->noteChange();
+    db_->noteChange(name_);
     page_.clear();
     page_.push_back({id, buffer});
     pos_ = 0;
-    stamp_ = db_->changeStamp();
+    stamp_ = db_->changeStamp(name_);
 }
 
 void Table::rawDelete() {
     const PageRow cur = page_[static_cast<size_t>(pos_)];
     db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(qtable_), {QVariant(cur.id)});
-    db_->noteChange();
+    db_->noteChange(name_);
     auto rows = fetchBeyond(cur, true);
     if (!rows.empty()) {
         page_ = std::move(rows);

@@ -40,6 +40,7 @@ public:
     void flushBuffers() { checkBrowseMode(); }
 
     static constexpr int kPageSize = 512;
+    static constexpr int kFirstPageAfterChange = 16;
 
 protected:
     std::vector<FieldDef> openStorage() override;
@@ -76,6 +77,8 @@ private:
     QString tableName_;
     std::shared_ptr<Database> db_;
     QString qtable_;
+    QString name_;  // as stored
+    int pageSize_ = kPageSize;
     QStringList columns_;
     std::vector<FieldType> types_;
     std::vector<int> keyCols_;
