@@ -62,7 +62,7 @@ public:
     // Re-reads the rows (changes made by others become visible); stays on the same row when it exists.
     void refresh();
 
-    // ---- fields
+    // ---- fields (references stay valid until the dataset is closed)
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field& field(int index);
     const Field& field(int index) const;

@@ -192,11 +192,13 @@ std::vector<Table::PageRow> Table::fetchBeyond(const PageRow& from, bool forward
 }
 
 void Table::syncStamp() {
-    // Another handle changed the database: keep only the current row and continue from its key.
+    // Another handle changed the table: keep only the current row, read afresh, and continue from its
+    // key. A row deleted meanwhile keeps its old values as the place to continue from.
     if (pos_ >= 0 && db_->changeStamp(name_) != stamp_) {
         PageRow cur = std::move(page_[static_cast<size_t>(pos_)]);
+        auto fresh = fetch(select_ + QStringLiteral(" WHERE rowid = ?1"), {QVariant(cur.id)});
         page_.clear();
-        page_.push_back(std::move(cur));
+        page_.push_back(fresh.empty() ? std::move(cur) : std::move(fresh.front()));
         pos_ = 0;
         stamp_ = db_->changeStamp(name_);
         // A walk interleaved with changes (a compilation posting as it reads) fetches small pages.

@@ -148,6 +148,27 @@ TEST_F(QueryTest, SqlTextIsEditedLineByLine) {
     EXPECT_THROW(q.edit(), EngineError);  // a result is read-only
 }
 
+TEST_F(QueryTest, OpenAndScrollEventsAndRefresh) {
+    int opened = 0, scrolled = 0;
+    q.afterOpen = [&](DataSet& ds) {
+        ++opened;
+        EXPECT_EQ(ds.recordCount(), 3);  // the whole result is there when the event runs
+    };
+    q.afterScroll = [&](DataSet&) { ++scrolled; };
+    q.sql() << "Select DG_TORZSSZAM From 'Dolgozo_001' Order By 1";
+    q.open();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(scrolled, 0);
+    q.next();
+    q.next();
+    q.next();  // at the end: no move, no event
+    EXPECT_EQ(scrolled, 2);
+    db->exec("INSERT INTO Dolgozo_001 (DG_TORZSSZAM) VALUES ('00000000004')");
+    EXPECT_EQ(q.recordCount(), 3);  // a result is a snapshot until refreshed
+    q.refresh();
+    EXPECT_EQ(q.recordCount(), 4);
+}
+
 TEST_F(QueryTest, ExecSqlChangesDataAndAddsColumns) {
     q.sql() << "Delete From 'Szamfejt_001' Where SF_JCKOD = :kod";
     q.paramByName("kod").setAsString("3273");

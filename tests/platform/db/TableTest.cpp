@@ -543,6 +543,12 @@ TEST_F(TableTest, FailedTransactionLeavesNothingAndInnerRollbackKeepsOuter) {
         }  // not committed: only the inner part goes
         outer.commit();
     }
+    // The posted row is gone with the inner rollback; the cursor continues from its key.
+    t.prior();
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "400");
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "400");
     t.refresh();
     EXPECT_EQ(codes(t), (QStringList{"100", "400"}));
     EXPECT_EQ(db->transactionDepth(), 0);
