@@ -183,6 +183,12 @@ std::shared_ptr<Database> Database::open(const QString& folder) {
     return db;
 }
 
+bool Database::isOpen(const QString& folder) {
+    auto& reg = Registry();
+    const auto it = reg.find(CanonicalFolder(folder));
+    return it != reg.end() && !it->second.expired();
+}
+
 std::shared_ptr<Database> Database::forName(const QString& databaseName) {
     return open(DatabaseFolder(databaseName));
 }
@@ -453,7 +459,7 @@ void Database::rollbackLevel() {
 
 // ---- Transaction ------------------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db) : db_(db) { db_.begin(); }
+Transaction::Transaction(Database& db) : keep_(db.shared_from_this()), db_(db) { db_.begin(); }
 
 Transaction::~Transaction() {
     if (done_) return;

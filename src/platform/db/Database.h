@@ -69,6 +69,9 @@ public:
     static std::shared_ptr<Database> open(const QString& folder);
     // By alias name or folder path.
     static std::shared_ptr<Database> forName(const QString& databaseName);
+    // True while some handle, query or caller still holds the folder's database open (a restore must
+    // not replace the file then).
+    static bool isOpen(const QString& folder);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -133,6 +136,7 @@ private:
 // Nested use is safe: an inner transaction is a savepoint of the outer one.
 class Transaction {
 public:
+    // Keeps the database open while it runs, even when the handle that led to it closes meanwhile.
     explicit Transaction(Database& db);
     explicit Transaction(const std::shared_ptr<Database>& db) : Transaction(*db) {}
     ~Transaction();
@@ -142,6 +146,7 @@ public:
     void rollback();
 
 private:
+    std::shared_ptr<Database> keep_;
     Database& db_;
     bool done_ = false;
 };

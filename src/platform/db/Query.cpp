@@ -51,11 +51,20 @@ void Query::setDatabaseName(const QString& name) {
     if (active()) throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott lekérdezésen nem végezhető el a művelet."));
     databaseName_ = name;
     db_.reset();
+    dbGiven_ = false;
 }
 
 void Query::setDatabase(std::shared_ptr<Database> db) {
     if (active()) throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott lekérdezésen nem végezhető el a művelet."));
     db_ = std::move(db);
+    dbGiven_ = static_cast<bool>(db_);
+}
+
+void Query::closeStorage() {
+    clearRows();
+    // A closed query holds no database open, so that a restore can replace the file once every
+    // handle is closed.
+    if (!dbGiven_) db_.reset();
 }
 
 std::shared_ptr<Database> Query::database() {
@@ -168,6 +177,7 @@ void Query::execSQL() {
     s.run();
     rowsAffected_ = sqlite3_changes(db->handle());
     db->noteChange();
+    if (!dbGiven_) db_.reset();
 }
 
 }  // namespace dv

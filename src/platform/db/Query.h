@@ -69,13 +69,14 @@ public:
 
 protected:
     std::vector<FieldDef> openStorage() override;
-    void closeStorage() override { clearRows(); }
+    void closeStorage() override;
     bool storageReadOnly() const override { return true; }
     void rawRefresh() override;
 
 private:
     Statement prepareStatement();
     std::shared_ptr<Database> db_;
+    bool dbGiven_ = false;  // set by setDatabase: kept; found by name: let go on close
     QString databaseName_;
     QStringList sql_;
     std::map<QString, Param> params_;  // by lower-case name

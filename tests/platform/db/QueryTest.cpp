@@ -167,6 +167,9 @@ TEST_F(QueryTest, OpenAndScrollEventsAndRefresh) {
     EXPECT_EQ(q.recordCount(), 3);  // a result is a snapshot until refreshed
     q.refresh();
     EXPECT_EQ(q.recordCount(), 4);
+    q.close();
+    db.reset();
+    EXPECT_FALSE(Database::isOpen(folder));  // a closed query lets the database go
 }
 
 TEST_F(QueryTest, ExecSqlChangesDataAndAddsColumns) {

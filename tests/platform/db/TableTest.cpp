@@ -588,6 +588,18 @@ TEST_F(TableTest, TemplateCopyExistenceDropAndNewColumn) {
     EXPECT_TRUE(db->tableExists("Jogcim_001"));
 }
 
+// Before a restore replaces the file, every handle is closed; then nothing may hold the database.
+TEST_F(TableTest, ClosedHandlesHoldNoDatabaseOpen) {
+    db->createTable(jogcimDef());
+    db.reset();
+    EXPECT_FALSE(Database::isOpen(folder));
+    Table t;
+    openTable(t, "Jogcim");
+    EXPECT_TRUE(Database::isOpen(folder));
+    t.close();
+    EXPECT_FALSE(Database::isOpen(folder));
+}
+
 TEST_F(TableTest, PreviousYearTableByPath) {
     const QString prev = home.path() + "/2015";
     auto old = Database::open(prev);
