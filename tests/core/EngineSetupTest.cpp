@@ -143,7 +143,8 @@ TEST_F(EngineSetupTest, ColumnIsAddedOnlyWhenMissing) {
     db->exec("CREATE TABLE FokFel (FF_KOD CHAR(10), FF_JCKOD CHAR(4))");
     AddColumnIfMissing("VX16", "FokFel", "FF_SFMUNKSZAM", "CHAR(6)");
     EXPECT_TRUE(shown().isEmpty());
-    const FieldDef* added = db->describeTable("FokFel").field("FF_SFMUNKSZAM");
+    const TableDef after = db->describeTable("FokFel");
+    const FieldDef* added = after.field("FF_SFMUNKSZAM");
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->size, 6);
     const size_t count = db->describeTable("FokFel").fields.size();

@@ -180,7 +180,8 @@ TEST_F(QueryTest, ExecSqlChangesDataAndAddsColumns) {
     q.sql().clear();
     q.sql() << "Alter Table 'Dolgozo_001'" << "Add DG_UJ CHAR(6)";
     q.execSQL();
-    const FieldDef* added = db->describeTable("Dolgozo_001").field("DG_UJ");
+    const TableDef after = db->describeTable("Dolgozo_001");
+    const FieldDef* added = after.field("DG_UJ");
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->type, FieldType::String);
     EXPECT_EQ(added->size, 6);
