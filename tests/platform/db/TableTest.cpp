@@ -335,6 +335,37 @@ TEST_F(TableTest, FilterTextAndCallback) {
     EXPECT_THROW(t.setFilter("JC_KOD = "), EngineError);
 }
 
+TEST_F(TableTest, DeleteUnderAFilterLandsOnTheNextAcceptedRow) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    for (const char* c : {"100", "150", "200", "250", "300"}) addRow(t, c);
+    t.setFilter("JC_KOD <> '250'");
+    t.setFiltered(true);
+    t.locate("JC_KOD", QString("200"));
+    t.remove();
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "300");  // 250 is filtered out
+    t.remove();
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "150");  // nothing after: the one before
+    EXPECT_EQ(t.recordCount(), 2);
+    t.first();
+    EXPECT_EQ(t.moveBy(10), 1);
+}
+
+TEST_F(TableTest, EditOnAnEmptyTableStartsANewRecord) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    t.edit();
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    t.fieldByName("JC_KOD").setAsString("100");
+    t.checkBrowseMode();  // a changed record is posted
+    EXPECT_EQ(t.recordCount(), 1);
+    t.edit();
+    t.checkBrowseMode();  // an unchanged one is just left
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+}
+
 TEST_F(TableTest, KeyModeFindsExactKeysAndStaysWhenNoneMatches) {
     TableDef d;
     d.name = "RJogcim";
