@@ -42,10 +42,18 @@ dv::TableDef PayrollDef(const QString& name) {
     return d;
 }
 
-QString Employee(int i) { return QStringLiteral("%1").arg(i / 40, 11, 10, QLatin1Char('0')); }
-int Month(int i) { return i / 20 % 2 + 1; }
-double PayDate(int i) { return 42405 + Month(i) * 30; }
-QString PayDateIso(int i) { return dv::IsoDateText(PayDate(i)); }
+QString Employee(int i) {
+    return QStringLiteral("%1").arg(i / 40, 11, 10, QLatin1Char('0'));
+}
+int Month(int i) {
+    return i / 20 % 2 + 1;
+}
+double PayDate(int i) {
+    return 42405 + Month(i) * 30;
+}
+QString PayDateIso(int i) {
+    return dv::IsoDateText(PayDate(i));
+}
 
 void Fresh(const QString& name) {
     auto db = dv::Database::open(g_folder);
@@ -65,7 +73,8 @@ void BM_RawAppend(benchmark::State& state) {
         sqlite3_prepare_v2(db, "INSERT INTO RawAppend VALUES (?1,?2,?3,?4,?5,?6,?7,?8)", -1, &s, nullptr);
         for (int i = 0; i < kRows; ++i) {
             // The program holds its values as Qt strings: converting them is part of any write.
-            const QByteArray dg = Employee(i).toUtf8(), date = PayDateIso(i).toUtf8(), jc = QByteArray::number(100 + i % 20),
+            const QByteArray dg = Employee(i).toUtf8(), date = PayDateIso(i).toUtf8(),
+                             jc = QByteArray::number(100 + i % 20),
                              nev = QStringLiteral("Jogcím neve %1").arg(i % 20).toUtf8();
             sqlite3_bind_text(s, 1, dg.constData(), dg.size(), SQLITE_TRANSIENT);
             sqlite3_bind_int64(s, 2, Month(i));
@@ -148,8 +157,8 @@ void BM_RawWalk(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db,
-                           "SELECT * FROM Walk ORDER BY SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM", -1,
-                           &s, nullptr);
+                           "SELECT * FROM Walk ORDER BY SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM",
+                           -1, &s, nullptr);
         double sum = 0;
         int n = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
@@ -200,7 +209,8 @@ BENCHMARK(BM_HandleWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -216,8 +226,11 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* handle, const char* raw) {
-        const auto h = reporter.times.find(std::string(handle) + "/iterations:" + (std::string(handle).find("Walk") != std::string::npos ? "5" : "3"));
-        const auto r = reporter.times.find(std::string(raw) + "/iterations:" + (std::string(raw).find("Walk") != std::string::npos ? "5" : "3"));
+        const auto h =
+            reporter.times.find(std::string(handle) + "/iterations:" +
+                                (std::string(handle).find("Walk") != std::string::npos ? "5" : "3"));
+        const auto r = reporter.times.find(std::string(raw) + "/iterations:" +
+                                           (std::string(raw).find("Walk") != std::string::npos ? "5" : "3"));
         if (h == reporter.times.end() || r == reporter.times.end() || r->second <= 0) return;
         std::printf("%-16s / %-13s = %.2fx (goal: at most 3x)\n", handle, raw, h->second / r->second);
     };

@@ -21,8 +21,9 @@ QString MessageOf(const std::exception& e) {
 // Column types a caller may add: the local SQL types of the program's tables, nothing else.
 bool IsAllowedColumnType(const QString& type) {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(CHAR\s*\(\s*\d{1,3}\s*\)|VARCHAR\s*\(\s*\d{1,3}\s*\)|SMALLINT|INTEGER|INT|FLOAT|)"
-                       R"(NUMERIC(\s*\(\s*\d{1,2}\s*(,\s*\d{1,2}\s*)?\))?|MONEY|DATE|TIME|TIMESTAMP|BOOLEAN)\s*$)"),
+        QStringLiteral(
+            R"(^\s*(CHAR\s*\(\s*\d{1,3}\s*\)|VARCHAR\s*\(\s*\d{1,3}\s*\)|SMALLINT|INTEGER|INT|FLOAT|)"
+            R"(NUMERIC(\s*\(\s*\d{1,2}\s*(,\s*\d{1,2}\s*)?\))?|MONEY|DATE|TIME|TIMESTAMP|BOOLEAN)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     return re.match(type).hasMatch();
 }
@@ -38,7 +39,8 @@ void EnsureParadoxAlias(const QString& aliasName, const QString& path) {
         if (!EngineConfig::load().isAlias(aliasName))
             ShowWarning(QStringLiteral("Az \"Alias\" létrehozása nem sikerült!"));
     } catch (const std::exception& e) {
-        ShowError(QStringLiteral("HIBA történt az \"Alias\" létrehozásakor! ") + QLatin1Char('\n') + MessageOf(e));
+        ShowError(QStringLiteral("HIBA történt az \"Alias\" létrehozásakor! ") + QLatin1Char('\n') +
+                  MessageOf(e));
     }
 }
 
@@ -54,14 +56,16 @@ void SetBdeConfigParam(const QString& pathAndName, const QString& value) {
     try {
         const qsizetype semi = pathAndName.indexOf(QLatin1Char(';'));
         if (semi < 0)
-            throw EngineError(EngineCode::Config,
-                              QStringLiteral("Invalid parameter passed to function. There must be a semi-colon "
-                                             "delimited sting passed."));
+            throw EngineError(
+                EngineCode::Config,
+                QStringLiteral("Invalid parameter passed to function. There must be a semi-colon "
+                               "delimited sting passed."));
         const QString path = pathAndName.left(semi);
         const QString name = pathAndName.mid(semi + 1);
         EngineConfig cfg = EngineConfig::load();
         if (!cfg.setEntry(path, name, value))
-            throw EngineError(EngineCode::Config, pathAndName + QStringLiteral(" entry was not found in configuration file"));
+            throw EngineError(EngineCode::Config,
+                              pathAndName + QStringLiteral(" entry was not found in configuration file"));
         cfg.save();
     } catch (const std::exception& e) {
         ShowError(MessageOf(e));
@@ -74,7 +78,8 @@ bool CreateParadoxTable(const QString& databaseName, const QString& tableName, c
     try {
         if (fieldTypes.size() < static_cast<size_t>(fieldNames.size()) ||
             sizes.size() < static_cast<size_t>(fieldNames.size()))
-            throw EngineError(EngineCode::SqlError, QStringLiteral("Kevesebb mezőtípus vagy méret van, mint mezőnév."));
+            throw EngineError(EngineCode::SqlError,
+                              QStringLiteral("Kevesebb mezőtípus vagy méret van, mint mezőnév."));
         TableDef def;
         for (qsizetype i = 0; i < fieldNames.size(); ++i) {
             FieldDef f;
@@ -87,7 +92,8 @@ bool CreateParadoxTable(const QString& databaseName, const QString& tableName, c
             def.fields.push_back(f);
         }
         if (!indexFields.trimmed().isEmpty())
-            for (const auto& k : indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) def.primaryKey << k.trimmed();
+            for (const auto& k : indexFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                def.primaryKey << k.trimmed();
         Database::forName(databaseName)->createTable(def, tableName, true);
         return true;
     } catch (const std::exception& e) {
@@ -101,12 +107,15 @@ void AddColumnIfMissing(const QString& databaseName, const QString& tableName, c
     try {
         // The name and the type become part of the statement: only plain names and known types pass.
         if (!IsValidIdentifier(fieldName))
-            throw EngineError(EngineCode::InvalidName, QStringLiteral("Érvénytelen mezőnév: %1").arg(fieldName));
+            throw EngineError(EngineCode::InvalidName,
+                              QStringLiteral("Érvénytelen mezőnév: %1").arg(fieldName));
         if (!IsAllowedColumnType(fieldType))
-            throw EngineError(EngineCode::InvalidName, QStringLiteral("Érvénytelen mezőtípus: %1").arg(fieldType));
+            throw EngineError(EngineCode::InvalidName,
+                              QStringLiteral("Érvénytelen mezőtípus: %1").arg(fieldType));
         Query q;
         q.setDatabaseName(databaseName);
-        q.sql() << QStringLiteral("Select * From '") + tableName + QStringLiteral("'") + QStringLiteral(" Where 1 = 0");
+        q.sql() << QStringLiteral("Select * From '") + tableName + QStringLiteral("'") +
+                       QStringLiteral(" Where 1 = 0");
         q.open();
         const bool has = q.findField(fieldName) != nullptr;
         q.close();
@@ -135,7 +144,9 @@ void CopyRecordToTable(DataSet& source, DataSet& target) {
 
 QString AliasPath(const QString& aliasName) {
     const QStringList params = EngineConfig::load().aliasParams(aliasName);
-    if (params.isEmpty()) throw EngineError(EngineCode::Config, QStringLiteral("Az aliasnak nincs paramétere: %1").arg(aliasName));
+    if (params.isEmpty())
+        throw EngineError(EngineCode::Config,
+                          QStringLiteral("Az aliasnak nincs paramétere: %1").arg(aliasName));
     return params.front().mid(5);
 }
 
@@ -148,8 +159,12 @@ QString ComputerNameSuffixFor(const QString& hostName) {
     return clean.isEmpty() ? QString() : QStringLiteral("_") + clean;
 }
 
-QString ComputerNameSuffix() { return ComputerNameSuffixFor(QSysInfo::machineHostName()); }
+QString ComputerNameSuffix() {
+    return ComputerNameSuffixFor(QSysInfo::machineHostName());
+}
 
-QString WorkTableName(const QString& stem) { return stem + ComputerNameSuffix(); }
+QString WorkTableName(const QString& stem) {
+    return stem + ComputerNameSuffix();
+}
 
 }  // namespace dv

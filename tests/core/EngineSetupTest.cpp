@@ -1,9 +1,9 @@
 // The engine set-up helpers: their effects on the engine configuration and the database, and the exact
 // texts of the boxes they show when something fails.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "core/EngineSetup.h"
 #include "platform/db/Database.h"
@@ -60,7 +60,8 @@ TEST_F(EngineSetupTest, AliasThatCannotBeSavedShowsTheErrorBox) {
     EnsureParadoxAlias("VX17", "/x");
     qputenv("DOVRIMA_HOME", home.path().toUtf8());
     ASSERT_EQ(shown().size(), 1);
-    EXPECT_TRUE(shown()[0].startsWith("HIBA történt az \"Alias\" létrehozásakor! \n")) << shown()[0].toStdString();
+    EXPECT_TRUE(shown()[0].startsWith("HIBA történt az \"Alias\" létrehozásakor! \n"))
+        << shown()[0].toStdString();
     EXPECT_EQ(prompts.lastMessage()->icon, MsgIcon::Error);
 }
 
@@ -69,7 +70,8 @@ TEST_F(EngineSetupTest, LocalShareReadsTrueWhateverTheCaseAndBlanks) {
         QString stored;
         bool on;
     };
-    const Case cases[] = {{"TRUE", true}, {"true", true}, {" True ", true}, {"", false}, {"FALSE", false}, {"TRUEX", false}};
+    const Case cases[] = {{"TRUE", true}, {"true", true},   {" True ", true},
+                          {"", false},    {"FALSE", false}, {"TRUEX", false}};
     for (const auto& c : cases) {
         EngineConfig cfg = EngineConfig::load();
         ASSERT_TRUE(cfg.setEntry("\\SYSTEM\\INIT", "LOCAL SHARE", c.stored));
@@ -92,7 +94,8 @@ TEST_F(EngineSetupTest, SetConfigParamWritesTheEntryOrSaysWhy) {
     const Case cases[] = {
         {"LOCAL SHARE",
          "Invalid parameter passed to function. There must be a semi-colon delimited sting passed."},
-        {"\\SYSTEM\\INIT\\;LOCAL SHAR", "\\SYSTEM\\INIT\\;LOCAL SHAR entry was not found in configuration file"},
+        {"\\SYSTEM\\INIT\\;LOCAL SHAR",
+         "\\SYSTEM\\INIT\\;LOCAL SHAR entry was not found in configuration file"},
     };
     for (const auto& c : cases) {
         prompts.clear();
@@ -134,7 +137,8 @@ TEST_F(EngineSetupTest, WorkTableFailureShowsTheBoxAndReturnsFalse) {
     EXPECT_FALSE(CreateParadoxTable("VX16", "List_Rossz", {"A", "B"}, "", {1}, {10, 10}));
     EXPECT_FALSE(CreateParadoxTable("VX16", "List_Rossz", {"A", "A B"}, "", {1, 1}, {10, 10}));
     ASSERT_EQ(shown().size(), 2);
-    for (const auto& text : shown()) EXPECT_TRUE(text.startsWith("HIBA történt a tábla létrehozásakor! \n")) << text.toStdString();
+    for (const auto& text : shown())
+        EXPECT_TRUE(text.startsWith("HIBA történt a tábla létrehozásakor! \n")) << text.toStdString();
     EXPECT_FALSE(Database::forName("VX16")->tableExists("List_Rossz"));
 }
 
@@ -190,10 +194,10 @@ TEST_F(EngineSetupTest, RecordIsCopiedByPosition) {
     dst.field(3).setAsString("marad");
     CopyRecordToTable(src, dst);
     dst.post();
-    EXPECT_EQ(dst.field(0).asString(), "abc");  // cut to the target's size
-    EXPECT_EQ(dst.field(1).asInteger(), 3);      // rounded into the integer field
-    EXPECT_TRUE(dst.field(2).isNull());          // a null source clears
-    EXPECT_EQ(dst.field(3).asString(), "marad"); // beyond the source's fields: untouched
+    EXPECT_EQ(dst.field(0).asString(), "abc");    // cut to the target's size
+    EXPECT_EQ(dst.field(1).asInteger(), 3);       // rounded into the integer field
+    EXPECT_TRUE(dst.field(2).isNull());           // a null source clears
+    EXPECT_EQ(dst.field(3).asString(), "marad");  // beyond the source's fields: untouched
 
     MemTable narrow;
     narrow.setFieldDefs({Def("X", FieldType::String, 3)});
@@ -215,7 +219,8 @@ TEST(ComputerName, SuffixKeepsOnlySafeCharacters) {
         {"KONYVELES_GEP_12345678", "_KONYVELES_GEP_1"},
         {"---", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ComputerNameSuffixFor(c.host), c.suffix) << c.host.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(ComputerNameSuffixFor(c.host), c.suffix) << c.host.toStdString();
     EXPECT_EQ(WorkTableName("List_Berlap"), "List_Berlap" + ComputerNameSuffix());
     EXPECT_TRUE(IsValidIdentifier(WorkTableName("List_Berlap")));
 }

@@ -6,13 +6,20 @@ namespace dv {
 
 QString StateName(DataSetState state) {
     switch (state) {
-    case DataSetState::Inactive: return QStringLiteral("dsInactive");
-    case DataSetState::Browse: return QStringLiteral("dsBrowse");
-    case DataSetState::Edit: return QStringLiteral("dsEdit");
-    case DataSetState::Insert: return QStringLiteral("dsInsert");
-    case DataSetState::SetKey: return QStringLiteral("dsSetKey");
-    case DataSetState::CalcFields: return QStringLiteral("dsCalcFields");
-    case DataSetState::Filter: return QStringLiteral("dsFilter");
+        case DataSetState::Inactive:
+            return QStringLiteral("dsInactive");
+        case DataSetState::Browse:
+            return QStringLiteral("dsBrowse");
+        case DataSetState::Edit:
+            return QStringLiteral("dsEdit");
+        case DataSetState::Insert:
+            return QStringLiteral("dsInsert");
+        case DataSetState::SetKey:
+            return QStringLiteral("dsSetKey");
+        case DataSetState::CalcFields:
+            return QStringLiteral("dsCalcFields");
+        case DataSetState::Filter:
+            return QStringLiteral("dsFilter");
     }
     return QString();
 }
@@ -21,7 +28,8 @@ namespace {
 // Restores the raw cursor of a dataset after an internal walk (locate, lookup, counting).
 class WalkGuard {
 public:
-    WalkGuard(bool onRow, qint64 id, std::function<bool(qint64)> back) : onRow_(onRow), id_(id), back_(std::move(back)) {}
+    WalkGuard(bool onRow, qint64 id, std::function<bool(qint64)> back)
+        : onRow_(onRow), id_(id), back_(std::move(back)) {}
     ~WalkGuard() {
         if (armed_ && onRow_) back_(id_);
     }
@@ -50,7 +58,8 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
     };
     if (declaredFields_.empty()) {
         for (size_t i = 0; i < storage.size(); ++i)
-            fields_.push_back(std::make_unique<Field>(this, storage[i], static_cast<int>(i), static_cast<int>(i)));
+            fields_.push_back(
+                std::make_unique<Field>(this, storage[i], static_cast<int>(i), static_cast<int>(i)));
     } else {
         for (const auto& d : declaredFields_) {
             const int i = storageIndex(d.name);
@@ -58,7 +67,8 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
                 throw EngineError(EngineCode::FieldNotFound,
                                   QStringLiteral("A táblából hiányzik a(z) %1 mező.").arg(d.name));
             const FieldDef& s = storage[static_cast<size_t>(i)];
-            const bool sameType = s.type == d.type || (IsTextType(s.type) && IsTextType(d.type) && d.type == s.type);
+            const bool sameType =
+                s.type == d.type || (IsTextType(s.type) && IsTextType(d.type) && d.type == s.type);
             if (!sameType)
                 throw EngineError(EngineCode::TypeMismatch,
                                   QStringLiteral("A(z) %1 mező típusa eltér a várttól.").arg(d.name));
@@ -153,24 +163,31 @@ Field& DataSet::field(int index) {
         throw EngineError(EngineCode::FieldNotFound, QStringLiteral("Nincs %1. mező.").arg(index));
     return *fields_[static_cast<size_t>(index)];
 }
-const Field& DataSet::field(int index) const { return const_cast<DataSet*>(this)->field(index); }
+const Field& DataSet::field(int index) const {
+    return const_cast<DataSet*>(this)->field(index);
+}
 
 Field* DataSet::findField(const QString& name) {
     for (auto& f : fields_)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;
 }
-const Field* DataSet::findField(const QString& name) const { return const_cast<DataSet*>(this)->findField(name); }
+const Field* DataSet::findField(const QString& name) const {
+    return const_cast<DataSet*>(this)->findField(name);
+}
 
 Field& DataSet::fieldByName(const QString& name) {
     if (Field* f = findField(name)) return *f;
     throw EngineError(EngineCode::FieldNotFound, QStringLiteral("Nincs ilyen mező: %1").arg(name));
 }
-const Field& DataSet::fieldByName(const QString& name) const { return const_cast<DataSet*>(this)->fieldByName(name); }
+const Field& DataSet::fieldByName(const QString& name) const {
+    return const_cast<DataSet*>(this)->fieldByName(name);
+}
 
 QStringList DataSet::fieldNames() const {
     QStringList names;
-    for (const auto& f : fields_) names << f->fieldName();
+    for (const auto& f : fields_)
+        names << f->fieldName();
     return names;
 }
 
@@ -188,15 +205,21 @@ void DataSet::addLookupField(const FieldDef& def, const QString& keyFields, Data
     lookups_.push_back({def, keyFields, source, lookupKeyFields, resultField});
 }
 
-DataSetState DataSet::effectiveState() const { return state_; }
+DataSetState DataSet::effectiveState() const {
+    return state_;
+}
 
 QVariant DataSet::currentValue(int rowIndex) const {
     switch (state_) {
-    case DataSetState::Edit:
-    case DataSetState::Insert: return buffer_[static_cast<size_t>(rowIndex)];
-    case DataSetState::SetKey: return keyBuffer_[static_cast<size_t>(rowIndex)];
-    case DataSetState::Inactive: return QVariant();
-    default: break;
+        case DataSetState::Edit:
+        case DataSetState::Insert:
+            return buffer_[static_cast<size_t>(rowIndex)];
+        case DataSetState::SetKey:
+            return keyBuffer_[static_cast<size_t>(rowIndex)];
+        case DataSetState::Inactive:
+            return QVariant();
+        default:
+            break;
     }
     if (!onRow_ && !walking_) return QVariant();
     const Row* r = rawCurrent();
@@ -214,7 +237,8 @@ void DataSet::setCurrentValue(int rowIndex, const QVariant& stored) {
         keyBuffer_[static_cast<size_t>(rowIndex)] = stored;
         return;
     }
-    throw EngineError(EngineCode::NotEditing, QStringLiteral("Az adathalmaz nincs szerkesztés vagy beszúrás állapotban."));
+    throw EngineError(EngineCode::NotEditing,
+                      QStringLiteral("Az adathalmaz nincs szerkesztés vagy beszúrás állapotban."));
 }
 
 // ---- navigation -------------------------------------------------------------------------------------
@@ -253,7 +277,8 @@ void DataSet::first() {
     requireActive();
     checkBrowseMode();
     bool found = rawFirst();
-    while (found && !accepted()) found = rawNext();
+    while (found && !accepted())
+        found = rawNext();
     onRow_ = found;
     bof_ = true;
     eof_ = !found;
@@ -264,7 +289,8 @@ void DataSet::last() {
     requireActive();
     checkBrowseMode();
     bool found = rawLast();
-    while (found && !accepted()) found = rawPrior();
+    while (found && !accepted())
+        found = rawPrior();
     onRow_ = found;
     eof_ = true;
     bof_ = !found;
@@ -398,14 +424,16 @@ bool DataSet::bookmarkValid(const Bookmark& b) {
     return rawGoto(b.id);
 }
 
-bool DataSet::matches(const std::vector<Field*>& fields, const std::vector<QVariant>& values, LocateOptions o) {
+bool DataSet::matches(const std::vector<Field*>& fields, const std::vector<QVariant>& values,
+                      LocateOptions o) {
     for (size_t i = 0; i < fields.size(); ++i) {
         const QVariant have = fields[i]->storedValue();
         const QVariant& want = values[i];
         if (o.partialKey && IsTextType(fields[i]->dataType())) {
             if (want.isNull()) continue;  // an empty prefix matches every row
             if (have.isNull()) return false;
-            if (!have.toString().startsWith(want.toString(), o.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive))
+            if (!have.toString().startsWith(want.toString(),
+                                            o.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive))
                 return false;
             continue;
         }
@@ -424,20 +452,23 @@ bool DataSet::canSeek(const std::vector<Field*>& fields, LocateOptions o) const 
 
 std::vector<int> DataSet::rowIndexesOf(const std::vector<Field*>& fields) const {
     std::vector<int> out;
-    for (const Field* f : fields) out.push_back(f->rowIndex());
+    for (const Field* f : fields)
+        out.push_back(f->rowIndex());
     return out;
 }
 
 Row DataSet::seekRow(const std::vector<Field*>& fields, const std::vector<QVariant>& stored) const {
     Row r(static_cast<size_t>(columnCount_));
-    for (size_t i = 0; i < fields.size(); ++i) r[static_cast<size_t>(fields[i]->rowIndex())] = stored[i];
+    for (size_t i = 0; i < fields.size(); ++i)
+        r[static_cast<size_t>(fields[i]->rowIndex())] = stored[i];
     return r;
 }
 
 namespace {
 std::vector<Field*> ResolveFields(DataSet& ds, const QString& names) {
     std::vector<Field*> out;
-    for (const auto& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out.push_back(&ds.fieldByName(n.trimmed()));
+    for (const auto& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out.push_back(&ds.fieldByName(n.trimmed()));
     return out;
 }
 }  // namespace
@@ -447,12 +478,15 @@ bool DataSet::locate(const QString& fieldList, const std::vector<QVariant>& valu
     checkBrowseMode();
     const std::vector<Field*> fs = ResolveFields(*this, fieldList);
     if (fs.size() != values.size())
-        throw EngineError(EngineCode::FieldNotFound, QStringLiteral("A keresett mezők és értékek száma eltér."));
+        throw EngineError(EngineCode::FieldNotFound,
+                          QStringLiteral("A keresett mezők és értékek száma eltér."));
     std::vector<QVariant> wanted;
     for (size_t i = 0; i < fs.size(); ++i) {
         // Prefix search keeps the text whole: the field's size must not cut what is looked for.
         if (o.partialKey && IsTextType(fs[i]->dataType()))
-            wanted.push_back(values[i].isNull() || values[i].toString().isEmpty() ? QVariant() : QVariant(values[i].toString()));
+            wanted.push_back(values[i].isNull() || values[i].toString().isEmpty()
+                                 ? QVariant()
+                                 : QVariant(values[i].toString()));
         else
             wanted.push_back(fs[i]->toStored(values[i]));
     }
@@ -488,14 +522,17 @@ bool DataSet::locate(const QString& fieldList, const std::vector<QVariant>& valu
     return true;
 }
 
-QVariant DataSet::lookup(const QString& keyFields, const std::vector<QVariant>& keyValues, const QString& resultField) {
+QVariant DataSet::lookup(const QString& keyFields, const std::vector<QVariant>& keyValues,
+                         const QString& resultField) {
     requireActive();
     const std::vector<Field*> fs = ResolveFields(*this, keyFields);
     if (fs.size() != keyValues.size())
-        throw EngineError(EngineCode::FieldNotFound, QStringLiteral("A keresett mezők és értékek száma eltér."));
+        throw EngineError(EngineCode::FieldNotFound,
+                          QStringLiteral("A keresett mezők és értékek száma eltér."));
     const Field& result = fieldByName(resultField);
     std::vector<QVariant> wanted;
-    for (size_t i = 0; i < fs.size(); ++i) wanted.push_back(fs[i]->toStored(keyValues[i]));
+    for (size_t i = 0; i < fs.size(); ++i)
+        wanted.push_back(fs[i]->toStored(keyValues[i]));
     const DataSetState saved = state_;
     WalkGuard guard(onRow_, onRow_ ? rawId() : -1, [this](qint64 i) { return rawGoto(i); });
     const bool wasWalking = walking_;
@@ -544,7 +581,9 @@ void DataSet::setFiltered(bool on) {
     if (active()) first();
 }
 
-void DataSet::setFilterRecord(std::function<bool(DataSet&)> fn) { filterRecord_ = std::move(fn); }
+void DataSet::setFilterRecord(std::function<bool(DataSet&)> fn) {
+    filterRecord_ = std::move(fn);
+}
 
 // ---- changes ----------------------------------------------------------------------------------------
 
@@ -554,18 +593,22 @@ void DataSet::setReadOnly(bool on) {
     readOnly_ = on;
 }
 
-bool DataSet::canModify() const { return active() && !readOnly_ && !storageReadOnly(); }
+bool DataSet::canModify() const {
+    return active() && !readOnly_ && !storageReadOnly();
+}
 
 void DataSet::requireBrowse() {
     if (state_ != DataSetState::Browse)
-        throw EngineError(EngineCode::NotEditing, QStringLiteral("Az adathalmaz nem böngésző állapotban van."));
+        throw EngineError(EngineCode::NotEditing,
+                          QStringLiteral("Az adathalmaz nem böngésző állapotban van."));
 }
 
 void DataSet::edit() {
     requireActive();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
     requireBrowse();
-    if (!canModify()) throw EngineError(EngineCode::ReadOnly, QStringLiteral("Az adathalmaz csak olvasható."));
+    if (!canModify())
+        throw EngineError(EngineCode::ReadOnly, QStringLiteral("Az adathalmaz csak olvasható."));
     if (!onRow_) {
         insert();  // editing an empty dataset starts a new record
         return;
@@ -580,7 +623,8 @@ void DataSet::edit() {
 void DataSet::insert() {
     requireActive();
     checkBrowseMode();
-    if (!canModify()) throw EngineError(EngineCode::ReadOnly, QStringLiteral("Az adathalmaz csak olvasható."));
+    if (!canModify())
+        throw EngineError(EngineCode::ReadOnly, QStringLiteral("Az adathalmaz csak olvasható."));
     buffer_.assign(static_cast<size_t>(columnCount_), QVariant());
     state_ = DataSetState::Insert;
     appendMode_ = false;
@@ -608,8 +652,9 @@ void DataSet::post() {
             for (const auto& f : fields_)
                 if (!f->isLookup() && f->required() && f->dataType() != FieldType::AutoInc &&
                     buffer_[static_cast<size_t>(f->rowIndex())].isNull())
-                    throw EngineError(EngineCode::RequiredField,
-                                      QStringLiteral("Kötelező mező nincs kitöltve: %1").arg(f->displayLabel()));
+                    throw EngineError(
+                        EngineCode::RequiredField,
+                        QStringLiteral("Kötelező mező nincs kitöltve: %1").arg(f->displayLabel()));
             rawPost(buffer_, state_ == DataSetState::Insert, appendMode_);
             break;
         } catch (const EngineError& e) {
@@ -653,8 +698,11 @@ void DataSet::remove() {
     }
     if (state_ == DataSetState::Edit) cancel();
     requireBrowse();
-    if (!onRow_) throw EngineError(EngineCode::RecordNotFound, QStringLiteral("Üres adathalmazból nem lehet törölni."));
-    if (!canModify()) throw EngineError(EngineCode::ReadOnly, QStringLiteral("Az adathalmaz csak olvasható."));
+    if (!onRow_)
+        throw EngineError(EngineCode::RecordNotFound,
+                          QStringLiteral("Üres adathalmazból nem lehet törölni."));
+    if (!canModify())
+        throw EngineError(EngineCode::ReadOnly, QStringLiteral("Az adathalmaz csak olvasható."));
     if (beforeDelete) beforeDelete(*this);
     rawDelete();
     // The row after the deleted one, or the one before it, as the filter lets through.
@@ -698,7 +746,8 @@ void DataSet::setKey() {
     requireActive();
     checkBrowseMode();
     if (keyRowIndexes().empty())
-        throw EngineError(EngineCode::FieldNotFound, QStringLiteral("Az adathalmaznak nincs elsődleges kulcsa."));
+        throw EngineError(EngineCode::FieldNotFound,
+                          QStringLiteral("Az adathalmaznak nincs elsődleges kulcsa."));
     keyBuffer_.assign(static_cast<size_t>(columnCount_), QVariant());
     state_ = DataSetState::SetKey;
     notify(DataEvent::StateChanged);
@@ -773,7 +822,8 @@ void DataSet::enableControls() {
 void DataSet::notify(DataEvent e) {
     if (controlsDisabled_ > 0 || observers_.empty()) return;
     const auto copy = observers_;
-    for (const auto& [id, fn] : copy) fn(e);
+    for (const auto& [id, fn] : copy)
+        fn(e);
 }
 
 }  // namespace dv

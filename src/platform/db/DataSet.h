@@ -102,7 +102,8 @@ public:
         return locate(field, std::vector<QVariant>{value}, options);
     }
     // The result fields of the first matching row without moving; null QVariant(s) when none matches.
-    QVariant lookup(const QString& keyFields, const std::vector<QVariant>& keyValues, const QString& resultField);
+    QVariant lookup(const QString& keyFields, const std::vector<QVariant>& keyValues,
+                    const QString& resultField);
 
     // ---- filters
     void setFilter(const QString& text);  // e.g. "EK_TIPUS='12' and EK_ERTEK>'0100'"; throws on bad text
@@ -223,7 +224,7 @@ private:
     std::vector<std::pair<int, std::function<void(DataEvent)>>> observers_;
     int nextObserver_ = 1;
     int controlsDisabled_ = 0;
-    int silent_ = 0;  // internal walks: no scroll events
+    int silent_ = 0;        // internal walks: no scroll events
     bool walking_ = false;  // fields read the raw row while a walk tests it
     bool onRow_ = false;    // the cursor stands on a row the filter accepts
     int columnCount_ = 0;

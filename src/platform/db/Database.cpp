@@ -38,8 +38,12 @@ void QtCaseFunction(sqlite3_context* ctx, int, sqlite3_value** argv, bool upper)
     const QByteArray out = (upper ? s.toUpper() : s.toLower()).toUtf8();
     sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
-void UpperFunction(sqlite3_context* c, int n, sqlite3_value** v) { QtCaseFunction(c, n, v, true); }
-void LowerFunction(sqlite3_context* c, int n, sqlite3_value** v) { QtCaseFunction(c, n, v, false); }
+void UpperFunction(sqlite3_context* c, int n, sqlite3_value** v) {
+    QtCaseFunction(c, n, v, true);
+}
+void LowerFunction(sqlite3_context* c, int n, sqlite3_value** v) {
+    QtCaseFunction(c, n, v, false);
+}
 
 }  // namespace
 
@@ -48,7 +52,8 @@ void LowerFunction(sqlite3_context* c, int n, sqlite3_value** v) { QtCaseFunctio
 Statement::Statement(Database& db, sqlite3_stmt* stmt, bool* inUse, bool owned)
     : db_(&db), stmt_(stmt), inUse_(inUse), owned_(owned) {}
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_), inUse_(o.inUse_), owned_(o.owned_) {
+Statement::Statement(Statement&& o) noexcept
+    : db_(o.db_), stmt_(o.stmt_), inUse_(o.inUse_), owned_(o.owned_) {
     o.stmt_ = nullptr;
     o.inUse_ = nullptr;
 }
@@ -70,34 +75,42 @@ void Statement::bind(int index, const QVariant& v) {
         rc = sqlite3_bind_null(stmt_, index);
     } else {
         switch (v.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Bool: rc = sqlite3_bind_int64(stmt_, index, v.toLongLong()); break;
-        case QMetaType::Double:
-        case QMetaType::Float: rc = sqlite3_bind_double(stmt_, index, v.toDouble()); break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob64(stmt_, index, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray u = v.toString().toUtf8();
-            rc = sqlite3_bind_text64(stmt_, index, u.constData(), u.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(stmt_, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray u = v.toString().toUtf8();
+                rc =
+                    sqlite3_bind_text64(stmt_, index, u.constData(), u.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
         }
     }
     if (rc != SQLITE_OK) db_->fail(rc, QStringLiteral("paraméter"));
 }
 
 void Statement::bindAll(const std::vector<QVariant>& values) {
-    for (size_t i = 0; i < values.size(); ++i) bind(static_cast<int>(i) + 1, values[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        bind(static_cast<int>(i) + 1, values[i]);
 }
 
 int Statement::parameterIndex(const QString& name) const {
     return sqlite3_bind_parameter_index(stmt_, (QLatin1Char(':') + name).toUtf8().constData());
 }
-int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+int Statement::parameterCount() const {
+    return sqlite3_bind_parameter_count(stmt_);
+}
 QString Statement::parameterName(int index) const {
     const char* n = sqlite3_bind_parameter_name(stmt_, index);
     return n ? QString::fromUtf8(n) : QString();
@@ -116,8 +129,12 @@ void Statement::run() {
     }
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
 QString Statement::columnDeclType(int i) const {
     const char* t = sqlite3_column_decltype(stmt_, i);
     return t ? QString::fromUtf8(t) : QString();
@@ -125,24 +142,30 @@ QString Statement::columnDeclType(int i) const {
 
 QVariant Statement::value(int i) const {
     switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt_, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, i));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
-                                          sqlite3_column_bytes(stmt_, i)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
-                                   sqlite3_column_bytes(stmt_, i)));
-    default: return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt_, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, i));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                                              sqlite3_column_bytes(stmt_, i)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
+                                       sqlite3_column_bytes(stmt_, i)));
+        default:
+            return QVariant();
     }
 }
 
-qint64 Statement::int64(int i) const { return sqlite3_column_int64(stmt_, i); }
+qint64 Statement::int64(int i) const {
+    return sqlite3_column_int64(stmt_, i);
+}
 
 // ---- names ------------------------------------------------------------------------------------------
 
 bool IsValidIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral(R"(^\w+$)"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression re(QStringLiteral(R"(^\w+$)"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
     return !name.isEmpty() && name.size() <= 128 && re.match(name).hasMatch();
 }
 
@@ -154,7 +177,8 @@ QString QuoteIdentifier(const QString& name) {
 
 void SplitTableText(const QString& text, QString* folder, QString* name) {
     QString t = text.trimmed();
-    if (t.size() >= 2 && (t.front() == QLatin1Char('\'') || t.front() == QLatin1Char('"')) && t.back() == t.front())
+    if (t.size() >= 2 && (t.front() == QLatin1Char('\'') || t.front() == QLatin1Char('"')) &&
+        t.back() == t.front())
         t = t.mid(1, t.size() - 2).trimmed();
     t.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const qsizetype slash = t.lastIndexOf(QLatin1Char('/'));
@@ -217,7 +241,8 @@ Database::Database(const QString& folder) : folder_(folder) {
 }
 
 Database::~Database() {
-    for (auto& [sql, c] : cache_) sqlite3_finalize(c->stmt);
+    for (auto& [sql, c] : cache_)
+        sqlite3_finalize(c->stmt);
     cache_.clear();
     sqlite3_close_v2(db_);
     auto& reg = Registry();
@@ -229,25 +254,30 @@ quint64 Database::changeStamp(const QString& table) const {
     return stamp_ + (it == tableStamps_.end() ? 0 : it->second);
 }
 
-QString Database::filePath() const { return folder_ + QLatin1Char('/') + QLatin1String(kDatabaseFileName); }
+QString Database::filePath() const {
+    return folder_ + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
+}
 
 void Database::fail(int rc, const QString& context) const {
     const int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
     switch (ext) {
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_UNIQUE:
-        throw EngineError({EngineCode::KeyViolation, ext}, QStringLiteral("Kulcs megsértése. (%1)").arg(msg));
-    case SQLITE_CONSTRAINT_NOTNULL:
-        throw EngineError({EngineCode::RequiredField, ext},
-                          QStringLiteral("Kötelező mező nincs kitöltve. (%1)").arg(msg));
-    default: break;
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE:
+            throw EngineError({EngineCode::KeyViolation, ext},
+                              QStringLiteral("Kulcs megsértése. (%1)").arg(msg));
+        case SQLITE_CONSTRAINT_NOTNULL:
+            throw EngineError({EngineCode::RequiredField, ext},
+                              QStringLiteral("Kötelező mező nincs kitöltve. (%1)").arg(msg));
+        default:
+            break;
     }
     if ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_LOCKED)
         throw EngineError({EngineCode::Locked, ext},
                           QStringLiteral("Az adatbázist egy másik munkaállomás foglalja: %1").arg(msg));
     Q_UNUSED(rc);
-    throw EngineError({EngineCode::SqlError, ext}, QStringLiteral("Adatbázis hiba: %1\n%2").arg(msg, context));
+    throw EngineError({EngineCode::SqlError, ext},
+                      QStringLiteral("Adatbázis hiba: %1\n%2").arg(msg, context));
 }
 
 Statement Database::prepare(const QString& sql) {
@@ -285,8 +315,8 @@ bool Database::tableExists(const QString& name) {
     QString folder, base;
     SplitTableText(name, &folder, &base);
     if (!IsValidIdentifier(base)) return false;
-    Statement s = prepare(QStringLiteral(
-        "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE"));
+    Statement s = prepare(
+        QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE"));
     s.bind(1, base);
     return s.step();
 }
@@ -305,7 +335,8 @@ void Database::createTable(const TableDef& def, const QString& name, bool replac
     }
     if (!def.primaryKey.isEmpty()) {
         QStringList pk;
-        for (const auto& k : def.primaryKey) pk << QuoteIdentifier(k.trimmed());
+        for (const auto& k : def.primaryKey)
+            pk << QuoteIdentifier(k.trimmed());
         cols << QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(QLatin1Char(',')));
     }
     Transaction tx(*this);
@@ -321,8 +352,9 @@ void Database::createTable(const TableDef& def, const QString& name, bool replac
         }
         // Index names are global in a database: prefix them with the table's name.
         exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                 .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), QuoteIdentifier(base + QLatin1Char('_') + idx.name),
-                      table, parts.join(QLatin1Char(','))));
+                 .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
+                      QuoteIdentifier(base + QLatin1Char('_') + idx.name), table,
+                      parts.join(QLatin1Char(','))));
     }
     tx.commit();
     noteChange();
@@ -334,7 +366,10 @@ TableDef Database::describeTable(const QString& name, const QString& schema) {
     TableDef def;
     const QString qs = QuoteIdentifier(schema);
     {
-        Statement s = prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE").arg(qs));
+        Statement s =
+            prepare(QStringLiteral(
+                        "SELECT name FROM %1.sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE")
+                        .arg(qs));
         s.bind(1, base);
         if (!s.step())
             throw EngineError(EngineCode::NoSuchTable, QStringLiteral("A tábla nem létezik: %1").arg(base));
@@ -352,12 +387,14 @@ TableDef Database::describeTable(const QString& name, const QString& schema) {
             if (s.int64(5) > 0) pk[static_cast<int>(s.int64(5))] = f.name;
         }
     }
-    for (const auto& [n, f] : pk) def.primaryKey << f;
+    for (const auto& [n, f] : pk)
+        def.primaryKey << f;
     std::vector<std::pair<QString, bool>> indexes;
     {
         Statement s = prepare(QStringLiteral("PRAGMA %1.index_list(%2)").arg(qs, QuoteIdentifier(def.name)));
         while (s.step())
-            if (s.value(3).toString() == QLatin1String("c")) indexes.emplace_back(s.value(1).toString(), s.int64(2) != 0);
+            if (s.value(3).toString() == QLatin1String("c"))
+                indexes.emplace_back(s.value(1).toString(), s.int64(2) != 0);
     }
     for (const auto& [iname, unique] : indexes) {
         IndexDef idx;
@@ -368,7 +405,8 @@ TableDef Database::describeTable(const QString& name, const QString& schema) {
             if (s.int64(5) == 0) continue;  // not a key column
             idx.fields << s.value(2).toString();
             idx.descending = s.int64(3) != 0;
-            idx.caseInsensitive = s.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+            idx.caseInsensitive =
+                s.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
         }
         def.indexes.push_back(idx);
     }
@@ -382,7 +420,8 @@ void Database::copyTable(const QString& templateName, const QString& newName, bo
     Transaction tx(*this);
     createTable(def, base, true);
     if (withRows)
-        exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(QuoteIdentifier(base), QuoteIdentifier(def.name)));
+        exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                 .arg(QuoteIdentifier(base), QuoteIdentifier(def.name)));
     tx.commit();
     noteChange();
 }
@@ -459,7 +498,9 @@ void Database::rollbackLevel() {
 
 // ---- Transaction ------------------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db) : keep_(db.shared_from_this()), db_(db) { db_.begin(); }
+Transaction::Transaction(Database& db) : keep_(db.shared_from_this()), db_(db) {
+    db_.begin();
+}
 
 Transaction::~Transaction() {
     if (done_) return;

@@ -58,8 +58,8 @@ private:
 
 // A table as a query or handle reaches it: schema "main" or an attached folder, and the stored name.
 struct TableRef {
-    QString schema;  // "main" or the attached schema
-    QString name;    // as stored (the catalogue's spelling)
+    QString schema;          // "main" or the attached schema
+    QString name;            // as stored (the catalogue's spelling)
     QString quoted() const;  // "schema"."name"
 };
 

@@ -19,7 +19,8 @@ const QString kPathHeader = QStringLiteral("PATH ");
 QString EngineConfig::normalisePath(const QString& path) {
     QString p = path.trimmed();
     p.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    while (p.endsWith(QLatin1Char('\\'))) p.chop(1);
+    while (p.endsWith(QLatin1Char('\\')))
+        p.chop(1);
     if (!p.startsWith(QLatin1Char('\\'))) p.prepend(QLatin1Char('\\'));
     return p.toUpper();
 }
@@ -28,7 +29,8 @@ EngineConfig EngineConfig::load() {
     EngineConfig cfg;
     QFile file(EngineConfigPath());
     if (!file.exists()) {
-        cfg.sections_.push_back({QStringLiteral("\\SYSTEM\\INIT"), {{QStringLiteral("LOCAL SHARE"), QStringLiteral("FALSE")}}});
+        cfg.sections_.push_back(
+            {QStringLiteral("\\SYSTEM\\INIT"), {{QStringLiteral("LOCAL SHARE"), QStringLiteral("FALSE")}}});
         return cfg;
     }
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -80,10 +82,12 @@ void EngineConfig::save() const {
     out.setEncoding(QStringConverter::Utf8);
     out << "# Dovrima engine configuration\n";
     for (const auto& a : aliases_)
-        out << '[' << kAliasHeader << a.name << "]\nDEFAULT DRIVER=" << a.driver << "\nPATH=" << a.path << '\n';
+        out << '[' << kAliasHeader << a.name << "]\nDEFAULT DRIVER=" << a.driver << "\nPATH=" << a.path
+            << '\n';
     for (const auto& s : sections_) {
         out << '[' << kPathHeader << s.path << "]\n";
-        for (const auto& e : s.entries) out << e.name << '=' << e.value << '\n';
+        for (const auto& e : s.entries)
+            out << e.name << '=' << e.value << '\n';
     }
     out.flush();
     if (!file.commit())
@@ -99,14 +103,16 @@ bool EngineConfig::isAlias(const QString& name) const {
 
 QStringList EngineConfig::aliasNames() const {
     QStringList names;
-    for (const auto& a : aliases_) names << a.name;
+    for (const auto& a : aliases_)
+        names << a.name;
     return names;
 }
 
 void EngineConfig::addStandardAlias(const QString& name, const QString& folder, const QString& driver) {
     // A line break in a name or folder would forge further entries of the file.
     auto clean = [](const QString& s) {
-        return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char(']'));
+        return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')) &&
+               !s.contains(QLatin1Char(']'));
     };
     if (name.trimmed().isEmpty() || !clean(name) || !clean(folder) || !clean(driver))
         throw EngineError(EngineCode::Config, QStringLiteral("Érvénytelen alias: %1").arg(name));
@@ -135,7 +141,8 @@ std::vector<ConfigEntry> EngineConfig::entries(const QString& path) const {
 
 QStringList EngineConfig::configParams(const QString& path) const {
     QStringList lines;
-    for (const auto& e : entries(path)) lines << e.name + QLatin1Char('=') + e.value;
+    for (const auto& e : entries(path))
+        lines << e.name + QLatin1Char('=') + e.value;
     return lines;
 }
 

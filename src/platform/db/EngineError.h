@@ -10,20 +10,20 @@
 namespace dv {
 
 namespace EngineCode {
-inline constexpr int KeyViolation = 9729;     // 0x2601
-inline constexpr int RequiredField = 9732;    // 0x2604
-inline constexpr int RecordNotFound = 8705;   // 0x2201: bookmark of a row that is gone
-inline constexpr int NoSuchTable = 10024;     // 0x2728
-inline constexpr int FieldNotFound = 10038;   // 0x2736
-inline constexpr int TypeMismatch = 10039;    // declared field with another type in the table
-inline constexpr int NotEditing = 10040;      // a value set while browsing
-inline constexpr int ReadOnly = 10059;        // change on a read-only handle
-inline constexpr int Inactive = 10060;        // dataset not open
-inline constexpr int Locked = 10243;          // another workstation holds the database too long
-inline constexpr int InvalidName = 10249;     // identifier that is no plain table or field name
-inline constexpr int SqlError = 13059;        // any other SQL failure; the second code is SQLite's
-inline constexpr int ConvertError = 13060;    // text that is no number or date for a typed field
-inline constexpr int Config = 13061;          // engine configuration: unknown alias, bad entry
+inline constexpr int KeyViolation = 9729;    // 0x2601
+inline constexpr int RequiredField = 9732;   // 0x2604
+inline constexpr int RecordNotFound = 8705;  // 0x2201: bookmark of a row that is gone
+inline constexpr int NoSuchTable = 10024;    // 0x2728
+inline constexpr int FieldNotFound = 10038;  // 0x2736
+inline constexpr int TypeMismatch = 10039;   // declared field with another type in the table
+inline constexpr int NotEditing = 10040;     // a value set while browsing
+inline constexpr int ReadOnly = 10059;       // change on a read-only handle
+inline constexpr int Inactive = 10060;       // dataset not open
+inline constexpr int Locked = 10243;         // another workstation holds the database too long
+inline constexpr int InvalidName = 10249;    // identifier that is no plain table or field name
+inline constexpr int SqlError = 13059;       // any other SQL failure; the second code is SQLite's
+inline constexpr int ConvertError = 13060;   // text that is no number or date for a typed field
+inline constexpr int Config = 13061;         // engine configuration: unknown alias, bad entry
 }  // namespace EngineCode
 
 class EngineError : public std::exception {

@@ -60,7 +60,9 @@ QString DottedDate(double serial) {
     return kEpoch.addDays(static_cast<qint64>(std::floor(serial))).toString(QStringLiteral("yyyy.MM.dd"));
 }
 
-QString NumberText(double v) { return QString::number(v, 'g', 15); }
+QString NumberText(double v) {
+    return QString::number(v, 'g', 15);
+}
 
 std::int64_t RoundToInt(double v, const QString& field) {
     if (!std::isfinite(v) || std::fabs(v) > 9.2e18)
@@ -78,24 +80,31 @@ QVariant Field::storedValue() const {
     return owner_->currentValue(rowIndex_);
 }
 
-bool Field::isNull() const { return storedValue().isNull(); }
+bool Field::isNull() const {
+    return storedValue().isNull();
+}
 
 QString Field::asString() const {
     const QVariant v = storedValue();
     if (v.isNull()) return QString();
     switch (def_.type) {
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::BCD: return NumberText(v.toDouble());
-    case FieldType::Boolean: return v.toLongLong() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Date: return DottedDate(SerialFromIso(v.toString()));
-    case FieldType::Time: return IsoTimeText(SerialFromIso(v.toString()));
-    case FieldType::DateTime: {
-        const double s = SerialFromIso(v.toString());
-        if (s == std::floor(s)) return DottedDate(s);
-        return DottedDate(s) + QLatin1Char(' ') + IsoTimeText(s);
-    }
-    default: break;
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD:
+            return NumberText(v.toDouble());
+        case FieldType::Boolean:
+            return v.toLongLong() ? QStringLiteral("True") : QStringLiteral("False");
+        case FieldType::Date:
+            return DottedDate(SerialFromIso(v.toString()));
+        case FieldType::Time:
+            return IsoTimeText(SerialFromIso(v.toString()));
+        case FieldType::DateTime: {
+            const double s = SerialFromIso(v.toString());
+            if (s == std::floor(s)) return DottedDate(s);
+            return DottedDate(s) + QLatin1Char(' ') + IsoTimeText(s);
+        }
+        default:
+            break;
     }
     if (v.typeId() == QMetaType::Double) return NumberText(v.toDouble());
     return v.toString();
@@ -172,108 +181,130 @@ QVariant Field::toStored(const QVariant& in) const {
     const bool isText = t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
     const bool isBool = t == QMetaType::Bool;
     switch (def_.type) {
-    case FieldType::String:
-    case FieldType::Memo: {
-        QString s;
-        if (isText) s = in.toString();
-        else if (isBool) s = in.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        else if (t == QMetaType::Double || t == QMetaType::Float) s = NumberText(in.toDouble());
-        else s = in.toString();
-        if (s.isEmpty()) return QVariant();
-        if (def_.type == FieldType::String && def_.size > 0 && s.size() > def_.size) s.truncate(def_.size);
-        return QVariant(s);
-    }
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::Word:
-    case FieldType::AutoInc: {
-        qint64 n = 0;
-        if (isText) {
-            const QString s = in.toString().trimmed();
+        case FieldType::String:
+        case FieldType::Memo: {
+            QString s;
+            if (isText)
+                s = in.toString();
+            else if (isBool)
+                s = in.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            else if (t == QMetaType::Double || t == QMetaType::Float)
+                s = NumberText(in.toDouble());
+            else
+                s = in.toString();
             if (s.isEmpty()) return QVariant();
-            bool ok = false;
-            n = s.toLongLong(&ok);
-            if (!ok) {
-                QString f = s;
-                f.replace(QLatin1Char(','), QLatin1Char('.'));
-                const double d = f.toDouble(&ok);
-                if (!ok) ConvertFail(s, QStringLiteral("egész szám"), def_.name);
-                n = RoundToInt(d, def_.name);
+            if (def_.type == FieldType::String && def_.size > 0 && s.size() > def_.size)
+                s.truncate(def_.size);
+            return QVariant(s);
+        }
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Word:
+        case FieldType::AutoInc: {
+            qint64 n = 0;
+            if (isText) {
+                const QString s = in.toString().trimmed();
+                if (s.isEmpty()) return QVariant();
+                bool ok = false;
+                n = s.toLongLong(&ok);
+                if (!ok) {
+                    QString f = s;
+                    f.replace(QLatin1Char(','), QLatin1Char('.'));
+                    const double d = f.toDouble(&ok);
+                    if (!ok) ConvertFail(s, QStringLiteral("egész szám"), def_.name);
+                    n = RoundToInt(d, def_.name);
+                }
+            } else if (t == QMetaType::Double || t == QMetaType::Float) {
+                n = RoundToInt(in.toDouble(), def_.name);
+            } else {
+                n = in.toLongLong();
             }
-        } else if (t == QMetaType::Double || t == QMetaType::Float) {
-            n = RoundToInt(in.toDouble(), def_.name);
-        } else {
-            n = in.toLongLong();
+            qint64 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+            if (def_.type == FieldType::SmallInt) lo = -32768, hi = 32767;
+            if (def_.type == FieldType::Word) lo = 0, hi = 65535;
+            if (n < lo || n > hi)
+                ConvertFail(QString::number(n), QStringLiteral("érték a mező tartományában"), def_.name);
+            return QVariant(n);
         }
-        qint64 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
-        if (def_.type == FieldType::SmallInt) lo = -32768, hi = 32767;
-        if (def_.type == FieldType::Word) lo = 0, hi = 65535;
-        if (n < lo || n > hi) ConvertFail(QString::number(n), QStringLiteral("érték a mező tartományában"), def_.name);
-        return QVariant(n);
-    }
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::BCD: {
-        if (isText) {
-            QString s = in.toString().trimmed();
-            if (s.isEmpty()) return QVariant();
-            s.replace(QLatin1Char(','), QLatin1Char('.'));
-            bool ok = false;
-            const double d = s.toDouble(&ok);
-            if (!ok) ConvertFail(in.toString(), QStringLiteral("szám"), def_.name);
-            return QVariant(d);
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD: {
+            if (isText) {
+                QString s = in.toString().trimmed();
+                if (s.isEmpty()) return QVariant();
+                s.replace(QLatin1Char(','), QLatin1Char('.'));
+                bool ok = false;
+                const double d = s.toDouble(&ok);
+                if (!ok) ConvertFail(in.toString(), QStringLiteral("szám"), def_.name);
+                return QVariant(d);
+            }
+            return QVariant(in.toDouble());
         }
-        return QVariant(in.toDouble());
-    }
-    case FieldType::Boolean: {
-        if (isText) {
-            const QString s = in.toString().trimmed().toUpper();
-            if (s.isEmpty()) return QVariant();
-            return QVariant(static_cast<qint64>(s == u"TRUE" || s == u"T" || s == u"I" || s == u"Y" || s == u"1"));
+        case FieldType::Boolean: {
+            if (isText) {
+                const QString s = in.toString().trimmed().toUpper();
+                if (s.isEmpty()) return QVariant();
+                return QVariant(
+                    static_cast<qint64>(s == u"TRUE" || s == u"T" || s == u"I" || s == u"Y" || s == u"1"));
+            }
+            return QVariant(static_cast<qint64>(in.toDouble() != 0.0));
         }
-        return QVariant(static_cast<qint64>(in.toDouble() != 0.0));
-    }
-    case FieldType::Date:
-    case FieldType::Time:
-    case FieldType::DateTime: {
-        double serial = 0;
-        if (isText) {
-            const QString s = in.toString();
-            if (IsBlankDateText(s)) return QVariant();
-            bool ok = def_.type == FieldType::Time ? ParseTimeText(s, &serial) || ParseDateTimeText(s, &serial)
-                                                   : ParseDateTimeText(s, &serial);
-            if (!ok) ConvertFail(s, QStringLiteral("dátum"), def_.name);
-        } else {
-            serial = in.toDouble();
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime: {
+            double serial = 0;
+            if (isText) {
+                const QString s = in.toString();
+                if (IsBlankDateText(s)) return QVariant();
+                bool ok = def_.type == FieldType::Time
+                              ? ParseTimeText(s, &serial) || ParseDateTimeText(s, &serial)
+                              : ParseDateTimeText(s, &serial);
+                if (!ok) ConvertFail(s, QStringLiteral("dátum"), def_.name);
+            } else {
+                serial = in.toDouble();
+            }
+            if (def_.type == FieldType::Time) return QVariant(IsoTimeText(serial));
+            if (serial == 0.0) return QVariant();  // 0 is the empty date
+            if (def_.type == FieldType::Date) return QVariant(IsoDateText(serial));
+            return QVariant(IsoDateTimeText(serial));
         }
-        if (def_.type == FieldType::Time) return QVariant(IsoTimeText(serial));
-        if (serial == 0.0) return QVariant();  // 0 is the empty date
-        if (def_.type == FieldType::Date) return QVariant(IsoDateText(serial));
-        return QVariant(IsoDateTimeText(serial));
-    }
-    case FieldType::Bytes:
-    case FieldType::VarBytes:
-    case FieldType::Blob: {
-        const QByteArray b = in.toByteArray();
-        return b.isEmpty() ? QVariant() : QVariant(b);
-    }
-    case FieldType::Unknown: break;
+        case FieldType::Bytes:
+        case FieldType::VarBytes:
+        case FieldType::Blob: {
+            const QByteArray b = in.toByteArray();
+            return b.isEmpty() ? QVariant() : QVariant(b);
+        }
+        case FieldType::Unknown:
+            break;
     }
     return in;
 }
 
 void Field::setStoredValue(const QVariant& stored) {
     if (rowIndex_ < 0)
-        throw EngineError(EngineCode::NotEditing, QStringLiteral("A számított mező nem írható: %1").arg(def_.name));
+        throw EngineError(EngineCode::NotEditing,
+                          QStringLiteral("A számított mező nem írható: %1").arg(def_.name));
     owner_->setCurrentValue(rowIndex_, stored);
 }
 
-void Field::setValue(const QVariant& v) { setStoredValue(toStored(v)); }
-void Field::setAsString(const QString& text) { setValue(QVariant(text)); }
-void Field::setAsInteger(std::int64_t v) { setValue(QVariant(static_cast<qint64>(v))); }
-void Field::setAsFloat(double v) { setValue(QVariant(v)); }
-void Field::setAsBoolean(bool v) { setValue(QVariant(v)); }
-void Field::clear() { setStoredValue(QVariant()); }
+void Field::setValue(const QVariant& v) {
+    setStoredValue(toStored(v));
+}
+void Field::setAsString(const QString& text) {
+    setValue(QVariant(text));
+}
+void Field::setAsInteger(std::int64_t v) {
+    setValue(QVariant(static_cast<qint64>(v)));
+}
+void Field::setAsFloat(double v) {
+    setValue(QVariant(v));
+}
+void Field::setAsBoolean(bool v) {
+    setValue(QVariant(v));
+}
+void Field::clear() {
+    setStoredValue(QVariant());
+}
 
 void Field::setAsDateTime(double serial) {
     if (IsTextType(def_.type)) {
@@ -286,15 +317,23 @@ void Field::setAsDateTime(double serial) {
 int Field::displayWidth() const {
     if (def_.displayWidth > 0) return def_.displayWidth;
     switch (def_.type) {
-    case FieldType::String: return def_.size > 0 ? def_.size : 20;
-    case FieldType::Date: return 10;
-    case FieldType::DateTime: return 18;
-    case FieldType::Time: return 8;
-    case FieldType::Boolean: return 5;
-    case FieldType::SmallInt: return 6;
-    case FieldType::Integer:
-    case FieldType::AutoInc: return 11;
-    default: return 10;
+        case FieldType::String:
+            return def_.size > 0 ? def_.size : 20;
+        case FieldType::Date:
+            return 10;
+        case FieldType::DateTime:
+            return 18;
+        case FieldType::Time:
+            return 8;
+        case FieldType::Boolean:
+            return 5;
+        case FieldType::SmallInt:
+            return 6;
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return 11;
+        default:
+            return 10;
     }
 }
 

@@ -50,14 +50,17 @@ std::vector<Token> Tokenize(const QString& s) {
             if (e < 0) Bad(s, QStringLiteral("lezáratlan mezőnév"));
             out.push_back({Token::Ident, s.mid(i + 1, e - i - 1)});
             i = e + 1;
-        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < s.size() && s[i + 1].isDigit())) {
+        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) && i + 1 < s.size() &&
+                                   s[i + 1].isDigit())) {
             qsizetype j = i + 1;
-            while (j < s.size() && (s[j].isDigit() || s[j] == QLatin1Char('.'))) ++j;
+            while (j < s.size() && (s[j].isDigit() || s[j] == QLatin1Char('.')))
+                ++j;
             out.push_back({Token::Number, s.mid(i, j - i)});
             i = j;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             qsizetype j = i + 1;
-            while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_'))) ++j;
+            while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
+                ++j;
             out.push_back({Token::Ident, s.mid(i, j - i)});
             i = j;
         } else if (c == QLatin1Char('(')) {
@@ -169,7 +172,8 @@ public:
 private:
     const Token& peek() const { return toks_[pos_]; }
     bool keyword(const char* kw) const {
-        return peek().kind == Token::Ident && peek().text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+        return peek().kind == Token::Ident &&
+               peek().text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
     }
     std::unique_ptr<FilterExpression> parseOr() {
         auto l = parseAnd();
@@ -209,26 +213,27 @@ private:
         const Token t = toks_[pos_];
         Operand o;
         switch (t.kind) {
-        case Token::Ident:
-            ++pos_;
-            if (t.text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) return o;
-            o.kind = Operand::FieldRef;
-            o.name = t.text;
-            return o;
-        case Token::Text:
-            ++pos_;
-            o.kind = Operand::Literal;
-            o.value = t.text;
-            return o;
-        case Token::Number: {
-            ++pos_;
-            o.kind = Operand::Literal;
-            bool ok = false;
-            const qint64 n = t.text.toLongLong(&ok);
-            o.value = ok ? QVariant(n) : QVariant(t.text.toDouble());
-            return o;
-        }
-        default: Bad(text_, QStringLiteral("hiányzó érték"));
+            case Token::Ident:
+                ++pos_;
+                if (t.text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) return o;
+                o.kind = Operand::FieldRef;
+                o.name = t.text;
+                return o;
+            case Token::Text:
+                ++pos_;
+                o.kind = Operand::Literal;
+                o.value = t.text;
+                return o;
+            case Token::Number: {
+                ++pos_;
+                o.kind = Operand::Literal;
+                bool ok = false;
+                const qint64 n = t.text.toLongLong(&ok);
+                o.value = ok ? QVariant(n) : QVariant(t.text.toDouble());
+                return o;
+            }
+            default:
+                Bad(text_, QStringLiteral("hiányzó érték"));
         }
     }
     QString text_;
@@ -238,6 +243,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FilterExpression> FilterExpression::parse(const QString& text) { return Parser(text).parseAll(); }
+std::unique_ptr<FilterExpression> FilterExpression::parse(const QString& text) {
+    return Parser(text).parseAll();
+}
 
 }  // namespace dv

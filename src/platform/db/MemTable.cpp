@@ -12,7 +12,8 @@ MemTable::~MemTable() {
 }
 
 void MemTable::setFieldDefs(std::vector<FieldDef> defs) {
-    if (active()) throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott táblán nem végezhető el a művelet."));
+    if (active())
+        throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott táblán nem végezhető el a művelet."));
     defs_ = std::move(defs);
 }
 
@@ -24,7 +25,8 @@ void MemTable::copyStructure(const DataSet& source) {
 }
 
 std::vector<FieldDef> MemTable::openStorage() {
-    if (defs_.empty()) throw EngineError(EngineCode::FieldNotFound, QStringLiteral("A memóriatáblának nincs mezője."));
+    if (defs_.empty())
+        throw EngineError(EngineCode::FieldNotFound, QStringLiteral("A memóriatáblának nincs mezője."));
     clearRows();
     return defs_;
 }
@@ -43,13 +45,16 @@ void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {
     std::vector<int> cols;
     for (const auto& n : fieldList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const Field& f = fieldByName(n.trimmed());
-        if (f.isLookup()) throw EngineError(EngineCode::FieldNotFound, QStringLiteral("Számított mezőre nem lehet rendezni."));
+        if (f.isLookup())
+            throw EngineError(EngineCode::FieldNotFound,
+                              QStringLiteral("Számított mezőre nem lehet rendezni."));
         cols.push_back(f.rowIndex());
     }
     const qint64 current = rawId();
     std::stable_sort(rows_.begin(), rows_.end(), [&](const MemRow& a, const MemRow& b) {
         for (int c : cols) {
-            const int r = CompareValues(a.row[static_cast<size_t>(c)], b.row[static_cast<size_t>(c)], caseInsensitive);
+            const int r =
+                CompareValues(a.row[static_cast<size_t>(c)], b.row[static_cast<size_t>(c)], caseInsensitive);
             if (r != 0) return r < 0;
         }
         return false;

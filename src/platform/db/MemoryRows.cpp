@@ -24,9 +24,13 @@ bool MemoryRows::rawPrior() {
     return true;
 }
 
-const Row* MemoryRows::rawCurrent() const { return pos_ >= 0 ? &rows_[static_cast<size_t>(pos_)].row : nullptr; }
+const Row* MemoryRows::rawCurrent() const {
+    return pos_ >= 0 ? &rows_[static_cast<size_t>(pos_)].row : nullptr;
+}
 
-qint64 MemoryRows::rawId() const { return pos_ >= 0 ? rows_[static_cast<size_t>(pos_)].id : -1; }
+qint64 MemoryRows::rawId() const {
+    return pos_ >= 0 ? rows_[static_cast<size_t>(pos_)].id : -1;
+}
 
 bool MemoryRows::rawGoto(qint64 id) {
     for (size_t i = 0; i < rows_.size(); ++i)
@@ -61,6 +65,8 @@ void MemoryRows::clearRows() {
     pos_ = -1;
 }
 
-void MemoryRows::addRow(Row row) { rows_.push_back({nextId_++, std::move(row)}); }
+void MemoryRows::addRow(Row row) {
+    rows_.push_back({nextId_++, std::move(row)});
+}
 
 }  // namespace dv

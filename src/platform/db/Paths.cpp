@@ -10,6 +10,8 @@ QString HomeFolder() {
     return QDir::cleanPath(QDir::homePath() + QStringLiteral("/Dovrima"));
 }
 
-QString EngineConfigPath() { return HomeFolder() + QStringLiteral("/dovrima-engine.cfg"); }
+QString EngineConfigPath() {
+    return HomeFolder() + QStringLiteral("/dovrima-engine.cfg");
+}
 
 }  // namespace dv

@@ -17,14 +17,30 @@ void Param::set(FieldType t, QVariant v) {
     value_ = std::move(v);
     bound_ = true;
 }
-void Param::setAsString(const QString& v) { set(FieldType::String, v.isEmpty() ? QVariant() : QVariant(v)); }
-void Param::setAsInteger(qint64 v) { set(FieldType::Integer, QVariant(v)); }
-void Param::setAsFloat(double v) { set(FieldType::Float, QVariant(v)); }
-void Param::setAsCurrency(double v) { set(FieldType::Currency, QVariant(v)); }
-void Param::setAsDate(double serial) { set(FieldType::Date, QVariant(serial)); }
-void Param::setAsDateTime(double serial) { set(FieldType::DateTime, QVariant(serial)); }
-void Param::setAsBoolean(bool v) { set(FieldType::Boolean, QVariant(static_cast<qint64>(v ? 1 : 0))); }
-void Param::clear() { set(type_, QVariant()); }
+void Param::setAsString(const QString& v) {
+    set(FieldType::String, v.isEmpty() ? QVariant() : QVariant(v));
+}
+void Param::setAsInteger(qint64 v) {
+    set(FieldType::Integer, QVariant(v));
+}
+void Param::setAsFloat(double v) {
+    set(FieldType::Float, QVariant(v));
+}
+void Param::setAsCurrency(double v) {
+    set(FieldType::Currency, QVariant(v));
+}
+void Param::setAsDate(double serial) {
+    set(FieldType::Date, QVariant(serial));
+}
+void Param::setAsDateTime(double serial) {
+    set(FieldType::DateTime, QVariant(serial));
+}
+void Param::setAsBoolean(bool v) {
+    set(FieldType::Boolean, QVariant(static_cast<qint64>(v ? 1 : 0)));
+}
+void Param::clear() {
+    set(type_, QVariant());
+}
 
 QVariant Param::boundValue() const {
     if (value_.isNull()) return QVariant();
@@ -48,14 +64,18 @@ Query::~Query() {
 }
 
 void Query::setDatabaseName(const QString& name) {
-    if (active()) throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott lekérdezésen nem végezhető el a művelet."));
+    if (active())
+        throw EngineError(EngineCode::SqlError,
+                          QStringLiteral("Nyitott lekérdezésen nem végezhető el a művelet."));
     databaseName_ = name;
     db_.reset();
     dbGiven_ = false;
 }
 
 void Query::setDatabase(std::shared_ptr<Database> db) {
-    if (active()) throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott lekérdezésen nem végezhető el a művelet."));
+    if (active())
+        throw EngineError(EngineCode::SqlError,
+                          QStringLiteral("Nyitott lekérdezésen nem végezhető el a művelet."));
     db_ = std::move(db);
     dbGiven_ = static_cast<bool>(db_);
 }
@@ -80,7 +100,8 @@ QStringList Query::paramNames() const {
     auto it = re.globalMatch(sqlText());
     while (it.hasNext()) {
         const auto m = it.next();
-        if (!m.captured(1).isEmpty() && !names.contains(m.captured(1), Qt::CaseInsensitive)) names << m.captured(1);
+        if (!m.captured(1).isEmpty() && !names.contains(m.captured(1), Qt::CaseInsensitive))
+            names << m.captured(1);
     }
     return names;
 }
@@ -95,13 +116,15 @@ Param& Query::paramByName(const QString& name) {
 Statement Query::prepareStatement() {
     auto db = database();
     const QString text = TranslateLocalSql(sqlText(), *db);
-    if (text.trimmed().isEmpty()) throw EngineError(EngineCode::SqlError, QStringLiteral("A lekérdezés szövege üres."));
+    if (text.trimmed().isEmpty())
+        throw EngineError(EngineCode::SqlError, QStringLiteral("A lekérdezés szövege üres."));
     Statement s = db->prepare(text);
     for (int i = 1; i <= s.parameterCount(); ++i) {
         const QString pname = s.parameterName(i).mid(1);
         auto it = params_.find(pname.toLower());
         if (it == params_.end() || !it->second.bound())
-            throw EngineError(EngineCode::SqlError, QStringLiteral("Nincs értéke a(z) '%1' paraméternek.").arg(pname));
+            throw EngineError(EngineCode::SqlError,
+                              QStringLiteral("Nincs értéke a(z) '%1' paraméternek.").arg(pname));
         s.bind(i, it->second.boundValue());
     }
     return s;
@@ -114,7 +137,8 @@ std::vector<FieldDef> Query::openStorage() {
     // change of the table's structure, and only then names the new columns of "Select *".
     bool more = s.step();
     const int n = s.columnCount();
-    if (n == 0) throw EngineError(EngineCode::SqlError, QStringLiteral("A lekérdezés nem ad vissza sorokat."));
+    if (n == 0)
+        throw EngineError(EngineCode::SqlError, QStringLiteral("A lekérdezés nem ad vissza sorokat."));
     std::vector<FieldDef> defs(static_cast<size_t>(n));
     std::vector<bool> typed(static_cast<size_t>(n), false);
     for (int i = 0; i < n; ++i) {
@@ -127,7 +151,8 @@ std::vector<FieldDef> Query::openStorage() {
     }
     for (; more; more = s.step()) {
         Row r(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) r[static_cast<size_t>(i)] = s.value(i);
+        for (int i = 0; i < n; ++i)
+            r[static_cast<size_t>(i)] = s.value(i);
         addRow(std::move(r));
     }
     // Expressions have no declared type: take it from the values (SUM over no rows is a number).
@@ -165,7 +190,8 @@ void Query::rawRefresh() {
     const int n = s.columnCount();
     while (s.step()) {
         Row r(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) r[static_cast<size_t>(i)] = s.value(i);
+        for (int i = 0; i < n; ++i)
+            r[static_cast<size_t>(i)] = s.value(i);
         addRow(std::move(r));
     }
 }

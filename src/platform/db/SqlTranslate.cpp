@@ -22,7 +22,8 @@ std::vector<Tok> Lex(const QString& s) {
         qsizetype j = i + 1;
         Tok::Kind kind = Tok::Punct;
         if (c.isSpace()) {
-            while (j < n && s[j].isSpace()) ++j;
+            while (j < n && s[j].isSpace())
+                ++j;
             kind = Tok::Space;
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             kind = c == QLatin1Char('\'') ? Tok::Single : Tok::Double;
@@ -38,20 +39,25 @@ std::vector<Tok> Lex(const QString& s) {
                 ++j;
             }
         } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-            while (j < n && s[j] != QLatin1Char('\n')) ++j;
+            while (j < n && s[j] != QLatin1Char('\n'))
+                ++j;
             kind = Tok::Comment;
         } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
             const qsizetype e = s.indexOf(QStringLiteral("*/"), i + 2);
             j = e < 0 ? n : e + 2;
             kind = Tok::Comment;
-        } else if (c == QLatin1Char(':') && i + 1 < n && (s[i + 1].isLetterOrNumber() || s[i + 1] == QLatin1Char('_'))) {
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_'))) ++j;
+        } else if (c == QLatin1Char(':') && i + 1 < n &&
+                   (s[i + 1].isLetterOrNumber() || s[i + 1] == QLatin1Char('_'))) {
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
+                ++j;
             kind = Tok::Param;
         } else if (c.isDigit()) {
-            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.'))) ++j;
+            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.')))
+                ++j;
             kind = Tok::Number;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('$'))) ++j;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('$')))
+                ++j;
             kind = Tok::Word;
         }
         out.push_back({kind, s.mid(i, j - i)});
@@ -71,8 +77,9 @@ bool LeadsToTable(const Tok& t) {
 
 // Words that end a FROM list (so that a comma no longer introduces a table).
 bool EndsFromList(const Tok& t) {
-    for (const char* w : {"where", "group", "order", "having", "union", "on", "set", "values", "select", "left",
-                          "right", "inner", "outer", "full", "cross", "join", "natural", "limit", "add", "drop"})
+    for (const char* w :
+         {"where", "group", "order", "having", "union", "on",   "set",     "values", "select", "left",
+          "right", "inner", "outer", "full",   "cross", "join", "natural", "limit",  "add",    "drop"})
         if (Is(t, w)) return true;
     return false;
 }

@@ -114,7 +114,9 @@ std::vector<FieldDef> Table::openStorage() {
     }
     insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(qtable_, quoted.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
-    updateSql_ = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3").arg(qtable_, sets.join(QLatin1Char(','))).arg(quoted.size() + 1);
+    updateSql_ = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?%3")
+                     .arg(qtable_, sets.join(QLatin1Char(',')))
+                     .arg(quoted.size() + 1);
     orderAsc_ = QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(','));
     orderDesc_ = QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(','));
     page_.clear();
@@ -131,12 +133,14 @@ void Table::closeStorage() {
 std::vector<Table::PageRow> Table::fetch(const QString& sql, const std::vector<QVariant>& binds) {
     Statement s = db_->prepare(sql);
     const int params = s.parameterCount();
-    for (size_t i = 0; i < binds.size() && static_cast<int>(i) < params; ++i) s.bind(static_cast<int>(i) + 1, binds[i]);
+    for (size_t i = 0; i < binds.size() && static_cast<int>(i) < params; ++i)
+        s.bind(static_cast<int>(i) + 1, binds[i]);
     std::vector<PageRow> rows;
     const int n = static_cast<int>(columns_.size());
     while (s.step()) {
         PageRow r{s.int64(0), Row(static_cast<size_t>(n))};
-        for (int i = 0; i < n; ++i) r.row[static_cast<size_t>(i)] = s.value(i + 1);
+        for (int i = 0; i < n; ++i)
+            r.row[static_cast<size_t>(i)] = s.value(i + 1);
         rows.push_back(std::move(r));
     }
     stamp_ = db_->changeStamp(name_);
@@ -251,9 +255,13 @@ bool Table::rawPrior() {
     return true;
 }
 
-const Row* Table::rawCurrent() const { return pos_ >= 0 ? &page_[static_cast<size_t>(pos_)].row : nullptr; }
+const Row* Table::rawCurrent() const {
+    return pos_ >= 0 ? &page_[static_cast<size_t>(pos_)].row : nullptr;
+}
 
-qint64 Table::rawId() const { return pos_ >= 0 ? page_[static_cast<size_t>(pos_)].id : -1; }
+qint64 Table::rawId() const {
+    return pos_ >= 0 ? page_[static_cast<size_t>(pos_)].id : -1;
+}
 
 bool Table::rawGoto(qint64 id) {
     auto rows = fetch(select_ + QStringLiteral(" WHERE rowid = ?1"), {QVariant(id)});
@@ -268,7 +276,8 @@ void Table::rawPost(Row& buffer, bool inserting, bool) {
     qint64 id = 0;
     if (inserting) {
         for (int i = 0; i < n; ++i)
-            if (types_[static_cast<size_t>(i)] == FieldType::AutoInc && buffer[static_cast<size_t>(i)].isNull()) {
+            if (types_[static_cast<size_t>(i)] == FieldType::AutoInc &&
+                buffer[static_cast<size_t>(i)].isNull()) {
                 Statement s = db_->prepare(QStringLiteral("SELECT COALESCE(MAX(%1),0)+1 FROM %2")
                                                .arg(QuoteIdentifier(columns_[i]), qtable_));
                 s.step();
@@ -285,7 +294,8 @@ void Table::rawPost(Row& buffer, bool inserting, bool) {
         s.bind(n + 1, QVariant(id));
         s.run();
         if (sqlite3_changes(db_->handle()) == 0)
-            throw EngineError(EngineCode::RecordNotFound, QStringLiteral("A rekordot közben valaki törölte."));
+            throw EngineError(EngineCode::RecordNotFound,
+                              QStringLiteral("A rekordot közben valaki törölte."));
     }
     db_->noteChange(name_);
     page_.clear();

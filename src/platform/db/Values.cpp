@@ -12,30 +12,48 @@ const QDate kEpoch(1899, 12, 30);
 
 QString SqlTypeFor(FieldType type, int size) {
     switch (type) {
-    case FieldType::String: return QStringLiteral("CHAR(%1)").arg(size > 0 ? size : 255);
-    case FieldType::SmallInt: return QStringLiteral("SMALLINT");
-    // Not "INTEGER": a one-column integer primary key would silently become the row id.
-    case FieldType::Integer: return QStringLiteral("INT");
-    case FieldType::Word: return QStringLiteral("WORD");
-    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-    case FieldType::Float: return QStringLiteral("FLOAT");
-    case FieldType::Currency: return QStringLiteral("MONEY");
-    case FieldType::BCD: return QStringLiteral("BCD");
-    case FieldType::Date: return QStringLiteral("DATE");
-    case FieldType::Time: return QStringLiteral("TIME");
-    case FieldType::DateTime: return QStringLiteral("TIMESTAMP");
-    case FieldType::Bytes: return QStringLiteral("BYTES BLOB");
-    case FieldType::VarBytes: return QStringLiteral("VARBYTES BLOB");
-    case FieldType::AutoInc: return QStringLiteral("AUTOINC");
-    case FieldType::Blob: return QStringLiteral("BLOB");
-    case FieldType::Memo: return QStringLiteral("TEXT");  // TEXT affinity keeps "0012" as text
-    case FieldType::Unknown: break;
+        case FieldType::String:
+            return QStringLiteral("CHAR(%1)").arg(size > 0 ? size : 255);
+        case FieldType::SmallInt:
+            return QStringLiteral("SMALLINT");
+        // Not "INTEGER": a one-column integer primary key would silently become the row id.
+        case FieldType::Integer:
+            return QStringLiteral("INT");
+        case FieldType::Word:
+            return QStringLiteral("WORD");
+        case FieldType::Boolean:
+            return QStringLiteral("BOOLEAN");
+        case FieldType::Float:
+            return QStringLiteral("FLOAT");
+        case FieldType::Currency:
+            return QStringLiteral("MONEY");
+        case FieldType::BCD:
+            return QStringLiteral("BCD");
+        case FieldType::Date:
+            return QStringLiteral("DATE");
+        case FieldType::Time:
+            return QStringLiteral("TIME");
+        case FieldType::DateTime:
+            return QStringLiteral("TIMESTAMP");
+        case FieldType::Bytes:
+            return QStringLiteral("BYTES BLOB");
+        case FieldType::VarBytes:
+            return QStringLiteral("VARBYTES BLOB");
+        case FieldType::AutoInc:
+            return QStringLiteral("AUTOINC");
+        case FieldType::Blob:
+            return QStringLiteral("BLOB");
+        case FieldType::Memo:
+            return QStringLiteral("TEXT");  // TEXT affinity keeps "0012" as text
+        case FieldType::Unknown:
+            break;
     }
     return QStringLiteral("TEXT");
 }
 
 FieldType FieldTypeFromSql(const QString& declared, int* size) {
-    static const QRegularExpression sized(QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?)"));
+    static const QRegularExpression sized(
+        QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?)"));
     if (size) *size = 0;
     const auto m = sized.match(declared.toUpper());
     if (!m.hasMatch()) return FieldType::String;
@@ -65,12 +83,15 @@ FieldType FieldTypeFromSql(const QString& declared, int* size) {
 }
 
 bool IsIntegerType(FieldType t) {
-    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::Word || t == FieldType::AutoInc;
+    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::Word ||
+           t == FieldType::AutoInc;
 }
 bool IsFloatType(FieldType t) {
     return t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD;
 }
-bool IsTextType(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
+bool IsTextType(FieldType t) {
+    return t == FieldType::String || t == FieldType::Memo;
+}
 
 QString IsoDateText(double serial) {
     return kEpoch.addDays(static_cast<qint64>(std::floor(serial))).toString(Qt::ISODate);
@@ -112,7 +133,8 @@ double SerialFromIso(const QString& text) {
     }
     if (!timePart.isEmpty()) {
         const QStringList parts = timePart.split(QLatin1Char(':'));
-        const double secs = parts.value(0).toInt() * 3600.0 + parts.value(1).toInt() * 60.0 + parts.value(2).toDouble();
+        const double secs =
+            parts.value(0).toInt() * 3600.0 + parts.value(1).toInt() * 60.0 + parts.value(2).toDouble();
         serial += secs / 86400.0;
     }
     return serial;
@@ -122,10 +144,10 @@ int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
     const int at = a.typeId(), bt = b.typeId();
-    const bool aNum = at == QMetaType::LongLong || at == QMetaType::Double || at == QMetaType::Int ||
-                      at == QMetaType::Bool;
-    const bool bNum = bt == QMetaType::LongLong || bt == QMetaType::Double || bt == QMetaType::Int ||
-                      bt == QMetaType::Bool;
+    const bool aNum =
+        at == QMetaType::LongLong || at == QMetaType::Double || at == QMetaType::Int || at == QMetaType::Bool;
+    const bool bNum =
+        bt == QMetaType::LongLong || bt == QMetaType::Double || bt == QMetaType::Int || bt == QMetaType::Bool;
     if (aNum && bNum) {
         if (at != QMetaType::Double && bt != QMetaType::Double) {
             const qint64 x = a.toLongLong(), y = b.toLongLong();

@@ -25,9 +25,9 @@ bool IsFloatType(FieldType t);
 bool IsTextType(FieldType t);
 
 // Day serials (days since 1899-12-30, fraction = time of day) and the ISO texts stored for them.
-QString IsoDateText(double serial);       // "2016-01-31"
-QString IsoTimeText(double serial);       // "08:30:00", from the fraction
-QString IsoDateTimeText(double serial);   // "2016-01-31 08:30:00"
+QString IsoDateText(double serial);         // "2016-01-31"
+QString IsoTimeText(double serial);         // "08:30:00", from the fraction
+QString IsoDateTimeText(double serial);     // "2016-01-31 08:30:00"
 double SerialFromIso(const QString& text);  // any of the three forms; 0 for text that is none
 
 // Compares two stored values the way the engine orders them: nulls first, numbers by value, text byte

@@ -41,8 +41,12 @@ protected:
     TableDef jogcimDef(const QString& name = QStringLiteral("Jogcim")) {
         TableDef d;
         d.name = name;
-        d.fields = {Str("JC_KOD", 4, true), Str("JC_NEV", 10), Str("JC_FLAG", 1), Typed("JC_OSSZEG", FieldType::Float),
-                    Typed("JC_DARAB", FieldType::Integer), Typed("JC_DATUM", FieldType::Date)};
+        d.fields = {Str("JC_KOD", 4, true),
+                    Str("JC_NEV", 10),
+                    Str("JC_FLAG", 1),
+                    Typed("JC_OSSZEG", FieldType::Float),
+                    Typed("JC_DARAB", FieldType::Integer),
+                    Typed("JC_DATUM", FieldType::Date)};
         d.primaryKey = {"JC_KOD"};
         return d;
     }
@@ -62,7 +66,8 @@ protected:
 
     QStringList codes(Table& t, const QString& field = QStringLiteral("JC_KOD")) {
         QStringList out;
-        for (t.first(); !t.eof(); t.next()) out << t.fieldByName(field).asString();
+        for (t.first(); !t.eof(); t.next())
+            out << t.fieldByName(field).asString();
         return out;
     }
 

@@ -14,7 +14,8 @@ protected:
         DbTest::SetUp();
         db->createTable(jogcimDef());
         openTable(src, "Jogcim");
-        for (const char* c : {"327", "3271", "327A", "1000", "26"}) addRow(src, c, QString("név %1").arg(c));
+        for (const char* c : {"327", "3271", "327A", "1000", "26"})
+            addRow(src, c, QString("név %1").arg(c));
         src.fieldByName("JC_NEV").setDisplayLabel("Megnevezés");
         m.copyStructure(src);
         m.open();
@@ -27,7 +28,8 @@ protected:
     }
     QStringList col(const char* name = "JC_KOD") {
         QStringList out;
-        for (m.first(); !m.eof(); m.next()) out << m.fieldByName(name).asString();
+        for (m.first(); !m.eof(); m.next())
+            out << m.fieldByName(name).asString();
         return out;
     }
     Table src;
@@ -53,7 +55,7 @@ TEST_F(MemTableTest, AppendInsertEditDeleteAndCloseEmpties) {
     add("B", "b");
     add("D", "d");
     m.first();
-    m.next();  // on D
+    m.next();    // on D
     m.insert();  // before the current row
     m.fieldByName("JC_KOD").setAsString("C");
     m.post();
@@ -73,7 +75,8 @@ TEST_F(MemTableTest, AppendInsertEditDeleteAndCloseEmpties) {
 }
 
 TEST_F(MemTableTest, SortKeepsCurrentRowAndBookmarks) {
-    for (const char* c : {"328", "3271", "327A", "327", "a10", "A2"}) add(c, c);
+    for (const char* c : {"328", "3271", "327A", "327", "a10", "A2"})
+        add(c, c);
     m.locate("JC_KOD", QString("327A"));
     const Bookmark mark = m.bookmark();
     m.sortOnFields("JC_KOD");
@@ -104,7 +107,8 @@ TEST_F(MemTableTest, SortOnSeveralFieldsIsStable) {
 TEST_F(MemTableTest, LocateExactAndPrefix) {
     for (src.first(); !src.eof(); src.next()) {
         m.append();
-        for (int i = 0; i < src.fieldCount(); ++i) m.field(i).setStoredValue(src.field(i).storedValue());
+        for (int i = 0; i < src.fieldCount(); ++i)
+            m.field(i).setStoredValue(src.field(i).storedValue());
         m.post();
     }
     EXPECT_TRUE(m.locate("JC_KOD", QString("327")));

@@ -15,8 +15,12 @@ protected:
         DbTest::SetUp();
         TableDef sf;
         sf.name = "Szamfejt_001";
-        sf.fields = {Str("SF_DGTORZSSZAM", 11), Typed("SF_HONAP", FieldType::Integer), Typed("SF_KIFIZDAT", FieldType::Date),
-                     Str("SF_JCKOD", 4), Typed("SF_OSSZEG", FieldType::Float), Typed("SF_SORSZAM", FieldType::Integer)};
+        sf.fields = {Str("SF_DGTORZSSZAM", 11),
+                     Typed("SF_HONAP", FieldType::Integer),
+                     Typed("SF_KIFIZDAT", FieldType::Date),
+                     Str("SF_JCKOD", 4),
+                     Typed("SF_OSSZEG", FieldType::Float),
+                     Typed("SF_SORSZAM", FieldType::Integer)};
         sf.primaryKey = {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_SORSZAM"};
         db->createTable(sf);
         TableDef dg;
@@ -24,17 +28,20 @@ protected:
         dg.fields = {Str("DG_TORZSSZAM", 11, true), Str("DG_NEV", 30), Str("DG_MHKOD", 6)};
         dg.primaryKey = {"DG_TORZSSZAM"};
         db->createTable(dg);
-        db->exec("INSERT INTO Dolgozo_001 VALUES ('00000000001','Árvai Éva','000001'),"
-                 "('00000000002','bodnár Béla',NULL),('00000000003','Cseh Ödön','000002')");
-        db->exec("INSERT INTO Szamfejt_001 VALUES "
-                 "('00000000001',1,'2016-02-05','100',150000,1),('00000000001',1,'2016-02-05','750',98000,2),"
-                 "('00000000001',2,'2016-03-05','100',150000,1),('00000000002',1,'2016-02-05','100',90000.5,1),"
-                 "('00000000002',1,'2016-02-05','3273',NULL,2)");
+        db->exec(
+            "INSERT INTO Dolgozo_001 VALUES ('00000000001','Árvai Éva','000001'),"
+            "('00000000002','bodnár Béla',NULL),('00000000003','Cseh Ödön','000002')");
+        db->exec(
+            "INSERT INTO Szamfejt_001 VALUES "
+            "('00000000001',1,'2016-02-05','100',150000,1),('00000000001',1,'2016-02-05','750',98000,2),"
+            "('00000000001',2,'2016-03-05','100',150000,1),('00000000002',1,'2016-02-05','100',90000.5,1),"
+            "('00000000002',1,'2016-02-05','3273',NULL,2)");
         q.setDatabaseName("VX16");
     }
     QStringList column(Query& query, int index = 0) {
         QStringList out;
-        for (query.first(); !query.eof(); query.next()) out << query.field(index).asString();
+        for (query.first(); !query.eof(); query.next())
+            out << query.field(index).asString();
         return out;
     }
     void run(const QStringList& lines) {
@@ -53,17 +60,23 @@ TEST_F(QueryTest, LocalSqlForms) {
         QStringList firstColumn;
     };
     const Case cases[] = {
-        {"quoted name, positional order", {"Select SF_JCKOD, SF_SORSZAM From 'Szamfejt_001'", "Order By 1 Desc, 2"},
+        {"quoted name, positional order",
+         {"Select SF_JCKOD, SF_SORSZAM From 'Szamfejt_001'", "Order By 1 Desc, 2"},
          {"750", "3273", "100", "100", "100"}},
-        {"double-quoted name with .db", {"Select Distinct SF_HONAP From \"Szamfejt_001.db\"", "Order By SF_HONAP"},
+        {"double-quoted name with .db",
+         {"Select Distinct SF_HONAP From \"Szamfejt_001.db\"", "Order By SF_HONAP"},
          {"1", "2"}},
         {"bare name with .DB", {"Select Count(*) From Szamfejt_001.DB"}, {"5"}},
         {"where 1 = 0", {"Select * From 'Szamfejt_001' Where 1 = 0"}, {}},
         {"is null", {"Select SF_JCKOD From 'Szamfejt_001' Where SF_OSSZEG Is Null"}, {"3273"}},
-        {"upper with accents", {"Select Upper(DG_NEV) From 'Dolgozo_001' Where DG_TORZSSZAM = '00000000001'"},
+        {"upper with accents",
+         {"Select Upper(DG_NEV) From 'Dolgozo_001' Where DG_TORZSSZAM = '00000000001'"},
          {"ÁRVAI ÉVA"}},
-        {"like is case-sensitive", {"Select DG_NEV From 'Dolgozo_001' Where DG_NEV Like 'b%'"}, {"bodnár Béla"}},
-        {"like with upper", {"Select DG_NEV From 'Dolgozo_001' Where Upper(DG_NEV) Like 'B%' Order By 1"},
+        {"like is case-sensitive",
+         {"Select DG_NEV From 'Dolgozo_001' Where DG_NEV Like 'b%'"},
+         {"bodnár Béla"}},
+        {"like with upper",
+         {"Select DG_NEV From 'Dolgozo_001' Where Upper(DG_NEV) Like 'B%' Order By 1"},
          {"bodnár Béla"}},
         {"group by with aggregates",
          {"Select SF_DGTORZSSZAM, Sum(SF_OSSZEG), Count(Distinct(SF_HONAP)) From 'Szamfejt_001'",
@@ -136,7 +149,9 @@ TEST_F(QueryTest, ParametersAreBoundByNameAndType) {
 }
 
 TEST_F(QueryTest, SqlTextIsEditedLineByLine) {
-    q.sql() << "Select SF_JCKOD From 'Szamfejt_001'" << "Where SF_HONAP = 2" << "Order By 1";
+    q.sql() << "Select SF_JCKOD From 'Szamfejt_001'"
+            << "Where SF_HONAP = 2"
+            << "Order By 1";
     q.sql().replace(1, "Where SF_HONAP = 1");
     q.sql().insert(2, "And SF_DGTORZSSZAM = '00000000002'");
     q.open();
@@ -178,7 +193,8 @@ TEST_F(QueryTest, ExecSqlChangesDataAndAddsColumns) {
     q.execSQL();
     EXPECT_EQ(q.rowsAffected(), 1);
     q.sql().clear();
-    q.sql() << "Alter Table 'Dolgozo_001'" << "Add DG_UJ CHAR(6)";
+    q.sql() << "Alter Table 'Dolgozo_001'"
+            << "Add DG_UJ CHAR(6)";
     q.execSQL();
     const TableDef after = db->describeTable("Dolgozo_001");
     const FieldDef* added = after.field("DG_UJ");
@@ -193,9 +209,12 @@ TEST_F(QueryTest, PreviousYearTableJoinedByPath) {
         auto old = Database::open(prev);
         TableDef sf;
         sf.name = "Szamfejt_007";
-        sf.fields = {Str("SF_DGTORZSSZAM", 11), Typed("SF_HONAP", FieldType::Integer), Typed("SF_OSSZEG", FieldType::Float)};
+        sf.fields = {Str("SF_DGTORZSSZAM", 11), Typed("SF_HONAP", FieldType::Integer),
+                     Typed("SF_OSSZEG", FieldType::Float)};
         old->createTable(sf);
-        old->exec("INSERT INTO Szamfejt_007 VALUES ('00000000001',12,1000),('00000000001',11,500),('00000000009',12,7)");
+        old->exec(
+            "INSERT INTO Szamfejt_007 VALUES "
+            "('00000000001',12,1000),('00000000001',11,500),('00000000009',12,7)");
     }
     run({"Select D.DG_NEV, Sum(E.SF_OSSZEG) From 'Dolgozo_001' D, '" + prev + "\\Szamfejt_007.DB' E",
          "Where E.SF_DGTORZSSZAM = D.DG_TORZSSZAM Group By D.DG_NEV"});
@@ -247,12 +266,15 @@ TEST_F(QueryTest, TranslationRewritesOnlyTableNames) {
         {"Select 'Szamfejt_001' From 'Szamfejt_001'", "Select 'Szamfejt_001' From \"Szamfejt_001\""},
         {"Select * From Dolgozo_001.db D Where D.DG_NEV = 'From x'",
          "Select * From \"Dolgozo_001\" D Where D.DG_NEV = 'From x'"},
-        {"Alter Table 'FokFel' Add FF_SFMUNKSZAM CHAR(6)", "Alter Table \"FokFel\" Add FF_SFMUNKSZAM CHAR(6)"},
+        {"Alter Table 'FokFel' Add FF_SFMUNKSZAM CHAR(6)",
+         "Alter Table \"FokFel\" Add FF_SFMUNKSZAM CHAR(6)"},
         {"Insert Into 'T' (A) Select A From 'U', 'V' Where A In (Select B From 'W')",
          "Insert Into \"T\" (A) Select A From \"U\", \"V\" Where A In (Select B From \"W\")"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TranslateLocalSql(c.in, *db), c.out) << c.in.toStdString();
-    for (const char* bad : {"Select * From 'x; drop table y'", "Select * From \"a\"\"b\"", "Delete From 'T''--'"})
+    for (const auto& c : cases)
+        EXPECT_EQ(TranslateLocalSql(c.in, *db), c.out) << c.in.toStdString();
+    for (const char* bad :
+         {"Select * From 'x; drop table y'", "Select * From \"a\"\"b\"", "Delete From 'T''--'"})
         EXPECT_THROW(TranslateLocalSql(bad, *db), EngineError) << bad;
 }
 

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "DbFixture.h"
 
@@ -19,7 +19,8 @@ TEST_F(TableTest, RowsComeInByteOrderOfTheKey) {
     db->createTable(jogcimDef());
     Table t;
     openTable(t, "Jogcim");
-    for (const char* c : {"328", "327A", "3271", "26", "327", "1000", "a", "B"}) addRow(t, c);
+    for (const char* c : {"328", "327A", "3271", "26", "327", "1000", "a", "B"})
+        addRow(t, c);
     EXPECT_EQ(codes(t), (QStringList{"1000", "26", "327", "3271", "327A", "328", "B", "a"}));
     EXPECT_EQ(t.recordCount(), 8);
 }
@@ -32,7 +33,8 @@ TEST_F(TableTest, CursorRulesAtTheEnds) {
     EXPECT_TRUE(t.eof());
     EXPECT_TRUE(t.isEmpty());
     EXPECT_EQ(t.recNo(), 0);
-    for (const char* c : {"100", "200", "300"}) addRow(t, c);
+    for (const char* c : {"100", "200", "300"})
+        addRow(t, c);
     t.first();
     EXPECT_TRUE(t.bof());
     EXPECT_FALSE(t.eof());
@@ -59,7 +61,8 @@ TEST_F(TableTest, CursorRulesAtTheEnds) {
 TEST_F(TableTest, PagesFollowTheKeyBothWaysWithNullKeys) {
     TableDef d;
     d.name = "Szamfejt";
-    d.fields = {Str("SF_DG", 11), Typed("SF_HONAP", FieldType::Integer), Typed("SF_SORSZAM", FieldType::Integer)};
+    d.fields = {Str("SF_DG", 11), Typed("SF_HONAP", FieldType::Integer),
+                Typed("SF_SORSZAM", FieldType::Integer)};
     d.primaryKey = {"SF_DG", "SF_HONAP", "SF_SORSZAM"};
     db->createTable(d);
     Table t;
@@ -68,7 +71,8 @@ TEST_F(TableTest, PagesFollowTheKeyBothWaysWithNullKeys) {
     {
         Transaction tx(db);
         for (int i = 0; i < 1300; ++i) {
-            const QString dg = i % 7 == 0 ? QString() : QStringLiteral("%1").arg(i % 5, 11, 10, QLatin1Char('0'));
+            const QString dg =
+                i % 7 == 0 ? QString() : QStringLiteral("%1").arg(i % 5, 11, 10, QLatin1Char('0'));
             const int honap = i % 3 == 0 ? 0 : i % 12 + 1;  // 0 stands for NULL below
             t.append();
             t.fieldByName("SF_DG").setAsString(dg);
@@ -157,7 +161,8 @@ TEST_F(TableTest, PostedRowStaysCurrentAtItsKeyPosition) {
     db->createTable(jogcimDef());
     Table t;
     openTable(t, "Jogcim");
-    for (const char* c : {"100", "300", "500"}) addRow(t, c);
+    for (const char* c : {"100", "300", "500"})
+        addRow(t, c);
     t.last();
     addRow(t, "200");
     EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "200");
@@ -176,7 +181,8 @@ TEST_F(TableTest, DeleteMovesToTheNextRowAndIsOnDisk) {
     db->createTable(jogcimDef());
     Table t;
     openTable(t, "Jogcim");
-    for (const char* c : {"100", "200", "300"}) addRow(t, c);
+    for (const char* c : {"100", "200", "300"})
+        addRow(t, c);
     int afterDelete = 0;
     t.afterDelete = [&](DataSet&) { ++afterDelete; };
     t.locate("JC_KOD", QString("200"));
@@ -187,7 +193,9 @@ TEST_F(TableTest, DeleteMovesToTheNextRowAndIsOnDisk) {
     EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "100");
 
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((folder + "/Dovrima.db").toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2((folder + "/Dovrima.db").toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(other, "SELECT COUNT(*) FROM Jogcim", -1, &s, nullptr);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
@@ -210,7 +218,8 @@ TEST_F(TableTest, PostIsVisibleToAnotherConnectionAtOnceAndTheirsAfterRefresh) {
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "Első");
     sqlite3_finalize(s);
-    ASSERT_EQ(sqlite3_exec(other, "UPDATE Jogcim SET JC_NEV='Módosított'; INSERT INTO Jogcim(JC_KOD) VALUES ('050')",
+    ASSERT_EQ(sqlite3_exec(other,
+                           "UPDATE Jogcim SET JC_NEV='Módosított'; INSERT INTO Jogcim(JC_KOD) VALUES ('050')",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(other);
@@ -235,10 +244,12 @@ TEST_F(TableTest, PostIsSharedWithAnotherProcess) {
         sqlite3_busy_timeout(other, 10000);
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(other, "SELECT JC_NEV FROM Jogcim WHERE JC_KOD='100'", -1, &s, nullptr);
-        const bool seen = sqlite3_step(s) == SQLITE_ROW &&
-                          QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "Első";
+        const bool seen =
+            sqlite3_step(s) == SQLITE_ROW &&
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "Első";
         sqlite3_finalize(s);
-        rc |= sqlite3_exec(other, "INSERT INTO Jogcim(JC_KOD, JC_NEV) VALUES ('200', 'Másik gép')", nullptr, nullptr, nullptr);
+        rc |= sqlite3_exec(other, "INSERT INTO Jogcim(JC_KOD, JC_NEV) VALUES ('200', 'Másik gép')", nullptr,
+                           nullptr, nullptr);
         sqlite3_close(other);
         _exit(seen && rc == SQLITE_OK ? 0 : 1);
     }
@@ -254,7 +265,8 @@ TEST_F(TableTest, SecondHandleContinuesAfterChangesOfTheFirst) {
     db->createTable(jogcimDef());
     Table a, b;
     openTable(a, "Jogcim");
-    for (const char* c : {"100", "200", "300", "400"}) addRow(a, c);
+    for (const char* c : {"100", "200", "300", "400"})
+        addRow(a, c);
     openTable(b, "JOGCIM.DB");  // names compare case-insensitively, ".DB" accepted
     b.first();
     b.next();  // on 200
@@ -272,7 +284,8 @@ TEST_F(TableTest, BookmarksAreRowIdentitiesAcrossHandles) {
     db->createTable(jogcimDef());
     Table a, b;
     openTable(a, "Jogcim");
-    for (const char* c : {"100", "200", "300"}) addRow(a, c);
+    for (const char* c : {"100", "200", "300"})
+        addRow(a, c);
     a.locate("JC_KOD", QString("200"));
     const Bookmark mark = a.bookmark();
     a.edit();
@@ -299,7 +312,8 @@ TEST_F(TableTest, FilterTextAndCallback) {
     db->createTable(jogcimDef());
     Table t;
     openTable(t, "Jogcim");
-    for (const char* c : {"26", "269", "270", "299", "300", "1000", "3273", "800A"}) addRow(t, c);
+    for (const char* c : {"26", "269", "270", "299", "300", "1000", "3273", "800A"})
+        addRow(t, c);
     struct Case {
         const char* filter;
         QStringList expected;
@@ -339,7 +353,8 @@ TEST_F(TableTest, DeleteUnderAFilterLandsOnTheNextAcceptedRow) {
     db->createTable(jogcimDef());
     Table t;
     openTable(t, "Jogcim");
-    for (const char* c : {"100", "150", "200", "250", "300"}) addRow(t, c);
+    for (const char* c : {"100", "150", "200", "250", "300"})
+        addRow(t, c);
     t.setFilter("JC_KOD <> '250'");
     t.setFiltered(true);
     t.locate("JC_KOD", QString("200"));
@@ -369,7 +384,8 @@ TEST_F(TableTest, EditOnAnEmptyTableStartsANewRecord) {
 TEST_F(TableTest, KeyModeFindsExactKeysAndStaysWhenNoneMatches) {
     TableDef d;
     d.name = "RJogcim";
-    d.fields = {Str("RJ_DG", 11), Str("RJ_JCKOD", 4), Typed("RJ_SORSZAM", FieldType::Integer), Str("RJ_NEV", 10)};
+    d.fields = {Str("RJ_DG", 11), Str("RJ_JCKOD", 4), Typed("RJ_SORSZAM", FieldType::Integer),
+                Str("RJ_NEV", 10)};
     d.primaryKey = {"RJ_DG", "RJ_JCKOD", "RJ_SORSZAM"};
     db->createTable(d);
     Table t;
@@ -426,7 +442,8 @@ TEST_F(TableTest, LocateAndLookup) {
         t.locate("JC_KOD", QString("130"));
         const bool found = t.locate("JC_NEV", c.value, c.options);
         EXPECT_EQ(found, !c.expectedCode.isEmpty()) << c.name;
-        EXPECT_EQ(t.fieldByName("JC_KOD").asString(), c.expectedCode.isEmpty() ? "130" : c.expectedCode) << c.name;
+        EXPECT_EQ(t.fieldByName("JC_KOD").asString(), c.expectedCode.isEmpty() ? "130" : c.expectedCode)
+            << c.name;
     }
     EXPECT_TRUE(t.locate("JC_KOD;JC_NEV", {QString("120"), QString("alapbér 2")}));
     t.first();

@@ -94,8 +94,8 @@ TEST_F(FieldValues, DatesAreIsoTextAndTheEmptyDateIsNull) {
         QString text;
         QString quoted;
     };
-    const Case cases[] = {{"2016.02.29", "'2016-02-29'"}, {"2016.3.1.", "'2016-03-01'"},
-                          {"    .  .  ", "NULL"},          {"", "NULL"}};
+    const Case cases[] = {
+        {"2016.02.29", "'2016-02-29'"}, {"2016.3.1.", "'2016-03-01'"}, {"    .  .  ", "NULL"}, {"", "NULL"}};
     for (const auto& c : cases) {
         d.setAsString(c.text);
         EXPECT_EQ(stored("JC_DATUM"), c.quoted) << c.text.toStdString();
@@ -112,7 +112,7 @@ TEST(SqlTypes, DeclaredTypesCarryFieldTypes) {
         FieldType type;
         int size;
     };
-    const Case cases[] = {{"CHAR(6)", FieldType::String, 6},     {"char ( 30 )", FieldType::String, 30},
+    const Case cases[] = {{"CHAR(6)", FieldType::String, 6},      {"char ( 30 )", FieldType::String, 30},
                           {"VARCHAR(11)", FieldType::String, 11}, {"SMALLINT", FieldType::SmallInt, 0},
                           {"INT", FieldType::Integer, 0},         {"INTEGER", FieldType::Integer, 0},
                           {"FLOAT", FieldType::Float, 0},         {"NUMERIC(10,2)", FieldType::Float, 0},
