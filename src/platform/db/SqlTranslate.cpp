@@ -92,7 +92,7 @@ QString TranslateLocalSql(const QString& sql, Database& db) {
     out.reserve(sql.size() + 16);
     bool expectTable = false;
     int depth = 0;
-    int fromDepth = -1;  // paren depth of the FROM list being read, -1: none
+    std::vector<int> fromDepths;  // paren depths of the FROM lists being read (sub-queries nest)
     for (size_t i = 0; i < toks.size(); ++i) {
         const Tok& t = toks[i];
         if (t.kind == Tok::Space || t.kind == Tok::Comment) {
@@ -113,18 +113,20 @@ QString TranslateLocalSql(const QString& sql, Database& db) {
             continue;
         }
         expectTable = false;
+        const bool inFromList = !fromDepths.empty() && fromDepths.back() == depth;
         if (t.text == QLatin1String("(")) {
             ++depth;
         } else if (t.text == QLatin1String(")")) {
-            if (depth == fromDepth) fromDepth = -1;
+            while (!fromDepths.empty() && fromDepths.back() >= depth)
+                fromDepths.pop_back();
             --depth;
-        } else if (t.text == QLatin1String(",") && depth == fromDepth) {
+        } else if (t.text == QLatin1String(",") && inFromList) {
             expectTable = true;
         } else if (t.kind == Tok::Word) {
-            if (depth == fromDepth && EndsFromList(t)) fromDepth = -1;
+            if (inFromList && EndsFromList(t)) fromDepths.pop_back();
             if (LeadsToTable(t)) {
                 expectTable = true;
-                if (Is(t, "from")) fromDepth = depth;
+                if (Is(t, "from")) fromDepths.push_back(depth);
             }
         }
         out += t.text;

@@ -270,6 +270,8 @@ TEST_F(QueryTest, TranslationRewritesOnlyTableNames) {
          "Alter Table \"FokFel\" Add FF_SFMUNKSZAM CHAR(6)"},
         {"Insert Into 'T' (A) Select A From 'U', 'V' Where A In (Select B From 'W')",
          "Insert Into \"T\" (A) Select A From \"U\", \"V\" Where A In (Select B From \"W\")"},
+        {"Select * From (Select A From 'U' Where A In ('x', 'y')) X, 'V' Where X.A = 'z, w'",
+         "Select * From (Select A From \"U\" Where A In ('x', 'y')) X, \"V\" Where X.A = 'z, w'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TranslateLocalSql(c.in, *db), c.out) << c.in.toStdString();
