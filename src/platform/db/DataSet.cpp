@@ -123,6 +123,7 @@ void DataSet::open() {
     --silent_;
     if (afterOpen) afterOpen(*this);
     notify(DataEvent::Opened);
+    if (onRow_) afterMove();  // standing on the first row counts as a scroll, as after any move
 }
 
 void DataSet::close() {

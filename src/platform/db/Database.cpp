@@ -281,6 +281,17 @@ void Database::fail(int rc, const QString& context) const {
 }
 
 Statement Database::prepare(const QString& sql) {
+    // Lists build many one-off texts: keep the cache bounded by dropping the statements not in use.
+    if (cache_.size() >= kMaxCachedStatements && cache_.find(sql) == cache_.end()) {
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (!it->second->inUse) {
+                sqlite3_finalize(it->second->stmt);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     auto& slot = cache_[sql];
     if (!slot) slot = std::make_unique<Cached>();
     if (slot->stmt && !slot->inUse) {

@@ -108,6 +108,8 @@ public:
     TableRef resolve(const QString& tableText);
     QString attach(const QString& folder);
     static constexpr int kMaxAttached = 8;  // SQLite allows 10; keep room
+    static constexpr size_t kMaxCachedStatements = 200;
+    size_t cachedStatements() const { return cache_.size(); }
 
     int transactionDepth() const { return txDepth_; }
 

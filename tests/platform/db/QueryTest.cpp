@@ -173,11 +173,11 @@ TEST_F(QueryTest, OpenAndScrollEventsAndRefresh) {
     q.sql() << "Select DG_TORZSSZAM From 'Dolgozo_001' Order By 1";
     q.open();
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(scrolled, 0);
+    EXPECT_EQ(scrolled, 1);  // on the first row
     q.next();
     q.next();
     q.next();  // at the end: no move, no event
-    EXPECT_EQ(scrolled, 2);
+    EXPECT_EQ(scrolled, 3);
     db->exec("INSERT INTO Dolgozo_001 (DG_TORZSSZAM) VALUES ('00000000004')");
     EXPECT_EQ(q.recordCount(), 3);  // a result is a snapshot until refreshed
     q.refresh();
@@ -255,6 +255,23 @@ TEST_F(QueryTest, AttachedFoldersAreLimited) {
     q.sql() << "Select A From '" + home.path() + "/2000/T.db'";
     q.open();
     EXPECT_EQ(q.field(0).asInteger(), 2000);
+}
+
+TEST_F(QueryTest, OneOffStatementsDoNotPileUp) {
+    Table t;
+    openTable(t, "Dolgozo_001");
+    t.first();  // a handle's statement stays usable across the clean-up
+    for (int i = 0; i < 3 * static_cast<int>(Database::kMaxCachedStatements); ++i) {
+        q.close();
+        q.sql().clear();
+        q.sql() << QString("Select Count(*) From 'Dolgozo_001' Where DG_MHKOD <> '%1'").arg(i);
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), 2);
+        q.close();
+        ASSERT_LE(db->cachedStatements(), Database::kMaxCachedStatements);
+    }
+    t.next();
+    EXPECT_EQ(t.fieldByName("DG_TORZSSZAM").asString(), "00000000002");
 }
 
 TEST_F(QueryTest, TranslationRewritesOnlyTableNames) {
