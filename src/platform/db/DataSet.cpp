@@ -227,11 +227,12 @@ QVariant DataSet::currentValue(int rowIndex) const {
     return r ? (*r)[static_cast<size_t>(rowIndex)] : QVariant();
 }
 
-void DataSet::setCurrentValue(int rowIndex, const QVariant& stored) {
+void DataSet::setCurrentValue(const Field& field, const QVariant& stored) {
+    const int rowIndex = field.rowIndex();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
         buffer_[static_cast<size_t>(rowIndex)] = stored;
         modified_ = true;
-        notify(DataEvent::FieldChanged);
+        notify(DataEvent::FieldChanged, &field);
         return;
     }
     if (state_ == DataSetState::SetKey) {
@@ -807,7 +808,7 @@ bool DataSet::rawFindKey(const std::vector<int>& keyRows, const Row& key) {
 
 // ---- observers --------------------------------------------------------------------------------------
 
-int DataSet::addObserver(std::function<void(DataEvent)> fn) {
+int DataSet::addObserver(std::function<void(DataEvent, const Field*)> fn) {
     observers_.emplace_back(nextObserver_, std::move(fn));
     return nextObserver_++;
 }
@@ -820,11 +821,11 @@ void DataSet::enableControls() {
     if (controlsDisabled_ > 0 && --controlsDisabled_ == 0) notify(DataEvent::DataChanged);
 }
 
-void DataSet::notify(DataEvent e) {
+void DataSet::notify(DataEvent e, const Field* field) {
     if (controlsDisabled_ > 0 || observers_.empty()) return;
     const auto copy = observers_;
     for (const auto& [id, fn] : copy)
-        fn(e);
+        fn(e, field);
 }
 
 }  // namespace dv

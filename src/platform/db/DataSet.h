@@ -134,7 +134,8 @@ public:
         beforePost, afterPost, afterCancel, beforeDelete, afterDelete;
     std::function<void(DataSet&, const EngineError&, PostErrorAction&)> onPostError;
 
-    int addObserver(std::function<void(DataEvent)> fn);
+    // The field is given with FieldChanged (the one written), null otherwise.
+    int addObserver(std::function<void(DataEvent, const Field*)> fn);
     void removeObserver(int id);
     // Nesting counter: while disabled, observers are not told (a loop over many rows).
     void disableControls() { ++controlsDisabled_; }
@@ -142,7 +143,7 @@ public:
 
     // Field access for Field; not for callers.
     QVariant currentValue(int rowIndex) const;
-    void setCurrentValue(int rowIndex, const QVariant& stored);
+    void setCurrentValue(const Field& field, const QVariant& stored);
     DataSetState effectiveState() const;
 
 protected:
@@ -175,7 +176,7 @@ protected:
     virtual std::vector<int> keyRowIndexes() const { return {}; }
 
     // Field definitions given by the subclass before opening (declared fields).
-    void notify(DataEvent e);
+    void notify(DataEvent e, const Field* field = nullptr);
     bool hasCurrent() const { return rawCurrent() != nullptr; }
     std::vector<FieldDef> declaredFields_;
 
@@ -221,7 +222,7 @@ private:
     bool filtered_ = false;
     bool filterCaseInsensitive_ = false;
     std::function<bool(DataSet&)> filterRecord_;
-    std::vector<std::pair<int, std::function<void(DataEvent)>>> observers_;
+    std::vector<std::pair<int, std::function<void(DataEvent, const Field*)>>> observers_;
     int nextObserver_ = 1;
     int controlsDisabled_ = 0;
     int silent_ = 0;        // internal walks: no scroll events

@@ -284,7 +284,7 @@ void Field::setStoredValue(const QVariant& stored) {
     if (rowIndex_ < 0)
         throw EngineError(EngineCode::NotEditing,
                           QStringLiteral("A számított mező nem írható: %1").arg(def_.name));
-    owner_->setCurrentValue(rowIndex_, stored);
+    owner_->setCurrentValue(*this, stored);
 }
 
 void Field::setValue(const QVariant& v) {

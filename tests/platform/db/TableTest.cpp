@@ -545,7 +545,11 @@ TEST_F(TableTest, EventsAndReadOnly) {
     };
     t.afterPost = [&](DataSet&) { log << "afterPost"; };
     int scrolls = 0;
-    const int observer = t.addObserver([&](DataEvent e) { scrolls += e == DataEvent::Scrolled; });
+    QStringList changedFields;
+    const int observer = t.addObserver([&](DataEvent e, const Field* f) {
+        scrolls += e == DataEvent::Scrolled;
+        if (e == DataEvent::FieldChanged) changedFields << f->fieldName();
+    });
     openTable(t, "Jogcim");
     addRow(t, "100");
     addRow(t, "200");
@@ -555,6 +559,7 @@ TEST_F(TableTest, EventsAndReadOnly) {
     t.first();
     t.next();
     EXPECT_EQ(scrolls, 2);
+    EXPECT_EQ(changedFields, (QStringList{"JC_KOD", "JC_NEV", "JC_KOD", "JC_NEV"}));
     t.removeObserver(observer);
     t.close();
     t.setReadOnly(true);
