@@ -200,10 +200,39 @@ void BM_HandleWalk(benchmark::State& state) {
     }
 }
 
+// A compilation: walk the payroll rows and post into another table as it goes. Changes of the other
+// table must not make the walking handle fetch its pages again.
+void BM_HandleWalkWhilePosting(benchmark::State& state) {
+    EnsureWalkTable();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fresh("Compiled");
+        dv::Table walk, out;
+        walk.setDatabaseName(g_folder);
+        walk.setTableName("Walk");
+        walk.open();
+        out.setDatabaseName(g_folder);
+        out.setTableName("Compiled");
+        out.open();
+        state.ResumeTiming();
+        dv::Transaction tx(walk.database());
+        int n = 0;
+        for (walk.first(); !walk.eof(); walk.next()) {
+            out.append();
+            for (int c = 0; c < walk.fieldCount(); ++c) out.field(c).setStoredValue(walk.field(c).storedValue());
+            out.post();
+            ++n;
+        }
+        tx.commit();
+        if (n != kRows) state.SkipWithError("wrong row count");
+    }
+}
+
 BENCHMARK(BM_RawAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HandleAppend)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HandleWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HandleWalkWhilePosting)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Remembers the times so that the ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
