@@ -219,7 +219,8 @@ void BM_HandleWalkWhilePosting(benchmark::State& state) {
         int n = 0;
         for (walk.first(); !walk.eof(); walk.next()) {
             out.append();
-            for (int c = 0; c < walk.fieldCount(); ++c) out.field(c).setStoredValue(walk.field(c).storedValue());
+            for (int c = 0; c < walk.fieldCount(); ++c)
+                out.field(c).setStoredValue(walk.field(c).storedValue());
             out.post();
             ++n;
         }

@@ -274,6 +274,22 @@ bool Table::rawGoto(qint64 id) {
 void Table::rawPost(Row& buffer, bool inserting, bool) {
     const int n = static_cast<int>(columns_.size());
     qint64 id = 0;
+    // SQLite lets NULLs repeat inside a primary key; a key with an empty part must still be unique.
+    bool nullInKey = false;
+    for (int k : keyCols_)
+        nullInKey = nullInKey || buffer[static_cast<size_t>(k)].isNull();
+    if (nullInKey) {
+        QStringList conds;
+        for (size_t i = 0; i < keyCols_.size(); ++i)
+            conds << QStringLiteral("%1 IS ?%2").arg(QuoteIdentifier(columns_[keyCols_[i]])).arg(i + 1);
+        Statement s = db_->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid <> ?%3")
+                                       .arg(qtable_, conds.join(QStringLiteral(" AND ")))
+                                       .arg(keyCols_.size() + 1));
+        for (size_t i = 0; i < keyCols_.size(); ++i)
+            s.bind(static_cast<int>(i) + 1, buffer[static_cast<size_t>(keyCols_[i])]);
+        s.bind(static_cast<int>(keyCols_.size()) + 1, QVariant(inserting ? qint64(-1) : rawId()));
+        if (s.step()) throw EngineError(EngineCode::KeyViolation, QStringLiteral("Kulcs megsértése."));
+    }
     if (inserting) {
         for (int i = 0; i < n; ++i)
             if (types_[static_cast<size_t>(i)] == FieldType::AutoInc &&

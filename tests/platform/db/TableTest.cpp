@@ -157,6 +157,45 @@ TEST_F(TableTest, ErrorCodesOfPostWithoutHandler) {
     EXPECT_EQ(t.state(), DataSetState::Edit);
 }
 
+TEST_F(TableTest, AKeyWithAnEmptyPartIsStillUnique) {
+    TableDef d;
+    d.name = "Kulcs";
+    d.fields = {Str("A", 3), Str("B", 3), Str("C", 3)};
+    d.primaryKey = {"A", "B"};
+    db->createTable(d);
+    Table t;
+    openTable(t, "Kulcs");
+    auto add = [&](const QString& a, const QString& b) {
+        t.append();
+        t.field(0).setAsString(a);
+        t.field(1).setAsString(b);
+        t.post();
+    };
+    add("x", "");
+    add("x", "y");
+    add("", "");
+    struct Case {
+        const char* name;
+        QString a, b;
+    };
+    const Case cases[] = {{"empty second part", "x", ""}, {"whole key empty", "", ""}};
+    for (const auto& c : cases) {
+        try {
+            add(c.a, c.b);
+            ADD_FAILURE() << c.name << ": duplicate accepted";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.code(), EngineCode::KeyViolation) << c.name;
+        }
+        t.cancel();
+    }
+    // Editing a row without touching its key is no violation with itself.
+    t.first();
+    t.edit();
+    t.field(2).setAsString("z");
+    t.post();
+    EXPECT_EQ(t.recordCount(), 3);
+}
+
 TEST_F(TableTest, PostedRowStaysCurrentAtItsKeyPosition) {
     db->createTable(jogcimDef());
     Table t;
