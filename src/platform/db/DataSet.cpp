@@ -25,6 +25,13 @@ QString StateName(DataSetState state) {
 }
 
 namespace {
+// Internal moves fire no scroll events.
+struct Silent {
+    explicit Silent(int& counter) : c(counter) { ++c; }
+    ~Silent() { --c; }
+    int& c;
+};
+
 // Restores the raw cursor of a dataset after an internal walk (locate, lookup, counting).
 class WalkGuard {
 public:
@@ -110,17 +117,15 @@ void DataSet::open() {
     state_ = DataSetState::Browse;
     onRow_ = false;
     eof_ = bof_ = true;
-    ++silent_;
     try {
+        Silent quiet(silent_);
         first();
     } catch (...) {
-        --silent_;
         state_ = DataSetState::Inactive;
         closeStorage();
         fields_.clear();
         throw;
     }
-    --silent_;
     if (afterOpen) afterOpen(*this);
     notify(DataEvent::Opened);
     if (onRow_) afterMove();  // standing on the first row counts as a scroll, as after any move
@@ -146,14 +151,15 @@ void DataSet::refresh() {
     const bool had = onRow_;
     const qint64 id = had ? rawId() : -1;
     rawRefresh();
-    ++silent_;
-    if (had && rawGoto(id) && accepted()) {
-        onRow_ = true;
-        eof_ = bof_ = false;
-    } else {
-        first();
+    {
+        Silent quiet(silent_);
+        if (had && rawGoto(id) && accepted()) {
+            onRow_ = true;
+            eof_ = bof_ = false;
+        } else {
+            first();
+        }
     }
-    --silent_;
     notify(DataEvent::DataChanged);
 }
 
@@ -351,8 +357,8 @@ int DataSet::moveBy(int distance) {
     requireActive();
     checkBrowseMode();
     int moved = 0;
-    ++silent_;
-    try {
+    {
+        Silent quiet(silent_);
         while (distance > 0 && !eof_) {
             next();
             if (!eof_) ++moved, --distance;
@@ -361,11 +367,7 @@ int DataSet::moveBy(int distance) {
             prior();
             if (!bof_) --moved, ++distance;
         }
-    } catch (...) {
-        --silent_;
-        throw;
     }
-    --silent_;
     if (moved != 0) afterMove();
     return moved;
 }
