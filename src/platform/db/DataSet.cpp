@@ -492,7 +492,7 @@ bool DataSet::locate(const QString& fieldList, const std::vector<QVariant>& valu
                                  ? QVariant()
                                  : QVariant(values[i].toString()));
         else
-            wanted.push_back(fs[i]->toStored(values[i]));
+            wanted.push_back(fs[i]->toSearchValue(values[i]));
     }
     WalkGuard guard(onRow_, onRow_ ? rawId() : -1, [this](qint64 i) { return rawGoto(i); });
     const bool wasWalking = walking_;
@@ -536,7 +536,7 @@ QVariant DataSet::lookup(const QString& keyFields, const std::vector<QVariant>& 
     const Field& result = fieldByName(resultField);
     std::vector<QVariant> wanted;
     for (size_t i = 0; i < fs.size(); ++i)
-        wanted.push_back(fs[i]->toStored(keyValues[i]));
+        wanted.push_back(fs[i]->toSearchValue(keyValues[i]));
     const DataSetState saved = state_;
     WalkGuard guard(onRow_, onRow_ ? rawId() : -1, [this](qint64 i) { return rawGoto(i); });
     const bool wasWalking = walking_;

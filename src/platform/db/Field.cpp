@@ -280,6 +280,14 @@ QVariant Field::toStored(const QVariant& in) const {
     return in;
 }
 
+QVariant Field::toSearchValue(const QVariant& v) const {
+    if (IsTextType(def_.type) && v.isValid() && !v.isNull() && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    return toStored(v);
+}
+
 void Field::setStoredValue(const QVariant& stored) {
     if (rowIndex_ < 0)
         throw EngineError(EngineCode::NotEditing,

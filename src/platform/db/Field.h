@@ -41,6 +41,9 @@ public:
 
     // The stored form of a value for this field (what setValue would store). Throws on bad text.
     QVariant toStored(const QVariant& v) const;
+    // The form to compare stored values with: as toStored, but text is not cut to the size, so that a
+    // longer text never matches a stored one by its first characters.
+    QVariant toSearchValue(const QVariant& v) const;
     QVariant storedValue() const;
     void setStoredValue(const QVariant& stored);  // as read from another field of the same kind
 

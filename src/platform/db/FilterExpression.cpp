@@ -106,9 +106,9 @@ public:
         bool prefix = false;
         if (fieldSide && r_.kind == Operand::Literal) {
             if (op_ == u"=" || op_ == u"<>") prefix = trailingStar(&b);
-            b = fieldSide->toStored(b);
+            b = fieldSide->toSearchValue(b);
         }
-        if (fieldSide2 && l_.kind == Operand::Literal) a = fieldSide2->toStored(a);
+        if (fieldSide2 && l_.kind == Operand::Literal) a = fieldSide2->toSearchValue(a);
         if (prefix) {
             const QString x = a.toString(), y = b.toString();
             const bool m = !a.isNull() && x.startsWith(y, ci ? Qt::CaseInsensitive : Qt::CaseSensitive);

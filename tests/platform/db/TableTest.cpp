@@ -362,6 +362,7 @@ TEST_F(TableTest, FilterTextAndCallback) {
         {"JC_KOD >= '270' and JC_KOD < '300'", {"270", "299"}},
         {"JC_KOD >= '300'", {"300", "3273", "800A"}},
         {"JC_KOD = '27*'", {"270"}},
+        {"JC_KOD = '800AB'", {}},  // longer than the field: no row, not the cut text
         {"not (JC_KOD <> '299')", {"299"}},
         {"JC_NEV = NULL and (JC_KOD = '26' or JC_KOD = '1000')", {"1000", "26"}},
     };
@@ -485,6 +486,14 @@ TEST_F(TableTest, LocateAndLookup) {
             << c.name;
     }
     EXPECT_TRUE(t.locate("JC_KOD;JC_NEV", {QString("120"), QString("alapbér 2")}));
+    // A value longer than the field never matches by its first characters.
+    addRow(t, "1400", "Négy");
+    EXPECT_FALSE(t.locate("JC_KOD", QString("14000")));
+    EXPECT_FALSE(t.lookup("JC_KOD", {QString("14000")}, "JC_NEV").isValid());
+    t.setFilter("JC_KOD = '14000'");
+    t.setFiltered(true);
+    EXPECT_TRUE(t.isEmpty());
+    t.setFiltered(false);
     t.first();
     EXPECT_EQ(t.lookup("JC_KOD", {QString("130")}, "JC_NEV").toString(), "Prémium");
     EXPECT_FALSE(t.lookup("JC_KOD", {QString("999")}, "JC_NEV").isValid());
