@@ -24,7 +24,23 @@ namespace dv {
 
 class FilterExpression;
 
-enum class DataSetState { Inactive, Browse, Edit, Insert, SetKey, CalcFields, Filter };
+// The engine itself uses the first seven; the others exist so that every state the program log knows
+// has its name.
+enum class DataSetState {
+    Inactive,
+    Browse,
+    Edit,
+    Insert,
+    SetKey,
+    CalcFields,
+    Filter,
+    NewValue,
+    OldValue,
+    CurValue,
+    BlockRead,
+    InternalCalc,
+    Opening,
+};
 // The names the program log prints: "dsInactive", "dsBrowse", "dsEdit" ...
 QString StateName(DataSetState state);
 
