@@ -20,6 +20,18 @@ QString StateName(DataSetState state) {
             return QStringLiteral("dsCalcFields");
         case DataSetState::Filter:
             return QStringLiteral("dsFilter");
+        case DataSetState::NewValue:
+            return QStringLiteral("dsNewValue");
+        case DataSetState::OldValue:
+            return QStringLiteral("dsOldValue");
+        case DataSetState::CurValue:
+            return QStringLiteral("dsCurValue");
+        case DataSetState::BlockRead:
+            return QStringLiteral("dsBlockRead");
+        case DataSetState::InternalCalc:
+            return QStringLiteral("dsInternalCalc");
+        case DataSetState::Opening:
+            return QStringLiteral("dsOpening");
     }
     return QString();
 }

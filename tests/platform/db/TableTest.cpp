@@ -123,6 +123,20 @@ TEST_F(TableTest, KeyViolationLeavesTheRecordInInsertWithItsValues) {
     EXPECT_EQ(t.recordCount(), 1);
 }
 
+TEST(DataSetStates, NamesAsTheLogPrintsThem) {
+    const std::pair<DataSetState, const char*> names[] = {
+        {DataSetState::Inactive, "dsInactive"},   {DataSetState::Browse, "dsBrowse"},
+        {DataSetState::Edit, "dsEdit"},           {DataSetState::Insert, "dsInsert"},
+        {DataSetState::SetKey, "dsSetKey"},       {DataSetState::CalcFields, "dsCalcFields"},
+        {DataSetState::Filter, "dsFilter"},       {DataSetState::NewValue, "dsNewValue"},
+        {DataSetState::OldValue, "dsOldValue"},   {DataSetState::CurValue, "dsCurValue"},
+        {DataSetState::BlockRead, "dsBlockRead"}, {DataSetState::InternalCalc, "dsInternalCalc"},
+        {DataSetState::Opening, "dsOpening"},
+    };
+    for (const auto& [state, name] : names)
+        EXPECT_EQ(StateName(state), QString(name));
+}
+
 TEST_F(TableTest, ErrorCodesOfPostWithoutHandler) {
     db->createTable(jogcimDef());
     Table t;
