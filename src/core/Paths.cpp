@@ -26,13 +26,6 @@ QString PreviousAlias() {
     return QStringLiteral("VX%1").arg(ShortYear().toInt() - 1, 2, 10, QLatin1Char('0'));
 }
 
-QString HomeFolder() {
-    const QString env = qEnvironmentVariable("DOVRIMA_HOME");
-    const QString home = env.isEmpty() ? QDir::home().filePath(QStringLiteral("Dovrima")) : env;
-    // Always absolute and clean: the program never relies on the current directory.
-    return QDir::cleanPath(QDir(home).absolutePath());
-}
-
 QString DataFolder() {
     return HomeFolder();
 }

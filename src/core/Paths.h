@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "platform/db/Paths.h"  // HomeFolder()
+
 namespace dv {
 
 // The year this build serves, "2016".
@@ -21,8 +23,6 @@ QString VersionText();
 QString CurrentAlias();
 QString PreviousAlias();
 
-// DOVRIMA_HOME when set and not empty, otherwise ~/Dovrima; without a trailing separator.
-QString HomeFolder();
 // The data folder: one subfolder per processing year. It is the home folder itself.
 QString DataFolder();
 // The folder of the year's database, DataFolder()/ProcessingYear().

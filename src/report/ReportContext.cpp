@@ -1,5 +1,7 @@
 #include "report/ReportContext.h"
 
+#include "platform/db/Paths.h"
+
 #include <QDir>
 
 namespace dv {
@@ -25,8 +27,7 @@ QString ReportProcessingYear() {
 }
 
 QString ReportHomeFolder() {
-    const QString home = qEnvironmentVariable("DOVRIMA_HOME");
-    return home.isEmpty() ? QDir::home().filePath(QStringLiteral("Dovrima")) : home;
+    return HomeFolder();
 }
 
 void SetReportClock(std::function<QDateTime()> clock) {

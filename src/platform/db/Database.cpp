@@ -1,0 +1,537 @@
+#include "platform/db/Database.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "platform/db/EngineConfig.h"
+#include "platform/db/Paths.h"
+
+namespace dv {
+
+namespace {
+
+std::map<QString, std::weak_ptr<Database>>& Registry() {
+    static std::map<QString, std::weak_ptr<Database>> registry;
+    return registry;
+}
+
+QString CanonicalFolder(const QString& folder) {
+    QString f = folder;
+    f.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QFileInfo info(f);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Upper and lower case for every letter, not only ASCII: names with accents compare as the program expects.
+void QtCaseFunction(sqlite3_context* ctx, int, sqlite3_value** argv, bool upper) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QString s = QString::fromUtf8(text, sqlite3_value_bytes(argv[0]));
+    const QByteArray out = (upper ? s.toUpper() : s.toLower()).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+void UpperFunction(sqlite3_context* c, int n, sqlite3_value** v) {
+    QtCaseFunction(c, n, v, true);
+}
+void LowerFunction(sqlite3_context* c, int n, sqlite3_value** v) {
+    QtCaseFunction(c, n, v, false);
+}
+
+}  // namespace
+
+// ---- Statement --------------------------------------------------------------------------------------
+
+Statement::Statement(Database& db, sqlite3_stmt* stmt, bool* inUse, bool owned)
+    : db_(&db), stmt_(stmt), inUse_(inUse), owned_(owned) {}
+
+Statement::Statement(Statement&& o) noexcept
+    : db_(o.db_), stmt_(o.stmt_), inUse_(o.inUse_), owned_(o.owned_) {
+    o.stmt_ = nullptr;
+    o.inUse_ = nullptr;
+}
+
+Statement::~Statement() {
+    if (!stmt_) return;
+    if (owned_) {
+        sqlite3_finalize(stmt_);
+    } else {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        if (inUse_) *inUse_ = false;
+    }
+}
+
+void Statement::bind(int index, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (v.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(stmt_, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray u = v.toString().toUtf8();
+                rc =
+                    sqlite3_bind_text64(stmt_, index, u.constData(), u.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+        }
+    }
+    if (rc != SQLITE_OK) db_->fail(rc, QStringLiteral("paraméter"));
+}
+
+void Statement::bindAll(const std::vector<QVariant>& values) {
+    for (size_t i = 0; i < values.size(); ++i)
+        bind(static_cast<int>(i) + 1, values[i]);
+}
+
+int Statement::parameterIndex(const QString& name) const {
+    return sqlite3_bind_parameter_index(stmt_, (QLatin1Char(':') + name).toUtf8().constData());
+}
+int Statement::parameterCount() const {
+    return sqlite3_bind_parameter_count(stmt_);
+}
+QString Statement::parameterName(int index) const {
+    const char* n = sqlite3_bind_parameter_name(stmt_, index);
+    return n ? QString::fromUtf8(n) : QString();
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(stmt_);
+    db_->fail(rc, QString::fromUtf8(sqlite3_sql(stmt_)));
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+QString Statement::columnDeclType(int i) const {
+    const char* t = sqlite3_column_decltype(stmt_, i);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+QVariant Statement::value(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt_, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, i));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                                              sqlite3_column_bytes(stmt_, i)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
+                                       sqlite3_column_bytes(stmt_, i)));
+        default:
+            return QVariant();
+    }
+}
+
+qint64 Statement::int64(int i) const {
+    return sqlite3_column_int64(stmt_, i);
+}
+
+// ---- names ------------------------------------------------------------------------------------------
+
+bool IsValidIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral(R"(^\w+$)"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    return !name.isEmpty() && name.size() <= 128 && re.match(name).hasMatch();
+}
+
+QString QuoteIdentifier(const QString& name) {
+    if (!IsValidIdentifier(name))
+        throw EngineError(EngineCode::InvalidName, QStringLiteral("Érvénytelen név: \"%1\"").arg(name));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+void SplitTableText(const QString& text, QString* folder, QString* name) {
+    QString t = text.trimmed();
+    if (t.size() >= 2 && (t.front() == QLatin1Char('\'') || t.front() == QLatin1Char('"')) &&
+        t.back() == t.front())
+        t = t.mid(1, t.size() - 2).trimmed();
+    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype slash = t.lastIndexOf(QLatin1Char('/'));
+    *folder = slash >= 0 ? t.left(slash) : QString();
+    QString base = slash >= 0 ? t.mid(slash + 1) : t;
+    if (base.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) base.chop(3);
+    *name = base;
+}
+
+QString TableRef::quoted() const {
+    return QuoteIdentifier(schema) + QLatin1Char('.') + QuoteIdentifier(name);
+}
+
+// ---- Database ---------------------------------------------------------------------------------------
+
+std::shared_ptr<Database> Database::open(const QString& folder) {
+    if (folder.trimmed().isEmpty())
+        throw EngineError(EngineCode::NoSuchTable, QStringLiteral("Nincs megadva az adatbázis."));
+    QDir().mkpath(folder);
+    const QString key = CanonicalFolder(folder);
+    auto& reg = Registry();
+    if (auto it = reg.find(key); it != reg.end())
+        if (auto db = it->second.lock()) return db;
+    std::shared_ptr<Database> db(new Database(key));
+    reg[key] = db;
+    return db;
+}
+
+bool Database::isOpen(const QString& folder) {
+    auto& reg = Registry();
+    const auto it = reg.find(CanonicalFolder(folder));
+    return it != reg.end() && !it->second.expired();
+}
+
+std::shared_ptr<Database> Database::forName(const QString& databaseName) {
+    return open(DatabaseFolder(databaseName));
+}
+
+Database::Database(const QString& folder) : folder_(folder) {
+    const QByteArray path = filePath().toUtf8();
+    const int rc = sqlite3_open_v2(path.constData(), &db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw EngineError({EngineCode::SqlError, rc},
+                          QStringLiteral("Az adatbázis nem nyitható meg: %1 (%2)").arg(filePath(), msg));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 10000);
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // The old engine's LIKE tells upper and lower case apart; SQLite's does not by default.
+    exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+    sqlite3_create_function_v2(db_, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, UpperFunction,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LowerFunction,
+                               nullptr, nullptr, nullptr);
+}
+
+Database::~Database() {
+    for (auto& [sql, c] : cache_)
+        sqlite3_finalize(c->stmt);
+    cache_.clear();
+    sqlite3_close_v2(db_);
+    auto& reg = Registry();
+    if (auto it = reg.find(folder_); it != reg.end() && it->second.expired()) reg.erase(it);
+}
+
+quint64 Database::changeStamp(const QString& table) const {
+    const auto it = tableStamps_.find(table.toLower());
+    return stamp_ + (it == tableStamps_.end() ? 0 : it->second);
+}
+
+QString Database::filePath() const {
+    return folder_ + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
+}
+
+void Database::fail(int rc, const QString& context) const {
+    const int ext = db_ ? sqlite3_extended_errcode(db_) : rc;
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    switch (ext) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE:
+            throw EngineError({EngineCode::KeyViolation, ext},
+                              QStringLiteral("Kulcs megsértése. (%1)").arg(msg));
+        case SQLITE_CONSTRAINT_NOTNULL:
+            throw EngineError({EngineCode::RequiredField, ext},
+                              QStringLiteral("Kötelező mező nincs kitöltve. (%1)").arg(msg));
+        default:
+            break;
+    }
+    if ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_LOCKED)
+        throw EngineError({EngineCode::Locked, ext},
+                          QStringLiteral("Az adatbázist egy másik munkaállomás foglalja: %1").arg(msg));
+    Q_UNUSED(rc);
+    throw EngineError({EngineCode::SqlError, ext},
+                      QStringLiteral("Adatbázis hiba: %1\n%2").arg(msg, context));
+}
+
+Statement Database::prepare(const QString& sql) {
+    // Lists build many one-off texts: keep the cache bounded by dropping the statements not in use.
+    if (cache_.size() >= kMaxCachedStatements && cache_.find(sql) == cache_.end()) {
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (!it->second->inUse) {
+                sqlite3_finalize(it->second->stmt);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    auto& slot = cache_[sql];
+    if (!slot) slot = std::make_unique<Cached>();
+    if (slot->stmt && !slot->inUse) {
+        slot->inUse = true;
+        return Statement(*this, slot->stmt, &slot->inUse, false);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()),
+                                      slot->stmt ? 0 : SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!slot->stmt) cache_.erase(sql);
+        fail(rc, sql);
+    }
+    if (slot->stmt) return Statement(*this, stmt, nullptr, true);  // in use already: a private copy
+    slot->stmt = stmt;
+    slot->inUse = true;
+    return Statement(*this, stmt, &slot->inUse, false);
+}
+
+void Database::exec(const QString& sql, const std::vector<QVariant>& values) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) fail(rc, sql);
+    Statement s(*this, stmt, nullptr, true);
+    s.bindAll(values);
+    s.run();
+}
+
+bool Database::tableExists(const QString& name) {
+    QString folder, base;
+    SplitTableText(name, &folder, &base);
+    if (!IsValidIdentifier(base)) return false;
+    Statement s = prepare(
+        QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE"));
+    s.bind(1, base);
+    return s.step();
+}
+
+void Database::createTable(const TableDef& def, const QString& name, bool replace) {
+    QString folder, base;
+    SplitTableText(name.isEmpty() ? def.name : name, &folder, &base);
+    const QString table = QuoteIdentifier(base);
+    if (def.fields.empty())
+        throw EngineError(EngineCode::SqlError, QStringLiteral("A táblának nincs mezője: %1").arg(base));
+    QStringList cols;
+    for (const auto& f : def.fields) {
+        QString c = QuoteIdentifier(f.name) + QLatin1Char(' ') + SqlTypeFor(f.type, f.size);
+        if (f.required) c += QStringLiteral(" NOT NULL");
+        cols << c;
+    }
+    if (!def.primaryKey.isEmpty()) {
+        QStringList pk;
+        for (const auto& k : def.primaryKey)
+            pk << QuoteIdentifier(k.trimmed());
+        cols << QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(QLatin1Char(',')));
+    }
+    Transaction tx(*this);
+    if (replace) exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols.join(QStringLiteral(", "))));
+    for (const auto& idx : def.indexes) {
+        QStringList parts;
+        for (const auto& f : idx.fields) {
+            QString p = QuoteIdentifier(f.trimmed());
+            if (idx.caseInsensitive) p += QStringLiteral(" COLLATE NOCASE");
+            if (idx.descending) p += QStringLiteral(" DESC");
+            parts << p;
+        }
+        // Index names are global in a database: prefix them with the table's name.
+        exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                 .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
+                      QuoteIdentifier(base + QLatin1Char('_') + idx.name), table,
+                      parts.join(QLatin1Char(','))));
+    }
+    tx.commit();
+    noteChange();
+}
+
+TableDef Database::describeTable(const QString& name, const QString& schema) {
+    QString folder, base;
+    SplitTableText(name, &folder, &base);
+    TableDef def;
+    const QString qs = QuoteIdentifier(schema);
+    {
+        Statement s =
+            prepare(QStringLiteral(
+                        "SELECT name FROM %1.sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE")
+                        .arg(qs));
+        s.bind(1, base);
+        if (!s.step())
+            throw EngineError(EngineCode::NoSuchTable, QStringLiteral("A tábla nem létezik: %1").arg(base));
+        def.name = s.value(0).toString();
+    }
+    std::map<int, QString> pk;
+    {
+        Statement s = prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(qs, QuoteIdentifier(def.name)));
+        while (s.step()) {
+            FieldDef f;
+            f.name = s.value(1).toString();
+            f.type = FieldTypeFromSql(s.value(2).toString(), &f.size);
+            f.required = s.int64(3) != 0;
+            def.fields.push_back(f);
+            if (s.int64(5) > 0) pk[static_cast<int>(s.int64(5))] = f.name;
+        }
+    }
+    for (const auto& [n, f] : pk)
+        def.primaryKey << f;
+    std::vector<std::pair<QString, bool>> indexes;
+    {
+        Statement s = prepare(QStringLiteral("PRAGMA %1.index_list(%2)").arg(qs, QuoteIdentifier(def.name)));
+        while (s.step())
+            if (s.value(3).toString() == QLatin1String("c"))
+                indexes.emplace_back(s.value(1).toString(), s.int64(2) != 0);
+    }
+    for (const auto& [iname, unique] : indexes) {
+        IndexDef idx;
+        idx.name = iname.startsWith(def.name + QLatin1Char('_')) ? iname.mid(def.name.size() + 1) : iname;
+        idx.unique = unique;
+        Statement s = prepare(QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(qs, QuoteIdentifier(iname)));
+        while (s.step()) {
+            if (s.int64(5) == 0) continue;  // not a key column
+            idx.fields << s.value(2).toString();
+            idx.descending = s.int64(3) != 0;
+            idx.caseInsensitive =
+                s.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+        }
+        def.indexes.push_back(idx);
+    }
+    return def;
+}
+
+void Database::copyTable(const QString& templateName, const QString& newName, bool withRows) {
+    TableDef def = describeTable(templateName);
+    QString folder, base;
+    SplitTableText(newName, &folder, &base);
+    Transaction tx(*this);
+    createTable(def, base, true);
+    if (withRows)
+        exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2")
+                 .arg(QuoteIdentifier(base), QuoteIdentifier(def.name)));
+    tx.commit();
+    noteChange();
+}
+
+void Database::dropTable(const QString& name) {
+    QString folder, base;
+    SplitTableText(name, &folder, &base);
+    exec(QStringLiteral("DROP TABLE %1").arg(QuoteIdentifier(base)));
+    noteChange();
+}
+
+void Database::addColumn(const QString& table, const FieldDef& field) {
+    QString folder, base;
+    SplitTableText(table, &folder, &base);
+    exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+             .arg(QuoteIdentifier(base), QuoteIdentifier(field.name), SqlTypeFor(field.type, field.size)));
+    noteChange();
+}
+
+QString Database::attach(const QString& folder) {
+    const QString key = CanonicalFolder(folder);
+    if (key == folder_) return QStringLiteral("main");
+    if (auto it = attached_.find(key); it != attached_.end()) return it->second;
+    if (static_cast<int>(attached_.size()) >= kMaxAttached)
+        throw EngineError(EngineCode::SqlError,
+                          QStringLiteral("Túl sok csatolt adatbázis (legfeljebb %1).").arg(kMaxAttached));
+    const QString file = key + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
+    if (!QFileInfo::exists(file))
+        throw EngineError(EngineCode::NoSuchTable, QStringLiteral("Az adatbázis nem létezik: %1").arg(file));
+    const QString schema = QStringLiteral("y%1").arg(attached_.size() + 1);
+    const QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+    exec(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema), {uri});
+    attached_[key] = schema;
+    return schema;
+}
+
+TableRef Database::resolve(const QString& tableText) {
+    QString folder, base;
+    SplitTableText(tableText, &folder, &base);
+    if (!IsValidIdentifier(base))
+        throw EngineError(EngineCode::InvalidName, QStringLiteral("Érvénytelen táblanév: %1").arg(tableText));
+    TableRef ref;
+    ref.schema = folder.isEmpty() ? QStringLiteral("main") : attach(folder);
+    ref.name = base;
+    return ref;
+}
+
+void Database::begin() {
+    if (txDepth_ == 0)
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        exec(QStringLiteral("SAVEPOINT dv_tx%1").arg(txDepth_));
+    ++txDepth_;
+}
+
+void Database::commitLevel() {
+    if (txDepth_ == 1)
+        exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("RELEASE dv_tx%1").arg(txDepth_ - 1));
+    --txDepth_;
+}
+
+void Database::rollbackLevel() {
+    --txDepth_;
+    if (txDepth_ == 0) {
+        if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
+    } else {
+        exec(QStringLiteral("ROLLBACK TO dv_tx%1").arg(txDepth_));
+        exec(QStringLiteral("RELEASE dv_tx%1").arg(txDepth_));
+    }
+    noteChange();
+}
+
+// ---- Transaction ------------------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : keep_(db.shared_from_this()), db_(db) {
+    db_.begin();
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        db_.rollbackLevel();
+    } catch (...) {
+        // A destructor must not throw; the connection rolls back on its own when the statement failed.
+    }
+}
+
+void Transaction::commit() {
+    if (done_) return;
+    db_.commitLevel();
+    done_ = true;
+}
+
+void Transaction::rollback() {
+    if (done_) return;
+    done_ = true;
+    db_.rollbackLevel();
+}
+
+}  // namespace dv

@@ -1,0 +1,162 @@
+#pragma once
+// One SQLite database per alias folder, opened once per process and shared by every handle and query
+// on that folder. It holds the folder's tables, creates them from the catalogue's descriptions, runs
+// statements (cached), attaches other folders read-only for queries that join them, and counts the
+// changes made through it so that cursors know when their cached rows may be stale.
+//
+// Durability: rollback journal (a shared folder on a network file system must not use WAL),
+// synchronous=FULL and autocommit, so every change is on disk when the call returns; a busy timeout
+// makes a second workstation wait for a short write instead of failing at once.
+
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/db/EngineError.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Values.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dv {
+
+class Database;
+
+// A prepared statement borrowed from the database's cache; reset and given back when destroyed.
+class Statement {
+public:
+    Statement(Database& db, sqlite3_stmt* stmt, bool* inUse, bool owned);
+    Statement(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    void bind(int index, const QVariant& value);  // 1-based; null QVariant binds NULL
+    void bindAll(const std::vector<QVariant>& values);
+    int parameterIndex(const QString& name) const;  // ":name"; 0 when absent
+    int parameterCount() const;
+    QString parameterName(int index) const;
+    // Steps once: true while a row is there. Throws EngineError on failure.
+    bool step();
+    void run();  // steps to the end (for statements without rows)
+    int columnCount() const;
+    QString columnName(int i) const;
+    QString columnDeclType(int i) const;  // empty for an expression
+    QVariant value(int i) const;
+    qint64 int64(int i) const;
+    sqlite3_stmt* raw() const { return stmt_; }
+
+private:
+    Database* db_;
+    sqlite3_stmt* stmt_;
+    bool* inUse_;
+    bool owned_;
+};
+
+// A table as a query or handle reaches it: schema "main" or an attached folder, and the stored name.
+struct TableRef {
+    QString schema;          // "main" or the attached schema
+    QString name;            // as stored (the catalogue's spelling)
+    QString quoted() const;  // "schema"."name"
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // The shared database of a folder (created with the folder when missing). Throws EngineError.
+    static std::shared_ptr<Database> open(const QString& folder);
+    // By alias name or folder path.
+    static std::shared_ptr<Database> forName(const QString& databaseName);
+    // True while some handle, query or caller still holds the folder's database open (a restore must
+    // not replace the file then).
+    static bool isOpen(const QString& folder);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString folder() const { return folder_; }
+    QString filePath() const;
+    sqlite3* handle() const { return db_; }
+
+    Statement prepare(const QString& sql);
+    void exec(const QString& sql, const std::vector<QVariant>& values = {});
+    [[noreturn]] void fail(int rc, const QString& context) const;
+
+    // Change counters, so that cursors know when their cached rows may be stale: one per table for posts
+    // and deletes through handles, and one for everything else (statements, structure, rollbacks).
+    quint64 changeStamp(const QString& table) const;
+    void noteChange() { ++stamp_; }
+    void noteChange(const QString& table) { ++tableStamps_[table.toLower()]; }
+
+    // Catalogue. Names compare case-insensitively; a trailing ".DB" is accepted.
+    bool tableExists(const QString& name);
+    // Creates a table from its description under the given name (default: def.name). With replace, an
+    // existing table of that name is dropped first (its rows are lost); otherwise it is an error.
+    void createTable(const TableDef& def, const QString& name = QString(), bool replace = false);
+    // A company table from its template: the template's structure, and its rows when asked.
+    void copyTable(const QString& templateName, const QString& newName, bool withRows);
+    void dropTable(const QString& name);
+    void addColumn(const QString& table, const FieldDef& field);
+    // The stored description: fields (type, size, required), primary key and secondary indexes.
+    TableDef describeTable(const QString& name, const QString& schema = QStringLiteral("main"));
+
+    // Resolves a table name as the program writes it: plain ("Szamfejt_001"), with ".DB", quoted, or a
+    // path into another folder ('/x/2015/Szamfejt_001.db', also with "\"). Another folder is attached
+    // read-only (at most kMaxAttached folders). Throws EngineError for an invalid name.
+    TableRef resolve(const QString& tableText);
+    QString attach(const QString& folder);
+    static constexpr int kMaxAttached = 8;  // SQLite allows 10; keep room
+    static constexpr size_t kMaxCachedStatements = 200;
+    size_t cachedStatements() const { return cache_.size(); }
+
+    int transactionDepth() const { return txDepth_; }
+
+private:
+    friend class Transaction;
+    friend class Statement;
+    explicit Database(const QString& folder);
+    void begin();
+    void commitLevel();
+    void rollbackLevel();
+
+    QString folder_;
+    sqlite3* db_ = nullptr;
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    std::map<QString, std::unique_ptr<Cached>> cache_;
+    std::map<QString, QString> attached_;  // folder -> schema
+    quint64 stamp_ = 0;
+    std::map<QString, quint64> tableStamps_;
+    int txDepth_ = 0;
+};
+
+// Changes that belong together: all of them or none. Rolls back in its destructor unless committed.
+// Nested use is safe: an inner transaction is a savepoint of the outer one.
+class Transaction {
+public:
+    // Keeps the database open while it runs, even when the handle that led to it closes meanwhile.
+    explicit Transaction(Database& db);
+    explicit Transaction(const std::shared_ptr<Database>& db) : Transaction(*db) {}
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    std::shared_ptr<Database> keep_;
+    Database& db_;
+    bool done_ = false;
+};
+
+// Splits a table text into its folder (empty when none) and its bare name without quotes and ".DB".
+void SplitTableText(const QString& text, QString* folder, QString* name);
+// A plain identifier: letters, digits and "_" (what table and field names of the program are made of).
+bool IsValidIdentifier(const QString& name);
+QString QuoteIdentifier(const QString& name);  // checks it, throws EngineError when invalid
+
+}  // namespace dv

@@ -1,0 +1,177 @@
+#include "platform/db/EngineConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include "platform/db/EngineError.h"
+#include "platform/db/Paths.h"
+
+namespace dv {
+
+namespace {
+const QString kAliasHeader = QStringLiteral("ALIAS ");
+const QString kPathHeader = QStringLiteral("PATH ");
+}  // namespace
+
+QString EngineConfig::normalisePath(const QString& path) {
+    QString p = path.trimmed();
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    while (p.endsWith(QLatin1Char('\\')))
+        p.chop(1);
+    if (!p.startsWith(QLatin1Char('\\'))) p.prepend(QLatin1Char('\\'));
+    return p.toUpper();
+}
+
+EngineConfig EngineConfig::load() {
+    EngineConfig cfg;
+    QFile file(EngineConfigPath());
+    if (!file.exists()) {
+        cfg.sections_.push_back(
+            {QStringLiteral("\\SYSTEM\\INIT"), {{QStringLiteral("LOCAL SHARE"), QStringLiteral("FALSE")}}});
+        return cfg;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EngineError(EngineCode::Config,
+                          QStringLiteral("A motor beállításai nem olvashatók: %1").arg(file.fileName()));
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    Alias* alias = nullptr;
+    Section* section = nullptr;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString head = line.mid(1, line.size() - 2);
+            alias = nullptr;
+            section = nullptr;
+            if (head.startsWith(kAliasHeader)) {
+                cfg.aliases_.push_back({head.mid(kAliasHeader.size()), QString(), QString()});
+                alias = &cfg.aliases_.back();
+            } else if (head.startsWith(kPathHeader)) {
+                cfg.sections_.push_back({normalisePath(head.mid(kPathHeader.size())), {}});
+                section = &cfg.sections_.back();
+            }
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        const QString name = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        if (alias) {
+            if (name == QLatin1String("PATH"))
+                alias->path = value;
+            else if (name == QLatin1String("DEFAULT DRIVER"))
+                alias->driver = value;
+        } else if (section) {
+            section->entries.push_back({name, value});
+        }
+    }
+    return cfg;
+}
+
+void EngineConfig::save() const {
+    QDir().mkpath(HomeFolder());
+    QSaveFile file(EngineConfigPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw EngineError(EngineCode::Config,
+                          QStringLiteral("A motor beállításai nem írhatók: %1").arg(file.fileName()));
+    QTextStream out(&file);
+    out.setEncoding(QStringConverter::Utf8);
+    out << "# Dovrima engine configuration\n";
+    for (const auto& a : aliases_)
+        out << '[' << kAliasHeader << a.name << "]\nDEFAULT DRIVER=" << a.driver << "\nPATH=" << a.path
+            << '\n';
+    for (const auto& s : sections_) {
+        out << '[' << kPathHeader << s.path << "]\n";
+        for (const auto& e : s.entries)
+            out << e.name << '=' << e.value << '\n';
+    }
+    out.flush();
+    if (!file.commit())
+        throw EngineError(EngineCode::Config,
+                          QStringLiteral("A motor beállításai nem írhatók: %1").arg(file.fileName()));
+}
+
+bool EngineConfig::isAlias(const QString& name) const {
+    for (const auto& a : aliases_)
+        if (a.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QStringList EngineConfig::aliasNames() const {
+    QStringList names;
+    for (const auto& a : aliases_)
+        names << a.name;
+    return names;
+}
+
+void EngineConfig::addStandardAlias(const QString& name, const QString& folder, const QString& driver) {
+    // A line break in a name or folder would forge further entries of the file.
+    auto clean = [](const QString& s) {
+        return !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')) &&
+               !s.contains(QLatin1Char(']'));
+    };
+    if (name.trimmed().isEmpty() || !clean(name) || !clean(folder) || !clean(driver))
+        throw EngineError(EngineCode::Config, QStringLiteral("Érvénytelen alias: %1").arg(name));
+    if (isAlias(name)) return;
+    aliases_.push_back({name, driver, folder});
+}
+
+QStringList EngineConfig::aliasParams(const QString& name) const {
+    for (const auto& a : aliases_)
+        if (a.name.compare(name, Qt::CaseInsensitive) == 0)
+            return {QStringLiteral("PATH=") + a.path, QStringLiteral("DEFAULT DRIVER=") + a.driver};
+    throw EngineError(EngineCode::Config, QStringLiteral("Ismeretlen alias: %1").arg(name));
+}
+
+const EngineConfig::Section* EngineConfig::findSection(const QString& path) const {
+    const QString key = normalisePath(path);
+    for (const auto& s : sections_)
+        if (s.path == key) return &s;
+    return nullptr;
+}
+
+std::vector<ConfigEntry> EngineConfig::entries(const QString& path) const {
+    const Section* s = findSection(path);
+    return s ? s->entries : std::vector<ConfigEntry>{};
+}
+
+QStringList EngineConfig::configParams(const QString& path) const {
+    QStringList lines;
+    for (const auto& e : entries(path))
+        lines << e.name + QLatin1Char('=') + e.value;
+    return lines;
+}
+
+bool EngineConfig::setEntry(const QString& path, const QString& name, const QString& value) {
+    const QString key = normalisePath(path);
+    for (auto& s : sections_) {
+        if (s.path != key) continue;
+        for (auto& e : s.entries) {
+            if (e.name == name) {
+                if (value.size() > kMaxEntryValue || value.contains(QLatin1Char('\n')) ||
+                    value.contains(QLatin1Char('\r')))
+                    throw EngineError(EngineCode::Config, QStringLiteral("Érvénytelen érték: %1").arg(value));
+                e.value = value;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString DatabaseFolder(const QString& databaseName) {
+    const QString name = databaseName.trimmed();
+    if (name.isEmpty()) return QString();
+    const EngineConfig cfg = EngineConfig::load();
+    if (cfg.isAlias(name)) return QDir::cleanPath(cfg.aliasParams(name).front().mid(5));
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo(path).isAbsolute()) return QDir::cleanPath(path);
+    throw EngineError(EngineCode::Config, QStringLiteral("Ismeretlen adatbázis: %1").arg(name));
+}
+
+}  // namespace dv

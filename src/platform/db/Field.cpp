@@ -1,0 +1,348 @@
+#include "platform/db/Field.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Values.h"
+
+namespace dv {
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+
+[[noreturn]] void ConvertFail(const QString& text, const QString& what, const QString& field) {
+    throw EngineError(EngineCode::ConvertError,
+                      QStringLiteral("'%1' nem érvényes %2 (%3 mező).").arg(text, what, field));
+}
+
+// "YYYY.MM.DD", "YYYY.M.D", with a trailing "." or ISO "YYYY-MM-DD"; a time may follow after a blank.
+// nullopt-like: returns false for text that is no date.
+bool ParseDateTimeText(const QString& text, double* serial) {
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(\d{4})[.\-](\d{1,2})[.\-](\d{1,2})\.?(?:[ T](\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return false;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid()) return false;
+    double s = static_cast<double>(kEpoch.daysTo(d));
+    if (!m.captured(4).isEmpty()) {
+        const int h = m.captured(4).toInt(), mi = m.captured(5).toInt(), se = m.captured(6).toInt();
+        if (h > 23 || mi > 59 || se > 59) return false;
+        s += (h * 3600 + mi * 60 + se) / 86400.0;
+    }
+    *serial = s;
+    return true;
+}
+
+bool ParseTimeText(const QString& text, double* serial) {
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2}):(\d{2})(?::(\d{2}))?\s*$)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return false;
+    const int h = m.captured(1).toInt(), mi = m.captured(2).toInt(), se = m.captured(3).toInt();
+    if (h > 23 || mi > 59 || se > 59) return false;
+    *serial = (h * 3600 + mi * 60 + se) / 86400.0;
+    return true;
+}
+
+bool IsBlankDateText(const QString& text) {
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char(':'))
+            return false;
+    return true;
+}
+
+QString DottedDate(double serial) {
+    return kEpoch.addDays(static_cast<qint64>(std::floor(serial))).toString(QStringLiteral("yyyy.MM.dd"));
+}
+
+QString NumberText(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+std::int64_t RoundToInt(double v, const QString& field) {
+    if (!std::isfinite(v) || std::fabs(v) > 9.2e18)
+        ConvertFail(QString::number(v), QStringLiteral("egész szám"), field);
+    return std::llround(v);  // half away from zero, as the program's rounding
+}
+
+}  // namespace
+
+Field::Field(DataSet* owner, FieldDef def, int rowIndex, int position)
+    : owner_(owner), def_(std::move(def)), rowIndex_(rowIndex), position_(position) {}
+
+QVariant Field::storedValue() const {
+    if (rowIndex_ < 0) return lookup_ ? lookup_() : QVariant();
+    return owner_->currentValue(rowIndex_);
+}
+
+bool Field::isNull() const {
+    return storedValue().isNull();
+}
+
+QString Field::asString() const {
+    const QVariant v = storedValue();
+    if (v.isNull()) return QString();
+    switch (def_.type) {
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD:
+            return NumberText(v.toDouble());
+        case FieldType::Boolean:
+            return v.toLongLong() ? QStringLiteral("True") : QStringLiteral("False");
+        case FieldType::Date:
+            return DottedDate(SerialFromIso(v.toString()));
+        case FieldType::Time:
+            return IsoTimeText(SerialFromIso(v.toString()));
+        case FieldType::DateTime: {
+            const double s = SerialFromIso(v.toString());
+            if (s == std::floor(s)) return DottedDate(s);
+            return DottedDate(s) + QLatin1Char(' ') + IsoTimeText(s);
+        }
+        default:
+            break;
+    }
+    if (v.typeId() == QMetaType::Double) return NumberText(v.toDouble());
+    return v.toString();
+}
+
+std::int64_t Field::asInteger() const {
+    const QVariant v = storedValue();
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return RoundToInt(v.toDouble(), def_.name);
+    if (v.typeId() == QMetaType::QString) {
+        if (def_.type == FieldType::Date || def_.type == FieldType::DateTime)
+            return static_cast<std::int64_t>(std::floor(SerialFromIso(v.toString())));
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok) ConvertFail(v.toString(), QStringLiteral("egész szám"), def_.name);
+        return n;
+    }
+    return v.toLongLong();
+}
+
+double Field::asFloat() const {
+    const QVariant v = storedValue();
+    if (v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        if (def_.type == FieldType::Date || def_.type == FieldType::Time || def_.type == FieldType::DateTime)
+            return SerialFromIso(v.toString());
+        bool ok = false;
+        QString t = v.toString().trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double d = t.toDouble(&ok);
+        if (!ok) ConvertFail(v.toString(), QStringLiteral("szám"), def_.name);
+        return d;
+    }
+    return v.toDouble();
+}
+
+double Field::asDateTime() const {
+    const QVariant v = storedValue();
+    if (v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        double s = 0;
+        if (def_.type == FieldType::Date || def_.type == FieldType::Time || def_.type == FieldType::DateTime)
+            return SerialFromIso(v.toString());
+        if (ParseDateTimeText(v.toString(), &s)) return s;
+        ConvertFail(v.toString(), QStringLiteral("dátum"), def_.name);
+    }
+    return v.toDouble();
+}
+
+bool Field::asBoolean() const {
+    const QVariant v = storedValue();
+    if (v.isNull()) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed().toUpper();
+        return t == u"TRUE" || t == u"T" || t == u"I" || t == u"Y" || t == u"1";
+    }
+    return v.toDouble() != 0.0;
+}
+
+QVariant Field::value() const {
+    const QVariant v = storedValue();
+    if (v.isNull()) return QVariant();
+    if (IsIntegerType(def_.type)) return QVariant(static_cast<qint64>(asInteger()));
+    if (IsFloatType(def_.type)) return QVariant(asFloat());
+    if (def_.type == FieldType::Boolean) return QVariant(asBoolean());
+    if (def_.type == FieldType::Date || def_.type == FieldType::Time || def_.type == FieldType::DateTime)
+        return QVariant(asDateTime());
+    return v;
+}
+
+QVariant Field::toStored(const QVariant& in) const {
+    if (in.isNull() || !in.isValid()) return QVariant();
+    const int t = in.typeId();
+    const bool isText = t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
+    const bool isBool = t == QMetaType::Bool;
+    switch (def_.type) {
+        case FieldType::String:
+        case FieldType::Memo: {
+            QString s;
+            if (isText)
+                s = in.toString();
+            else if (isBool)
+                s = in.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            else if (t == QMetaType::Double || t == QMetaType::Float)
+                s = NumberText(in.toDouble());
+            else
+                s = in.toString();
+            if (s.isEmpty()) return QVariant();
+            if (def_.type == FieldType::String && def_.size > 0 && s.size() > def_.size)
+                s.truncate(def_.size);
+            return QVariant(s);
+        }
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Word:
+        case FieldType::AutoInc: {
+            qint64 n = 0;
+            if (isText) {
+                const QString s = in.toString().trimmed();
+                if (s.isEmpty()) return QVariant();
+                bool ok = false;
+                n = s.toLongLong(&ok);
+                if (!ok) {
+                    QString f = s;
+                    f.replace(QLatin1Char(','), QLatin1Char('.'));
+                    const double d = f.toDouble(&ok);
+                    if (!ok) ConvertFail(s, QStringLiteral("egész szám"), def_.name);
+                    n = RoundToInt(d, def_.name);
+                }
+            } else if (t == QMetaType::Double || t == QMetaType::Float) {
+                n = RoundToInt(in.toDouble(), def_.name);
+            } else {
+                n = in.toLongLong();
+            }
+            qint64 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+            if (def_.type == FieldType::SmallInt) lo = -32768, hi = 32767;
+            if (def_.type == FieldType::Word) lo = 0, hi = 65535;
+            if (n < lo || n > hi)
+                ConvertFail(QString::number(n), QStringLiteral("érték a mező tartományában"), def_.name);
+            return QVariant(n);
+        }
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD: {
+            if (isText) {
+                QString s = in.toString().trimmed();
+                if (s.isEmpty()) return QVariant();
+                s.replace(QLatin1Char(','), QLatin1Char('.'));
+                bool ok = false;
+                const double d = s.toDouble(&ok);
+                if (!ok) ConvertFail(in.toString(), QStringLiteral("szám"), def_.name);
+                return QVariant(d);
+            }
+            return QVariant(in.toDouble());
+        }
+        case FieldType::Boolean: {
+            if (isText) {
+                const QString s = in.toString().trimmed().toUpper();
+                if (s.isEmpty()) return QVariant();
+                return QVariant(
+                    static_cast<qint64>(s == u"TRUE" || s == u"T" || s == u"I" || s == u"Y" || s == u"1"));
+            }
+            return QVariant(static_cast<qint64>(in.toDouble() != 0.0));
+        }
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime: {
+            double serial = 0;
+            if (isText) {
+                const QString s = in.toString();
+                if (IsBlankDateText(s)) return QVariant();
+                bool ok = def_.type == FieldType::Time
+                              ? ParseTimeText(s, &serial) || ParseDateTimeText(s, &serial)
+                              : ParseDateTimeText(s, &serial);
+                if (!ok) ConvertFail(s, QStringLiteral("dátum"), def_.name);
+            } else {
+                serial = in.toDouble();
+            }
+            if (def_.type == FieldType::Time) return QVariant(IsoTimeText(serial));
+            if (serial == 0.0) return QVariant();  // 0 is the empty date
+            if (def_.type == FieldType::Date) return QVariant(IsoDateText(serial));
+            return QVariant(IsoDateTimeText(serial));
+        }
+        case FieldType::Bytes:
+        case FieldType::VarBytes:
+        case FieldType::Blob: {
+            const QByteArray b = in.toByteArray();
+            return b.isEmpty() ? QVariant() : QVariant(b);
+        }
+        case FieldType::Unknown:
+            break;
+    }
+    return in;
+}
+
+QVariant Field::toSearchValue(const QVariant& v) const {
+    if (IsTextType(def_.type) && v.isValid() && !v.isNull() && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    return toStored(v);
+}
+
+void Field::setStoredValue(const QVariant& stored) {
+    if (rowIndex_ < 0)
+        throw EngineError(EngineCode::NotEditing,
+                          QStringLiteral("A számított mező nem írható: %1").arg(def_.name));
+    owner_->setCurrentValue(*this, stored);
+}
+
+void Field::setValue(const QVariant& v) {
+    setStoredValue(toStored(v));
+}
+void Field::setAsString(const QString& text) {
+    setValue(QVariant(text));
+}
+void Field::setAsInteger(std::int64_t v) {
+    setValue(QVariant(static_cast<qint64>(v)));
+}
+void Field::setAsFloat(double v) {
+    setValue(QVariant(v));
+}
+void Field::setAsBoolean(bool v) {
+    setValue(QVariant(v));
+}
+void Field::clear() {
+    setStoredValue(QVariant());
+}
+
+void Field::setAsDateTime(double serial) {
+    if (IsTextType(def_.type)) {
+        setValue(serial == 0.0 ? QString() : DottedDate(serial));
+        return;
+    }
+    setValue(QVariant(serial));
+}
+
+int Field::displayWidth() const {
+    if (def_.displayWidth > 0) return def_.displayWidth;
+    switch (def_.type) {
+        case FieldType::String:
+            return def_.size > 0 ? def_.size : 20;
+        case FieldType::Date:
+            return 10;
+        case FieldType::DateTime:
+            return 18;
+        case FieldType::Time:
+            return 8;
+        case FieldType::Boolean:
+            return 5;
+        case FieldType::SmallInt:
+            return 6;
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return 11;
+        default:
+            return 10;
+    }
+}
+
+}  // namespace dv

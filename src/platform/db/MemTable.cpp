@@ -1,0 +1,66 @@
+#include "platform/db/MemTable.h"
+
+#include <algorithm>
+
+namespace dv {
+
+MemTable::~MemTable() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void MemTable::setFieldDefs(std::vector<FieldDef> defs) {
+    if (active())
+        throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott táblán nem végezhető el a művelet."));
+    defs_ = std::move(defs);
+}
+
+void MemTable::copyStructure(const DataSet& source) {
+    std::vector<FieldDef> defs = source.fieldDefs();
+    if (defs.empty() && !source.active())
+        throw EngineError(EngineCode::Inactive, QStringLiteral("A forrás adathalmaz nincs megnyitva."));
+    setFieldDefs(std::move(defs));
+}
+
+std::vector<FieldDef> MemTable::openStorage() {
+    if (defs_.empty())
+        throw EngineError(EngineCode::FieldNotFound, QStringLiteral("A memóriatáblának nincs mezője."));
+    clearRows();
+    return defs_;
+}
+
+void MemTable::emptyTable() {
+    if (!active()) return;
+    cancel();
+    clearRows();
+    first();
+    notify(DataEvent::DataChanged);
+}
+
+void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {
+    if (!active()) throw EngineError(EngineCode::Inactive, QStringLiteral("Az adathalmaz nincs megnyitva."));
+    checkBrowseMode();
+    std::vector<int> cols;
+    for (const auto& n : fieldList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const Field& f = fieldByName(n.trimmed());
+        if (f.isLookup())
+            throw EngineError(EngineCode::FieldNotFound,
+                              QStringLiteral("Számított mezőre nem lehet rendezni."));
+        cols.push_back(f.rowIndex());
+    }
+    const qint64 current = rawId();
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const MemRow& a, const MemRow& b) {
+        for (int c : cols) {
+            const int r =
+                CompareValues(a.row[static_cast<size_t>(c)], b.row[static_cast<size_t>(c)], caseInsensitive);
+            if (r != 0) return r < 0;
+        }
+        return false;
+    });
+    if (current >= 0) rawGoto(current);
+    notify(DataEvent::DataChanged);
+}
+
+}  // namespace dv

@@ -1,0 +1,72 @@
+#include "platform/db/MemoryRows.h"
+
+namespace dv {
+
+bool MemoryRows::rawFirst() {
+    pos_ = rows_.empty() ? -1 : 0;
+    return pos_ >= 0;
+}
+
+bool MemoryRows::rawLast() {
+    pos_ = static_cast<int>(rows_.size()) - 1;
+    return pos_ >= 0;
+}
+
+bool MemoryRows::rawNext() {
+    if (pos_ < 0 || pos_ + 1 >= static_cast<int>(rows_.size())) return false;
+    ++pos_;
+    return true;
+}
+
+bool MemoryRows::rawPrior() {
+    if (pos_ <= 0) return false;
+    --pos_;
+    return true;
+}
+
+const Row* MemoryRows::rawCurrent() const {
+    return pos_ >= 0 ? &rows_[static_cast<size_t>(pos_)].row : nullptr;
+}
+
+qint64 MemoryRows::rawId() const {
+    return pos_ >= 0 ? rows_[static_cast<size_t>(pos_)].id : -1;
+}
+
+bool MemoryRows::rawGoto(qint64 id) {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].id == id) {
+            pos_ = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+void MemoryRows::rawPost(Row& buffer, bool inserting, bool appendAtEnd) {
+    if (!inserting) {
+        rows_[static_cast<size_t>(pos_)].row = buffer;
+        return;
+    }
+    MemRow r{nextId_++, buffer};
+    if (appendAtEnd || pos_ < 0) {
+        rows_.push_back(std::move(r));
+        pos_ = static_cast<int>(rows_.size()) - 1;
+    } else {
+        rows_.insert(rows_.begin() + pos_, std::move(r));  // before the current row
+    }
+}
+
+void MemoryRows::rawDelete() {
+    rows_.erase(rows_.begin() + pos_);
+    if (pos_ >= static_cast<int>(rows_.size())) pos_ = static_cast<int>(rows_.size()) - 1;
+}
+
+void MemoryRows::clearRows() {
+    rows_.clear();
+    pos_ = -1;
+}
+
+void MemoryRows::addRow(Row row) {
+    rows_.push_back({nextId_++, std::move(row)});
+}
+
+}  // namespace dv

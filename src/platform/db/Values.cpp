@@ -1,0 +1,171 @@
+#include "platform/db/Values.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace dv {
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+}
+
+QString SqlTypeFor(FieldType type, int size) {
+    switch (type) {
+        case FieldType::String:
+            return QStringLiteral("CHAR(%1)").arg(size > 0 ? size : 255);
+        case FieldType::SmallInt:
+            return QStringLiteral("SMALLINT");
+        // Not "INTEGER": a one-column integer primary key would silently become the row id.
+        case FieldType::Integer:
+            return QStringLiteral("INT");
+        case FieldType::Word:
+            return QStringLiteral("WORD");
+        case FieldType::Boolean:
+            return QStringLiteral("BOOLEAN");
+        case FieldType::Float:
+            return QStringLiteral("FLOAT");
+        case FieldType::Currency:
+            return QStringLiteral("MONEY");
+        case FieldType::BCD:
+            return QStringLiteral("BCD");
+        case FieldType::Date:
+            return QStringLiteral("DATE");
+        case FieldType::Time:
+            return QStringLiteral("TIME");
+        case FieldType::DateTime:
+            return QStringLiteral("TIMESTAMP");
+        case FieldType::Bytes:
+            return QStringLiteral("BYTES BLOB");
+        case FieldType::VarBytes:
+            return QStringLiteral("VARBYTES BLOB");
+        case FieldType::AutoInc:
+            return QStringLiteral("AUTOINC");
+        case FieldType::Blob:
+            return QStringLiteral("BLOB");
+        case FieldType::Memo:
+            return QStringLiteral("TEXT");  // TEXT affinity keeps "0012" as text
+        case FieldType::Unknown:
+            break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+FieldType FieldTypeFromSql(const QString& declared, int* size) {
+    static const QRegularExpression sized(
+        QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?)"));
+    if (size) *size = 0;
+    const auto m = sized.match(declared.toUpper());
+    if (!m.hasMatch()) return FieldType::String;
+    const QString base = m.captured(1);
+    const int n = m.captured(2).toInt();
+    if (base == u"CHAR" || base == u"VARCHAR" || base == u"CHARACTER" || base == u"ALPHA") {
+        if (size) *size = n;
+        return FieldType::String;
+    }
+    if (base == u"SMALLINT") return FieldType::SmallInt;
+    if (base == u"INT" || base == u"INTEGER") return FieldType::Integer;
+    if (base == u"WORD") return FieldType::Word;
+    if (base == u"BOOLEAN" || base == u"LOGICAL") return FieldType::Boolean;
+    if (base == u"FLOAT" || base == u"DOUBLE" || base == u"REAL" || base == u"NUMBER" || base == u"NUMERIC")
+        return FieldType::Float;
+    if (base == u"MONEY") return FieldType::Currency;
+    if (base == u"BCD" || base == u"DECIMAL") return FieldType::BCD;
+    if (base == u"DATE") return FieldType::Date;
+    if (base == u"TIME") return FieldType::Time;
+    if (base == u"TIMESTAMP" || base == u"DATETIME") return FieldType::DateTime;
+    if (base == u"BYTES") return FieldType::Bytes;
+    if (base == u"VARBYTES") return FieldType::VarBytes;
+    if (base == u"AUTOINC") return FieldType::AutoInc;
+    if (base == u"BLOB") return FieldType::Blob;
+    if (base == u"TEXT" || base == u"MEMO") return FieldType::Memo;
+    return FieldType::String;
+}
+
+bool IsIntegerType(FieldType t) {
+    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::Word ||
+           t == FieldType::AutoInc;
+}
+bool IsFloatType(FieldType t) {
+    return t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD;
+}
+bool IsTextType(FieldType t) {
+    return t == FieldType::String || t == FieldType::Memo;
+}
+
+QString IsoDateText(double serial) {
+    return kEpoch.addDays(static_cast<qint64>(std::floor(serial))).toString(Qt::ISODate);
+}
+
+QString IsoTimeText(double serial) {
+    double frac = serial - std::floor(serial);
+    int secs = static_cast<int>(std::llround(frac * 86400.0));
+    if (secs >= 86400) secs = 86399;
+    return QStringLiteral("%1:%2:%3")
+        .arg(secs / 3600, 2, 10, QLatin1Char('0'))
+        .arg(secs / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(secs % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString IsoDateTimeText(double serial) {
+    double day = std::floor(serial);
+    int secs = static_cast<int>(std::llround((serial - day) * 86400.0));
+    if (secs >= 86400) {  // rounding reached midnight: the next day
+        day += 1;
+        secs = 0;
+    }
+    return IsoDateText(day) + QLatin1Char(' ') + IsoTimeText(secs / 86400.0);
+}
+
+double SerialFromIso(const QString& text) {
+    const QString t = text.trimmed();
+    double serial = 0;
+    QString timePart;
+    if (t.size() >= 10 && t[4] == QLatin1Char('-')) {
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (!d.isValid()) return 0;
+        serial = kEpoch.daysTo(d);
+        if (t.size() > 11) timePart = t.mid(11);
+    } else if (t.size() >= 5 && t[2] == QLatin1Char(':')) {
+        timePart = t;
+    } else {
+        return 0;
+    }
+    if (!timePart.isEmpty()) {
+        const QStringList parts = timePart.split(QLatin1Char(':'));
+        const double secs =
+            parts.value(0).toInt() * 3600.0 + parts.value(1).toInt() * 60.0 + parts.value(2).toDouble();
+        serial += secs / 86400.0;
+    }
+    return serial;
+}
+
+int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    const int at = a.typeId(), bt = b.typeId();
+    const bool aNum =
+        at == QMetaType::LongLong || at == QMetaType::Double || at == QMetaType::Int || at == QMetaType::Bool;
+    const bool bNum =
+        bt == QMetaType::LongLong || bt == QMetaType::Double || bt == QMetaType::Int || bt == QMetaType::Bool;
+    if (aNum && bNum) {
+        if (at != QMetaType::Double && bt != QMetaType::Double) {
+            const qint64 x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (aNum != bNum) return aNum ? -1 : 1;  // numbers before text, as SQLite orders them
+    if (at == QMetaType::QByteArray || bt == QMetaType::QByteArray) {
+        const QByteArray x = a.toByteArray(), y = b.toByteArray();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const QString x = a.toString(), y = b.toString();
+    if (caseInsensitive) return x.compare(y, Qt::CaseInsensitive);
+    // Byte order of UTF-8, which is code point order: "327" < "3271" < "327A" < "328".
+    const int c = QString::compare(x, y, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace dv

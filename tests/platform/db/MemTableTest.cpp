@@ -1,0 +1,125 @@
+// The in-memory table: structure from another dataset, changes through the cursor, sorting and locate.
+
+#include <gtest/gtest.h>
+
+#include "DbFixture.h"
+#include "platform/db/MemTable.h"
+
+namespace dv::test {
+namespace {
+
+class MemTableTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        db->createTable(jogcimDef());
+        openTable(src, "Jogcim");
+        for (const char* c : {"327", "3271", "327A", "1000", "26"})
+            addRow(src, c, QString("név %1").arg(c));
+        src.fieldByName("JC_NEV").setDisplayLabel("Megnevezés");
+        m.copyStructure(src);
+        m.open();
+    }
+    void add(const QString& code, const QString& name) {
+        m.append();
+        m.fieldByName("JC_KOD").setAsString(code);
+        m.fieldByName("JC_NEV").setAsString(name);
+        m.post();
+    }
+    QStringList col(const char* name = "JC_KOD") {
+        QStringList out;
+        for (m.first(); !m.eof(); m.next())
+            out << m.fieldByName(name).asString();
+        return out;
+    }
+    Table src;
+    MemTable m;
+};
+
+TEST_F(MemTableTest, StructureAndLabelsCopied) {
+    EXPECT_EQ(m.fieldNames(), src.fieldNames());
+    EXPECT_EQ(m.fieldByName("JC_NEV").displayLabel(), "Megnevezés");
+    EXPECT_EQ(m.fieldByName("JC_NEV").size(), 10);
+    EXPECT_EQ(m.fieldByName("JC_DATUM").dataType(), FieldType::Date);
+    EXPECT_TRUE(m.isEmpty());
+    // The same value rules as a table: text cut to size, empty text NULL.
+    m.append();
+    m.fieldByName("JC_KOD").setAsString("12345");
+    m.fieldByName("JC_NEV").setAsString("");
+    m.post();
+    EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "1234");
+    EXPECT_TRUE(m.fieldByName("JC_NEV").isNull());
+}
+
+TEST_F(MemTableTest, AppendInsertEditDeleteAndCloseEmpties) {
+    add("B", "b");
+    add("D", "d");
+    m.first();
+    m.next();    // on D
+    m.insert();  // before the current row
+    m.fieldByName("JC_KOD").setAsString("C");
+    m.post();
+    EXPECT_EQ(col(), (QStringList{"B", "C", "D"}));
+    m.locate("JC_KOD", QString("C"));
+    m.edit();
+    m.fieldByName("JC_NEV").setAsString("cc");
+    m.post();
+    EXPECT_EQ(col("JC_NEV"), (QStringList{"b", "cc", "d"}));
+    m.locate("JC_KOD", QString("C"));
+    m.remove();
+    EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "D");
+    EXPECT_EQ(col(), (QStringList{"B", "D"}));
+    m.close();
+    m.open();
+    EXPECT_EQ(m.recordCount(), 0);
+}
+
+TEST_F(MemTableTest, SortKeepsCurrentRowAndBookmarks) {
+    for (const char* c : {"328", "3271", "327A", "327", "a10", "A2"})
+        add(c, c);
+    m.locate("JC_KOD", QString("327A"));
+    const Bookmark mark = m.bookmark();
+    m.sortOnFields("JC_KOD");
+    EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "327A");
+    EXPECT_EQ(col(), (QStringList{"327", "3271", "327A", "328", "A2", "a10"}));
+    m.sortOnFields("JC_KOD", true);
+    EXPECT_EQ(col(), (QStringList{"327", "3271", "327A", "328", "a10", "A2"}));
+    m.gotoBookmark(mark);
+    EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "327A");
+    EXPECT_EQ(m.recNo(), 3);
+}
+
+TEST_F(MemTableTest, SortOnSeveralFieldsIsStable) {
+    add("2", "x");
+    add("1", "y");
+    add("2", "a");
+    add("1", "y");
+    m.last();
+    m.edit();
+    m.fieldByName("JC_FLAG").setAsString("L");  // marks the later of the two equal rows
+    m.post();
+    m.sortOnFields("JC_KOD;JC_NEV");
+    EXPECT_EQ(col(), (QStringList{"1", "1", "2", "2"}));
+    EXPECT_EQ(col("JC_NEV"), (QStringList{"y", "y", "a", "x"}));
+    EXPECT_EQ(col("JC_FLAG"), (QStringList{"", "L", "", ""}));
+}
+
+TEST_F(MemTableTest, LocateExactAndPrefix) {
+    for (src.first(); !src.eof(); src.next()) {
+        m.append();
+        for (int i = 0; i < src.fieldCount(); ++i)
+            m.field(i).setStoredValue(src.field(i).storedValue());
+        m.post();
+    }
+    EXPECT_TRUE(m.locate("JC_KOD", QString("327")));
+    EXPECT_EQ(m.recNo(), 3);  // copied in key order: 1000, 26, 327
+    EXPECT_TRUE(m.locate("JC_NEV", QString("NÉV 327A"), {true, false}));
+    EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "327A");
+    EXPECT_TRUE(m.locate("JC_KOD", QString("10"), {false, true}));
+    EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "1000");
+    EXPECT_FALSE(m.locate("JC_KOD", QString("9"), {false, true}));
+    EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "1000");
+}
+
+}  // namespace
+}  // namespace dv::test

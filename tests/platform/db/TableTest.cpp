@@ -1,0 +1,736 @@
+// Conformance of the table handle: key order, cursor rules, posting and its errors, filters, bookmarks,
+// key mode, locate and lookup, sharing between handles and processes, transactions.
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include "DbFixture.h"
+
+namespace dv::test {
+namespace {
+
+class TableTest : public DbTest {};
+
+TEST_F(TableTest, RowsComeInByteOrderOfTheKey) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    for (const char* c : {"328", "327A", "3271", "26", "327", "1000", "a", "B"})
+        addRow(t, c);
+    EXPECT_EQ(codes(t), (QStringList{"1000", "26", "327", "3271", "327A", "328", "B", "a"}));
+    EXPECT_EQ(t.recordCount(), 8);
+}
+
+TEST_F(TableTest, CursorRulesAtTheEnds) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    EXPECT_TRUE(t.bof());
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(t.recNo(), 0);
+    for (const char* c : {"100", "200", "300"})
+        addRow(t, c);
+    t.first();
+    EXPECT_TRUE(t.bof());
+    EXPECT_FALSE(t.eof());
+    EXPECT_EQ(t.recNo(), 1);
+    t.prior();  // already first: stays, Bof
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "100");
+    t.last();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recNo(), 3);
+    t.next();  // past the end: stays on the last row
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "300");
+    t.prior();
+    EXPECT_FALSE(t.eof());
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "200");
+    t.first();
+    EXPECT_EQ(t.moveBy(5), 2);
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "300");
+    EXPECT_EQ(t.moveBy(-1), -1);
+    EXPECT_EQ(t.recNo(), 2);
+}
+
+// More rows than one page, with NULLs inside a composite key, walked both ways.
+TEST_F(TableTest, PagesFollowTheKeyBothWaysWithNullKeys) {
+    TableDef d;
+    d.name = "Szamfejt";
+    d.fields = {Str("SF_DG", 11), Typed("SF_HONAP", FieldType::Integer),
+                Typed("SF_SORSZAM", FieldType::Integer)};
+    d.primaryKey = {"SF_DG", "SF_HONAP", "SF_SORSZAM"};
+    db->createTable(d);
+    Table t;
+    openTable(t, "Szamfejt");
+    std::vector<std::tuple<QString, int, int>> expected;
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 1300; ++i) {
+            const QString dg =
+                i % 7 == 0 ? QString() : QStringLiteral("%1").arg(i % 5, 11, 10, QLatin1Char('0'));
+            const int honap = i % 3 == 0 ? 0 : i % 12 + 1;  // 0 stands for NULL below
+            t.append();
+            t.fieldByName("SF_DG").setAsString(dg);
+            if (honap) t.fieldByName("SF_HONAP").setAsInteger(honap);
+            t.fieldByName("SF_SORSZAM").setAsInteger(i);
+            t.post();
+            expected.emplace_back(dg, honap, i);
+        }
+        tx.commit();
+    }
+    // NULL sorts first: empty text and the missing month come before every value.
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::tuple<QString, int, int>> forward, backward;
+    for (t.first(); !t.eof(); t.next())
+        forward.emplace_back(t.field(0).asString(), static_cast<int>(t.field(1).asInteger()),
+                             static_cast<int>(t.field(2).asInteger()));
+    for (t.last(); !t.bof(); t.prior())
+        backward.emplace_back(t.field(0).asString(), static_cast<int>(t.field(1).asInteger()),
+                              static_cast<int>(t.field(2).asInteger()));
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, expected);
+    t.first();
+    t.moveBy(700);
+    EXPECT_EQ(t.recNo(), 701);
+}
+
+TEST_F(TableTest, KeyViolationLeavesTheRecordInInsertWithItsValues) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100", "Alapbér");
+    int shown = 0;
+    t.onPostError = [&](DataSet&, const EngineError& e, PostErrorAction& action) {
+        EXPECT_EQ(e.code(), EngineCode::KeyViolation);
+        ++shown;
+        action = PostErrorAction::Abort;
+    };
+    t.append();
+    t.fieldByName("JC_KOD").setAsString("100");
+    t.fieldByName("JC_NEV").setAsString("Másik");
+    EXPECT_THROW(t.post(), SilentAbort);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    EXPECT_EQ(StateName(t.state()), "dsInsert");
+    EXPECT_EQ(t.fieldByName("JC_NEV").asString(), "Másik");
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 1);
+}
+
+TEST(DataSetStates, NamesAsTheLogPrintsThem) {
+    const std::pair<DataSetState, const char*> names[] = {
+        {DataSetState::Inactive, "dsInactive"},   {DataSetState::Browse, "dsBrowse"},
+        {DataSetState::Edit, "dsEdit"},           {DataSetState::Insert, "dsInsert"},
+        {DataSetState::SetKey, "dsSetKey"},       {DataSetState::CalcFields, "dsCalcFields"},
+        {DataSetState::Filter, "dsFilter"},       {DataSetState::NewValue, "dsNewValue"},
+        {DataSetState::OldValue, "dsOldValue"},   {DataSetState::CurValue, "dsCurValue"},
+        {DataSetState::BlockRead, "dsBlockRead"}, {DataSetState::InternalCalc, "dsInternalCalc"},
+        {DataSetState::Opening, "dsOpening"},
+    };
+    for (const auto& [state, name] : names)
+        EXPECT_EQ(StateName(state), QString(name));
+}
+
+TEST_F(TableTest, ErrorCodesOfPostWithoutHandler) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    struct Case {
+        const char* name;
+        QString code;
+        int expected;
+    };
+    const Case cases[] = {{"duplicate key", "100", EngineCode::KeyViolation},
+                          {"empty required key", "", EngineCode::RequiredField}};
+    for (const auto& c : cases) {
+        t.append();
+        t.fieldByName("JC_KOD").setAsString(c.code);
+        t.fieldByName("JC_NEV").setAsString("x");
+        try {
+            t.post();
+            ADD_FAILURE() << c.name << ": post succeeded";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.code(), c.expected) << c.name;
+        }
+        EXPECT_EQ(t.state(), DataSetState::Insert) << c.name;
+        EXPECT_EQ(t.fieldByName("JC_NEV").asString(), "x") << c.name;
+        t.cancel();
+    }
+    // An edit that collides with another row's key keeps the edit state too.
+    addRow(t, "200");
+    t.edit();
+    t.fieldByName("JC_KOD").setAsString("100");
+    EXPECT_THROW(t.post(), EngineError);
+    EXPECT_EQ(t.state(), DataSetState::Edit);
+}
+
+TEST_F(TableTest, AKeyWithAnEmptyPartIsStillUnique) {
+    TableDef d;
+    d.name = "Kulcs";
+    d.fields = {Str("A", 3), Str("B", 3), Str("C", 3)};
+    d.primaryKey = {"A", "B"};
+    db->createTable(d);
+    Table t;
+    openTable(t, "Kulcs");
+    auto add = [&](const QString& a, const QString& b) {
+        t.append();
+        t.field(0).setAsString(a);
+        t.field(1).setAsString(b);
+        t.post();
+    };
+    add("x", "");
+    add("x", "y");
+    add("", "");
+    struct Case {
+        const char* name;
+        QString a, b;
+    };
+    const Case cases[] = {{"empty second part", "x", ""}, {"whole key empty", "", ""}};
+    for (const auto& c : cases) {
+        try {
+            add(c.a, c.b);
+            ADD_FAILURE() << c.name << ": duplicate accepted";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.code(), EngineCode::KeyViolation) << c.name;
+        }
+        t.cancel();
+    }
+    // Editing a row without touching its key is no violation with itself.
+    t.first();
+    t.edit();
+    t.field(2).setAsString("z");
+    t.post();
+    EXPECT_EQ(t.recordCount(), 3);
+}
+
+TEST_F(TableTest, PostedRowStaysCurrentAtItsKeyPosition) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    for (const char* c : {"100", "300", "500"})
+        addRow(t, c);
+    t.last();
+    addRow(t, "200");
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "200");
+    EXPECT_EQ(t.recNo(), 2);
+    t.next();
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "300");
+    // Changing the key moves the row to its new place.
+    t.edit();
+    t.fieldByName("JC_KOD").setAsString("600");
+    t.post();
+    t.prior();
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "500");
+}
+
+TEST_F(TableTest, DeleteMovesToTheNextRowAndIsOnDisk) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    for (const char* c : {"100", "200", "300"})
+        addRow(t, c);
+    int afterDelete = 0;
+    t.afterDelete = [&](DataSet&) { ++afterDelete; };
+    t.locate("JC_KOD", QString("200"));
+    t.remove();
+    EXPECT_EQ(afterDelete, 1);
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "300");
+    t.remove();  // the last row: the one before it becomes current
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "100");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2((folder + "/Dovrima.db").toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(other, "SELECT COUNT(*) FROM Jogcim", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+    sqlite3_finalize(s);
+    sqlite3_close(other);
+}
+
+// Another connection stands in for another process on the same folder.
+TEST_F(TableTest, PostIsVisibleToAnotherConnectionAtOnceAndTheirsAfterRefresh) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100", "Első");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/Dovrima.db").toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(other, "SELECT JC_NEV FROM Jogcim WHERE JC_KOD='100'", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "Első");
+    sqlite3_finalize(s);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "UPDATE Jogcim SET JC_NEV='Módosított'; INSERT INTO Jogcim(JC_KOD) VALUES ('050')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    t.refresh();
+    EXPECT_EQ(t.fieldByName("JC_NEV").asString(), "Módosított");
+    EXPECT_EQ(codes(t), (QStringList{"050", "100"}));
+}
+
+// A real second process: it must see a post at once, and its own post must reach this handle.
+TEST_F(TableTest, PostIsSharedWithAnotherProcess) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100", "Első");
+    const QByteArray file = (folder + "/Dovrima.db").toUtf8();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Plain SQLite only: nothing of the parent's state is used in the child.
+        sqlite3* other = nullptr;
+        int rc = sqlite3_open(file.constData(), &other);
+        sqlite3_busy_timeout(other, 10000);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(other, "SELECT JC_NEV FROM Jogcim WHERE JC_KOD='100'", -1, &s, nullptr);
+        const bool seen =
+            sqlite3_step(s) == SQLITE_ROW &&
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "Első";
+        sqlite3_finalize(s);
+        rc |= sqlite3_exec(other, "INSERT INTO Jogcim(JC_KOD, JC_NEV) VALUES ('200', 'Másik gép')", nullptr,
+                           nullptr, nullptr);
+        sqlite3_close(other);
+        _exit(seen && rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    t.refresh();
+    EXPECT_EQ(codes(t, "JC_NEV"), (QStringList{"Első", "Másik gép"}));
+}
+
+TEST_F(TableTest, SecondHandleContinuesAfterChangesOfTheFirst) {
+    db->createTable(jogcimDef());
+    Table a, b;
+    openTable(a, "Jogcim");
+    for (const char* c : {"100", "200", "300", "400"})
+        addRow(a, c);
+    openTable(b, "JOGCIM.DB");  // names compare case-insensitively, ".DB" accepted
+    b.first();
+    b.next();  // on 200
+    a.locate("JC_KOD", QString("300"));
+    a.remove();
+    addRow(a, "250");
+    b.next();
+    EXPECT_EQ(b.fieldByName("JC_KOD").asString(), "250");
+    b.next();
+    EXPECT_EQ(b.fieldByName("JC_KOD").asString(), "400");
+    EXPECT_EQ(b.recordCount(), 4);
+}
+
+TEST_F(TableTest, BookmarksAreRowIdentitiesAcrossHandles) {
+    db->createTable(jogcimDef());
+    Table a, b;
+    openTable(a, "Jogcim");
+    for (const char* c : {"100", "200", "300"})
+        addRow(a, c);
+    a.locate("JC_KOD", QString("200"));
+    const Bookmark mark = a.bookmark();
+    a.edit();
+    a.fieldByName("JC_KOD").setAsString("999");  // the key changes, the identity does not
+    a.post();
+    openTable(b, "Jogcim");
+    b.gotoBookmark(mark);
+    EXPECT_EQ(b.fieldByName("JC_KOD").asString(), "999");
+    EXPECT_TRUE(b.bookmarkValid(mark));
+    a.remove();
+    EXPECT_FALSE(b.bookmarkValid(mark));
+    EXPECT_EQ(b.fieldByName("JC_KOD").asString(), "999");  // testing validity does not move
+    b.first();
+    try {
+        b.gotoBookmark(mark);
+        ADD_FAILURE() << "bookmark of a deleted row accepted";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineCode::RecordNotFound);
+    }
+    EXPECT_EQ(b.fieldByName("JC_KOD").asString(), "100");
+}
+
+TEST_F(TableTest, FilterTextAndCallback) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    for (const char* c : {"26", "269", "270", "299", "300", "1000", "3273", "800A"})
+        addRow(t, c);
+    struct Case {
+        const char* filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"JC_KOD < '270'", {"1000", "26", "269"}},
+        {"JC_KOD >= '270' and JC_KOD < '300'", {"270", "299"}},
+        {"JC_KOD >= '300'", {"300", "3273", "800A"}},
+        {"JC_KOD = '27*'", {"270"}},
+        {"JC_KOD = '800AB'", {}},  // longer than the field: no row, not the cut text
+        {"not (JC_KOD <> '299')", {"299"}},
+        {"JC_NEV = NULL and (JC_KOD = '26' or JC_KOD = '1000')", {"1000", "26"}},
+    };
+    for (const auto& c : cases) {
+        t.setFilter(c.filter);
+        t.setFiltered(true);
+        EXPECT_EQ(codes(t), c.expected) << c.filter;
+        EXPECT_EQ(t.recordCount(), c.expected.size()) << c.filter;
+    }
+    t.setFiltered(false);
+    EXPECT_EQ(t.recordCount(), 8);
+
+    // A callback reading another object: the threshold lives outside the table.
+    QString threshold = "800";
+    t.setFilter(QString());
+    t.setFilterRecord([&](DataSet& ds) { return ds.fieldByName("JC_KOD").asString() >= threshold; });
+    t.setFiltered(true);
+    EXPECT_EQ(codes(t), (QStringList{"800A"}));
+    threshold = "3";
+    t.first();
+    EXPECT_EQ(codes(t), (QStringList{"300", "3273", "800A"}));
+    t.last();
+    EXPECT_EQ(t.recNo(), 3);
+    EXPECT_THROW(t.setFilter("JC_KOD = "), EngineError);
+}
+
+TEST_F(TableTest, DeleteUnderAFilterLandsOnTheNextAcceptedRow) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    for (const char* c : {"100", "150", "200", "250", "300"})
+        addRow(t, c);
+    t.setFilter("JC_KOD <> '250'");
+    t.setFiltered(true);
+    t.locate("JC_KOD", QString("200"));
+    t.remove();
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "300");  // 250 is filtered out
+    t.remove();
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "150");  // nothing after: the one before
+    EXPECT_EQ(t.recordCount(), 2);
+    t.first();
+    EXPECT_EQ(t.moveBy(10), 1);
+}
+
+TEST_F(TableTest, EditOnAnEmptyTableStartsANewRecord) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    t.edit();
+    EXPECT_EQ(t.state(), DataSetState::Insert);
+    t.fieldByName("JC_KOD").setAsString("100");
+    t.checkBrowseMode();  // a changed record is posted
+    EXPECT_EQ(t.recordCount(), 1);
+    t.edit();
+    t.checkBrowseMode();  // an unchanged one is just left
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+}
+
+TEST_F(TableTest, KeyModeFindsExactKeysAndStaysWhenNoneMatches) {
+    TableDef d;
+    d.name = "RJogcim";
+    d.fields = {Str("RJ_DG", 11), Str("RJ_JCKOD", 4), Typed("RJ_SORSZAM", FieldType::Integer),
+                Str("RJ_NEV", 10)};
+    d.primaryKey = {"RJ_DG", "RJ_JCKOD", "RJ_SORSZAM"};
+    db->createTable(d);
+    Table t;
+    openTable(t, "RJogcim");
+    for (int i = 1; i <= 3; ++i) {
+        t.append();
+        t.field(0).setAsString("00000000001");
+        t.field(1).setAsString("100");
+        t.field(2).setAsInteger(i);
+        t.field(3).setAsString(QString("n%1").arg(i));
+        t.post();
+    }
+    t.first();
+    t.setKey();
+    EXPECT_EQ(t.state(), DataSetState::SetKey);
+    t.fieldByName("RJ_DG").setAsString("00000000001");
+    t.fieldByName("RJ_JCKOD").setAsString("100");
+    t.fieldByName("RJ_SORSZAM").setAsInteger(2);
+    EXPECT_TRUE(t.gotoKey());
+    EXPECT_EQ(t.fieldByName("RJ_NEV").asString(), "n2");
+    t.setKey();
+    t.fieldByName("RJ_DG").setAsString("00000000001");
+    t.fieldByName("RJ_JCKOD").setAsString("100");
+    t.fieldByName("RJ_SORSZAM").setAsInteger(9);
+    EXPECT_FALSE(t.gotoKey());
+    EXPECT_EQ(t.state(), DataSetState::Browse);
+    EXPECT_EQ(t.fieldByName("RJ_NEV").asString(), "n2");
+    EXPECT_TRUE(t.findKey({QString("00000000001"), QString("100"), 3}));
+    EXPECT_EQ(t.fieldByName("RJ_NEV").asString(), "n3");
+}
+
+TEST_F(TableTest, LocateAndLookup) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100", "Alapbér");
+    addRow(t, "120", "alapbér 2");
+    addRow(t, "130", "Prémium");
+    struct Case {
+        const char* name;
+        QString value;
+        LocateOptions options;
+        QString expectedCode;  // empty: not found
+    };
+    const Case cases[] = {
+        {"exact", "Prémium", {}, "130"},
+        {"exact is case-sensitive", "prémium", {}, ""},
+        {"case-insensitive", "PRÉMIUM", {true, false}, "130"},
+        {"prefix", "alap", {false, true}, "120"},
+        {"prefix ignoring case", "ALAP", {true, true}, "100"},
+        {"prefix longer than the text", "Alapbér 2 és még", {false, true}, ""},
+    };
+    for (const auto& c : cases) {
+        t.locate("JC_KOD", QString("130"));
+        const bool found = t.locate("JC_NEV", c.value, c.options);
+        EXPECT_EQ(found, !c.expectedCode.isEmpty()) << c.name;
+        EXPECT_EQ(t.fieldByName("JC_KOD").asString(), c.expectedCode.isEmpty() ? "130" : c.expectedCode)
+            << c.name;
+    }
+    EXPECT_TRUE(t.locate("JC_KOD;JC_NEV", {QString("120"), QString("alapbér 2")}));
+    // A value longer than the field never matches by its first characters.
+    addRow(t, "1400", "Négy");
+    EXPECT_FALSE(t.locate("JC_KOD", QString("14000")));
+    EXPECT_FALSE(t.lookup("JC_KOD", {QString("14000")}, "JC_NEV").isValid());
+    t.setFilter("JC_KOD = '14000'");
+    t.setFiltered(true);
+    EXPECT_TRUE(t.isEmpty());
+    t.setFiltered(false);
+    t.first();
+    EXPECT_EQ(t.lookup("JC_KOD", {QString("130")}, "JC_NEV").toString(), "Prémium");
+    EXPECT_FALSE(t.lookup("JC_KOD", {QString("999")}, "JC_NEV").isValid());
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "100");  // lookup did not move
+}
+
+TEST_F(TableTest, LookupFieldReadsAnotherHandle) {
+    db->createTable(jogcimDef());
+    TableDef d;
+    d.name = "Rj";
+    d.fields = {Str("RJ_JCKOD", 4, true)};
+    d.primaryKey = {"RJ_JCKOD"};
+    db->createTable(d);
+    Table jc, rj;
+    openTable(jc, "Jogcim");
+    addRow(jc, "100", "Alapbér");
+    FieldDef lf = Str("RJ_szarmJCNEV", 10);
+    lf.displayLabel = "Jogcím neve";
+    rj.addLookupField(lf, "RJ_JCKOD", &jc, "JC_KOD", "JC_NEV");
+    openTable(rj, "Rj");
+    rj.append();
+    rj.fieldByName("RJ_JCKOD").setAsString("100");
+    rj.post();
+    rj.append();
+    rj.fieldByName("RJ_JCKOD").setAsString("555");
+    rj.post();
+    rj.first();
+    EXPECT_EQ(rj.fieldByName("RJ_szarmJCNEV").asString(), "Alapbér");
+    EXPECT_EQ(rj.fieldByName("RJ_szarmJCNEV").displayLabel(), "Jogcím neve");
+    rj.next();
+    EXPECT_TRUE(rj.fieldByName("RJ_szarmJCNEV").isNull());
+}
+
+TEST_F(TableTest, DeclaredFieldsMustExistWithTheirType) {
+    db->createTable(jogcimDef());
+    struct Case {
+        const char* name;
+        std::vector<FieldDef> fields;
+        int expectedCode;  // 0: opens
+    };
+    const Case cases[] = {
+        {"subset in another order", {Str("JC_NEV", 10), Str("JC_KOD", 4)}, 0},
+        {"missing field", {Str("JC_KOD", 4), Str("JC_NINCS", 4)}, EngineCode::FieldNotFound},
+        {"other type", {Str("JC_KOD", 4), Typed("JC_NEV", FieldType::Integer)}, EngineCode::TypeMismatch},
+    };
+    for (const auto& c : cases) {
+        Table t;
+        t.setDeclaredFields(c.fields);
+        t.setDatabaseName("VX16");
+        t.setTableName("Jogcim");
+        if (c.expectedCode == 0) {
+            t.open();
+            EXPECT_EQ(t.fieldNames(), (QStringList{"JC_NEV", "JC_KOD"})) << c.name;
+            continue;
+        }
+        try {
+            t.open();
+            ADD_FAILURE() << c.name << ": opened";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.code(), c.expectedCode) << c.name;
+        }
+        EXPECT_FALSE(t.active()) << c.name;
+    }
+}
+
+TEST_F(TableTest, NamesClearedOrUnknownReachNoTable) {
+    db->createTable(jogcimDef());
+    Table t;
+    EXPECT_THROW(t.open(), EngineError);
+    t.setDatabaseName("VX16");
+    EXPECT_THROW(t.open(), EngineError);
+    t.setTableName("Nincs_001");
+    EXPECT_FALSE(t.exists());
+    EXPECT_THROW(t.open(), EngineError);
+    t.setTableName("jogcim.db");
+    EXPECT_TRUE(t.exists());
+    t.setTableName("Jogcim'; DROP TABLE Jogcim; --");
+    EXPECT_FALSE(t.exists());
+    EXPECT_THROW(t.open(), EngineError);
+    EXPECT_TRUE(db->tableExists("Jogcim"));
+    // A folder without a database: nothing found, and no empty database left behind.
+    const QString empty = home.path() + "/2014";
+    QDir().mkpath(empty);
+    t.setTableName(empty + "/Szamfejt_001.DB");
+    EXPECT_FALSE(t.exists());
+    EXPECT_THROW(t.open(), EngineError);
+    EXPECT_FALSE(QFile::exists(empty + "/Dovrima.db"));
+}
+
+TEST_F(TableTest, EventsAndReadOnly) {
+    db->createTable(jogcimDef());
+    Table t;
+    QStringList log;
+    t.afterInsert = [&](DataSet& ds) {
+        log << "afterInsert";
+        if (log.size() > 3) ds.cancel();  // a handler may refuse new rows
+    };
+    t.afterPost = [&](DataSet&) { log << "afterPost"; };
+    int scrolls = 0;
+    QStringList changedFields;
+    const int observer = t.addObserver([&](DataEvent e, const Field* f) {
+        scrolls += e == DataEvent::Scrolled;
+        if (e == DataEvent::FieldChanged) changedFields << f->fieldName();
+    });
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    addRow(t, "200");
+    EXPECT_EQ(log, (QStringList{"afterInsert", "afterPost", "afterInsert", "afterPost"}));
+    t.append();
+    EXPECT_EQ(t.state(), DataSetState::Browse);  // cancelled by the handler
+    t.first();
+    t.next();
+    EXPECT_EQ(scrolls, 2);
+    EXPECT_EQ(changedFields, (QStringList{"JC_KOD", "JC_NEV", "JC_KOD", "JC_NEV"}));
+    t.removeObserver(observer);
+    t.close();
+    t.setReadOnly(true);
+    t.open();
+    EXPECT_THROW(t.edit(), EngineError);
+    EXPECT_THROW(t.append(), EngineError);
+    EXPECT_THROW(t.remove(), EngineError);
+    EXPECT_THROW(t.fieldByName("JC_NEV").setAsString("x"), EngineError);  // browsing: no writes
+}
+
+TEST_F(TableTest, FailedTransactionLeavesNothingAndInnerRollbackKeepsOuter) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    try {
+        Transaction tx(t.database());
+        addRow(t, "200");
+        addRow(t, "300");
+        addRow(t, "100");  // key violation ends the whole change
+        tx.commit();
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineCode::KeyViolation);
+        t.cancel();
+    }
+    t.refresh();
+    EXPECT_EQ(codes(t), (QStringList{"100"}));
+    {
+        Transaction outer(db);
+        addRow(t, "400");
+        {
+            Transaction inner(db);
+            addRow(t, "500");
+        }  // not committed: only the inner part goes
+        outer.commit();
+    }
+    // The posted row is gone with the inner rollback; the cursor continues from its key.
+    t.prior();
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "400");
+    t.next();
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "400");
+    t.refresh();
+    EXPECT_EQ(codes(t), (QStringList{"100", "400"}));
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(TableTest, TemplateCopyExistenceDropAndNewColumn) {
+    TableDef d = jogcimDef();
+    IndexDef byName;
+    byName.name = "ByName";
+    byName.fields = {"JC_NEV"};
+    d.indexes.push_back(byName);
+    db->createTable(d);
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100", "Alapbér");
+    t.close();
+    db->copyTable("Jogcim", "Jogcim_001", false);
+    db->copyTable("Jogcim", "Jogcim_002", true);
+    const TableDef copy = db->describeTable("Jogcim_001");
+    EXPECT_EQ(copy.primaryKey, QStringList{"JC_KOD"});
+    ASSERT_EQ(copy.indexes.size(), 1u);
+    EXPECT_EQ(copy.indexes[0].fields, QStringList{"JC_NEV"});
+    ASSERT_EQ(copy.fields.size(), d.fields.size());
+    EXPECT_EQ(copy.fields[0].size, 4);
+    EXPECT_TRUE(copy.fields[0].required);
+    EXPECT_EQ(copy.fields[5].type, FieldType::Date);
+    openTable(t, "Jogcim_001");
+    EXPECT_EQ(t.recordCount(), 0);
+    t.close();
+    openTable(t, "Jogcim_002");
+    EXPECT_EQ(t.recordCount(), 1);
+    t.close();
+    db->addColumn("Jogcim_002", Str("JC_UJ", 6));
+    EXPECT_EQ(db->describeTable("Jogcim_002").field("JC_UJ")->size, 6);
+    db->dropTable("Jogcim_002");
+    EXPECT_FALSE(db->tableExists("Jogcim_002"));
+    EXPECT_TRUE(db->tableExists("Jogcim_001"));
+}
+
+// Before a restore replaces the file, every handle is closed; then nothing may hold the database.
+TEST_F(TableTest, ClosedHandlesHoldNoDatabaseOpen) {
+    db->createTable(jogcimDef());
+    db.reset();
+    EXPECT_FALSE(Database::isOpen(folder));
+    Table t;
+    openTable(t, "Jogcim");
+    EXPECT_TRUE(Database::isOpen(folder));
+    t.close();
+    EXPECT_FALSE(Database::isOpen(folder));
+}
+
+TEST_F(TableTest, PreviousYearTableByPath) {
+    const QString prev = home.path() + "/2015";
+    auto old = Database::open(prev);
+    old->createTable(jogcimDef("Szamfejt_007"));
+    Table t;
+    t.setTableName(prev + "\\SZAMFEJT_007.DB");
+    t.open();
+    addRow(t, "100", "tavaly");
+    t.close();
+    old.reset();
+    Table again;
+    again.setDatabaseName("VX16");  // the path wins over the database name
+    again.setTableName(prev + "/Szamfejt_007.db");
+    again.open();
+    EXPECT_EQ(codes(again, "JC_NEV"), QStringList{"tavaly"});
+}
+
+}  // namespace
+}  // namespace dv::test
