@@ -9,6 +9,7 @@
 
 #include "platform/db/EngineConfig.h"
 #include "platform/db/Paths.h"
+#include "platform/text/Collation.h"
 
 namespace dv {
 
@@ -217,6 +218,13 @@ std::shared_ptr<Database> Database::forName(const QString& databaseName) {
     return open(DatabaseFolder(databaseName));
 }
 
+namespace {
+int HungarianCollation(void*, int lenA, const void* a, int lenB, const void* b) {
+    return HungarianCompare(QString::fromUtf8(static_cast<const char*>(a), lenA),
+                            QString::fromUtf8(static_cast<const char*>(b), lenB));
+}
+}  // namespace
+
 Database::Database(const QString& folder) : folder_(folder) {
     const QByteArray path = filePath().toUtf8();
     const int rc = sqlite3_open_v2(path.constData(), &db_,
@@ -238,6 +246,9 @@ Database::Database(const QString& folder) : folder_(folder) {
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db_, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, LowerFunction,
                                nullptr, nullptr, nullptr);
+    // Lists ordered by name say "ORDER BY DG_NEV COLLATE HU". Only queries use it, never a stored
+    // schema, so the file stays readable by any SQLite tool (backups check it with plain SQLite).
+    sqlite3_create_collation_v2(db_, kHungarianCollation, SQLITE_UTF8, nullptr, HungarianCollation, nullptr);
 }
 
 Database::~Database() {

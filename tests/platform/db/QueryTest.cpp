@@ -110,6 +110,18 @@ TEST_F(QueryTest, LocalSqlForms) {
     }
 }
 
+TEST_F(QueryTest, NamesOrderInHungarianWithTheCollation) {
+    db->exec("INSERT INTO Dolgozo_001 VALUES ('00000000004','Czakó Zsolt',NULL),('00000000005','Zsámbéki Ede',NULL),"
+             "('00000000006','Zoltai Ábel',NULL)");
+    run({"Select DG_NEV From 'Dolgozo_001.DB'", "Order By DG_NEV Collate HU"});
+    EXPECT_EQ(column(q), (QStringList{QString::fromUtf8("Árvai Éva"), QString::fromUtf8("bodnár Béla"),
+                                      QString::fromUtf8("Czakó Zsolt"), QString::fromUtf8("Cseh Ödön"),
+                                      QString::fromUtf8("Zoltai Ábel"), QString::fromUtf8("Zsámbéki Ede")}));
+    // Byte order, for contrast, puts the accented and lower-case names last.
+    run({"Select DG_NEV From 'Dolgozo_001.DB'", "Order By DG_NEV"});
+    EXPECT_EQ(column(q).first(), QString::fromUtf8("Cseh Ödön"));
+}
+
 TEST_F(QueryTest, AggregatesReadAsNumbersAndEmptySumReadsZero) {
     run({"Select SF_DGTORZSSZAM, Sum(SF_OSSZEG) As osszeg, Count(*) As darab From 'Szamfejt_001'",
          "Group By SF_DGTORZSSZAM Order By 1"});
