@@ -221,6 +221,10 @@ struct RestoreCase {
     const char* tables;   // the tables that come back
 };
 
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BackupWindowRestore : public BackupWindow, public ::testing::WithParamInterface<RestoreCase> {};
 
 TEST_P(BackupWindowRestore, BringsBackExactlyTheCompanyTables) {
@@ -252,7 +256,7 @@ TEST_P(BackupWindowRestore, BringsBackExactlyTheCompanyTables) {
     const auto& open = prompter.prompts()[1];
     ASSERT_EQ(open.kind, test::RecordedPrompt::OpenFile);
     EXPECT_EQ(open.file.title, "Visszatöltendő mentés kiválasztása");
-    EXPECT_EQ(open.file.filter, "Zip File (VX16_??-??-??_??-??-??.zip)|VX16_??-??-??_??-??-??.zip");
+    EXPECT_EQ(open.file.filter, R"(Zip File (VX16_??-??-??_??-??-??.zip)|VX16_??-??-??_??-??-??.zip)");
     EXPECT_EQ(QDir(open.file.initialFolder), QDir(folder + "/Ment"));
 
     const QStringList now = state(dbPath());
@@ -317,13 +321,17 @@ TEST_F(BackupWindow, AfterAnUnknownCodeTheFieldTakesANewOne) {
 }
 
 TEST_F(BackupWindow, AfterAnUnknownCodeTheRestoreAsksForAllCompanies) {
-    enterCode("009");
-    prompter.clear();
+    // Typed, then straight to the button with the mouse: leaving the field refuses the code first.
+    showTab(1);
+    QTest::mouseClick(code(), Qt::LeftButton);
+    QTest::keyClicks(code(), "009");
+    prompter.answerMessage(MbOk);
     prompter.answerMessage(MbNo);
     click("BitBtn6");
-    EXPECT_EQ(prompter.messageTexts(), QStringList{RestoreQuestion("összes")});
+    EXPECT_EQ(prompter.messageTexts(), QStringList({"Ilyen cég nem létezik!", RestoreQuestion("összes")}));
+    EXPECT_EQ(code()->value(), "");
     // No: no file dialog, nothing closed.
-    EXPECT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(prompter.prompts().size(), 2u);
     EXPECT_EQ(tableCloses, 0);
 }
 
@@ -409,7 +417,9 @@ TEST_F(BackupWindow, BadArchiveNamesAreRefusedBeforeAnythingChanges) {
             EXPECT_EQ(p.message.caption, "Üzenetkezelő");
             EXPECT_EQ(p.message.icon, MsgIcon::Warning);
         }
-        if (c.tab == 0) EXPECT_FALSE(QFile::exists(path));
+        if (c.tab == 0) {
+            EXPECT_FALSE(QFile::exists(path));
+        }
     }
     EXPECT_EQ(test::FileChecksum(dbPath()), before);
     EXPECT_EQ(tableCloses, 0);
