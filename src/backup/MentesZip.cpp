@@ -138,7 +138,7 @@ TMentesZipForm::TMentesZipForm(QWidget* owner) : Form(owner), services_(Resolved
 
     companies_ = services_.companies();
     try {
-        companies_->open();
+        if (companies_) companies_->open();
     } catch (const EngineError& e) {
         // A damaged database is exactly when the window is needed: it stays usable for a restore, and every
         // company code is then unknown.
