@@ -13,12 +13,13 @@
 #include <functional>
 
 #include "backup/BackupDatabase.h"
+#include "platform/db/Paths.h"
 #include "platform/prompt/Prompt.h"
 
 namespace dv {
 
-// The year database inside an alias folder, and its rollback journal (never archived).
-inline const QString kDatabaseFileName = QStringLiteral("Dovrima.db");
+// The year database inside an alias folder is the engine's kDatabaseFileName; its rollback journal is
+// never archived.
 inline const QString kJournalFileName = QStringLiteral("Dovrima.db-journal");
 // The default folder of the archives, inside the alias folder.
 inline const QString kBackupFolderName = QStringLiteral("Ment");
