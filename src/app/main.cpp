@@ -1,26 +1,27 @@
 // Dovrima: payroll and labour administration for Hungarian employers.
 #include <QLocale>
-#include <QMainWindow>
 
+#include "app/Fomenu.h"
 #include "core/Paths.h"
+#include "core/ProgramLog.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/QtPrompter.h"
 
 int main(int argc, char** argv) {
     dv::Application app(argc, argv);
+    // Dates read and print as "YYYY.MM.DD" everywhere (the Hungarian locale's own short form).
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     app.setApplicationName(QStringLiteral("Dovrima"));
     dv::SetApplicationTitle(QStringLiteral("Dovrima16"));
     dv::QtPrompter prompter;
     dv::SetPrompter(&prompter);
+    // An error that escapes an event handler is logged with the program's state, then shown.
+    dv::Application::setLogWriter([](const QString& entry) { dv::WriteProgramLog(entry); });
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("FomenuForm"));
-    window.setWindowTitle(dv::ProgramTitle());
-    window.resize(800, 600);
-    dv::SetApplicationWindow(&window);
-    window.show();
+    dv::TFomenuForm window;
+    QObject::connect(&window, &dv::TFomenuForm::programEndRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    window.showMaximized();  // the start-up sequence runs once the window is up
     return app.exec();
 }
