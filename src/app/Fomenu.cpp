@@ -141,7 +141,7 @@ void TFomenuForm::buildPanels() {
     } buttons[] = {
         {"Cég kiválasztás", QStyle::SP_DirHomeIcon},
         {"Dolgozó", QStyle::SP_FileDialogDetailedView},
-        {"Egyedi számfejtés", QStyle::SP_FileIcon},
+        {"Egyedi számfejtés", QStyle::SP_FileDialogContentsView},
         {"Csoportos számfejtés", QStyle::SP_FileDialogListView},
         {"Mentés", QStyle::SP_DialogSaveButton},
         {"Kilépés", QStyle::SP_DialogCloseButton},
@@ -426,6 +426,8 @@ TFomenuForm::Entry* TFomenuForm::entry(const QString& name) {
 void TFomenuForm::refreshEntry(Entry& e) {
     bool live = e.allowed;
     if (e.does == Does::Window || e.does == Does::FormHiv) live = live && WindowRegistry::instance().has(e.window);
+    // Qt reports a hidden action as disabled whatever it was set to: the entry's own state is kept too.
+    e.action->setProperty("dvAllowed", e.allowed);
     e.action->setEnabled(live);
 }
 
