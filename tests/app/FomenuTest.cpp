@@ -15,11 +15,14 @@
 #include "core/Catalogue.h"
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
+#include "core/ProgramLog.h"
 #include "core/YearDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Table.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/HelpWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempHome.h"
@@ -527,4 +530,36 @@ TEST_F(FomenuTest, ScreenshotAfterStartup) {
     const QString path = QDir::temp().filePath(QStringLiteral("dovrima-fomenu-screenshot.png"));
     ASSERT_TRUE(shot.save(path));
     std::printf("Screenshot of the main window: %s\n", path.toLocal8Bit().constData());
+}
+
+TEST_F(FomenuTest, HelpOpensBesideTheMainWindow) {
+    TFomenuForm& w = create();
+    w.show();
+    action("MNU_Segits_Sugo")->trigger();
+    HelpWindow* help = HelpWindow::current();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->loaded());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the help must not block the main window";
+    // The menu still works while the help is open.
+    opened.clear();
+    action("MNU_Torzsk_CG")->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TTorzskezCegekForm")});
+    help->close();
+    QApplication::processEvents();
+}
+
+TEST_F(FomenuTest, ExceptionHookLogsWithTheSenderClassAndShowsTheError) {
+    prepareYear();
+    TFomenuForm& w = create();
+    Application::setLogWriter([](const QString& entry) { WriteProgramLog(entry); });
+    Application::reportException(&w, QStringLiteral("Váratlan hiba"));
+    Application::setLogWriter({});
+    ASSERT_FALSE(prompts.prompts().empty());
+    EXPECT_EQ(prompts.lastMessage()->text, QStringLiteral("Váratlan hiba"));
+    EXPECT_EQ(prompts.lastMessage()->icon, MsgIcon::Error);
+    QFile f(YearFolder() + QStringLiteral("/Dovrima.log"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString first = DecodeWindows1250(f.readAll()).section(QStringLiteral("\r\n"), 0, 0);
+    EXPECT_TRUE(first.endsWith(QStringLiteral(" Váratlan hiba-->TFomenuForm"))) << first.toStdString();
 }
