@@ -78,7 +78,8 @@ QString FormHivWindowName(int kind) {
     }
 }
 
-TFomenuForm::TFomenuForm(StartupServices* services, QWidget* parent) : QMainWindow(parent), services_(services) {
+TFomenuForm::TFomenuForm(StartupServices* services, QWidget* parent)
+    : QMainWindow(parent), services_(services) {
     setObjectName(QStringLiteral("FomenuForm"));
     if (!services_) {
         ownServices_ = std::make_unique<EngineStartupServices>();
@@ -98,7 +99,8 @@ TFomenuForm::TFomenuForm(StartupServices* services, QWidget* parent) : QMainWind
     SetProgramLogCompany([this] { return companyCode(); });
     SetProgramLogWindows([] {
         std::vector<LogWindow> list;
-        for (const OwnedWindow& w : OwnedWindows()) list.push_back({w.name, w.active});
+        for (const OwnedWindow& w : OwnedWindows())
+            list.push_back({w.name, w.active});
         return list;
     });
 
@@ -282,7 +284,8 @@ void TFomenuForm::buildMenu() {
     addEntry(m, hiv("MNU_Torzsk_DG", off, co, 1), QStringLiteral("Dolgozó"));
     addEntry(m, win("MNU_Torzsk_JC", off, co, "TTorzskezJogcimForm"), QStringLiteral("Jogcím"));
     addEntry(m, win("MNU_Torzsk_RJ", off, co, "TTorzskezRJogcimForm"), QStringLiteral("Rendszeres jogcím"));
-    addEntry(m, win("MNU_Torzskez_HozottAdatok", off, co, "THozottAdatokForm"), QStringLiteral("Hozott Adatok"));
+    addEntry(m, win("MNU_Torzskez_HozottAdatok", off, co, "THozottAdatokForm"),
+             QStringLiteral("Hozott Adatok"));
     addSeparator(m, QStringLiteral("N1"));
     addEntry(m, svc("MNU_Torzsk_Kilep", Does::Exit), QStringLiteral("Kilépés"));
 
@@ -294,8 +297,10 @@ void TFomenuForm::buildMenu() {
     addEntry(m, win("MNU_LIST_Kifiz_Berlap", off, co, "TList_BerlapForm"), QStringLiteral("Bérlap"));
     addEntry(m, win("MNU_LIST_Kifiz_Jogcimenkent", off, co, "TList_JogcimForm"),
              QStringLiteral("Listázás jogcímenként"));
-    addEntry(m, win("MNU_LIST_Kifiz_MNYP", hid, none, "TList_MNYPForm"), QStringLiteral("Magán-nyugdíjpénztári lista"));
-    addEntry(m, win("MNU_LIST_Kifiz_Cimletjegyz", off, co, "TList_CimletjegyzForm"), QStringLiteral("Címletjegyzék"));
+    addEntry(m, win("MNU_LIST_Kifiz_MNYP", hid, none, "TList_MNYPForm"),
+             QStringLiteral("Magán-nyugdíjpénztári lista"));
+    addEntry(m, win("MNU_LIST_Kifiz_Cimletjegyz", off, co, "TList_CimletjegyzForm"),
+             QStringLiteral("Címletjegyzék"));
     addEntry(m, win("MNU_LIST_Kifiz_MNYPbevall", hid, none, "TList_MNYPbevallForm"),
              QStringLiteral("Magán-nyugdíjpénztári tagdíjbevallás"));
     addEntry(m, win("MNU_LIST_Kifiz_EVMNYPbevall", hid, none, "TList_EVMNYPbevallForm"),
@@ -305,15 +310,19 @@ void TFomenuForm::buildMenu() {
              QStringLiteral("Kifizetési lista levonásokkal"));
 
     m = addTopMenu(QStringLiteral("MNU_LIST_Ossz"), QStringLiteral("Összesítő listák"));
-    addEntry(m, win("MNU_LIST_Ossz_Jogc", off, co, "TList_JogcimOsszForm"), QStringLiteral("Jogcím összesítő"));
-    addEntry(m, win("MNU_LIST_Ossz_Jarul", off, co, "TList_JarulOsszForm"), QStringLiteral("Járulék összesítő"));
-    addEntry(m, win("MNU_LIST_Ossz_KoltsFel", hid, none, "TList_KoltsFelosztForm"), QStringLiteral("Költségfelosztás"));
+    addEntry(m, win("MNU_LIST_Ossz_Jogc", off, co, "TList_JogcimOsszForm"),
+             QStringLiteral("Jogcím összesítő"));
+    addEntry(m, win("MNU_LIST_Ossz_Jarul", off, co, "TList_JarulOsszForm"),
+             QStringLiteral("Járulék összesítő"));
+    addEntry(m, win("MNU_LIST_Ossz_KoltsFel", hid, none, "TList_KoltsFelosztForm"),
+             QStringLiteral("Költségfelosztás"));
     addEntry(m, win("MNU_LIST_Ossz_BevalSeg", off, co, "TList_BevalSegForm"),
              QStringLiteral("Bevallás ") + year + QStringLiteral(". segédlet"));
     addEntry(m, win("MNU_LIST_Ossz_BevEll", off, co, "TList_BevEllForm"),
              QStringLiteral("Bevallás ellenőrző - Utalandó tételek"));
     addEntry(m, win("MNU_LIST_Ossz_FokFel", off, co, "TList_FokfelForm"), QStringLiteral("Főkönyvi feladás"));
-    addEntry(m, win("MNU_LIST_Ossz_UtalTetel", hid, none, "TList_UtalTetelForm"), QStringLiteral("Utalandó tételek"));
+    addEntry(m, win("MNU_LIST_Ossz_UtalTetel", hid, none, "TList_UtalTetelForm"),
+             QStringLiteral("Utalandó tételek"));
     addEntry(m, win("MNU_LIST_Ossz_MunkidoKedvOssz", off, co, "TList_MunkidoKedvOsszForm"),
              QStringLiteral("Munkaidő kedvezmény összesítő"));
     addEntry(m, win("MNU_LIST_Ossz_Stat", off, co, "TList_StatForm"), QStringLiteral("Munkaügyi adatok"));
@@ -321,17 +330,20 @@ void TFomenuForm::buildMenu() {
     m = addTopMenu(QStringLiteral("MNU_LIST_Eseti"), QStringLiteral("Eseti listák"));
     addEntry(m, win("MNU_LIST_Eseti_Adatlap", off, co, "TList_AdatlapForm"), QStringLiteral("Adatlap"));
     addEntry(m, win("MNU_LIST_Eseti_Berkart", off, co, "TList_BerkartonForm"), QStringLiteral("Bérkarton"));
-    addEntry(m, win("MNU_LIST_Eseti_Foglig", off, co, "TList_FogligForm"), QStringLiteral("Foglalkoztatói igazolás"));
+    addEntry(m, win("MNU_LIST_Eseti_Foglig", off, co, "TList_FogligForm"),
+             QStringLiteral("Foglalkoztatói igazolás"));
     addEntry(m, win("MNU_LIST_Eseti_Szab", off, co, "TList_SzabForm"), QStringLiteral("Szabadság lista"));
     addEntry(m, win("MNU_LIST_Eseti_SzabKeretFelh", off, co, "TList_SzabKerFelhForm"),
              QStringLiteral("Szabadság keret felhasználás"));
     addEntry(m, win("MNU_LIST_Eseti_NYENYI", off, co, "TList_NYENYIForm"), QStringLiteral("NYENYI ") + year);
-    addEntry(m, win("MNU_LIST_Eseti_Munkig", off, co, "TList_MunkigForm"), QStringLiteral("Munkáltatói igazolás"));
+    addEntry(m, win("MNU_LIST_Eseti_Munkig", off, co, "TList_MunkigForm"),
+             QStringLiteral("Munkáltatói igazolás"));
     addEntry(m, win("MNU_LIST_Eseti_MunkidoKedv", off, co, "TList_MunkidoKedvForm"),
              QStringLiteral("Munkaidő kedvezmény"));
     addEntry(m, win("MNU_LIST_Eseti_PenztarVal", hid, none, "TList_PenztarAdatszForm"),
              QStringLiteral("Adatszolgáltatás a pénztártagok pénztárválasztásáról"));
-    addEntry(m, win("MNU_LIST_Eseti_EKHO", off, co, "TList_EKHOigazolasForm"), QStringLiteral("EKHO igazolás"));
+    addEntry(m, win("MNU_LIST_Eseti_EKHO", off, co, "TList_EKHOigazolasForm"),
+             QStringLiteral("EKHO igazolás"));
     addEntry(m, win("MNU_LIST_Eseti_EFO", off, co, "TList_EFOigazolasForm"), QStringLiteral("EFO igazolás"));
 
     m = addTopMenu(QStringLiteral("MNU_Szerviz"), QStringLiteral("Szerviz"));
@@ -351,13 +363,16 @@ void TFomenuForm::buildMenu() {
     addEntry(m, win("MNU_Szerviz_AdoelolegKedvNyil", off, co, "TList_AdoelolegKedvNyilForm"),
              QStringLiteral("Adóelőleg kedvezmény nyilatkozat"));
     addSeparator(m, QStringLiteral("N3"));
-    addEntry(m, win("MNU_Szerviz_UtTetKarb", off, co, "TUtalModForm"), QStringLiteral("Utalandó tételek karbantartása"));
+    addEntry(m, win("MNU_Szerviz_UtTetKarb", off, co, "TUtalModForm"),
+             QStringLiteral("Utalandó tételek karbantartása"));
     addEntry(m, win("MNU_Szerviz_NyugPKarb", hid, none, "TNyugPModForm"),
              QStringLiteral("Nyugdíjpénztárak karbantartása"));
     addSeparator(m, QStringLiteral("N5"));
     addEntry(m, win("MNU_Szerviz_BankiUt", off, co, "TBankiUtForm"), QStringLiteral("Banki utalás - OTP"));
-    addEntry(m, win("MNU_Szerviz_BankiUtMKB", off, co, "TBankiUtMKBForm"), QStringLiteral("Munkabér átutalás - MKB"));
-    addEntry(m, win("MNU_Szerviz_BankiUtBPB", off, co, "TBankiUtBPBForm"), QStringLiteral("Munkabér utalás - BPB"));
+    addEntry(m, win("MNU_Szerviz_BankiUtMKB", off, co, "TBankiUtMKBForm"),
+             QStringLiteral("Munkabér átutalás - MKB"));
+    addEntry(m, win("MNU_Szerviz_BankiUtBPB", off, co, "TBankiUtBPBForm"),
+             QStringLiteral("Munkabér utalás - BPB"));
     addEntry(m, win("MNU_Szerviz_EvgyONYPadatsz", off, co, "TEvgyONYPadatszolgForm"),
              QStringLiteral("Évgyűrűk ÖNYP adatszolgáltatás"));
     addEntry(m, win("MNU_Szerviz_MNYPadatszolg", hid, none, "TMNYPadatszolgForm"),
@@ -365,7 +380,8 @@ void TFomenuForm::buildMenu() {
     addEntry(m, win("MNU_Szerviz_NYENYIadatszolg", hid, none, "TNYENYIadatszolgForm"),
              QStringLiteral("NYENYI adatszolgáltatás"));
     addSeparator(m, QStringLiteral("N4"));
-    addEntry(m, win("MNU_Szerviz_Jav", Start::HiddenEnabled, none, "TSzervizJavForm"), QStringLiteral("Javítás"));
+    addEntry(m, win("MNU_Szerviz_Jav", Start::HiddenEnabled, none, "TSzervizJavForm"),
+             QStringLiteral("Javítás"));
     addSeparator(m, QStringLiteral("N9"));
     addEntry(m, hiv("MNU_Szerviz_Ment", on, none, 4), QStringLiteral("Mentés"));
 
@@ -376,7 +392,8 @@ void TFomenuForm::buildMenu() {
              QStringLiteral("M30 összesítés"));
     addEntry(m, win("MNU_Ado_M30mod", off, tb, "TAdo_M30modForm", {QStringLiteral("M30")}),
              QStringLiteral("M30 módosítás"));
-    addEntry(m, win("MNU_Ado_K30ossz", hid, tb, "TAdo_K30osszForm", k3032), QStringLiteral("K30,32 összesítés"));
+    addEntry(m, win("MNU_Ado_K30ossz", hid, tb, "TAdo_K30osszForm", k3032),
+             QStringLiteral("K30,32 összesítés"));
     addEntry(m, win("MNU_Ado_K30mod", hid, tb, "TAdo_K30modForm", k3032), QStringLiteral("K30 módosítás"));
     addEntry(m, win("MNU_Ado_K32mod", hid, tb, "TAdo_K32modForm", k3032), QStringLiteral("K32 módosítás"));
     addEntry(m, win("MNU_Ado_LIST_M30", off, tb, "TList_M30Form", {QStringLiteral("M30")}),
@@ -397,17 +414,20 @@ void TFomenuForm::buildMenu() {
              QStringLiteral("M29 módosítás"));
     addEntry(m, win("MNU_Ado_LIST_M29", off, tb, "TList_M29Form", {QStringLiteral("M29")}),
              QStringLiteral("M29 lista"));
-    addEntry(m, win("MNU_Ado_AdatszolgM", off, co, "TAdo_AdatszolgForm"), QStringLiteral("Adatszolgáltatás M29"));
+    addEntry(m, win("MNU_Ado_AdatszolgM", off, co, "TAdo_AdatszolgForm"),
+             QStringLiteral("Adatszolgáltatás M29"));
 
     m = addTopMenu(QStringLiteral("MNU_MAdo"), QStringLiteral("Havi adó"));
     m->menuAction()->setEnabled(false);  // until a company with every monthly-return table is open
-    addEntry(m, win("MNU_MAdo_MABosszesites", on, none, "TMABosszesitesForm"), yy + QStringLiteral("08M összesítés"));
+    addEntry(m, win("MNU_MAdo_MABosszesites", on, none, "TMABosszesitesForm"),
+             yy + QStringLiteral("08M összesítés"));
     addEntry(m, win("MNU_MAdo_MABmod", on, none, "TMABForm"), yy + QStringLiteral("08M módosítás"));
     addEntry(m, win("MNU_MAdo_MABOSZosszesites", on, none, "TMABOSZosszesitesForm"),
              yy + QStringLiteral("08A összesítés"));
     addEntry(m, win("MNU_MAdo_MABOSZmod", on, none, "TMABOSZForm"), yy + QStringLiteral("08A módosítás"));
     addEntry(m, win("MNU_MAdo_MABadatsz", on, none, "TMABadatszForm"), QStringLiteral("Adatszolgáltatás"));
-    addEntry(m, win("MNU_MAdo_MABEVadatsz", on, none, "TMABEVadatszForm"), QStringLiteral("EV adatszolgáltatás"));
+    addEntry(m, win("MNU_MAdo_MABEVadatsz", on, none, "TMABEVadatszForm"),
+             QStringLiteral("EV adatszolgáltatás"));
     addEntry(m, win("MNU_MAdo_MABadatszSzakkepzesi", hid, none, "TMABadatszSzakkepzesiForm"),
              QStringLiteral("Szakképzési hozzájárulás"));
 
@@ -425,14 +445,16 @@ TFomenuForm::Entry* TFomenuForm::entry(const QString& name) {
 
 void TFomenuForm::refreshEntry(Entry& e) {
     bool live = e.allowed;
-    if (e.does == Does::Window || e.does == Does::FormHiv) live = live && WindowRegistry::instance().has(e.window);
+    if (e.does == Does::Window || e.does == Does::FormHiv)
+        live = live && WindowRegistry::instance().has(e.window);
     // Qt reports a hidden action as disabled whatever it was set to: the entry's own state is kept too.
     e.action->setProperty("dvAllowed", e.allowed);
     e.action->setEnabled(live);
 }
 
 void TFomenuForm::refreshAll() {
-    for (Entry& e : entries_) refreshEntry(e);
+    for (Entry& e : entries_)
+        refreshEntry(e);
 }
 
 void TFomenuForm::triggered(const Entry& e) {
@@ -468,8 +490,10 @@ void TFomenuForm::FormHiv(int kind) {
 }
 
 void TFomenuForm::EnterReducedMode() {
-    for (QPushButton* b : buttons_) b->hide();
-    for (Entry& e : entries_) e.allowed = false;
+    for (QPushButton* b : buttons_)
+        b->hide();
+    for (Entry& e : entries_)
+        e.allowed = false;
     for (const char* name : {"MNU_Torzsk_Kilep", "MNU_Szerviz_Ment", "MNU_Segits_Sugo", "MNU_ProgParam"})
         if (Entry* e = entry(QString::fromLatin1(name))) e->allowed = true;
     for (const char* name : {"MNU_Torzsk", "MNU_Szerviz", "MNU_Segitseg"})
@@ -508,7 +532,8 @@ void TFomenuForm::SetTableMenuEnabled(const QString& table, bool available) {
     for (Entry& e : entries_) {
         if (e.rule != Rule::Tables || !e.tables.contains(table)) continue;
         bool all = true;
-        for (const QString& t : e.tables) all = all && tablesAvailable_.value(t, false);
+        for (const QString& t : e.tables)
+            all = all && tablesAvailable_.value(t, false);
         e.allowed = all && e.start != Start::Hidden;
     }
     refreshAll();
@@ -534,7 +559,8 @@ void TFomenuForm::showEvent(QShowEvent* event) {
     if (!startupQueued_) {
         startupQueued_ = true;
         // After the window has appeared: the start-up's boxes come up over it.
-        QMetaObject::invokeMethod(this, [this] { runStartup(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runStartup(); }, Qt::QueuedConnection);
     }
 }
 

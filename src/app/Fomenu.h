@@ -78,8 +78,8 @@ private:
         Rule rule = Rule::None;
         QStringList tables;
         Does does = Does::Window;
-        QString window;  // registry name
-        int kind = -1;   // FormHiv
+        QString window;       // registry name
+        int kind = -1;        // FormHiv
         bool allowed = true;  // the entry's own rules; the registry comes on top
     };
 

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
     dv::Application app(argc, argv);
-    // Dates read and print as "YYYY.MM.DD" everywhere (the Hungarian locale's own short form).
+    // Qt's own widgets speak Hungarian. Dates never go through the locale: the program's date helpers
+    // and date fields read and write "YYYY.MM.DD" themselves.
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     app.setApplicationName(QStringLiteral("Dovrima"));
     dv::SetApplicationTitle(QStringLiteral("Dovrima16"));

@@ -44,7 +44,8 @@ QString ProgramLogPath() {
 }
 
 QStringList FormatProgramLogEntry(const QString& message, const QDateTime& when, const QString& companyCode,
-                                  const std::vector<LogWindow>& windows, const std::vector<LogTable>& tables) {
+                                  const std::vector<LogWindow>& windows,
+                                  const std::vector<LogTable>& tables) {
     QStringList lines;
     lines << when.toString(QStringLiteral("yyyy.MM.dd H:mm:ss")) + QLatin1Char(' ') + message;
     lines << QStringLiteral("   Cég");
@@ -56,9 +57,10 @@ QStringList FormatProgramLogEntry(const QString& message, const QDateTime& when,
     for (const LogTable& t : tables) {
         DataSet* ds = t.dataSet;
         if (!ds || !ds->active()) continue;
-        QString head = kIndent6 + t.name + QStringLiteral("-->") + StateName(ds->state()) + QStringLiteral("; ") +
-                       QStringLiteral("RecNo/RecordCount (") + QString::number(ds->recNo()) + QLatin1Char('/') +
-                       QString::number(ds->recordCount()) + QStringLiteral("); ");
+        QString head = kIndent6 + t.name + QStringLiteral("-->") + StateName(ds->state()) +
+                       QStringLiteral("; ") + QStringLiteral("RecNo/RecordCount (") +
+                       QString::number(ds->recNo()) + QLatin1Char('/') + QString::number(ds->recordCount()) +
+                       QStringLiteral("); ");
         if (ds->filtered()) head += QStringLiteral("Filtered (") + ds->filter() + QStringLiteral("); ");
         lines << head;
         for (int i = 0; i < ds->fieldCount(); ++i) {
@@ -72,10 +74,9 @@ QStringList FormatProgramLogEntry(const QString& message, const QDateTime& when,
 
 void WriteProgramLogTo(const QString& path, const QString& message) {
     const ProgramLogSources& s = Sources();
-    const QStringList lines =
-        FormatProgramLogEntry(message, QDateTime::currentDateTime(), s.companyCode ? s.companyCode() : QString(),
-                              s.windows ? s.windows() : std::vector<LogWindow>{},
-                              s.tables ? s.tables() : std::vector<LogTable>{});
+    const QStringList lines = FormatProgramLogEntry(
+        message, QDateTime::currentDateTime(), s.companyCode ? s.companyCode() : QString(),
+        s.windows ? s.windows() : std::vector<LogWindow>{}, s.tables ? s.tables() : std::vector<LogTable>{});
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += EncodeWindows1250(line, Unmappable::Question) + QByteArrayLiteral("\r\n");
@@ -84,8 +85,9 @@ void WriteProgramLogTo(const QString& path, const QString& message) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw std::runtime_error(
-            QStringLiteral("A programnapló nem nyitható meg: %1 (%2)").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("A programnapló nem nyitható meg: %1 (%2)")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     const bool ok = file.write(bytes) == bytes.size() && file.flush();
     const QString error = file.errorString();
     file.close();

@@ -27,9 +27,9 @@ struct LogTable {
 
 // Where an entry's parts come from. Each may be left empty: no company, no windows, no tables.
 struct ProgramLogSources {
-    std::function<QString()> companyCode;               // the main window's company code label
-    std::function<std::vector<LogWindow>()> windows;    // the application's windows, in order
-    std::function<std::vector<LogTable>()> tables;      // the data module's tables, in its order
+    std::function<QString()> companyCode;             // the main window's company code label
+    std::function<std::vector<LogWindow>()> windows;  // the application's windows, in order
+    std::function<std::vector<LogTable>()> tables;    // the data module's tables, in its order
 };
 void SetProgramLogSources(ProgramLogSources sources);
 // One source at a time: the main window gives the company and the windows, the data module the tables.

@@ -42,16 +42,19 @@ std::vector<ParameterItem> ReadProgramParameters() {
     std::vector<ParameterItem> items;
     items.push_back(Read(QStringLiteral("2. BDE verzió : "), QStringLiteral("2. BDE verzió : "),
                          [] { return QString::number(kEngineVersion); }));
-    items.push_back(Read(QStringLiteral("3. Alias : "), QStringLiteral("3. Alias"), [] { return CurrentAlias(); }));
+    items.push_back(
+        Read(QStringLiteral("3. Alias : "), QStringLiteral("3. Alias"), [] { return CurrentAlias(); }));
     items.push_back(Read(QStringLiteral("4. Alias létezik : "), QStringLiteral("4. Alias létezik"),
                          [] { return YesNo(EngineConfig::load().isAlias(CurrentAlias())); }));
     items.push_back(Read(QStringLiteral("5. Alias PATH : "), QStringLiteral("5. Alias PATH"),
                          [] { return AliasPath(CurrentAlias()); }));
     items.push_back(Read(QStringLiteral("6. Előző évi Alias : "), QStringLiteral("6. Előző évi Alias"),
                          [] { return PreviousAlias(); }));
-    items.push_back(Read(QStringLiteral("7. Előző évi Alias létezik : "), QStringLiteral("7. Előző évi Alias létezik"),
+    items.push_back(Read(QStringLiteral("7. Előző évi Alias létezik : "),
+                         QStringLiteral("7. Előző évi Alias létezik"),
                          [] { return YesNo(EngineConfig::load().isAlias(PreviousAlias())); }));
-    items.push_back(Read(QStringLiteral("8. Előző évi Alias PATH : "), QStringLiteral("8. Előző évi Alias PATH"),
+    items.push_back(Read(QStringLiteral("8. Előző évi Alias PATH : "),
+                         QStringLiteral("8. Előző évi Alias PATH"),
                          [] { return AliasPath(PreviousAlias()); }));
     // Our engine keeps its private files in the home folder and its shared configuration beside it.
     items.push_back(Read(QStringLiteral("9. PrivateDir : "), QStringLiteral("9. PrivateDir"),
@@ -63,7 +66,8 @@ std::vector<ParameterItem> ReadProgramParameters() {
 
 QString ParameterDisplayText(const std::vector<ParameterItem>& items) {
     QStringList parts;
-    for (const ParameterItem& item : items) parts << item.label + item.value;
+    for (const ParameterItem& item : items)
+        parts << item.label + item.value;
     return parts.join(QStringLiteral("\n\n"));
 }
 

@@ -108,8 +108,8 @@ StartupOutcome RunStartupSequence(StartupServices& services, StartupHost& host) 
         return StartupOutcome::Ended;
     }
     if (stored->trimmed().isEmpty()) {
-        const std::optional<QString> typed = Prompts().input(
-            {QStringLiteral("Felhasználó"), QStringLiteral("Felhasználó neve :"), QString()});
+        const std::optional<QString> typed =
+            Prompts().input({QStringLiteral("Felhasználó"), QStringLiteral("Felhasználó neve :"), QString()});
         if (!typed || typed->trimmed().isEmpty()) {
             services.closeValueSets();
             host.endProgram();
@@ -142,10 +142,10 @@ StartupOutcome RunStartupSequence(StartupServices& services, StartupHost& host) 
 
 const QStringList& StartupCheckTables() {
     static const QStringList names = {
-        QStringLiteral("Ertekkeszlet"), QStringLiteral("NyugP.DB"), QStringLiteral("KifHely"),
-        QStringLiteral("MHely"),        QStringLiteral("Dolgozo"),  QStringLiteral("Jogcim"),
-        QStringLiteral("RJogcim"),      QStringLiteral("Szamfejt"), QStringLiteral("Cegek"),
-        QStringLiteral("Naptar"),       QStringLiteral("FokFel"),   QStringLiteral("FEOR"),
+        QStringLiteral("Ertekkeszlet"), QStringLiteral("NyugP.DB"),     QStringLiteral("KifHely"),
+        QStringLiteral("MHely"),        QStringLiteral("Dolgozo"),      QStringLiteral("Jogcim"),
+        QStringLiteral("RJogcim"),      QStringLiteral("Szamfejt"),     QStringLiteral("Cegek"),
+        QStringLiteral("Naptar"),       QStringLiteral("FokFel"),       QStringLiteral("FEOR"),
         QStringLiteral("Utal"),         QStringLiteral("Hozzatartozo"),
     };
     return names;
@@ -207,8 +207,9 @@ void EngineStartupServices::openValueSets() {
 
 std::optional<QString> EngineStartupServices::readUserName() {
     if (!valueSets_ || !valueSets_->active())
-        throw EngineError(EngineCode::Inactive, QStringLiteral("Ertekkeszlet: Cannot perform this operation on a "
-                                                             "closed dataset"));
+        throw EngineError(EngineCode::Inactive,
+                          QStringLiteral("Ertekkeszlet: Cannot perform this operation on a "
+                                         "closed dataset"));
     if (!valueSets_->locate(QStringLiteral("EK_TIPUS;EK_ERTEK"),
                             {QVariant(QStringLiteral("0")), QVariant(QStringLiteral("02"))}))
         return std::nullopt;

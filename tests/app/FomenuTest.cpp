@@ -33,31 +33,102 @@ namespace {
 
 // Every window a menu entry or a large button can open.
 const QStringList kWindows = {
-    "TCegKivalForm", "TTorzskezCegekForm", "TTorzskezKifhelyForm", "TTorzskezMhelyForm",
-    "TTorzskezDolgozoForm", "TTorzskezJogcimForm", "TTorzskezRJogcimForm", "THozottAdatokForm",
-    "TSzamfejtForm(0)", "TSzamfejtForm(1)", "TList_BerlapForm", "TList_JogcimForm", "TList_MNYPForm",
-    "TList_CimletjegyzForm", "TList_MNYPbevallForm", "TList_EVMNYPbevallForm", "TList_KifizForm",
-    "TList_KifizJarulForm", "TList_JogcimOsszForm", "TList_JarulOsszForm", "TList_KoltsFelosztForm",
-    "TList_BevalSegForm", "TList_BevEllForm", "TList_FokfelForm", "TList_UtalTetelForm",
-    "TList_MunkidoKedvOsszForm", "TList_StatForm", "TList_AdatlapForm", "TList_BerkartonForm",
-    "TList_FogligForm", "TList_SzabForm", "TList_SzabKerFelhForm", "TList_NYENYIForm", "TList_MunkigForm",
-    "TList_MunkidoKedvForm", "TList_PenztarAdatszForm", "TList_EKHOigazolasForm", "TList_EFOigazolasForm",
-    "TSzervizNaptarForm", "TSzervizErtekkeszletForm", "TList_CsalkedvNyilForm",
-    "TList_AdoelolegElsoHazasNyilForm", "TList_AdoelolegSzamNyilForm", "TList_AdoelolegKedvNyilForm",
-    "TUtalModForm", "TNyugPModForm", "TBankiUtForm", "TBankiUtMKBForm", "TBankiUtBPBForm",
-    "TEvgyONYPadatszolgForm", "TMNYPadatszolgForm", "TNYENYIadatszolgForm", "TSzervizJavForm",
-    "TMentesZipForm", "TList_NyilatForm", "TAdo_M30osszForm", "TAdo_M30modForm", "TAdo_K30osszForm",
-    "TAdo_K30modForm", "TAdo_K32modForm", "TList_M30Form", "TList_K30Form", "TAdo_AdatszolgForm",
-    "TAdo_NyilatRogForm", "TAdo_M292modForm", "TAdo_M294modForm", "TAdo_M29osszForm", "TAdo_M29modForm",
-    "TList_M29Form", "TMABosszesitesForm", "TMABForm", "TMABOSZosszesitesForm", "TMABOSZForm",
-    "TMABadatszForm", "TMABEVadatszForm", "TMABadatszSzakkepzesiForm",
+    "TCegKivalForm",
+    "TTorzskezCegekForm",
+    "TTorzskezKifhelyForm",
+    "TTorzskezMhelyForm",
+    "TTorzskezDolgozoForm",
+    "TTorzskezJogcimForm",
+    "TTorzskezRJogcimForm",
+    "THozottAdatokForm",
+    "TSzamfejtForm(0)",
+    "TSzamfejtForm(1)",
+    "TList_BerlapForm",
+    "TList_JogcimForm",
+    "TList_MNYPForm",
+    "TList_CimletjegyzForm",
+    "TList_MNYPbevallForm",
+    "TList_EVMNYPbevallForm",
+    "TList_KifizForm",
+    "TList_KifizJarulForm",
+    "TList_JogcimOsszForm",
+    "TList_JarulOsszForm",
+    "TList_KoltsFelosztForm",
+    "TList_BevalSegForm",
+    "TList_BevEllForm",
+    "TList_FokfelForm",
+    "TList_UtalTetelForm",
+    "TList_MunkidoKedvOsszForm",
+    "TList_StatForm",
+    "TList_AdatlapForm",
+    "TList_BerkartonForm",
+    "TList_FogligForm",
+    "TList_SzabForm",
+    "TList_SzabKerFelhForm",
+    "TList_NYENYIForm",
+    "TList_MunkigForm",
+    "TList_MunkidoKedvForm",
+    "TList_PenztarAdatszForm",
+    "TList_EKHOigazolasForm",
+    "TList_EFOigazolasForm",
+    "TSzervizNaptarForm",
+    "TSzervizErtekkeszletForm",
+    "TList_CsalkedvNyilForm",
+    "TList_AdoelolegElsoHazasNyilForm",
+    "TList_AdoelolegSzamNyilForm",
+    "TList_AdoelolegKedvNyilForm",
+    "TUtalModForm",
+    "TNyugPModForm",
+    "TBankiUtForm",
+    "TBankiUtMKBForm",
+    "TBankiUtBPBForm",
+    "TEvgyONYPadatszolgForm",
+    "TMNYPadatszolgForm",
+    "TNYENYIadatszolgForm",
+    "TSzervizJavForm",
+    "TMentesZipForm",
+    "TList_NyilatForm",
+    "TAdo_M30osszForm",
+    "TAdo_M30modForm",
+    "TAdo_K30osszForm",
+    "TAdo_K30modForm",
+    "TAdo_K32modForm",
+    "TList_M30Form",
+    "TList_K30Form",
+    "TAdo_AdatszolgForm",
+    "TAdo_NyilatRogForm",
+    "TAdo_M292modForm",
+    "TAdo_M294modForm",
+    "TAdo_M29osszForm",
+    "TAdo_M29modForm",
+    "TList_M29Form",
+    "TMABosszesitesForm",
+    "TMABForm",
+    "TMABOSZosszesitesForm",
+    "TMABOSZForm",
+    "TMABadatszForm",
+    "TMABEVadatszForm",
+    "TMABadatszSzakkepzesiForm",
 };
 
 const QStringList kHidden = {
-    "MNU_LIST_Kifiz_MNYP", "MNU_LIST_Kifiz_MNYPbevall", "MNU_LIST_Kifiz_EVMNYPbevall", "MNU_LIST_Ossz_KoltsFel",
-    "MNU_LIST_Ossz_UtalTetel", "MNU_LIST_Eseti_PenztarVal", "MNU_Szerviz_NyugPKarb", "MNU_Szerviz_MNYPadatszolg",
-    "MNU_Szerviz_NYENYIadatszolg", "MNU_Szerviz_Jav", "MNU_Ado_K30ossz", "MNU_Ado_K30mod", "MNU_Ado_K32mod",
-    "MNU_Ado_LIST_K30", "MNU_Ado_AdatszolgK", "MNU_Ado_Adost", "MNU_MAdo_MABadatszSzakkepzesi",
+    "MNU_LIST_Kifiz_MNYP",
+    "MNU_LIST_Kifiz_MNYPbevall",
+    "MNU_LIST_Kifiz_EVMNYPbevall",
+    "MNU_LIST_Ossz_KoltsFel",
+    "MNU_LIST_Ossz_UtalTetel",
+    "MNU_LIST_Eseti_PenztarVal",
+    "MNU_Szerviz_NyugPKarb",
+    "MNU_Szerviz_MNYPadatszolg",
+    "MNU_Szerviz_NYENYIadatszolg",
+    "MNU_Szerviz_Jav",
+    "MNU_Ado_K30ossz",
+    "MNU_Ado_K30mod",
+    "MNU_Ado_K32mod",
+    "MNU_Ado_LIST_K30",
+    "MNU_Ado_AdatszolgK",
+    "MNU_Ado_Adost",
+    "MNU_MAdo_MABadatszSzakkepzesi",
 };
 
 QSet<QString> Set(const QStringList& l) {
@@ -78,7 +149,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        for (const QString& name : WindowRegistry::instance().names()) WindowRegistry::instance().remove(name);
+        for (const QString& name : WindowRegistry::instance().names())
+            WindowRegistry::instance().remove(name);
     }
 
     // Creates the window, shows it and lets the queued start-up run.
@@ -123,7 +195,8 @@ protected:
         t.setDatabaseName(YearFolder());
         t.setTableName(QStringLiteral("Ertekkeszlet"));
         t.open();
-        EXPECT_TRUE(t.locate(QStringLiteral("EK_TIPUS;EK_ERTEK"), {QStringLiteral("0"), QStringLiteral("02")}));
+        EXPECT_TRUE(
+            t.locate(QStringLiteral("EK_TIPUS;EK_ERTEK"), {QStringLiteral("0"), QStringLiteral("02")}));
         const QString name = t.fieldByName(QStringLiteral("EK_ERTEKCHAR")).asString();
         t.close();
         return name;
@@ -137,7 +210,8 @@ protected:
         t.setDatabaseName(YearFolder());
         t.setTableName(QStringLiteral("Ertekkeszlet"));
         t.open();
-        ASSERT_TRUE(t.locate(QStringLiteral("EK_TIPUS;EK_ERTEK"), {QStringLiteral("0"), QStringLiteral("02")}));
+        ASSERT_TRUE(
+            t.locate(QStringLiteral("EK_TIPUS;EK_ERTEK"), {QStringLiteral("0"), QStringLiteral("02")}));
         t.edit();
         t.fieldByName(QStringLiteral("EK_ERTEKCHAR")).setAsString(name);
         t.post();
@@ -191,7 +265,8 @@ TEST_F(FomenuTest, NoUserNameEndsTheProgram) {
         prompts.clear();
         prompts.answerInput(answer);
         TFomenuForm& w = start();
-        const QString label = answer ? QStringLiteral("'") + *answer + QStringLiteral("'") : QStringLiteral("cancel");
+        const QString label =
+            answer ? QStringLiteral("'") + *answer + QStringLiteral("'") : QStringLiteral("cancel");
         EXPECT_TRUE(w.endRequested()) << label.toStdString();
         EXPECT_FALSE(w.isVisible()) << label.toStdString();
         EXPECT_EQ(storedUserName(), QString()) << label.toStdString();
@@ -206,7 +281,8 @@ TEST_F(FomenuTest, StoredNameWithBlanksIsUsedUnchanged) {
     addCompany(QStringLiteral("001"));
     addCompany(QStringLiteral("002"));
     TFomenuForm& w = start();
-    for (const auto& p : prompts.prompts()) EXPECT_NE(p.kind, test::RecordedPrompt::Input);
+    for (const auto& p : prompts.prompts())
+        EXPECT_NE(p.kind, test::RecordedPrompt::Input);
     EXPECT_EQ(storedUserName(), QStringLiteral(" Nagy Béla  "));
     EXPECT_FALSE(w.endRequested());
     // Two companies: the company selection window.
@@ -229,7 +305,8 @@ TEST_F(FomenuTest, SingleCompanyIsOpenedDirectly) {
 TEST_F(FomenuTest, CompanyMadeInTheMaintenanceWindowIsOpened) {
     prepareYear();
     setUserName(QStringLiteral("Nagy Béla"));
-    WindowRegistry::instance().add(QStringLiteral("TTorzskezCegekForm"), [this] { addCompany(QStringLiteral("009")); });
+    WindowRegistry::instance().add(QStringLiteral("TTorzskezCegekForm"),
+                                   [this] { addCompany(QStringLiteral("009")); });
     TFomenuForm& w = create();
     QStringList selected;
     w.engineServices()->selectCompanyStep = [&](const QString& code) { selected << code; };
@@ -249,7 +326,8 @@ TEST_F(FomenuTest, DamagedTemplateTableGivesReducedMode) {
     EXPECT_EQ(prompts.prompts()[0].kind, test::RecordedPrompt::Message);
     EXPECT_EQ(box.caption, QStringLiteral("Üzenet"));
     EXPECT_EQ(box.icon, MsgIcon::Error);
-    const QString head = QStringLiteral("Hiba az adatállományban!\nA program csökkentett módban fog elindulni!\n");
+    const QString head =
+        QStringLiteral("Hiba az adatállományban!\nA program csökkentett módban fog elindulni!\n");
     EXPECT_TRUE(box.text.startsWith(head)) << box.text.toStdString();
     EXPECT_GT(box.text.size(), head.size()) << "the error's own message follows";
     // The value-set table was fine: the user name is still asked, and stored.
@@ -262,7 +340,8 @@ TEST_F(FomenuTest, DamagedTemplateTableGivesReducedMode) {
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label16"))->text(), QStringLiteral("Csökkentett mód"));
     for (int i = 1; i <= 6; ++i)
         EXPECT_FALSE(w.findChild<QPushButton*>(QStringLiteral("BitBtn%1").arg(i))->isVisible()) << i;
-    EXPECT_EQ(enabledEntries(), Set({"MNU_Torzsk_Kilep", "MNU_Szerviz_Ment", "MNU_Segits_Sugo", "MNU_ProgParam"}))
+    EXPECT_EQ(enabledEntries(),
+              Set({"MNU_Torzsk_Kilep", "MNU_Szerviz_Ment", "MNU_Segits_Sugo", "MNU_ProgParam"}))
         << Str(enabledEntries());
     for (const char* m : {"MNU_Torzsk", "MNU_Szerviz", "MNU_Segitseg", "MNU_Szamf", "MNU_Ado"})
         EXPECT_TRUE(menu(m)->menuAction()->isEnabled()) << m;
@@ -275,7 +354,8 @@ TEST_F(FomenuTest, DamagedTemplateTableGivesReducedMode) {
     w.SetTableMenuEnabled(QStringLiteral("M30"), true);
     w.SetMonthlyReturnMenuEnabled(true);
     w.EnterReducedMode();
-    EXPECT_EQ(enabledEntries(), Set({"MNU_Torzsk_Kilep", "MNU_Szerviz_Ment", "MNU_Segits_Sugo", "MNU_ProgParam"}));
+    EXPECT_EQ(enabledEntries(),
+              Set({"MNU_Torzsk_Kilep", "MNU_Szerviz_Ment", "MNU_Segits_Sugo", "MNU_ProgParam"}));
     EXPECT_FALSE(menu("MNU_MAdo")->menuAction()->isEnabled());
 }
 
@@ -289,7 +369,8 @@ TEST_F(FomenuTest, UnreadableValueSetTableEndsTheStartupInReducedMode) {
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Hiba az adatállományban!\n")));
     EXPECT_TRUE(texts[1].startsWith(
         QStringLiteral("Hiba az Ertekkeszlet-ben!\nA program csökkentett módban fog elindulni!\n")));
-    for (const auto& p : prompts.prompts()) EXPECT_NE(p.kind, test::RecordedPrompt::Input);
+    for (const auto& p : prompts.prompts())
+        EXPECT_NE(p.kind, test::RecordedPrompt::Input);
     EXPECT_TRUE(w.isReducedMode());
     EXPECT_FALSE(w.endRequested());
     EXPECT_TRUE(w.isVisible());
@@ -306,14 +387,17 @@ TEST_F(FomenuTest, AliasThatCannotBeCreatedEndsTheProgram) {
     EXPECT_TRUE(w.endRequested());
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(QFile::exists(YearFolder() + QLatin1Char('/') + QLatin1String(kDatabaseFileName)));
-    for (const auto& p : prompts.prompts()) EXPECT_NE(p.kind, test::RecordedPrompt::Input);
+    for (const auto& p : prompts.prompts())
+        EXPECT_NE(p.kind, test::RecordedPrompt::Input);
 }
 
 TEST_F(FomenuTest, MenuStartingStatesAndCaptions) {
     TFomenuForm& w = create();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Dovrima 2016     ") + MakerLine() + QStringLiteral("     v.: 16.062"));
-    EXPECT_EQ(choosable(), Set({"MNU_Torzsk_CegKival", "MNU_Torzsk_CG", "MNU_Torzsk_Kilep", "MNU_Szerviz_Naptar",
-                                "MNU_ProgParam", "MNU_ProgNaploz", "MNU_Szerviz_Ment", "MNU_Segits_Sugo"}))
+    EXPECT_EQ(w.windowTitle(),
+              QStringLiteral("Dovrima 2016     ") + MakerLine() + QStringLiteral("     v.: 16.062"));
+    EXPECT_EQ(choosable(),
+              Set({"MNU_Torzsk_CegKival", "MNU_Torzsk_CG", "MNU_Torzsk_Kilep", "MNU_Szerviz_Naptar",
+                   "MNU_ProgParam", "MNU_ProgNaploz", "MNU_Szerviz_Ment", "MNU_Segits_Sugo"}))
         << Str(choosable());
     EXPECT_FALSE(menu("MNU_MAdo")->menuAction()->isEnabled());
     for (const char* m : {"MNU_Torzsk", "MNU_Szamf", "MNU_LIST_Kifiz", "MNU_LIST_Ossz", "MNU_LIST_Eseti",
@@ -335,28 +419,35 @@ TEST_F(FomenuTest, MenuStartingStatesAndCaptions) {
         const char* caption;
     } captions[] = {
         {"MNU_LIST_Ossz_BevalSeg", "Bevallás 2016. segédlet"}, {"MNU_LIST_Eseti_NYENYI", "NYENYI 2016"},
-        {"MNU_MAdo_MABosszesites", "1608M összesítés"},         {"MNU_MAdo_MABmod", "1608M módosítás"},
-        {"MNU_MAdo_MABOSZosszesites", "1608A összesítés"},      {"MNU_MAdo_MABOSZmod", "1608A módosítás"},
-        {"MNU_Torzskez_HozottAdatok", "Hozott Adatok"},          {"MNU_Szerviz_BankiUt", "Banki utalás - OTP"},
+        {"MNU_MAdo_MABosszesites", "1608M összesítés"},        {"MNU_MAdo_MABmod", "1608M módosítás"},
+        {"MNU_MAdo_MABOSZosszesites", "1608A összesítés"},     {"MNU_MAdo_MABOSZmod", "1608A módosítás"},
+        {"MNU_Torzskez_HozottAdatok", "Hozott Adatok"},        {"MNU_Szerviz_BankiUt", "Banki utalás - OTP"},
     };
-    for (const auto& c : captions) EXPECT_EQ(action(c.name)->text(), QString::fromUtf8(c.caption)) << c.name;
+    for (const auto& c : captions)
+        EXPECT_EQ(action(c.name)->text(), QString::fromUtf8(c.caption)) << c.name;
     const struct {
         const char* name;
         const char* caption;
-    } tops[] = {{"MNU_Torzsk", "Törzskezelés"},      {"MNU_Szamf", "Számfejtés"},
-                {"MNU_LIST_Kifiz", "Kifizetési listák"}, {"MNU_LIST_Ossz", "Összesítő listák"},
-                {"MNU_LIST_Eseti", "Eseti listák"},   {"MNU_Szerviz", "Szerviz"},
-                {"MNU_Ado", "Adó"},                   {"MNU_MAdo", "Havi adó"},
+    } tops[] = {{"MNU_Torzsk", "Törzskezelés"},
+                {"MNU_Szamf", "Számfejtés"},
+                {"MNU_LIST_Kifiz", "Kifizetési listák"},
+                {"MNU_LIST_Ossz", "Összesítő listák"},
+                {"MNU_LIST_Eseti", "Eseti listák"},
+                {"MNU_Szerviz", "Szerviz"},
+                {"MNU_Ado", "Adó"},
+                {"MNU_MAdo", "Havi adó"},
                 {"MNU_Segitseg", "Segítség"}};
     QStringList order;
-    for (QAction* a : w.findChild<QWidget*>(QStringLiteral("MainMenu1"))->actions()) order << a->objectName();
+    for (QAction* a : w.findChild<QWidget*>(QStringLiteral("MainMenu1"))->actions())
+        order << a->objectName();
     QStringList expectedOrder;
     for (const auto& t : tops) {
         expectedOrder << QString::fromLatin1(t.name);
         EXPECT_EQ(menu(t.name)->title(), QString::fromUtf8(t.caption)) << t.name;
     }
     EXPECT_EQ(order, expectedOrder);
-    for (const char* sep : {"N1", "N8", "N3", "N5", "N4", "N9", "N6", "N7"}) EXPECT_TRUE(action(sep)->isSeparator()) << sep;
+    for (const char* sep : {"N1", "N8", "N3", "N5", "N4", "N9", "N6", "N7"})
+        EXPECT_TRUE(action(sep)->isSeparator()) << sep;
 }
 
 TEST_F(FomenuTest, EntryIsLiveOnlyWhileItsWindowIsRegistered) {
@@ -386,7 +477,7 @@ TEST_F(FomenuTest, EntriesAndButtonsOpenTheirWindows) {
         const char* entry;
         const char* window;
     } cases[] = {
-        {"MNU_Torzsk_CegKival", "TCegKivalForm"},  {"MNU_Torzsk_DG", "TTorzskezDolgozoForm"},
+        {"MNU_Torzsk_CegKival", "TCegKivalForm"}, {"MNU_Torzsk_DG", "TTorzskezDolgozoForm"},
         {"MNU_Szamf_Egyedi", "TSzamfejtForm(0)"}, {"MNU_Szamf_Csop", "TSzamfejtForm(1)"},
         {"MNU_Szerviz_Ment", "TMentesZipForm"},   {"MNU_Ado_AdatszolgM", "TAdo_AdatszolgForm"},
         {"MNU_Torzsk_CG", "TTorzskezCegekForm"},  {"MNU_LIST_Eseti_EFO", "TList_EFOigazolasForm"},
@@ -405,8 +496,8 @@ TEST_F(FomenuTest, EntriesAndButtonsOpenTheirWindows) {
         b->click();
         EXPECT_EQ(opened, QStringList{QString::fromLatin1(buttons[i])}) << i + 1;
     }
-    const char* hints[] = {"Cég kiválasztás", "Dolgozó", "Egyedi számfejtés", "Csoportos számfejtés", "Mentés",
-                           "Kilépés"};
+    const char* hints[] = {"Cég kiválasztás",      "Dolgozó", "Egyedi számfejtés",
+                           "Csoportos számfejtés", "Mentés",  "Kilépés"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("BitBtn%1").arg(i + 1))->toolTip(),
                   QString::fromUtf8(hints[i]));
@@ -420,15 +511,17 @@ TEST_F(FomenuTest, CompanyAndTablesSwitchTheirEntries) {
     TFomenuForm& w = create();
     const QSet<QString> atStart = enabledEntries();
     w.SetCompanyMenuEnabled(true);
-    for (const char* t : {"Nyilat", "M29", "K30", "K32", "M292", "M294"}) w.SetTableMenuEnabled(t, true);
+    for (const char* t : {"Nyilat", "M29", "K30", "K32", "M292", "M294"})
+        w.SetTableMenuEnabled(t, true);
     w.SetTableMenuEnabled(QStringLiteral("M30"), false);
 
     for (const char* on : {"MNU_Torzsk_KH", "MNU_Szamf_Egyedi", "MNU_LIST_Ossz_BevalSeg", "MNU_Szerviz_EK",
-                           "MNU_Ado_Nyil", "MNU_Ado_NyilRog", "MNU_Ado_Gyerm", "MNU_Ado_M29ossz", "MNU_Ado_M29mod",
-                           "MNU_Ado_LIST_M29", "MNU_Ado_AdatszolgM"})
+                           "MNU_Ado_Nyil", "MNU_Ado_NyilRog", "MNU_Ado_Gyerm", "MNU_Ado_M29ossz",
+                           "MNU_Ado_M29mod", "MNU_Ado_LIST_M29", "MNU_Ado_AdatszolgM"})
         EXPECT_TRUE(action(on)->isEnabled()) << on;
-    for (const char* off : {"MNU_Ado_M30ossz", "MNU_Ado_M30mod", "MNU_Ado_LIST_M30", "MNU_Ado_AdatszolgK",
-                            "MNU_Ado_K30ossz", "MNU_Ado_Adost", "MNU_LIST_Kifiz_MNYP", "MNU_Szerviz_NyugPKarb"})
+    for (const char* off :
+         {"MNU_Ado_M30ossz", "MNU_Ado_M30mod", "MNU_Ado_LIST_M30", "MNU_Ado_AdatszolgK", "MNU_Ado_K30ossz",
+          "MNU_Ado_Adost", "MNU_LIST_Kifiz_MNYP", "MNU_Szerviz_NyugPKarb"})
         EXPECT_FALSE(action(off)->isEnabled()) << off;
     EXPECT_FALSE(menu("MNU_MAdo")->menuAction()->isEnabled());
     w.SetMonthlyReturnMenuEnabled(true);
@@ -466,7 +559,8 @@ TEST_F(FomenuTest, LogEntryFromTheMenuNamesCompanyAndWindows) {
     EXPECT_EQ(lines[1], QStringLiteral("   Cég"));
     EXPECT_EQ(lines[2], QStringLiteral("      "));
     EXPECT_EQ(lines[3], QStringLiteral("   Ablakok"));
-    EXPECT_TRUE(lines[4] == QStringLiteral("      FomenuForm") || lines[4] == QStringLiteral("      FomenuForm-->Active"))
+    EXPECT_TRUE(lines[4] == QStringLiteral("      FomenuForm") ||
+                lines[4] == QStringLiteral("      FomenuForm-->Active"))
         << lines[4].toStdString();
     EXPECT_EQ(lines[5], QStringLiteral("   Táblák"));
     EXPECT_EQ(lines[6], QString());
@@ -481,17 +575,17 @@ TEST_F(FomenuTest, ParameterDisplayFromTheMenu) {
     action("MNU_ProgParam")->trigger();
     ASSERT_EQ(prompts.prompts().size(), 2u);
     EXPECT_EQ(prompts.prompts()[0].message.caption, QStringLiteral("Üzenetkezelő"));
-    EXPECT_TRUE(prompts.prompts()[1].message.text.contains(QStringLiteral("7. Előző évi Alias létezik : NEM")));
-    EXPECT_TRUE(prompts.prompts()[1].message.text.contains(QStringLiteral("8. Előző évi Alias PATH : nem hozzáférhető")));
+    EXPECT_TRUE(
+        prompts.prompts()[1].message.text.contains(QStringLiteral("7. Előző évi Alias létezik : NEM")));
+    EXPECT_TRUE(prompts.prompts()[1].message.text.contains(
+        QStringLiteral("8. Előző évi Alias PATH : nem hozzáférhető")));
 }
 
 TEST_F(FomenuTest, LayoutFollowsTheWindowSize) {
     TFomenuForm& w = create();
     EXPECT_EQ(w.minimumSize(), QSize(640, 480));
     w.show();
-    const struct {
-        int width, height;
-    } sizes[] = {{1280, 1000}, {800, 600}, {640, 480}};
+    const struct { int width, height; } sizes[] = {{1280, 1000}, {800, 600}, {640, 480}};
     for (const auto& s : sizes) {
         w.resize(s.width, s.height);
         QApplication::processEvents();

@@ -37,7 +37,8 @@ std::unique_ptr<MemTable> People() {
         const char* no;
         const char* name;
         int kids;
-    } rows[] = {{"00000000001", "Kovács Éva", 2}, {"00000000002", "Nagy Ödön", 0}, {"00000000003", "Tóth Ákos", 1}};
+    } rows[] = {
+        {"00000000001", "Kovács Éva", 2}, {"00000000002", "Nagy Ödön", 0}, {"00000000003", "Tóth Ákos", 1}};
     for (const auto& r : rows) {
         t->append();
         t->fieldByName(QStringLiteral("DG_TORZSSZAM")).setAsString(QString::fromUtf8(r.no));
@@ -64,10 +65,9 @@ protected:
 }  // namespace
 
 TEST_F(ProgramLogTest, EntryWithoutCompanyOrTables) {
-    const QStringList lines = FormatProgramLogEntry(QStringLiteral("Hiba történt-->TSzamfejtForm"), kWhen, QString(),
-                                                    {{QStringLiteral("FomenuForm"), false},
-                                                     {QStringLiteral("SzamfejtForm"), true}},
-                                                    {});
+    const QStringList lines = FormatProgramLogEntry(
+        QStringLiteral("Hiba történt-->TSzamfejtForm"), kWhen, QString(),
+        {{QStringLiteral("FomenuForm"), false}, {QStringLiteral("SzamfejtForm"), true}}, {});
     const QStringList expected = {
         QStringLiteral("2016.03.05 9:07:03 Hiba történt-->TSzamfejtForm"),
         QStringLiteral("   Cég"),
@@ -103,12 +103,11 @@ TEST_F(ProgramLogTest, OpenTablesWithStateRecordFilterAndFields) {
     closed.setFieldDefs({Def("X", FieldType::String, 1)});
 
     // Record number and count are what the handle itself reports (under its filter).
-    const QStringList lines = FormatProgramLogEntry(
-        QStringLiteral("m"), kWhen, QStringLiteral("007"), {},
-        {{QStringLiteral("Dolgozo_007"), editing.get()},
-         {QStringLiteral("Zart"), &closed},
-         {QStringLiteral("Szuro"), filteredByText.get()},
-         {QStringLiteral("Kezelo"), filteredByHandler.get()}});
+    const QStringList lines = FormatProgramLogEntry(QStringLiteral("m"), kWhen, QStringLiteral("007"), {},
+                                                    {{QStringLiteral("Dolgozo_007"), editing.get()},
+                                                     {QStringLiteral("Zart"), &closed},
+                                                     {QStringLiteral("Szuro"), filteredByText.get()},
+                                                     {QStringLiteral("Kezelo"), filteredByHandler.get()}});
     const QStringList expected = {
         QStringLiteral("2016.03.05 9:07:03 m"),
         QStringLiteral("   Cég"),
@@ -149,11 +148,12 @@ TEST_F(ProgramLogTest, FileIsWindows1250WithCrLfAppendedAndOwnerOnly) {
     EXPECT_EQ(lines[2], QStringLiteral("      012"));
     EXPECT_EQ(lines[5], QString());
     EXPECT_TRUE(lines[6].endsWith(QStringLiteral(" második ő")));
-    EXPECT_FALSE(QString(text).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n'))) << "bare line feeds";
+    EXPECT_FALSE(QString(text).remove(QStringLiteral("\r\n")).contains(QLatin1Char('\n')))
+        << "bare line feeds";
     // "ő" is 0xF5 in Windows-1250, not UTF-8.
     EXPECT_TRUE(bytes.contains(QByteArray("m\xe1sodik \xf5")));
     EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                                 QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                                               QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
 }
 
@@ -182,7 +182,8 @@ TEST_F(ProgramLogTest, LogLivesInTheAliasFolderAndTheRemarkEntryIsWrittenEvenWhe
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = DecodeWindows1250(f.readAll()).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 12);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" Felhasználó által kért naplózás. "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" Felhasználó által kért naplózás. ")))
+        << lines[0].toStdString();
     EXPECT_TRUE(lines[6].endsWith(QStringLiteral(" Felhasználó által kért naplózás. bérszámfejtés után")));
 }
 
@@ -198,9 +199,11 @@ TEST_F(ProgramLogTest, ParameterDisplayReportsUnreadableItems) {
     const MessageRequest& failure = prompts.prompts()[0].message;
     EXPECT_EQ(failure.caption, QStringLiteral("Üzenetkezelő"));
     EXPECT_EQ(failure.icon, MsgIcon::Error);
-    EXPECT_TRUE(failure.text.startsWith(QStringLiteral("\"8. Előző évi Alias PATH\" paraméter nem hozzáférhető\n")))
+    EXPECT_TRUE(
+        failure.text.startsWith(QStringLiteral("\"8. Előző évi Alias PATH\" paraméter nem hozzáférhető\n")))
         << failure.text.toStdString();
-    EXPECT_GT(failure.text.size(), QStringLiteral("\"8. Előző évi Alias PATH\" paraméter nem hozzáférhető\n").size())
+    EXPECT_GT(failure.text.size(),
+              QStringLiteral("\"8. Előző évi Alias PATH\" paraméter nem hozzáférhető\n").size())
         << "the error's own message follows";
 
     const QStringList items = prompts.prompts()[1].message.text.split(QStringLiteral("\n\n"));
@@ -224,7 +227,8 @@ TEST_F(ProgramLogTest, ParameterDisplayWithBothAliases) {
     EnsureParadoxAlias(PreviousAlias(), home.file(QStringLiteral("2015")));
     const std::vector<ParameterItem> items = ReadProgramParameters();
     ASSERT_EQ(items.size(), 9u);
-    for (const auto& item : items) EXPECT_TRUE(item.readable) << item.label.toStdString();
+    for (const auto& item : items)
+        EXPECT_TRUE(item.readable) << item.label.toStdString();
     EXPECT_EQ(items[5].value, QStringLiteral("IGEN"));
     EXPECT_EQ(items[6].value, home.file(QStringLiteral("2015")));
 }

@@ -41,7 +41,8 @@ struct FakeServices : StartupServices {
     void createYearDatabase() override { calls << "createDb"; }
     void prepareTables() override {
         calls << "blockA";
-        if (blockAFails) throw EngineError(EngineCode::FieldNotFound, QStringLiteral("Dolgozo: DG_NEV hiányzik"));
+        if (blockAFails)
+            throw EngineError(EngineCode::FieldNotFound, QStringLiteral("Dolgozo: DG_NEV hiányzik"));
     }
     void openValueSets() override {
         calls << "blockB";
@@ -148,8 +149,9 @@ TEST(StartupSequence, DamagedTablesGiveReducedModeButTheUserNameIsStillAsked) {
     const MessageRequest& box = prompts.prompts()[0].message;
     EXPECT_EQ(box.caption, QStringLiteral("Üzenet"));
     EXPECT_EQ(box.icon, MsgIcon::Error);
-    EXPECT_EQ(box.text, QStringLiteral("Hiba az adatállományban!\nA program csökkentett módban fog elindulni!\n"
-                                       "Dolgozo: DG_NEV hiányzik"));
+    EXPECT_EQ(box.text,
+              QStringLiteral("Hiba az adatállományban!\nA program csökkentett módban fog elindulni!\n"
+                             "Dolgozo: DG_NEV hiányzik"));
     EXPECT_EQ(prompts.prompts()[1].kind, test::RecordedPrompt::Input);
     EXPECT_EQ(s.storedName, QStringLiteral("Szabó Éva"));
     EXPECT_TRUE(h.reduced);
@@ -188,11 +190,12 @@ TEST(StartupSequence, UserNameRules) {
     };
     const Case cases[] = {
         {"stored name", QStringLiteral("Kiss"), false, std::nullopt, false, QString(), false},
-        {"stored with blanks used unchanged", QStringLiteral("  Kiss  "), false, std::nullopt, false, QString(), false},
-        {"stored blanks only: asked", QStringLiteral("   "), true, QStringLiteral("Tóth"), false, QStringLiteral("Tóth"),
-         false},
-        {"typed kept untrimmed", QString(), true, QStringLiteral("  Tóth Ede "), false, QStringLiteral("  Tóth Ede "),
-         false},
+        {"stored with blanks used unchanged", QStringLiteral("  Kiss  "), false, std::nullopt, false,
+         QString(), false},
+        {"stored blanks only: asked", QStringLiteral("   "), true, QStringLiteral("Tóth"), false,
+         QStringLiteral("Tóth"), false},
+        {"typed kept untrimmed", QString(), true, QStringLiteral("  Tóth Ede "), false,
+         QStringLiteral("  Tóth Ede "), false},
         {"typed blanks end", QString(), true, QStringLiteral("   "), true, QString(), false},
         {"cancel ends", QString(), true, std::nullopt, true, QString(), false},
         {"row missing ends", std::nullopt, false, std::nullopt, true, QString(), true},
@@ -206,7 +209,8 @@ TEST(StartupSequence, UserNameRules) {
         FakeHost h;
         RunStartupSequence(s, h);
         EXPECT_EQ(h.ended, c.ends) << c.name;
-        const bool asked = !prompts.prompts().empty() && prompts.prompts()[0].kind == test::RecordedPrompt::Input;
+        const bool asked =
+            !prompts.prompts().empty() && prompts.prompts()[0].kind == test::RecordedPrompt::Input;
         EXPECT_EQ(asked, c.asked) << c.name;
         if (asked) {
             EXPECT_EQ(prompts.prompts()[0].input.caption, QStringLiteral("Felhasználó")) << c.name;
@@ -230,10 +234,8 @@ TEST(StartupSequence, CompanyChoiceByCount) {
         QStringList expected;
     };
     const Case cases[] = {
-        {"none, none made", 0, 0, {"maintenance"}},
-        {"none, one made", 0, 1, {"maintenance", "select 001"}},
-        {"none, two made", 0, 2, {"maintenance"}},
-        {"one", 1, 0, {"select 001"}},
+        {"none, none made", 0, 0, {"maintenance"}}, {"none, one made", 0, 1, {"maintenance", "select 001"}},
+        {"none, two made", 0, 2, {"maintenance"}},  {"one", 1, 0, {"select 001"}},
         {"several", 3, 0, {"selection"}},
     };
     for (const auto& c : cases) {
