@@ -1,0 +1,266 @@
+#include "core/Startup.h"
+
+#include <exception>
+
+#include "core/Catalogue.h"
+#include "core/EngineSetup.h"
+#include "core/Paths.h"
+#include "core/YearDatabase.h"
+#include "platform/db/EngineConfig.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Table.h"
+#include "platform/prompt/Prompt.h"
+
+namespace dv {
+
+namespace {
+
+QString ErrorText(const std::exception& e) {
+    if (const auto* ee = dynamic_cast<const EngineError*>(&e)) return ee->message();
+    return QString::fromUtf8(e.what());
+}
+
+void ShowDataError(const QString& head, const QString& error) {
+    MessageRequest r;
+    r.caption = QStringLiteral("Üzenet");
+    r.text = ReducedModeText(head, error);
+    r.icon = MsgIcon::Error;
+    r.buttons = MbOk;
+    Prompts().message(r);
+}
+
+// One guarded block: any error shows the reduced-mode box and switches the window into reduced mode.
+// True when the block ran through.
+template <class Fn>
+bool Guarded(StartupHost& host, const QString& head, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const SilentAbort&) {
+        host.enterReducedMode();
+        return false;
+    } catch (const std::exception& e) {
+        ShowDataError(head, ErrorText(e));
+        host.enterReducedMode();
+        return false;
+    }
+}
+
+}  // namespace
+
+QString LocalShareWarningText() {
+    return QStringLiteral("A BDE CONFIGURATION\\SYSTEM\\INIT\\LOCAL SHARE paraméter értéke nem TRUE!") +
+           QStringLiteral("\n\n") + QStringLiteral("Ezt az értéket manuálisan kell beállítani!");
+}
+
+QString ReducedModeText(const QString& head, const QString& error) {
+    return head + QLatin1Char('\n') + QStringLiteral("A program csökkentett módban fog elindulni!") +
+           QLatin1Char('\n') + error;
+}
+
+StartupOutcome RunStartupSequence(StartupServices& services, StartupHost& host) {
+    // Several workstations may share the data folder: the engine must lock as for a shared folder.
+    // A failure here is only a warning; the program can still run on one workstation.
+    bool shareOn = false;
+    try {
+        shareOn = services.localShareOn();
+        if (!shareOn) {
+            services.setLocalShareOn();
+            shareOn = services.localShareOn();
+        }
+    } catch (const std::exception&) {
+        shareOn = false;
+    }
+    if (!shareOn) ShowWarning(LocalShareWarningText());
+
+    if (!services.aliasExists()) {
+        services.ensureAlias();
+        if (!services.aliasExists()) {
+            ShowMessage(QStringLiteral("Nem létező Alias!"));
+            host.endProgram();
+            return StartupOutcome::Ended;
+        }
+    }
+
+    // A fresh home gets its year database before anything opens a table of it; a failure counts as a
+    // damaged database.
+    Guarded(host, QStringLiteral("Hiba az adatállományban!"), [&] {
+        services.createYearDatabase();
+        services.prepareTables();
+    });
+
+    // Block B. Without the value-set table there is no user name to read: reduced mode, and the
+    // sequence ends here rather than reading a closed table.
+    if (!Guarded(host, QStringLiteral("Hiba az Ertekkeszlet-ben!"), [&] { services.openValueSets(); }))
+        return StartupOutcome::Reduced;
+
+    std::optional<QString> stored;
+    try {
+        stored = services.readUserName();
+    } catch (...) {
+        services.closeValueSets();
+        throw;
+    }
+    if (!stored) {
+        ShowMessage(QStringLiteral("Ertekkeszlet -ből hiányzik a felhsználó!"));
+        services.closeValueSets();
+        host.endProgram();
+        return StartupOutcome::Ended;
+    }
+    if (stored->trimmed().isEmpty()) {
+        const std::optional<QString> typed =
+            Prompts().input({QStringLiteral("Felhasználó"), QStringLiteral("Felhasználó neve :"), QString()});
+        if (!typed || typed->trimmed().isEmpty()) {
+            services.closeValueSets();
+            host.endProgram();
+            return StartupOutcome::Ended;
+        }
+        try {
+            services.storeUserName(*typed);  // as typed: the name is the user's own spelling
+        } catch (...) {
+            services.closeValueSets();
+            throw;
+        }
+    }
+    services.closeValueSets();
+
+    if (host.reducedMode()) return StartupOutcome::Reduced;
+
+    const int count = services.companyCount();
+    if (count == 0) {
+        services.showCompanyMaintenance();
+        if (services.companyCount() == 1) services.selectCompany(services.firstCompanyCode());
+    } else if (count == 1) {
+        services.selectCompany(services.firstCompanyCode());
+    } else {
+        services.showCompanySelection();
+    }
+    return StartupOutcome::CompanyChoiceMade;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+const QStringList& StartupCheckTables() {
+    static const QStringList names = {
+        QStringLiteral("Ertekkeszlet"), QStringLiteral("NyugP.DB"),     QStringLiteral("KifHely"),
+        QStringLiteral("MHely"),        QStringLiteral("Dolgozo"),      QStringLiteral("Jogcim"),
+        QStringLiteral("RJogcim"),      QStringLiteral("Szamfejt"),     QStringLiteral("Cegek"),
+        QStringLiteral("Naptar"),       QStringLiteral("FokFel"),       QStringLiteral("FEOR"),
+        QStringLiteral("Utal"),         QStringLiteral("Hozzatartozo"),
+    };
+    return names;
+}
+
+void CheckYearTables() {
+    AddColumnIfMissing(CurrentAlias(), QStringLiteral("FokFel"), QStringLiteral("FF_SFMUNKSZAM"),
+                       QStringLiteral("CHAR(6)"));
+    for (const QString& name : StartupCheckTables()) {
+        Table t;
+        t.setDatabaseName(CurrentAlias());
+        t.setTableName(name);
+        t.setDeclaredFields(CatalogueTable(CatalogueBaseName(name)));
+        t.open();
+        t.close();
+    }
+}
+
+EngineStartupServices::EngineStartupServices() : blockA(CheckYearTables) {}
+EngineStartupServices::~EngineStartupServices() = default;
+
+bool EngineStartupServices::localShareOn() {
+    return BdeLocalShareOn();
+}
+
+void EngineStartupServices::setLocalShareOn() {
+    SetBdeConfigParam(QStringLiteral("\\SYSTEM\\INIT\\;LOCAL SHARE"), QStringLiteral("TRUE"));
+}
+
+bool EngineStartupServices::aliasExists() {
+    // An unreadable configuration knows no alias.
+    try {
+        return EngineConfig::load().isAlias(CurrentAlias());
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void EngineStartupServices::ensureAlias() {
+    EnsureParadoxAlias(CurrentAlias(), YearFolder());
+}
+
+void EngineStartupServices::createYearDatabase() {
+    CreateYearDatabaseIfMissing(AliasPath(CurrentAlias()));
+}
+
+void EngineStartupServices::prepareTables() {
+    if (blockA) blockA();
+}
+
+void EngineStartupServices::openValueSets() {
+    valueSets_ = std::make_unique<Table>();
+    valueSets_->setDatabaseName(CurrentAlias());
+    valueSets_->setTableName(QStringLiteral("Ertekkeszlet"));
+    valueSets_->setDeclaredFields(CatalogueTable(QStringLiteral("Ertekkeszlet")));
+    valueSets_->setReadOnly(false);
+    valueSets_->open();
+}
+
+std::optional<QString> EngineStartupServices::readUserName() {
+    if (!valueSets_ || !valueSets_->active())
+        throw EngineError(EngineCode::Inactive,
+                          QStringLiteral("Ertekkeszlet: Cannot perform this operation on a "
+                                         "closed dataset"));
+    if (!valueSets_->locate(QStringLiteral("EK_TIPUS;EK_ERTEK"),
+                            {QVariant(QStringLiteral("0")), QVariant(QStringLiteral("02"))}))
+        return std::nullopt;
+    return valueSets_->fieldByName(QStringLiteral("EK_ERTEKCHAR")).asString();
+}
+
+void EngineStartupServices::storeUserName(const QString& name) {
+    valueSets_->edit();
+    valueSets_->fieldByName(QStringLiteral("EK_ERTEKCHAR")).setAsString(name);
+    valueSets_->post();
+}
+
+void EngineStartupServices::closeValueSets() {
+    if (!valueSets_) return;
+    if (valueSets_->active() && valueSets_->state() != DataSetState::Browse) valueSets_->cancel();
+    valueSets_->close();
+    valueSets_->setReadOnly(true);
+    valueSets_->setTableName(QString());
+}
+
+int EngineStartupServices::companyCount() {
+    Table t;
+    t.setDatabaseName(CurrentAlias());
+    t.setTableName(QStringLiteral("Cegek"));
+    t.open();
+    const int n = t.recordCount();
+    t.close();
+    return n;
+}
+
+QString EngineStartupServices::firstCompanyCode() {
+    Table t;
+    t.setDatabaseName(CurrentAlias());
+    t.setTableName(QStringLiteral("Cegek"));
+    t.open();
+    t.first();
+    const QString code = t.eof() ? QString() : t.fieldByName(QStringLiteral("CG_KOD")).asString();
+    t.close();
+    return code;
+}
+
+void EngineStartupServices::selectCompany(const QString& code) {
+    if (selectCompanyStep) selectCompanyStep(code);
+}
+
+void EngineStartupServices::showCompanyMaintenance() {
+    if (companyMaintenanceStep) companyMaintenanceStep();
+}
+
+void EngineStartupServices::showCompanySelection() {
+    if (companySelectionStep) companySelectionStep();
+}
+
+}  // namespace dv
