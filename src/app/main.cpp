@@ -2,11 +2,13 @@
 #include <QLocale>
 
 #include "app/Fomenu.h"
+#include "backup/MentesZip.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtPrompter.h"
+#include "report/ReportContext.h"
 
 int main(int argc, char** argv) {
     dv::Application app(argc, argv);
@@ -20,7 +22,13 @@ int main(int argc, char** argv) {
     // An error that escapes an event handler is logged with the program's state, then shown.
     dv::Application::setLogWriter([](const QString& entry) { dv::WriteProgramLog(entry); });
 
+    // Windows of the subsystems make themselves reachable from the menu and the large buttons.
+    dv::RegisterBackupWindows();
+
     dv::TFomenuForm window;
+    // The PDF export files reports under the open company's code, as the main window shows it.
+    dv::SetCompanyCodeSource([&window] { return window.companyCode(); });
+    dv::SetReportProcessingYear(dv::ProcessingYear());
     QObject::connect(&window, &dv::TFomenuForm::programEndRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window.showMaximized();  // the start-up sequence runs once the window is up
