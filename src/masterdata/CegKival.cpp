@@ -1,0 +1,155 @@
+#include "masterdata/CegKival.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/Catalogue.h"
+#include "masterdata/CompanyServices.h"
+#include "masterdata/DataFieldBinding.h"
+#include "platform/db/Table.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/FieldBinding.h"
+
+namespace dv {
+
+TCegKivalForm::TCegKivalForm(QWidget* owner) : Form(owner) {
+    setObjectName(QStringLiteral("CegKivalForm"));
+    setWindowTitle(QStringLiteral("Törzskezelés/Cég kiválasztása"));
+    companies_ = std::make_unique<Table>();
+    companies_->setDatabaseName(CompanyDatabaseName());
+    companies_->setTableName(QStringLiteral("Cegek"));
+    companies_->setDeclaredFields(CatalogueTable(QStringLiteral("Cegek")));
+    companies_->setReadOnly(true);
+    companies_->open();
+
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    outer->addLayout(form);
+    const struct {
+        const char* name;
+        const char* field;
+        const char* label;
+    } shown[] = {
+        {"DBEdit1", "CG_KOD", "Cég kódja (F2) :"},
+        {"DBEdit2", "CG_NEV", "Cég néve :"},
+        {"DBEdit3", "CG_RNEV", "Cég rövid neve :"},
+    };
+    for (const auto& s : shown) {
+        auto* e = new ValueLineEdit(this);
+        e->setObjectName(QString::fromLatin1(s.name));
+        bindings_.push_back(std::make_unique<DataFieldBinding>(*companies_, QString::fromLatin1(s.field)));
+        new FieldLink(e, bindings_.back().get());
+        form->addRow(QString::fromUtf8(s.label), e);
+    }
+
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    const struct {
+        int tag;
+        const char* hint;
+        QStyle::StandardPixmap glyph;
+    } moves[] = {{3, "Home", QStyle::SP_MediaSkipBackward},
+                 {1, "-", QStyle::SP_MediaSeekBackward},
+                 {2, "+", QStyle::SP_MediaSeekForward},
+                 {4, "End", QStyle::SP_MediaSkipForward}};
+    for (const auto& m : moves) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("BitBtn%1").arg(m.tag));
+        b->setProperty("Tag", m.tag);
+        b->setToolTip(QString::fromLatin1(m.hint));
+        b->setIcon(style()->standardIcon(m.glyph));
+        b->setAutoDefault(false);
+        const int tag = m.tag;
+        connect(b, &QPushButton::clicked, this, [this, tag] { BitBtnClick(tag); });
+        row->addWidget(b);
+    }
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("BitBtn5"));
+    connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
+    auto* exit = new QPushButton(QStringLiteral("Kilépés"), this);
+    exit->setObjectName(QStringLiteral("BitBtn6"));
+    connect(exit, &QPushButton::clicked, this, [this] { reject(); });
+    row->addWidget(ok);
+    row->addWidget(exit);
+    setCancelButton(exit);
+    setKeyPreview(true);
+    companies_->first();
+}
+
+TCegKivalForm::~TCegKivalForm() {
+    for (QObject* child : findChildren<FieldLink*>())
+        delete child;
+    bindings_.clear();
+    companies_->close();
+}
+
+void TCegKivalForm::move(int how) {
+    switch (how) {
+        case 1:
+            companies_->prior();
+            break;
+        case 2:
+            companies_->next();
+            break;
+        case 3:
+            companies_->first();
+            break;
+        case 4:
+            companies_->last();
+            break;
+        default:
+            companies_->moveBy(how);
+            break;
+    }
+}
+
+void TCegKivalForm::BitBtnClick(int tag) {
+    move(tag);
+}
+
+void TCegKivalForm::OKClick() {
+    const QString code = findChild<ValueLineEdit*>(QStringLiteral("DBEdit1"))->valueText().trimmed();
+    if (code.isEmpty()) {
+        ShowMessage(NoCompanyText());
+        return;
+    }
+    const auto& select = CompanyServices().selectCompany;
+    if (select && select(code)) accept();
+}
+
+bool TCegKivalForm::formKeyDown(QKeyEvent* event) {
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    switch (event->key()) {
+        case Qt::Key_PageUp:
+            move(-10);
+            return true;
+        case Qt::Key_PageDown:
+            move(10);
+            return true;
+        case Qt::Key_Home:
+            move(3);
+            return true;
+        case Qt::Key_End:
+            move(4);
+            return true;
+        case Qt::Key_Plus:
+            if (!keypad) return false;
+            move(2);
+            return true;
+        case Qt::Key_Minus:
+            if (!keypad) return false;
+            move(1);
+            return true;
+        case Qt::Key_F2:
+            if (CompanyServices().pickCompany) CompanyServices().pickCompany(*companies_);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace dv

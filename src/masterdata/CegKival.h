@@ -1,0 +1,38 @@
+#pragma once
+// "Törzskezelés/Cég kiválasztása": browse the company list and open the company shown.
+
+#include <memory>
+
+#include "platform/ui/Form.h"
+
+class QPushButton;
+
+namespace dv {
+
+class DataFieldBinding;
+class Table;
+
+class TCegKivalForm : public Form {
+    Q_OBJECT
+public:
+    explicit TCegKivalForm(QWidget* owner = nullptr);
+    ~TCegKivalForm() override;
+
+    Table& companies() { return *companies_; }
+    // Record buttons by tag: 1 previous, 2 next, 3 first, 4 last.
+    void BitBtnClick(int tag);
+    // "OK": opens the company shown; the window closes when it is open.
+    void OKClick();
+
+    static QString NoCompanyText() { return QStringLiteral("Nincsen cég kiválasztva!"); }
+
+protected:
+    bool formKeyDown(QKeyEvent* event) override;
+
+private:
+    void move(int how);
+    std::unique_ptr<Table> companies_;
+    std::vector<std::unique_ptr<DataFieldBinding>> bindings_;
+};
+
+}  // namespace dv

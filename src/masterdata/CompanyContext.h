@@ -1,0 +1,48 @@
+#pragma once
+// The open company, kept in one place. The company switch sets it; reports, services, the program log
+// and the main window's labels read it from here instead of taking the code back out of a table
+// handle's name or a label's text.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace dv {
+
+class CompanyContext {
+public:
+    bool isOpen() const { return !code_.isEmpty(); }
+    QString code() const { return code_; }
+    QString name() const { return name_; }
+    QString shortName() const { return shortName_; }
+    // "<Base>_<code>" of the open company; empty when none is open.
+    QString tableName(const QString& base) const;
+
+    void open(const QString& code, const QString& name, const QString& shortName);
+    void clear();
+
+    // Told after every change (open or clear).
+    int addListener(std::function<void()> listener);
+    void removeListener(int id);
+
+private:
+    void changed();
+    QString code_, name_, shortName_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextListener_ = 1;
+};
+
+// The program-wide context.
+CompanyContext& CurrentCompany();
+
+// A company code is exactly three digits ("001", "042", "123"): every company table name and every
+// form that reads the code back expects that width.
+bool IsCompanyCode(const QString& code);
+// The code after the highest one: "001" for none, then the number + 1 with leading zeros; nullopt
+// when that would need a fourth digit (or the highest code is no number).
+std::optional<QString> NextCompanyCode(const QString& highestCode);
+// Shown when no code is left for a new company.
+QString NoMoreCompanyCodeText();
+
+}  // namespace dv

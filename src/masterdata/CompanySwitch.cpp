@@ -1,0 +1,136 @@
+#include "masterdata/CompanySwitch.h"
+
+#include <map>
+#include <memory>
+
+#include "core/Catalogue.h"
+#include "masterdata/CompanyContext.h"
+#include "masterdata/CompanyTables.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/prompt/Prompt.h"
+
+namespace dv {
+
+namespace {
+
+// A handle's test-open: open and close again, so a missing or damaged table shows up now and not in
+// the middle of a function.
+void Bind(Table& t, const QString& name) {
+    if (t.active()) t.close();
+    t.setTableName(name);
+    t.open();
+    t.close();
+}
+
+}  // namespace
+
+QStringList CompanySwitchBases() {
+    QStringList all = CompanyCoreTables();
+    all += TaxFormTables();
+    all += MonthlyReturnTables();
+    return all;
+}
+
+QString CompanySwitch::FailureText() {
+    return QStringLiteral("Hiba az átállás során!");
+}
+
+CompanySwitch::CompanySwitch(CompanyShell& shell, CompanyContext& context,
+                             std::function<Table*(const QString&)> handles, QString databaseName)
+    : shell_(shell), context_(context), handles_(std::move(handles)), databaseName_(std::move(databaseName)) {}
+
+bool CompanySwitch::SelectCompany(const QString& code) {
+    // Every handle's name as it was, to be put back when the switch fails.
+    std::map<QString, QString> before;
+    for (const QString& base : CompanySwitchBases())
+        if (Table* t = handles_(base)) before[base] = t->tableName();
+
+    QHash<QString, bool> available;
+    bool monthly = false;
+    QString name, shortName;
+    try {
+        if (!IsCompanyCode(code))
+            throw EngineError(EngineCode::InvalidName, QStringLiteral("Invalid company code: ") + code);
+        Table companies;
+        companies.setDatabaseName(databaseName_);
+        companies.setTableName(QStringLiteral("Cegek"));
+        auto db = companies.database();
+        Transaction tx(*db);
+
+        auto handle = [&](const QString& base) -> Table& {
+            Table* t = handles_(base);
+            if (!t) throw EngineError(EngineCode::NoSuchTable, QStringLiteral("No handle for ") + base);
+            return *t;
+        };
+        for (const QString& base : CompanyCoreTables())
+            Bind(handle(base), CompanyTableName(base, code));
+
+        auto taxForm = [&](const QString& base) {
+            const bool ok = EnsureCompanyTable(*db, base, code);
+            available.insert(base, ok);
+            if (ok)
+                Bind(handle(base), CompanyTableName(base, code));
+            else
+                handle(base).setTableName(QString());
+            return ok;
+        };
+        for (const char* base : {"Nyilat", "M30", "M29"})
+            taxForm(QString::fromLatin1(base));
+        // K32 is tried only when K30 could be made; the K30/K32 entries need both.
+        if (!taxForm(QStringLiteral("K30"))) {
+            available.insert(QStringLiteral("K32"), false);
+            handle(QStringLiteral("K32")).setTableName(QString());
+        } else {
+            taxForm(QStringLiteral("K32"));
+        }
+        for (const char* base : {"M292", "M294"})
+            taxForm(QString::fromLatin1(base));
+
+        // Every monthly-return copy is attempted, also after one failed; the menu needs them all.
+        monthly = true;
+        for (const QString& base : MonthlyReturnTables())
+            monthly = EnsureCompanyTable(*db, base, code) && monthly;
+        for (const QString& base : MonthlyReturnTables()) {
+            if (monthly)
+                Bind(handle(base), CompanyTableName(base, code));
+            else
+                handle(base).setTableName(QString());
+        }
+
+        if (upgrade) upgrade();
+
+        companies.open();
+        if (!companies.locate(QStringLiteral("CG_KOD"), QVariant(code)))
+            throw EngineError(EngineCode::RecordNotFound, QStringLiteral("No company ") + code);
+        name = companies.fieldByName(QStringLiteral("CG_NEV")).asString();
+        shortName = companies.fieldByName(QStringLiteral("CG_RNEV")).asString();
+        companies.close();
+        tx.commit();
+    } catch (const EngineError&) {
+        for (const auto& [base, oldName] : before) {
+            Table* t = handles_(base);
+            if (t->active()) t->close();  // a test-open that failed half way
+            t->setTableName(oldName);
+        }
+        ShowMessage(FailureText());
+        return false;
+    }
+
+    available_ = available;
+    monthly_ = monthly;
+    context_.open(code, name, shortName);
+    applyToShell(code, name, shortName);
+    return true;
+}
+
+void CompanySwitch::applyToShell(const QString& code, const QString& name, const QString& shortName) {
+    shell_.setCompanyMenuEnabled(true);
+    for (const QString& base : TaxFormTables())
+        shell_.setTableMenuEnabled(base, available_.value(base, false));
+    shell_.setMonthlyReturnMenuEnabled(monthly_);
+    shell_.setCompanyButtonsEnabled(true);
+    shell_.setCompanyLabels(code, name, shortName);
+}
+
+}  // namespace dv

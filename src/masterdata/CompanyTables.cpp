@@ -1,0 +1,76 @@
+#include "masterdata/CompanyTables.h"
+
+#include "core/Catalogue.h"
+#include "masterdata/CompanyContext.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/prompt/Prompt.h"
+
+namespace dv {
+
+QString TableSetFailedText() {
+    return QStringLiteral("Nem hozható létre a tábla! #01");
+}
+
+QString TableCopyFailedText() {
+    return QStringLiteral("Nem hozható létre a tábla! #02");
+}
+
+void CreateCompanyTableSet(Database& db, const QString& code) {
+    if (!IsCompanyCode(code))
+        throw EngineError(EngineCode::InvalidName, QStringLiteral("Invalid company code: ") + code);
+    Transaction tx(db);
+    for (const QString& base : CompanyCoreTables()) {
+        const QString name = CompanyTableName(base, code);
+        if (base == QLatin1String("DolgRegi")) {
+            // Built, not copied: the history keeps every employee field behind its own running number.
+            db.createTable(BuildEmployeeHistoryTable(db.describeTable(QStringLiteral("Dolgozo"))), name, true);
+        } else {
+            db.copyTable(base, name, true);
+        }
+    }
+    tx.commit();
+}
+
+bool EnsureCompanyTable(Database& db, const QString& base, const QString& code) {
+    const QString name = CompanyTableName(base, code);
+    if (db.tableExists(name)) return true;
+    if (!db.tableExists(base)) return false;
+    try {
+        Transaction tx(db);
+        db.copyTable(base, name, true);
+        tx.commit();
+        return true;
+    } catch (const EngineError&) {
+        ShowMessage(TableCopyFailedText());
+        return false;
+    }
+}
+
+CompanyPostResult PostCompany(Table& companies) {
+    if (companies.state() != DataSetState::Insert) {
+        companies.post();
+        return CompanyPostResult::Posted;
+    }
+    const QString code = companies.fieldByName(QStringLiteral("CG_KOD")).asString().trimmed();
+    auto db = companies.database();
+    {
+        Transaction tx(*db);
+        // A post error leaves the row in editing and unwinds through here: nothing was made yet.
+        companies.post();
+        try {
+            CreateCompanyTableSet(*db, code);
+            tx.commit();
+            return CompanyPostResult::Created;
+        } catch (const EngineError&) {
+            tx.rollback();
+        }
+    }
+    // The row the handle stands on was rolled back with the tables.
+    companies.refresh();
+    companies.first();
+    ShowMessage(TableSetFailedText());
+    return CompanyPostResult::Failed;
+}
+
+}  // namespace dv

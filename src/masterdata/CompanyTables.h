@@ -1,0 +1,34 @@
+#pragma once
+// A company's table set: every per-company table is "<Base>_<code>", made from the template "<Base>"
+// of the same database. The core set is made once, when the company is first posted; the tax-form and
+// monthly-return tables are made from their templates when the company is opened and its copy is
+// missing.
+
+#include <QString>
+
+namespace dv {
+
+class Database;
+class Table;
+
+// Makes the core set of a new company in creation order: the template copies with their rows, and
+// the employee history table built from the employee template's fields. Raises the engine's error;
+// the caller runs it inside the transaction that also holds the company's row.
+void CreateCompanyTableSet(Database& db, const QString& code);
+
+// True when "<Base>_<code>" exists or could be copied from "<Base>"; false, silently, when the
+// template is missing; false after "Nem hozható létre a tábla! #02" when the copy failed (a failed
+// copy leaves nothing behind).
+bool EnsureCompanyTable(Database& db, const QString& base, const QString& code);
+
+enum class CompanyPostResult { Posted, Created, Failed };
+// Posts the company handle's pending row. A new row (insert state) and its whole table set are made in
+// one transaction: when any table cannot be made, "Nem hozható létre a tábla! #01" is shown and neither
+// the row nor any table remains (Failed; the handle browses the first row). A key violation or an empty
+// required field is the post's own error and reaches the caller with the row still in editing.
+CompanyPostResult PostCompany(Table& companies);
+
+QString TableSetFailedText();   // "#01"
+QString TableCopyFailedText();  // "#02"
+
+}  // namespace dv

@@ -1,0 +1,388 @@
+#include "masterdata/MasterDataForm.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyle>
+
+#include "masterdata/DataFieldBinding.h"
+#include "platform/db/DataSet.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/MaskEdit.h"
+
+namespace dv {
+
+void InstallPostErrorMessages(DataSet& dataSet) {
+    dataSet.onPostError = [](DataSet&, const EngineError& e, PostErrorAction& action) {
+        if (e.code() == EngineCode::KeyViolation) {
+            ShowMessage(QStringLiteral("Ez a rekord már szerepel a nyilvántartásban!"));
+            action = PostErrorAction::Abort;
+        } else if (e.code() == EngineCode::RequiredField) {
+            ShowMessage(QStringLiteral("Nem adott meg egy mezőt ami kötelező!"));
+            action = PostErrorAction::Abort;
+        }
+    };
+}
+
+MasterDataForm::MasterDataForm(QWidget* owner) : Form(owner) {}
+
+MasterDataForm::~MasterDataForm() {
+    // The links go with their edits; the bindings must not outlive the observers' dataset either.
+    for (QWidget* f : fields_)
+        for (QObject* child : f->children())
+            if (qobject_cast<FieldLink*>(child) || qobject_cast<FlagCheckLink*>(child)) delete child;
+    bindings_.clear();
+}
+
+QWidget* MasterDataForm::createButtonPanel(QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 4, 4, 4);
+    struct Spec {
+        int tag;
+        const char* caption;
+        const char* hint;
+        QStyle::StandardPixmap glyph;
+    };
+    const Spec specs[] = {
+        {3, "", "Home", QStyle::SP_MediaSkipBackward}, {1, "", "-", QStyle::SP_MediaSeekBackward},
+        {2, "", "+", QStyle::SP_MediaSeekForward},     {4, "", "End", QStyle::SP_MediaSkipForward},
+        {5, "Felvitel", "Ins", QStyle::NStandardPixmap}, {6, "Módosít", "F12", QStyle::NStandardPixmap},
+        {7, "Törlés", "Del", QStyle::NStandardPixmap},   {8, "Listázás", "", QStyle::NStandardPixmap},
+        {9, "Mégsem", "Nincs lenyomva", QStyle::NStandardPixmap},
+        {11, "Rögzítés", "", QStyle::NStandardPixmap},   {10, "Kilépés", "ESC", QStyle::NStandardPixmap},
+    };
+    for (const Spec& s : specs) {
+        auto* b = new QPushButton(QString::fromUtf8(s.caption), panel);
+        b->setObjectName(QStringLiteral("BitBtn%1").arg(s.tag));
+        b->setProperty("Tag", s.tag == 10 ? 0 : s.tag);
+        b->setToolTip(QString::fromUtf8(s.hint));
+        if (s.glyph != QStyle::NStandardPixmap) b->setIcon(style()->standardIcon(s.glyph));
+        b->setAutoDefault(true);
+        row->addWidget(b);
+        buttons_[s.tag] = b;
+        const int tag = s.tag;
+        if (tag == 10)
+            connect(b, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
+        else
+            connect(b, &QPushButton::clicked, this, [this, tag] { BitBtnClick(tag); });
+    }
+    setCancelButton(buttons_[10]);
+    return panel;
+}
+
+QPushButton* MasterDataForm::button(int tag) const {
+    return tag >= 0 && tag < 12 ? buttons_[tag] : nullptr;
+}
+
+ValueLineEdit* MasterDataForm::bindEdit(ValueLineEdit* edit, const QString& field, int tag) {
+    edit->setProperty("Tag", tag);
+    edit->setProperty("FieldName", field);
+    bindings_.push_back(std::make_unique<DataFieldBinding>(*dataSet_, field));
+    new FieldLink(edit, bindings_.back().get());
+    connect(edit, &QLineEdit::textChanged, this, [this] { SzerkesztesChange(); });
+    fields_ << edit;
+    return edit;
+}
+
+QCheckBox* MasterDataForm::bindFlag(QCheckBox* box, const QString& field, int tag) {
+    box->setProperty("Tag", tag);
+    box->setProperty("FieldName", field);
+    bindings_.push_back(std::make_unique<DataFieldBinding>(*dataSet_, field));
+    new FlagCheckLink(box, bindings_.back().get());
+    connect(box, &QCheckBox::clicked, this, [this] { SzerkesztesChange(); });
+    fields_ << box;
+    return box;
+}
+
+int MasterDataForm::fieldTag(QWidget* field) {
+    return field ? field->property("Tag").toInt() : 0;
+}
+
+QString MasterDataForm::trimmedValue(QWidget* field) {
+    if (auto* e = qobject_cast<ValueLineEdit*>(field)) return e->valueText().trimmed();
+    if (auto* e = qobject_cast<QLineEdit*>(field)) return e->text().trimmed();
+    return QString();
+}
+
+bool MasterDataForm::tableEmpty() const {
+    return !dataSet_ || !dataSet_->active() || dataSet_->isEmpty();
+}
+
+void MasterDataForm::startBrowsing() {
+    editMode_ = Browsing;
+    GombEngedelyez();
+    Frissit();
+}
+
+void MasterDataForm::setCommandButtons() {
+    const bool empty = tableEmpty();
+    button(6)->setEnabled(!empty);
+    button(7)->setEnabled(!empty);
+    button(8)->setEnabled(!empty || listEnabledWhenEmpty());
+}
+
+void MasterDataForm::move(int how) {
+    if (!dataSet_ || !dataSet_->active()) return;
+    switch (how) {
+        case 1:
+            dataSet_->prior();
+            break;
+        case 2:
+            dataSet_->next();
+            break;
+        case 3:
+            dataSet_->first();
+            break;
+        case 4:
+            dataSet_->last();
+            break;
+        default:
+            dataSet_->moveBy(how);
+            break;
+    }
+    Frissit();
+}
+
+void MasterDataForm::BitBtnClick(int tag) {
+    switch (tag) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            move(tag);
+            break;
+        case 5:
+            Felvitel();
+            break;
+        case 6:
+            Modositas();
+            break;
+        case 7:
+            Torles();
+            break;
+        case 8:
+            listButton();
+            break;
+        case 9:
+            Megsem();
+            break;
+        case 11:
+            Postazas();
+            break;
+        default:
+            break;
+    }
+}
+
+void MasterDataForm::BitBtn10Click() {
+    if (AskYesNo(exitQuestion())) accept();
+}
+
+void MasterDataForm::Felvitel() {
+    if (!canAdd()) return;
+    editMode_ = Adding;
+    GombLetilt();
+    dataSet_->append();
+    newRecordDefaults();
+    if (addFocus_) addFocus_->setFocus(Qt::OtherFocusReason);
+}
+
+void MasterDataForm::Modositas() {
+    if (tableEmpty()) return;
+    editMode_ = Modifying;
+    GombLetilt();
+    for (QWidget* k : keys_)
+        k->setEnabled(false);
+    dataSet_->edit();
+    // Nothing changed yet: only a change of a field may enable "Rögzítés".
+    button(11)->setEnabled(false);
+    if (modifyFocus_) modifyFocus_->setFocus(Qt::OtherFocusReason);
+}
+
+void MasterDataForm::Torles() {
+    if (tableEmpty()) {
+        ShowMessage(QStringLiteral("Üres az adatbázis!"));
+        return;
+    }
+    deleteRecord();
+}
+
+void MasterDataForm::deleteRecord() {
+    if (recordInUse()) {
+        ShowMessage(QStringLiteral("A rekord nem torolhető, használatban van!"));
+        return;
+    }
+    if (AskYesNo(QStringLiteral("Valóban törölni szeretné a rekordot?"), true)) dataSet_->remove();
+    setCommandButtons();
+    Frissit();
+}
+
+void MasterDataForm::Megsem() {
+    button(9)->setToolTip(PressedHint());
+    if (editMode_ == Adding || editMode_ == Modifying) {
+        const bool wasAdding = editMode_ == Adding;
+        if (dataSet_->state() == DataSetState::Edit || dataSet_->state() == DataSetState::Insert)
+            dataSet_->cancel();
+        if (wasAdding) dataSet_->first();
+    }
+    editMode_ = Browsing;
+    GombEngedelyez();
+    Frissit();
+    button(9)->setToolTip(NotPressedHint());
+}
+
+QString MasterDataForm::postQuestion() const {
+    return editMode_ == Adding ? QStringLiteral("Valóban hozzá szeretné adni a rekordot?")
+                               : QStringLiteral("Valóban módosítani szeretné a rekordot?");
+}
+
+bool MasterDataForm::postRecord(bool& leaveEditing) {
+    try {
+        dataSet_->post();
+    } catch (const SilentAbort&) {
+        leaveEditing = false;
+        return false;
+    }
+    return true;
+}
+
+bool MasterDataForm::Postazas() {
+    if (editMode_ == Browsing) return false;
+    if (!AskYesNo(postQuestion())) {
+        Megsem();
+        return false;
+    }
+    for (QWidget* k : keys_)
+        if (auto* e = qobject_cast<ValueLineEdit*>(k)) {
+            const QString field = e->property("FieldName").toString();
+            Field& f = dataSet_->fieldByName(field);
+            f.setAsString(f.asString().trimmed());
+        }
+    const int mode = editMode_;
+    bool leaveEditing = true;
+    const bool result = postRecord(leaveEditing);
+    if (!leaveEditing) return false;
+    editMode_ = Browsing;
+    GombEngedelyez();
+    afterPost(mode);
+    Frissit();
+    return result;
+}
+
+void MasterDataForm::GombLetilt() {
+    for (int tag : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11})
+        button(tag)->setEnabled(false);
+    button(9)->setEnabled(true);
+    setKeyPreview(false);
+    editingStarted();
+}
+
+void MasterDataForm::GombEngedelyez() {
+    setCommandButtons();
+    for (int tag : {1, 2, 3, 4, 5, 10})
+        button(tag)->setEnabled(true);
+    button(9)->setEnabled(false);
+    button(11)->setEnabled(false);
+    setKeyPreview(true);
+    for (QWidget* k : keys_)
+        k->setEnabled(true);
+    browsingStarted();
+    button(5)->setFocus(Qt::OtherFocusReason);
+}
+
+bool MasterDataForm::saveAllowed() const {
+    for (QWidget* f : required_)
+        if (trimmedValue(f).isEmpty()) return false;
+    return true;
+}
+
+void MasterDataForm::SzerkesztesChange() {
+    // While "Mégsem" runs, the fields changing back to the stored values must not enable the post.
+    if (button(9)->toolTip() != NotPressedHint()) return;
+    if (editMode_ != Adding && editMode_ != Modifying) return;
+    button(11)->setEnabled(saveAllowed());
+}
+
+bool MasterDataForm::formKeyDown(QKeyEvent* event) {
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    switch (event->key()) {
+        case Qt::Key_PageUp:
+            move(-10);
+            return true;
+        case Qt::Key_PageDown:
+            move(10);
+            return true;
+        case Qt::Key_Home:
+            move(3);
+            return true;
+        case Qt::Key_End:
+            move(4);
+            return true;
+        case Qt::Key_Insert:
+            Felvitel();
+            return true;
+        case Qt::Key_Delete:
+            Torles();
+            return true;
+        case Qt::Key_Plus:
+            if (!keypad) return false;
+            move(2);
+            return true;
+        case Qt::Key_Minus:
+            if (!keypad) return false;
+            move(1);
+            return true;
+        case Qt::Key_F2:
+            browsePickList();
+            Frissit();
+            return true;
+        case Qt::Key_F12:
+            Modositas();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void MasterDataForm::enterPressed(QWidget* field) {
+    if (editMode_ == Browsing) {
+        Form::enterPressed(field);
+        return;
+    }
+    const int tag = fieldTag(field);
+    if (tag == 0)
+        Form::enterPressed(field);
+    else
+        enterJump(field, tag);
+}
+
+void MasterDataForm::enterJump(QWidget*, int tag) {
+    // The last field: on to "Rögzítés" when it may be pressed, otherwise stay.
+    if (tag == 1 && button(11)->isEnabled()) button(11)->setFocus(Qt::TabFocusReason);
+}
+
+void MasterDataForm::escapePressed(QWidget* focus) {
+    if (editMode_ != Browsing) {
+        Megsem();
+        return;
+    }
+    Form::escapePressed(focus);
+}
+
+bool MasterDataForm::canClose() {
+    if (editMode_ == Browsing) return true;
+    MessageRequest r;
+    r.caption = QStringLiteral("Üzenet");
+    r.text = QStringLiteral("Félbeszakítja a műveletet?");
+    r.icon = MsgIcon::Warning;
+    r.buttons = MbYes | MbNo;
+    if (Prompts().message(r) != MbYes) return false;
+    Megsem();
+    return true;
+}
+
+}  // namespace dv

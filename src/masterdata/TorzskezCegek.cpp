@@ -1,0 +1,306 @@
+#include "masterdata/TorzskezCegek.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/Catalogue.h"
+#include "core/Dates.h"
+#include "core/Paths.h"
+#include "masterdata/CompanyContext.h"
+#include "masterdata/CompanyServices.h"
+#include "masterdata/CompanyTables.h"
+#include "platform/db/Table.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/MaskEdit.h"
+
+namespace dv {
+
+namespace {
+
+const char* const kAddressParts[][2] = {
+    {"IRSZ", "Irányítószám :"},      {"VAROS", "Város :"},   {"KOZTER", "Közterület :"},
+    {"KOZTERJEL", "Közterület jellege :"}, {"HAZSZ", "Házszám :"}, {"EPULET", "Épület :"},
+    {"LEPCSOHAZ", "Lépcsőház :"},    {"EMELET", "Emelet :"}, {"AJTO", "Ajtó :"},
+};
+
+// Where Enter in the last field of a block goes: the page and its first field.
+struct Jump {
+    int tag;
+    int page;
+    const char* field;
+};
+const Jump kJumps[] = {
+    {1, 0, "CG_IRSZ"},     {2, 1, "CG_LEVIRSZ"}, {3, 2, "CG_KULFMNEV"},
+    {4, 3, "CG_BANKSZLA"}, {5, 4, "CG_UGYINT"},  {6, 5, "CG_EVADOAZ"},
+};
+
+}  // namespace
+
+TTorzskezCegekForm::TTorzskezCegekForm(QWidget* owner) : MasterDataForm(owner) {
+    setObjectName(QStringLiteral("TorzskezCegekForm"));
+    setWindowTitle(QStringLiteral("Törzskezelés/Cégek"));
+
+    companies_ = std::make_unique<Table>();
+    companies_->setDatabaseName(CompanyDatabaseName());
+    companies_->setTableName(QStringLiteral("Cegek"));
+    companies_->setDeclaredFields(CatalogueTable(QStringLiteral("Cegek")));
+    InstallPostErrorMessages(*companies_);
+    companies_->open();
+    setDataSet(companies_.get());
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("Panel2"));
+    new QFormLayout(top);
+    outer->addWidget(top);
+    ValueLineEdit* code = addEdit(top, QStringLiteral("CG_KOD"), QStringLiteral("Cég :"));
+    code->setEnabled(false);  // given by the program, never typed
+    ValueLineEdit* name = addEdit(top, QStringLiteral("CG_NEV"), QStringLiteral("Cég neve :"));
+    ValueLineEdit* shortName = addEdit(top, QStringLiteral("CG_RNEV"), QStringLiteral("Cég rövid neve :"));
+    ValueLineEdit* taxNumber = addEdit(top, QStringLiteral("CG_ADOSZAM"), QStringLiteral("Adószám :"));
+    addEdit(top, QStringLiteral("CG_JOGELADOSZ"), QStringLiteral("Jogelőd adószáma :"));
+    addEdit(top, QStringLiteral("CG_TBTORZSSZAM"), QStringLiteral("TB törzsszám :"), 1);
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    outer->addWidget(pages_);
+    buildPage(0, QStringLiteral("Cím"), QStringLiteral("CG_"), 2);
+    buildPage(1, QStringLiteral("Lev. Cím"), QStringLiteral("CG_LEV"), 3);
+    {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet3"));
+        new QFormLayout(page);
+        pages_->addTab(page, QStringLiteral("Külföldi"));
+        addEdit(page, QStringLiteral("CG_KULFMNEV"), QStringLiteral("Név :"));
+        ValueLineEdit* country = addEdit(page, QStringLiteral("CG_KULFMORSZAG"), QStringLiteral("Ország :"));
+        country->setObjectName(QStringLiteral("DBEdit16"));
+        connect(country, &QLineEdit::editingFinished, this, [this] { DBEdit16Exit(); });
+        for (const auto& part : kAddressParts) {
+            const QString f = QStringLiteral("CG_KULFM") + QString::fromLatin1(part[0]);
+            addEdit(page, f, QString::fromUtf8(part[1]), f == QLatin1String("CG_KULFMAJTO") ? 4 : 0);
+        }
+    }
+    {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet4"));
+        auto* form = new QFormLayout(page);
+        pages_->addTab(page, QStringLiteral("Egyéb 1"));
+        addEdit(page, QStringLiteral("CG_BANKSZLA"), QStringLiteral("Bankszámlaszám :"));
+        addEdit(page, QStringLiteral("CG_KSH"), QStringLiteral("KSH :"));
+        addEdit(page, QStringLiteral("CG_CSALGAZDNYILVSZAM"), QStringLiteral("Családi gazd. nyilv. szám :"));
+        addEdit(page, QStringLiteral("CG_MEZGAZDTERMSZAM"), QStringLiteral("Mezőgazd. termelő szám :"));
+        kiva_ = bindFlag(new QCheckBox(page), QStringLiteral("CG_KIVA"));
+        kiva_->setObjectName(QStringLiteral("DBCheckBox1"));
+        form->addRow(QStringLiteral("KIVA alany :"), kiva_);
+        potlek_ = bindFlag(new QCheckBox(page), QStringLiteral("CG_POTLSZAMFIX"), 5);
+        potlek_->setObjectName(QStringLiteral("DBCheckBox2"));
+        form->addRow(QStringLiteral("Pótlék számítás - 174 :"), potlek_);
+    }
+    {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet5"));
+        new QFormLayout(page);
+        pages_->addTab(page, QStringLiteral("Egyéb 2"));
+        addEdit(page, QStringLiteral("CG_UGYINT"), QStringLiteral("Ügyintéző :"));
+        addEdit(page, QStringLiteral("CG_TEL"), QStringLiteral("Telefon :"));
+        addEdit(page, QStringLiteral("CG_ASZOLG"), QStringLiteral("Adatszolgáltató :"));
+        addEdit(page, QStringLiteral("CG_ASZOLGADOSZ"), QStringLiteral("Adatszolgáltató adószáma :"));
+        addEdit(page, QStringLiteral("CG_ASZOLGTEL"), QStringLiteral("Adatszolgáltató telefon :"), 6);
+    }
+    {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet6"));
+        new QFormLayout(page);
+        pages_->addTab(page, QStringLiteral("Egyéni Váll."));
+        addEdit(page, QStringLiteral("CG_EVADOAZ"), QStringLiteral("EV adóazon. :"));
+        addEdit(page, QStringLiteral("CG_ALKMINADATSZ"), QStringLiteral("Adatsz. Alk. min. :"));
+        addEdit(page, QStringLiteral("CG_TEAOR"), QStringLiteral("TEÁOR :"));
+        addEdit(page, QStringLiteral("CG_FOTEV"), QStringLiteral("Fő tevékenység :"), 7);
+    }
+
+    // The take-over from the previous year and the import from the other payroll program live here;
+    // until they are built their controls are shown and stay disabled.
+    auto* lower = new QHBoxLayout;
+    outer->addLayout(lower);
+    takeOver_ = new QGroupBox(QStringLiteral("Előző évi adatok másolása"), this);
+    takeOver_->setObjectName(QStringLiteral("GroupBox1"));
+    {
+        auto* l = new QVBoxLayout(takeOver_);
+        auto* one = new QPushButton(QStringLiteral("Egy cégre"), takeOver_);
+        one->setObjectName(QStringLiteral("BitBtn12"));
+        auto* recurring = new QPushButton(QStringLiteral("Rendsz. Jogc."), takeOver_);
+        recurring->setObjectName(QStringLiteral("BitBtn13"));
+        auto* label = new QLabel(takeOver_);
+        label->setObjectName(QStringLiteral("Label40"));
+        auto* bar = new QProgressBar(takeOver_);
+        bar->setObjectName(QStringLiteral("ProgressBar1"));
+        bar->setValue(0);
+        for (QWidget* w : std::initializer_list<QWidget*>{one, recurring, label, bar})
+            l->addWidget(w);
+    }
+    import_ = new QGroupBox(QStringLiteral("Ostrel konverzió"), this);
+    import_->setObjectName(QStringLiteral("GroupBox2"));
+    {
+        auto* l = new QFormLayout(import_);
+        auto* folder = new QLineEdit(QStringLiteral("C:\\Ostrel\\") +
+                                         QString::number(ProcessingYear().toInt() - 1),
+                                     import_);
+        folder->setObjectName(QStringLiteral("Edit1"));
+        l->addRow(QStringLiteral("Ostrel könyvtár :"), folder);
+        auto* collect = new QPushButton(QStringLiteral("Felgyűjtés"), import_);
+        collect->setObjectName(QStringLiteral("BitBtn14"));
+        l->addRow(collect);
+        auto* list = new QComboBox(import_);
+        list->setObjectName(QStringLiteral("ComboBox1"));
+        l->addRow(QStringLiteral("Cég :"), list);
+        auto* transfer = new QPushButton(QStringLiteral("Adatátvitel"), import_);
+        transfer->setObjectName(QStringLiteral("BitBtn15"));
+        l->addRow(transfer);
+        auto* bar = new QProgressBar(import_);
+        bar->setObjectName(QStringLiteral("ProgressBar2"));
+        bar->setValue(0);
+        l->addRow(bar);
+    }
+    takeOver_->setEnabled(false);
+    import_->setEnabled(false);
+    lower->addWidget(takeOver_);
+    lower->addWidget(import_);
+
+    outer->addWidget(createButtonPanel(this));
+    button(8)->hide();  // the company list has no code-range list
+
+    setRequiredFields({code, name, shortName, taxNumber});
+    setAddFocus(name);
+    setModifyFocus(name);
+    startBrowsing();
+    companies_->first();
+}
+
+TTorzskezCegekForm::~TTorzskezCegekForm() {
+    if (companies_->active()) {
+        if (companies_->state() != DataSetState::Browse) companies_->cancel();
+        companies_->close();
+    }
+}
+
+ValueLineEdit* TTorzskezCegekForm::addEdit(QWidget* page, const QString& field, const QString& label, int tag) {
+    const FieldDef* def = nullptr;
+    for (const FieldDef& f : CatalogueTable(QStringLiteral("Cegek")).fields)
+        if (f.name == field) def = &f;
+    ValueLineEdit* edit = def && !def->editMask.isEmpty() ? static_cast<ValueLineEdit*>(new MaskEdit(def->editMask, page))
+                                                           : new ValueLineEdit(page);
+    if (def && def->editMask.isEmpty() && def->size > 0) edit->setMaxLength(def->size);
+    edit->setObjectName(field);
+    static_cast<QFormLayout*>(page->layout())->addRow(label, edit);
+    return bindEdit(edit, field, tag);
+}
+
+void TTorzskezCegekForm::buildPage(int index, const QString& title, const QString& prefix, int lastTag) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet%1").arg(index + 1));
+    new QFormLayout(page);
+    pages_->addTab(page, title);
+    for (const auto& part : kAddressParts) {
+        const QString f = prefix + QString::fromLatin1(part[0]);
+        addEdit(page, f, QString::fromUtf8(part[1]), QLatin1String(part[0]) == QLatin1String("AJTO") ? lastTag : 0);
+    }
+}
+
+ValueLineEdit* TTorzskezCegekForm::edit(const QString& field) const {
+    if (field == QLatin1String("CG_KULFMORSZAG")) return findChild<ValueLineEdit*>(QStringLiteral("DBEdit16"));
+    return findChild<ValueLineEdit*>(field);
+}
+
+bool TTorzskezCegekForm::canAdd() {
+    QString highest;
+    if (!companies_->isEmpty()) {
+        companies_->last();
+        highest = companies_->fieldByName(QStringLiteral("CG_KOD")).asString();
+    }
+    const auto next = NextCompanyCode(highest);
+    if (!next) {
+        ShowMessage(NoMoreCompanyCodeText());
+        return false;
+    }
+    nextCode_ = *next;
+    return true;
+}
+
+void TTorzskezCegekForm::newRecordDefaults() {
+    companies_->fieldByName(QStringLiteral("CG_POTLSZAMFIX")).setAsString(QStringLiteral("N"));
+    companies_->fieldByName(QStringLiteral("CG_KIVA")).setAsString(QStringLiteral("N"));
+    companies_->fieldByName(QStringLiteral("CG_KOD")).setAsString(nextCode_);
+    const QDate today = QDate::currentDate();
+    companies_->fieldByName(QStringLiteral("CG_NYITDAT"))
+        .setAsDateTime(EncodeDate(today.year(), today.month(), today.day()));
+    companies_->fieldByName(QStringLiteral("CG_NYITMOD")).setAsString(QStringLiteral("M"));
+}
+
+void TTorzskezCegekForm::editingStarted() {
+    takeOver_->setEnabled(false);
+    import_->setEnabled(false);
+    for (int i = 0; i < pages_->count(); ++i)
+        pages_->widget(i)->setEnabled(true);
+    pages_->setCurrentIndex(0);
+}
+
+void TTorzskezCegekForm::browsingStarted() {
+    for (int i = 0; i < pages_->count(); ++i)
+        pages_->widget(i)->setEnabled(false);
+    pages_->setCurrentIndex(0);
+}
+
+bool TTorzskezCegekForm::saveAllowed() const {
+    return MasterDataForm::saveAllowed();
+}
+
+bool TTorzskezCegekForm::postRecord(bool& leaveEditing) {
+    try {
+        return PostCompany(*companies_) == CompanyPostResult::Created;
+    } catch (const SilentAbort&) {
+        leaveEditing = false;
+        return false;
+    }
+}
+
+void TTorzskezCegekForm::deleteRecord() {
+    // A company's payroll history must outlive any slip of the keyboard: companies are never deleted.
+    ShowMessage(DeleteRefusedText());
+}
+
+void TTorzskezCegekForm::browsePickList() {
+    if (CompanyServices().pickCompany) CompanyServices().pickCompany(*companies_);
+}
+
+void TTorzskezCegekForm::enterJump(QWidget* field, int tag) {
+    Q_UNUSED(field);
+    if (tag == 7) {
+        if (button(11)->isEnabled()) button(11)->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    for (const Jump& j : kJumps)
+        if (j.tag == tag) {
+            pages_->setCurrentIndex(j.page);
+            if (QWidget* target = findChild<QWidget*>(QString::fromLatin1(j.field)))
+                target->setFocus(Qt::TabFocusReason);
+        }
+}
+
+void TTorzskezCegekForm::DBEdit16Exit() {
+    auto* country = findChild<ValueLineEdit*>(QStringLiteral("DBEdit16"));
+    if (!country || EditMode() == Browsing) return;
+    const QString upper = country->valueText().toUpper();
+    if (upper != country->valueText()) country->setValueText(upper);
+}
+
+}  // namespace dv

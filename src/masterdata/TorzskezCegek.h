@@ -1,0 +1,61 @@
+#pragma once
+// "Törzskezelés/Cégek": the company list. Adds companies (the program gives the next code, and the
+// company's whole table set is made with its row), changes their data, and never deletes one. The
+// take-over from the previous year and the import from the other payroll program have their places
+// here; they are not live yet.
+
+#include <memory>
+
+#include "masterdata/MasterDataForm.h"
+
+class QCheckBox;
+class QGroupBox;
+class QTabWidget;
+
+namespace dv {
+
+class MaskEdit;
+class Table;
+
+class TTorzskezCegekForm : public MasterDataForm {
+    Q_OBJECT
+public:
+    explicit TTorzskezCegekForm(QWidget* owner = nullptr);
+    ~TTorzskezCegekForm() override;
+
+    Table& companies() { return *companies_; }
+    // "Rögzítés" may be pressed: code, name, short name and tax number are filled.
+    bool RogzitesMehetVizs() const { return saveAllowed(); }
+    void DBEdit16Exit();
+    // The edit of a company field ("CG_NEV" ...), or nullptr.
+    ValueLineEdit* edit(const QString& field) const;
+
+    static QString DeleteRefusedText() { return QStringLiteral("A cég nem torolhető!"); }
+    static QString PostQuestionText() { return QStringLiteral("Valóban végrehajtja a rögzítést?"); }
+
+protected:
+    bool canAdd() override;
+    void newRecordDefaults() override;
+    void editingStarted() override;
+    void browsingStarted() override;
+    QString postQuestion() const override { return PostQuestionText(); }
+    bool postRecord(bool& leaveEditing) override;
+    void deleteRecord() override;
+    void browsePickList() override;
+    void enterJump(QWidget* field, int tag) override;
+    bool saveAllowed() const override;
+
+private:
+    ValueLineEdit* addEdit(QWidget* page, const QString& field, const QString& label, int tag = 0);
+    void buildPage(int index, const QString& title, const QString& prefix, int lastTag);
+
+    std::unique_ptr<Table> companies_;
+    QString nextCode_;
+    QTabWidget* pages_ = nullptr;
+    QCheckBox* kiva_ = nullptr;
+    QCheckBox* potlek_ = nullptr;
+    QGroupBox* takeOver_ = nullptr;
+    QGroupBox* import_ = nullptr;
+};
+
+}  // namespace dv
