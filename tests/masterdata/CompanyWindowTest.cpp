@@ -1,0 +1,441 @@
+// The company windows driven for real: offscreen, widgets by object name, keys sent to the focused
+// widget, every question answered by the recording prompter. The company maintenance window also
+// carries the master-data window pattern's keys, questions and button states.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "CompanyFixture.h"
+#include "UiTestSupport.h"
+#include "core/Dates.h"
+#include "masterdata/CegKival.h"
+#include "masterdata/CompanyContext.h"
+#include "masterdata/TorzskezCegek.h"
+#include "platform/ui/MaskEdit.h"
+
+namespace dv {
+namespace {
+
+const QString kPostQuestion = QStringLiteral("Valóban végrehajtja a rögzítést?");
+
+class CompanyWindow : public test::CompanyTest {
+protected:
+    void TearDown() override {
+        delete form;
+        CompanyTest::TearDown();
+    }
+    TTorzskezCegekForm& open() {
+        form = CreateForm<TTorzskezCegekForm>();
+        test::Activate(form);
+        return *form;
+    }
+    QPushButton* btn(int tag) const { return form->button(tag); }
+    ValueLineEdit* edit(const char* field) const { return form->edit(QString::fromLatin1(field)); }
+    QTabWidget* pages() const { return form->findChild<QTabWidget*>(QStringLiteral("PageControl1")); }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+        QTest::keyClick(target, Qt::Key(k), mods);
+    }
+    void type(const char* field, const QString& text) {
+        ValueLineEdit* e = edit(field);
+        e->setFocus();
+        e->selectAll();  // typing replaces, as entering the field by keyboard does
+        test::TypeText(e, text);
+    }
+    // Insert, the three texts and "Rögzítés" answered Yes.
+    void createCompany(const QString& name, const QString& shortName, const QString& tax) {
+        key(Qt::Key_Insert);
+        type("CG_NEV", name);
+        type("CG_RNEV", shortName);
+        type("CG_ADOSZAM", tax);
+        prompts.answerMessage(MbYes);
+        btn(11)->click();
+    }
+    QString stored(const QString& code, const char* field) {
+        Table t;
+        t.setDatabaseName(folder);
+        t.setTableName(QStringLiteral("Cegek"));
+        t.open();
+        const QVariant v = t.lookup(QStringLiteral("CG_KOD"), {QVariant(code)}, QString::fromLatin1(field));
+        t.close();
+        return v.toString();
+    }
+
+    TTorzskezCegekForm* form = nullptr;
+};
+
+TEST_F(CompanyWindow, FirstCompanyOnAnEmptyDatabase) {
+    open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Törzskezelés/Cégek"));
+    EXPECT_FALSE(btn(6)->isEnabled());
+    EXPECT_FALSE(btn(7)->isEnabled());
+    EXPECT_TRUE(btn(5)->isEnabled());
+    EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("GroupBox1"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("GroupBox2"))->isEnabled());
+
+    key(Qt::Key_Insert);
+    EXPECT_EQ(form->EditMode(), MasterDataForm::Adding);
+    EXPECT_EQ(edit("CG_KOD")->valueText(), QStringLiteral("001"));
+    EXPECT_FALSE(edit("CG_KOD")->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), edit("CG_NEV"));
+    EXPECT_TRUE(pages()->widget(3)->isEnabled());
+    EXPECT_FALSE(form->findChild<QCheckBox*>(QStringLiteral("DBCheckBox1"))->isChecked());
+
+    // "Rögzítés" only once code, name, short name and tax number are all there; the mask alone is no text.
+    struct Step {
+        const char* field;
+        const char* text;
+        bool saveEnabled;
+    };
+    const Step steps[] = {
+        {"CG_NEV", "Első Kft.", false},
+        {"CG_RNEV", "Első", false},
+        {"CG_ADOSZAM", "12345678", true},
+    };
+    EXPECT_FALSE(btn(11)->isEnabled());
+    EXPECT_TRUE(static_cast<MaskEdit*>(edit("CG_ADOSZAM"))->isBlank());
+    for (const Step& s : steps) {
+        type(s.field, QString::fromUtf8(s.text));
+        EXPECT_EQ(btn(11)->isEnabled(), s.saveEnabled) << s.field;
+    }
+    prompts.answerMessage(MbYes);
+    btn(11)->click();
+
+    const MessageRequest* asked = prompts.lastMessage();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->text, kPostQuestion);
+    EXPECT_EQ(asked->caption, QStringLiteral("Üzenet"));
+    EXPECT_EQ(form->EditMode(), MasterDataForm::Browsing);
+    EXPECT_EQ(stored("001", "CG_NEV"), QStringLiteral("Első Kft."));
+    EXPECT_EQ(stored("001", "CG_ADOSZAM"), QStringLiteral("12345678"));
+    EXPECT_EQ(stored("001", "CG_POTLSZAMFIX"), QStringLiteral("N"));
+    EXPECT_EQ(stored("001", "CG_KIVA"), QStringLiteral("N"));
+    EXPECT_EQ(stored("001", "CG_NYITMOD"), QStringLiteral("M"));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(Table().active(), false);
+    {
+        Table t;
+        t.setDatabaseName(folder);
+        t.setTableName(QStringLiteral("Cegek"));
+        t.open();
+        EXPECT_EQ(t.fieldByName(QStringLiteral("CG_NYITDAT")).asDateTime(),
+                  EncodeDate(today.year(), today.month(), today.day()));
+    }
+    // Its table set exists and opens with every field the program expects.
+    for (const QString& base : CompanyCoreTables()) {
+        Table t;
+        t.setDatabaseName(folder);
+        t.setTableName(CompanyTableName(base, QStringLiteral("001")));
+        t.setDeclaredFields(CatalogueTable(base));
+        EXPECT_NO_THROW(t.open()) << base.toStdString();
+    }
+    EXPECT_TRUE(btn(6)->isEnabled());
+    EXPECT_TRUE(btn(7)->isEnabled());
+    EXPECT_FALSE(btn(11)->isEnabled());
+    EXPECT_FALSE(btn(9)->isEnabled());
+    EXPECT_FALSE(pages()->widget(0)->isEnabled());
+
+    createCompany(QStringLiteral("Második Kft."), QStringLiteral("Második"), QStringLiteral("87654321"));
+    EXPECT_EQ(stored("002", "CG_NEV"), QStringLiteral("Második Kft."));
+    EXPECT_EQ(companyTables(QStringLiteral("002")).size(), CompanyCoreTables().size());
+}
+
+TEST_F(CompanyWindow, CommandKeysWorkOnlyWhileBrowsing) {
+    addCompany(QStringLiteral("001"));
+    addCompany(QStringLiteral("002"));
+    addCompany(QStringLiteral("003"));
+    open();
+    struct Move {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* code;
+    };
+    const Move moves[] = {
+        {Qt::Key_End, Qt::NoModifier, "003"},      {Qt::Key_Home, Qt::NoModifier, "001"},
+        {Qt::Key_Plus, Qt::KeypadModifier, "002"}, {Qt::Key_Minus, Qt::KeypadModifier, "001"},
+        {Qt::Key_PageDown, Qt::NoModifier, "003"}, {Qt::Key_PageUp, Qt::NoModifier, "001"},
+    };
+    for (const Move& m : moves) {
+        key(m.key, m.mods);
+        EXPECT_EQ(edit("CG_KOD")->valueText().toStdString(), m.code) << m.key;
+    }
+    // A plain "+" is a character, not a move.
+    key(Qt::Key_Plus);
+    EXPECT_EQ(edit("CG_KOD")->valueText(), QStringLiteral("001"));
+
+    key(Qt::Key_F12);
+    ASSERT_EQ(form->EditMode(), MasterDataForm::Modifying);
+    EXPECT_FALSE(btn(11)->isEnabled());  // nothing changed yet
+    for (int k : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_F12, Qt::Key_F2}) {
+        key(k);
+        EXPECT_EQ(form->EditMode(), MasterDataForm::Modifying) << k;
+    }
+    key(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(edit("CG_KOD")->valueText(), QStringLiteral("001"));
+    EXPECT_TRUE(prompts.prompts().empty());
+
+    // Esc in a field cancels the modification and restores the stored values.
+    type("CG_RNEV", QStringLiteral("X"));
+    EXPECT_TRUE(btn(11)->isEnabled());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(form->EditMode(), MasterDataForm::Browsing);
+    EXPECT_EQ(edit("CG_RNEV")->valueText(), QStringLiteral("Rövid 001"));
+    EXPECT_EQ(stored("001", "CG_RNEV"), QStringLiteral("Rövid 001"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(btn(9)->toolTip(), QStringLiteral("Nincs lenyomva"));
+}
+
+TEST_F(CompanyWindow, ModifiedCompanyIsStoredAndKeepsItsTables) {
+    addCompany(QStringLiteral("001"));
+    open();
+    btn(6)->click();
+    EXPECT_EQ(QApplication::focusWidget(), edit("CG_NEV"));
+    type("CG_RNEV", QStringLiteral("Új rövid"));
+    prompts.answerMessage(MbYes);
+    const QSet<QString> before = tables();
+    EXPECT_FALSE(form->Postazas());  // a modification makes no table set
+    EXPECT_EQ(stored("001", "CG_RNEV"), QStringLiteral("Új rövid"));
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(form->EditMode(), MasterDataForm::Browsing);
+}
+
+TEST_F(CompanyWindow, EnterMovesThroughTheFieldsAndThePages) {
+    open();
+    key(Qt::Key_Insert);
+    struct Jump {
+        const char* from;
+        int page;          // -1: the top fields
+        const char* to;    // object name of the widget focused next
+    };
+    const Jump jumps[] = {
+        {"CG_NEV", -1, "CG_RNEV"},
+        {"CG_TBTORZSSZAM", 0, "CG_IRSZ"},
+        {"CG_AJTO", 1, "CG_LEVIRSZ"},
+        {"CG_LEVAJTO", 2, "CG_KULFMNEV"},
+        {"CG_KULFMAJTO", 3, "CG_BANKSZLA"},
+        {"DBCheckBox2", 4, "CG_UGYINT"},
+        {"CG_ASZOLGTEL", 5, "CG_EVADOAZ"},
+    };
+    for (const Jump& j : jumps) {
+        QWidget* from = form->findChild<QWidget*>(QString::fromLatin1(j.from));
+        ASSERT_NE(from, nullptr) << j.from;
+        if (j.page > 0) pages()->setCurrentIndex(j.page - 1);
+        from->setFocus();
+        key(Qt::Key_Return);
+        if (j.page >= 0) EXPECT_EQ(pages()->currentIndex(), j.page) << j.from;
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << j.from;
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), j.to) << j.from;
+    }
+    // The last field goes to "Rögzítés" only when it may be pressed.
+    pages()->setCurrentIndex(5);
+    edit("CG_FOTEV")->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), edit("CG_FOTEV"));
+    type("CG_NEV", QStringLiteral("N"));
+    type("CG_RNEV", QStringLiteral("R"));
+    type("CG_ADOSZAM", QStringLiteral("1"));
+    pages()->setCurrentIndex(5);
+    edit("CG_FOTEV")->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), btn(11));
+    EXPECT_EQ(form->EditMode(), MasterDataForm::Adding);
+}
+
+TEST_F(CompanyWindow, CancelledAddsLeaveNoCompany) {
+    addCompany(QStringLiteral("001"));
+    open();
+    // Esc in a field; "Mégsem"; No to the post question: each ends the whole add.
+    const std::function<void()> cancels[] = {
+        [&] { key(Qt::Key_Escape); },
+        [&] { btn(9)->click(); },
+        [&] {
+            prompts.answerMessage(MbNo);
+            btn(11)->click();
+        },
+    };
+    for (size_t i = 0; i < std::size(cancels); ++i) {
+        key(Qt::Key_End);
+        key(Qt::Key_Insert);
+        ASSERT_EQ(edit("CG_KOD")->valueText(), QStringLiteral("002"));
+        type("CG_NEV", QStringLiteral("Félbehagyott"));
+        type("CG_RNEV", QStringLiteral("F"));
+        type("CG_ADOSZAM", QStringLiteral("1"));
+        cancels[i]();
+        EXPECT_EQ(form->EditMode(), MasterDataForm::Browsing) << i;
+        EXPECT_EQ(rows(QStringLiteral("Cegek")), 1) << i;
+        EXPECT_TRUE(companyTables(QStringLiteral("002")).isEmpty()) << i;
+        // Back on the first company.
+        EXPECT_EQ(edit("CG_KOD")->valueText(), QStringLiteral("001")) << i;
+        EXPECT_FALSE(btn(11)->isEnabled()) << i;
+        EXPECT_TRUE(btn(5)->isEnabled()) << i;
+    }
+}
+
+TEST_F(CompanyWindow, CompaniesAreNeverDeleted) {
+    open();
+    key(Qt::Key_Delete);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Üres az adatbázis!")});
+    form->Felvitel();
+    form->Megsem();
+    addCompany(QStringLiteral("001"));
+    delete form;
+    open();
+    prompts.clear();
+    prompts.answerMessage(MbYes);
+    key(Qt::Key_Delete);
+    btn(7)->click();
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{QStringLiteral("A cég nem torolhető!"), QStringLiteral("A cég nem torolhető!")}));
+    EXPECT_EQ(rows(QStringLiteral("Cegek")), 1);
+    EXPECT_EQ(companyTables(QStringLiteral("001")).size(), CompanyCoreTables().size());
+}
+
+TEST_F(CompanyWindow, ClosingWhileEditingAsksFirst) {
+    open();
+    key(Qt::Key_Insert);
+    type("CG_NEV", QStringLiteral("Nem marad"));
+    prompts.answerMessage(MbNo);
+    form->close();
+    ASSERT_FALSE(prompts.prompts().empty());
+    const MessageRequest* asked = prompts.lastMessage();
+    EXPECT_EQ(asked->text, QStringLiteral("Félbeszakítja a műveletet?"));
+    EXPECT_EQ(asked->icon, MsgIcon::Warning);
+    EXPECT_EQ(asked->buttons, MbYes | MbNo);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->EditMode(), MasterDataForm::Adding);
+    EXPECT_EQ(edit("CG_NEV")->valueText(), QStringLiteral("Nem marad"));
+
+    prompts.answerMessage(MbYes);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(rows(QStringLiteral("Cegek")), 0);
+}
+
+TEST_F(CompanyWindow, ExitButtonAndEscAskBeforeClosing) {
+    open();
+    prompts.answerMessage(MbNo);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(prompts.lastMessage()->text, QStringLiteral("Valóban kilép a törzskezelésből?"));
+    EXPECT_TRUE(form->isVisible());
+    prompts.answerMessage(MbYes);
+    btn(10)->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+TEST_F(CompanyWindow, NoFourthDigitForACompanyCode) {
+    addCompany(QStringLiteral("999"));
+    open();
+    key(Qt::Key_Insert);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{NoMoreCompanyCodeText()});
+    EXPECT_EQ(form->EditMode(), MasterDataForm::Browsing);
+    EXPECT_EQ(rows(QStringLiteral("Cegek")), 1);
+    EXPECT_TRUE(btn(5)->isEnabled());
+}
+
+TEST_F(CompanyWindow, FailedTableSetIsReportedAndLeavesNothing) {
+    db->dropTable(QStringLiteral("RJogcim"));
+    open();
+    createCompany(QStringLiteral("Hibás Kft."), QStringLiteral("Hibás"), QStringLiteral("1"));
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{kPostQuestion, QStringLiteral("Nem hozható létre a tábla! #01")}));
+    EXPECT_EQ(rows(QStringLiteral("Cegek")), 0);
+    EXPECT_TRUE(companyTables(QStringLiteral("001")).isEmpty());
+    EXPECT_EQ(form->EditMode(), MasterDataForm::Browsing);
+    EXPECT_FALSE(btn(6)->isEnabled());
+    EXPECT_EQ(edit("CG_NEV")->valueText(), QString());
+}
+
+TEST_F(CompanyWindow, CountryCodeIsUpperCasedWhenLeft) {
+    open();
+    key(Qt::Key_Insert);
+    pages()->setCurrentIndex(2);
+    type("CG_KULFMORSZAG", QStringLiteral("at"));
+    edit("CG_KULFMIRSZ")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(edit("CG_KULFMORSZAG")->valueText(), QStringLiteral("AT"));
+}
+
+// ---- the selection window
+
+class SelectionWindow : public test::CompanyTest {
+protected:
+    void TearDown() override {
+        delete form;
+        CompanyTest::TearDown();
+    }
+    TCegKivalForm& open() {
+        form = CreateForm<TCegKivalForm>();
+        test::Activate(form);
+        return *form;
+    }
+    QString shownCode() const {
+        return form->findChild<ValueLineEdit*>(QStringLiteral("DBEdit1"))->valueText();
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+        QTest::keyClick(target, Qt::Key(k), mods);
+    }
+    TCegKivalForm* form = nullptr;
+};
+
+TEST_F(SelectionWindow, OkWithoutCompanySaysSo) {
+    QStringList asked;
+    CompanyServices().selectCompany = [&](const QString& c) {
+        asked << c;
+        return true;
+    };
+    open();
+    form->findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Nincsen cég kiválasztva!")});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(SelectionWindow, OkOpensTheShownCompanyAndClosesOnlyWhenItOpened) {
+    for (const char* c : {"001", "002", "003"})
+        addCompany(QString::fromLatin1(c));
+    QStringList asked;
+    bool answer = false;
+    CompanyServices().selectCompany = [&](const QString& c) {
+        asked << c;
+        return answer;
+    };
+    open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Törzskezelés/Cég kiválasztása"));
+    EXPECT_EQ(shownCode(), QStringLiteral("001"));
+    key(Qt::Key_End);
+    EXPECT_EQ(shownCode(), QStringLiteral("003"));
+    key(Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(shownCode(), QStringLiteral("002"));
+    auto* ok = form->findChild<QPushButton*>(QStringLiteral("BitBtn5"));
+    ok->click();
+    EXPECT_TRUE(form->isVisible());  // the switch failed: stay
+    answer = true;
+    ok->click();
+    EXPECT_EQ(asked, (QStringList{"002", "002"}));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+TEST_F(SelectionWindow, F2AsksThePickListWhenThereIsOne) {
+    addCompany(QStringLiteral("001"));
+    addCompany(QStringLiteral("002"));
+    open();
+    key(Qt::Key_F2);  // none set: nothing happens
+    EXPECT_EQ(shownCode(), QStringLiteral("001"));
+    CompanyServices().pickCompany = [](Table& t) {
+        t.last();
+        return true;
+    };
+    key(Qt::Key_F2);
+    EXPECT_EQ(shownCode(), QStringLiteral("002"));
+}
+
+}  // namespace
+}  // namespace dv
