@@ -1,0 +1,57 @@
+#include "core/YearStartup.h"
+
+#include "core/DataModule1.h"
+#include "core/DataUpgrade.h"
+#include "core/EngineSetup.h"
+#include "core/Paths.h"
+#include "core/YearDatabase.h"
+#include "platform/db/EngineConfig.h"
+
+namespace dv {
+
+bool PrepareYearDatabase() {
+    if (!EngineConfig::load().isAlias(CurrentAlias())) EnsureParadoxAlias(CurrentAlias(), YearFolder());
+    if (!EngineConfig::load().isAlias(CurrentAlias())) return false;
+    CreateYearDatabaseIfMissing(AliasPath(CurrentAlias()));
+    return true;
+}
+
+const QStringList& StartupTestOpenTables() {
+    static const QStringList l = {"Ertekkeszlet", "NyugP.DB", "KifHely", "MHely",   "Dolgozo",
+                                  "Jogcim",       "RJogcim",  "Szamfejt", "Cegek",  "Naptar",
+                                  "FokFel",       "FEOR",     "Utal",     "Hozzatartozo"};
+    return l;
+}
+
+void TestOpenStartupTables(TDM1& dm) {
+    dm.Table1.setDatabaseName(CurrentAlias());
+    dm.BindAll(CurrentAlias());
+    AddColumnIfMissing(CurrentAlias(), QStringLiteral("FokFel"), QStringLiteral("FF_SFMUNKSZAM"),
+                       QStringLiteral("CHAR(6)"));
+
+    Table* const handles[] = {&dm.TableErtekkeszlet, &dm.TableNyugP, &dm.TableKifhely,  &dm.TableMhely,
+                              &dm.TableDolgozo,      &dm.TableJogcim, &dm.TableRJogcim, &dm.TableSzamfejt,
+                              &dm.TableCegek,        &dm.TableNaptar, &dm.TableFokFel,  &dm.TableFEOR,
+                              &dm.TableUtal,         &dm.TableHozzatartozo};
+    for (Table* t : handles) {
+        t->open();
+        t->close();
+    }
+    // Opening a handle with lookup fields opened their sources too.
+    dm.TableJogcim.close();
+    dm.TableDolgozo.close();
+
+    UpgradeCompanyData(dm);
+
+    Table* const perCompany[] = {&dm.TableErtekkeszlet, &dm.TableKifhely,  &dm.TableMhely, &dm.TableDolgozo,
+                                 &dm.TableDolgRegi,     &dm.TableJogcim,   &dm.TableRJogcim, &dm.TableSzamfejt,
+                                 &dm.TableUtal,         &dm.TableHozzatartozo, &dm.TableNyilat, &dm.TableM30,
+                                 &dm.TableM29,          &dm.TableK30,      &dm.TableK32,   &dm.TableM292,
+                                 &dm.TableM294};
+    for (Table* t : perCompany) {
+        t->close();
+        t->setTableName(QString());
+    }
+}
+
+}  // namespace dv
