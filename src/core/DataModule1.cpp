@@ -54,17 +54,17 @@ DateTime DateOfText(const QString& text, const QString& what) {
 
 bool IsNumeric(FieldType t) {
     switch (t) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::Word:
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::BCD:
-    case FieldType::AutoInc:
-    case FieldType::Boolean:
-        return true;
-    default:
-        return false;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Word:
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD:
+        case FieldType::AutoInc:
+        case FieldType::Boolean:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -152,14 +152,14 @@ TDM1::TDM1() {
     DataSourceRxMemory2.setAutoEdit(false);
     sources_.push_back(&DataSourceRxMemory2);
 
-    closeOrder_ = {&TableHozzatartozo, &TableRJogcim, &TableUtal,     &TableCegek,     &Table1,
-                   &TableM30,          &TableM29,     &TableK30,      &TableK32,       &TableM292,
-                   &TableM294,         &TableDolgRegi, &TableDolgozo, &TableErtekkeszlet, &TableNyugP,
-                   &TableFEOR,         &TableFokFel,  &TableJogcim,   &TableKifhely,   &TableMhely,
-                   &TableNaptar,       &TableSzamfejt, &TableNyilat,  &TableMAB00,     &TableMAB04,
-                   &TableMAB04a,       &TableMAB05,   &TableMAB06,    &TableMAB07,     &TableMAB08,
-                   &TableMAB09,        &TableMAB09a,  &TableMAB10,    &TableMAB11,     &TableMAB12,
-                   &TableMAB13,        &TableMABOSZ,  &TableMABOSZ01, &TableMABOSZ01b, &TableMABOSZ02,
+    closeOrder_ = {&TableHozzatartozo, &TableRJogcim,  &TableUtal,     &TableCegek,        &Table1,
+                   &TableM30,          &TableM29,      &TableK30,      &TableK32,          &TableM292,
+                   &TableM294,         &TableDolgRegi, &TableDolgozo,  &TableErtekkeszlet, &TableNyugP,
+                   &TableFEOR,         &TableFokFel,   &TableJogcim,   &TableKifhely,      &TableMhely,
+                   &TableNaptar,       &TableSzamfejt, &TableNyilat,   &TableMAB00,        &TableMAB04,
+                   &TableMAB04a,       &TableMAB05,    &TableMAB06,    &TableMAB07,        &TableMAB08,
+                   &TableMAB09,        &TableMAB09a,   &TableMAB10,    &TableMAB11,        &TableMAB12,
+                   &TableMAB13,        &TableMABOSZ,   &TableMABOSZ01, &TableMABOSZ01b,    &TableMABOSZ02,
                    &TableMABOSZ02b,    &TableMABOSZ02c};
 }
 
@@ -187,7 +187,8 @@ void TDM1::add(Table& table, const QString& handle, const QString& designName, b
         std::vector<Table*> sources;
         for (const LookupDef& l : def.lookups) {
             Table* src = nullptr;
-            if (l.lookupTable.compare(QLatin1String("Dolgozo"), Qt::CaseInsensitive) == 0) src = &TableDolgozo;
+            if (l.lookupTable.compare(QLatin1String("Dolgozo"), Qt::CaseInsensitive) == 0)
+                src = &TableDolgozo;
             if (l.lookupTable.compare(QLatin1String("Jogcim"), Qt::CaseInsensitive) == 0) src = &TableJogcim;
             if (!src) continue;
             FieldDef f;
@@ -205,7 +206,9 @@ void TDM1::add(Table& table, const QString& handle, const QString& designName, b
                     if (!s->active()) s->open();
             };
     }
-    table.onPostError = [this](DataSet& ds, const EngineError& e, PostErrorAction& a) { PostError(ds, e, a); };
+    table.onPostError = [this](DataSet& ds, const EngineError& e, PostErrorAction& a) {
+        PostError(ds, e, a);
+    };
     Table* t = &table;
     table.afterPost = [this, t](DataSet&) { WriteThrough(*t); };
     table.afterDelete = [this, t](DataSet&) { WriteThrough(*t); };
@@ -238,16 +241,16 @@ void TDM1::BindAll(const QString& alias) {
 
 void TDM1::PostError(DataSet&, const EngineError& error, PostErrorAction& action) {
     switch (error.code()) {
-    case EngineCode::KeyViolation:
-        ShowMessage(QStringLiteral("Ez a rekord már szerepel a nyilvántartásban!"));
-        action = PostErrorAction::Abort;
-        break;
-    case EngineCode::RequiredField:
-        ShowMessage(QStringLiteral("Nem adott meg egy mezőt ami kötelező!"));
-        action = PostErrorAction::Abort;
-        break;
-    default:
-        break;  // the engine's own error reaches the caller
+        case EngineCode::KeyViolation:
+            ShowMessage(QStringLiteral("Ez a rekord már szerepel a nyilvántartásban!"));
+            action = PostErrorAction::Abort;
+            break;
+        case EngineCode::RequiredField:
+            ShowMessage(QStringLiteral("Nem adott meg egy mezőt ami kötelező!"));
+            action = PostErrorAction::Abort;
+            break;
+        default:
+            break;  // the engine's own error reaches the caller
     }
 }
 
@@ -258,8 +261,9 @@ void TDM1::WriteThrough(Table& table) {
     // full sync). A connection found inside a transaction nobody opened would keep the change off the
     // disk and away from the other workstations: that is a failure, not a success.
     if (db->transactionDepth() == 0 && sqlite3_get_autocommit(db->handle()) == 0)
-        throw EngineError(EngineCode::SqlError,
-                          QStringLiteral("A(z) %1 tábla módosítása nem került lemezre.").arg(table.tableName()));
+        throw EngineError(
+            EngineCode::SqlError,
+            QStringLiteral("A(z) %1 tábla módosítása nem került lemezre.").arg(table.tableName()));
 }
 
 void TDM1::TablaBezar() {
@@ -367,7 +371,8 @@ bool TDM1::List_MNYPbevallFilter(DataSet& ds) {
     return Text(ds, "SF_DGTORZSSZAM") == SourceField(Query1, "SF_DGTORZSSZAM", kQuery1).asString() &&
            ds.fieldByName(QStringLiteral("SF_HONAP")).asInteger() ==
                SourceField(Query1, "SF_HONAP", kQuery1).asInteger() &&
-           ValuesEqual(ds.fieldByName(QStringLiteral("SF_DGMNYP")), SourceField(Query1, "SF_DGMNYP", kQuery1));
+           ValuesEqual(ds.fieldByName(QStringLiteral("SF_DGMNYP")),
+                       SourceField(Query1, "SF_DGMNYP", kQuery1));
 }
 
 bool TDM1::List_KifizFilter(DataSet& ds) {
@@ -394,7 +399,8 @@ bool TDM1::List_HozzatartozoFilter(DataSet& ds) {
 bool TDM1::MABFilter(DataSet& ds) {
     const QString what = QStringLiteral("Az 08M fejléc táblája (MAB00)");
     for (const char* name : {"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"})
-        if (!ValuesEqual(ds.fieldByName(QLatin1String(name)), SourceField(TableMAB00, QLatin1String(name), what)))
+        if (!ValuesEqual(ds.fieldByName(QLatin1String(name)),
+                         SourceField(TableMAB00, QLatin1String(name), what)))
             return false;
     return true;
 }
@@ -402,7 +408,8 @@ bool TDM1::MABFilter(DataSet& ds) {
 bool TDM1::MABOSZFilter(DataSet& ds) {
     const QString what = QStringLiteral("Az 08A fejléc táblája (MABOSZ)");
     for (const char* name : {"HONAP", "JELLEG"})
-        if (!ValuesEqual(ds.fieldByName(QLatin1String(name)), SourceField(TableMABOSZ, QLatin1String(name), what)))
+        if (!ValuesEqual(ds.fieldByName(QLatin1String(name)),
+                         SourceField(TableMABOSZ, QLatin1String(name), what)))
             return false;
     return true;
 }

@@ -73,7 +73,9 @@ void UpgradePayElements(TDM1& dm) {
     Transaction tx(t.database());
     CloseOnExit closing{&t};
     t.open();
-    auto found = [&t](const char* code) { return t.locate(QStringLiteral("JC_KOD"), QString::fromLatin1(code)); };
+    auto found = [&t](const char* code) {
+        return t.locate(QStringLiteral("JC_KOD"), QString::fromLatin1(code));
+    };
     auto field = [&t](const char* name) -> Field& { return t.fieldByName(QLatin1String(name)); };
 
     if (found("099") && field("JC_HAVIBEVSOR").isNull()) {
@@ -96,12 +98,13 @@ void UpgradePayElements(TDM1& dm) {
         {"3284", "Doktorjelölt", 675, "C"},
     };
     static const char* const noFlags[] = {
-        "JC_SZJAKOT",  "JC_KEDVTERM",  "JC_NYJKOT",      "JC_EBJKOT",        "JC_SZAKSZKOT", "JC_MPJDOLGKOT",
-        "JC_MADOJKOT", "JC_SZHAKOT",   "JC_EHOKIES",     "JC_EHOSZAZ",       "JC_LETILT",    "JC_RENDSZ",
-        "JC_BERJELL",  "JC_ELKULADO",  "JC_ALAP1",       "JC_ALAP2",         "JC_ALAP3",     "JC_ALAP4",
-        "JC_ALAP5",    "JC_BALJKOT",   "JC_KERESET",     "JC_BKJ",           "JC_KULONADOZO", "JC_AANOV",
-        "JC_BESZAMOSSZEG", "JC_BESZAMIDOSZTO", "JC_SZAKKEPZES", "JC_EVAKOT", "JC_EHOLEV",   "JC_VJAR",
-        "JC_BKJEHO",   "JC_KEDVBKJEHO",
+        "JC_SZJAKOT",       "JC_KEDVTERM",   "JC_NYJKOT",     "JC_EBJKOT",   "JC_SZAKSZKOT",
+        "JC_MPJDOLGKOT",    "JC_MADOJKOT",   "JC_SZHAKOT",    "JC_EHOKIES",  "JC_EHOSZAZ",
+        "JC_LETILT",        "JC_RENDSZ",     "JC_BERJELL",    "JC_ELKULADO", "JC_ALAP1",
+        "JC_ALAP2",         "JC_ALAP3",      "JC_ALAP4",      "JC_ALAP5",    "JC_BALJKOT",
+        "JC_KERESET",       "JC_BKJ",        "JC_KULONADOZO", "JC_AANOV",    "JC_BESZAMOSSZEG",
+        "JC_BESZAMIDOSZTO", "JC_SZAKKEPZES", "JC_EVAKOT",     "JC_EHOLEV",   "JC_VJAR",
+        "JC_BKJEHO",        "JC_KEDVBKJEHO",
     };
     for (const AddedElement& e : added) {
         if (found(e.code)) continue;
@@ -146,8 +149,8 @@ void UpgradeCompanyData(TDM1& dm) {
     // The lookup fields of the recurring pay elements, the items to transfer and the dependants open the
     // pay element and employee handles with them; each is closed again once its readers are done.
     {
-        CloseOnExit closing{&dm.TableRJogcim, &dm.TableSzamfejt, &dm.TableUtal, &dm.TableHozzatartozo,
-                            &dm.TableJogcim,  &dm.TableDolgozo};
+        CloseOnExit closing{&dm.TableRJogcim,      &dm.TableSzamfejt, &dm.TableUtal,
+                            &dm.TableHozzatartozo, &dm.TableJogcim,   &dm.TableDolgozo};
         TestOpen(dm.TableRJogcim);
         dm.TableJogcim.close();
         dm.TableDolgozo.close();

@@ -6,19 +6,33 @@
 #include "core/Paths.h"
 #include "core/YearDatabase.h"
 #include "platform/db/EngineConfig.h"
+#include "platform/db/EngineError.h"
 
 namespace dv {
 
+namespace {
+
+// An unreadable configuration counts as a missing alias: the caller tells the user and stops.
+bool AliasExists(const QString& name) {
+    try {
+        return EngineConfig::load().isAlias(name);
+    } catch (const EngineError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool PrepareYearDatabase() {
-    if (!EngineConfig::load().isAlias(CurrentAlias())) EnsureParadoxAlias(CurrentAlias(), YearFolder());
-    if (!EngineConfig::load().isAlias(CurrentAlias())) return false;
+    if (!AliasExists(CurrentAlias())) EnsureParadoxAlias(CurrentAlias(), YearFolder());
+    if (!AliasExists(CurrentAlias())) return false;
     CreateYearDatabaseIfMissing(AliasPath(CurrentAlias()));
     return true;
 }
 
 const QStringList& StartupTestOpenTables() {
-    static const QStringList l = {"Ertekkeszlet", "NyugP.DB", "KifHely", "MHely",   "Dolgozo",
-                                  "Jogcim",       "RJogcim",  "Szamfejt", "Cegek",  "Naptar",
+    static const QStringList l = {"Ertekkeszlet", "NyugP.DB", "KifHely",  "MHely",       "Dolgozo",
+                                  "Jogcim",       "RJogcim",  "Szamfejt", "Cegek",       "Naptar",
                                   "FokFel",       "FEOR",     "Utal",     "Hozzatartozo"};
     return l;
 }
@@ -29,10 +43,10 @@ void TestOpenStartupTables(TDM1& dm) {
     AddColumnIfMissing(CurrentAlias(), QStringLiteral("FokFel"), QStringLiteral("FF_SFMUNKSZAM"),
                        QStringLiteral("CHAR(6)"));
 
-    Table* const handles[] = {&dm.TableErtekkeszlet, &dm.TableNyugP, &dm.TableKifhely,  &dm.TableMhely,
-                              &dm.TableDolgozo,      &dm.TableJogcim, &dm.TableRJogcim, &dm.TableSzamfejt,
-                              &dm.TableCegek,        &dm.TableNaptar, &dm.TableFokFel,  &dm.TableFEOR,
-                              &dm.TableUtal,         &dm.TableHozzatartozo};
+    Table* const handles[] = {
+        &dm.TableErtekkeszlet, &dm.TableNyugP,   &dm.TableKifhely,  &dm.TableMhely,       &dm.TableDolgozo,
+        &dm.TableJogcim,       &dm.TableRJogcim, &dm.TableSzamfejt, &dm.TableCegek,       &dm.TableNaptar,
+        &dm.TableFokFel,       &dm.TableFEOR,    &dm.TableUtal,     &dm.TableHozzatartozo};
     for (Table* t : handles) {
         t->open();
         t->close();
@@ -43,11 +57,11 @@ void TestOpenStartupTables(TDM1& dm) {
 
     UpgradeCompanyData(dm);
 
-    Table* const perCompany[] = {&dm.TableErtekkeszlet, &dm.TableKifhely,  &dm.TableMhely, &dm.TableDolgozo,
-                                 &dm.TableDolgRegi,     &dm.TableJogcim,   &dm.TableRJogcim, &dm.TableSzamfejt,
-                                 &dm.TableUtal,         &dm.TableHozzatartozo, &dm.TableNyilat, &dm.TableM30,
-                                 &dm.TableM29,          &dm.TableK30,      &dm.TableK32,   &dm.TableM292,
-                                 &dm.TableM294};
+    Table* const perCompany[] = {
+        &dm.TableErtekkeszlet, &dm.TableKifhely, &dm.TableMhely,    &dm.TableDolgozo, &dm.TableDolgRegi,
+        &dm.TableJogcim,       &dm.TableRJogcim, &dm.TableSzamfejt, &dm.TableUtal,    &dm.TableHozzatartozo,
+        &dm.TableNyilat,       &dm.TableM30,     &dm.TableM29,      &dm.TableK30,     &dm.TableK32,
+        &dm.TableM292,         &dm.TableM294};
     for (Table* t : perCompany) {
         t->close();
         t->setTableName(QString());

@@ -63,7 +63,8 @@ TEST_F(DataModuleTest, CloseOrderAndDataSourcesCoverEveryHandleOnce) {
 
 TEST_F(DataModuleTest, StartupBlockPassesAndLeavesNoCompanyTableReachable) {
     ASSERT_NO_THROW(TestOpenStartupTables(dm));
-    for (Table* t : dm.tables()) EXPECT_FALSE(t->active()) << dm.handleName(t).toStdString();
+    for (Table* t : dm.tables())
+        EXPECT_FALSE(t->active()) << dm.handleName(t).toStdString();
     for (Table* t : {&dm.TableErtekkeszlet, &dm.TableKifhely, &dm.TableDolgozo, &dm.TableSzamfejt,
                      &dm.TableHozzatartozo, &dm.TableM294, &dm.TableNyilat})
         EXPECT_TRUE(t->tableName().isEmpty()) << dm.handleName(t).toStdString();
@@ -108,7 +109,8 @@ TEST_F(DataModuleTest, LookupFieldsReadTheModulesOwnHandles) {
     EXPECT_TRUE(dm.TableDolgozo.active());
     EXPECT_TRUE(dm.TableJogcim.active());
     dm.TableRJogcim.first();
-    EXPECT_EQ(dm.TableRJogcim.fieldByName("RJ_szarmDGTORZSSZAM-DGNEV").asString(), QStringLiteral("Kovács Éva"));
+    EXPECT_EQ(dm.TableRJogcim.fieldByName("RJ_szarmDGTORZSSZAM-DGNEV").asString(),
+              QStringLiteral("Kovács Éva"));
     EXPECT_FALSE(dm.TableRJogcim.fieldByName("RJ_szarmJCKOD-JCNEV").asString().isEmpty());
 }
 
@@ -122,7 +124,8 @@ TEST_F(DataModuleTest, KeyViolationShowsItsMessageAndKeepsTheRecordInInsert) {
     t.fieldByName("KH_KOD").setAsString(QStringLiteral("000001"));
     t.fieldByName("KH_NEV").setAsString(QStringLiteral("Második"));
     EXPECT_THROW(t.post(), SilentAbort);
-    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Ez a rekord már szerepel a nyilvántartásban!")});
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("Ez a rekord már szerepel a nyilvántartásban!")});
     EXPECT_EQ(t.state(), DataSetState::Insert);
     EXPECT_EQ(t.fieldByName("KH_NEV").asString(), QStringLiteral("Második"));
     EXPECT_EQ(ReadWithSecondConnection("SELECT KH_NEV FROM KifHely"), QStringList{"Központ"});
@@ -149,8 +152,9 @@ TEST_F(DataModuleTest, MissingRequiredFieldShowsItsMessageAndKeepsTheEdit) {
 }
 
 TEST_F(DataModuleTest, OtherEngineErrorsReachTheCallerWithoutAMessage) {
-    db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON KifHely BEGIN "
-                            "SELECT RAISE(ABORT, 'nem lehet'); END"));
+    db->exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON KifHely BEGIN "
+                       "SELECT RAISE(ABORT, 'nem lehet'); END"));
     Table& t = dm.TableKifhely;
     t.open();
     t.insert();
@@ -168,7 +172,8 @@ TEST_F(DataModuleTest, PostAndDeleteAreOnDiskWhenTheyReturn) {
     t.fieldByName("KH_KOD").setAsString(QStringLiteral("000007"));
     t.fieldByName("KH_NEV").setAsString(QStringLiteral("Telephely"));
     t.post();
-    EXPECT_EQ(ReadWithSecondConnection("SELECT KH_KOD, KH_NEV FROM KifHely"), QStringList{"000007|Telephely"});
+    EXPECT_EQ(ReadWithSecondConnection("SELECT KH_KOD, KH_NEV FROM KifHely"),
+              QStringList{"000007|Telephely"});
     t.edit();
     t.fieldByName("KH_NEV").setAsString(QStringLiteral("Új név"));
     t.post();
@@ -194,7 +199,8 @@ TEST_F(DataModuleTest, WriteThroughFailsWhenTheChangeCannotReachTheDisk) {
 
 TEST_F(DataModuleTest, TablaBezarOnClosedHandlesChangesNothing) {
     std::vector<QString> names;
-    for (Table* t : dm.tables()) names.push_back(t->tableName());
+    for (Table* t : dm.tables())
+        names.push_back(t->tableName());
     dm.TablaBezar();
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_FALSE(dm.tables()[i]->active());
@@ -227,8 +233,9 @@ TEST_F(DataModuleTest, RxMemory1StaysInKeyOrderAfterEveryPost) {
         int seq;
     };
     // Codes sort byte by byte and case-sensitively: "155B" before "155a", "3273" before "328".
-    const Row rows[] = {{"22222222222", 1, "101", 1}, {"11111111111", 2, "328", 2}, {"11111111111", 2, "155a", 3},
-                        {"11111111111", 2, "3273", 4}, {"11111111111", 1, "999", 5}, {"11111111111", 2, "155B", 6}};
+    const Row rows[] = {{"22222222222", 1, "101", 1},  {"11111111111", 2, "328", 2},
+                        {"11111111111", 2, "155a", 3}, {"11111111111", 2, "3273", 4},
+                        {"11111111111", 1, "999", 5},  {"11111111111", 2, "155B", 6}};
     const QStringList expected = {"1:999", "2:155B", "2:155a", "2:3273", "2:328", "1:101"};
     for (const Row& r : rows) {
         dm.RxMemory1.append();
@@ -245,7 +252,8 @@ TEST_F(DataModuleTest, RxMemory1StaysInKeyOrderAfterEveryPost) {
             const QString key = dm.RxMemory1.fieldByName("SF_DGTORZSSZAM").asString() + "/" +
                                 QString::number(dm.RxMemory1.fieldByName("SF_HONAP").asInteger()) + "/" +
                                 dm.RxMemory1.fieldByName("SF_JCKOD").asString();
-            EXPECT_LE(CompareCodes(previous, key), 0) << previous.toStdString() << " then " << key.toStdString();
+            EXPECT_LE(CompareCodes(previous, key), 0)
+                << previous.toStdString() << " then " << key.toStdString();
             previous = key;
         }
     }
@@ -298,9 +306,11 @@ protected:
 TEST_F(RecordFilterTest, RecurringItemsSplitByCodeComparedAsText) {
     int seq = 0;
     for (const char* code : {"26", "269", "270", "299", "300", "3273", "1000", "750", "27"})
-        InsertRow(*db, "RJogcim", {{"RJ_DGTORZSSZAM", kKayla}, {"RJ_JCKOD", QString::fromLatin1(code)},
-                                   {"RJ_SORSZAM", ++seq}});
-    InsertRow(*db, "RJogcim", {{"RJ_DGTORZSSZAM", kOther}, {"RJ_JCKOD", QStringLiteral("269")}, {"RJ_SORSZAM", 1}});
+        InsertRow(
+            *db, "RJogcim",
+            {{"RJ_DGTORZSSZAM", kKayla}, {"RJ_JCKOD", QString::fromLatin1(code)}, {"RJ_SORSZAM", ++seq}});
+    InsertRow(*db, "RJogcim",
+              {{"RJ_DGTORZSSZAM", kOther}, {"RJ_JCKOD", QStringLiteral("269")}, {"RJ_SORSZAM", 1}});
 
     auto sorted = [](QStringList l) {
         l.sort();
@@ -331,9 +341,9 @@ TEST_F(RecordFilterTest, CarriedOverDataFromCode800) {
     int seq = 0;
     for (const char* code : {"799", "800", "800A", "950", "8", "1000"})
         payroll(kKayla, 3, date, QString::fromLatin1(code), ++seq);
-    payroll(kKayla, 4, date, "801", ++seq);                    // another month
-    payroll(kKayla, 3, "2016-03-30", "802", ++seq);            // another date
-    payroll(kOther, 3, date, "803", ++seq);                    // another employee
+    payroll(kKayla, 4, date, "801", ++seq);          // another month
+    payroll(kKayla, 3, "2016-03-30", "802", ++seq);  // another date
+    payroll(kOther, 3, date, "803", ++seq);          // another employee
     dm.carriedOverMonthText = [] { return QStringLiteral("3"); };
     dm.carriedOverDateText = [] { return QStringLiteral("2016.03.31"); };
     QStringList got = filtered(dm.TableSzamfejt, &TDM1::HozottAdatokFilter, "SF_JCKOD");
@@ -348,7 +358,8 @@ TEST_F(RecordFilterTest, PayrollWindowFiltersReadItsFields) {
     payroll(kOther, 3, "2016-03-10", "104", 4);
     dm.payrollMonthText = [] { return QStringLiteral(" 3 "); };
     dm.payrollDateText = [] { return QStringLiteral("2016.03.10"); };
-    EXPECT_EQ(filtered(dm.TableSzamfejt, &TDM1::TorzsszamFilter, "SF_JCKOD"), (QStringList{"101", "102", "103"}));
+    EXPECT_EQ(filtered(dm.TableSzamfejt, &TDM1::TorzsszamFilter, "SF_JCKOD"),
+              (QStringList{"101", "102", "103"}));
     EXPECT_EQ(filtered(dm.TableSzamfejt, &TDM1::TorzsszamHoFilter, "SF_JCKOD"), (QStringList{"101", "102"}));
     EXPECT_EQ(filtered(dm.TableSzamfejt, &TDM1::TorzsszamHoKifizDatFilter, "SF_JCKOD"), QStringList{"101"});
 
@@ -411,7 +422,8 @@ TEST_F(RecordFilterTest, ListFiltersFollowQuery1sRow) {
     auto standOn = [this](int seq, DateTime datum = 0) {
         dm.Query1.close();
         dm.Query1.sql().clear();
-        dm.Query1.sql() << QStringLiteral("SELECT * FROM Szamfejt WHERE SF_SORSZAM = :n OR SF_KIFIZDAT = :datum");
+        dm.Query1.sql() << QStringLiteral(
+            "SELECT * FROM Szamfejt WHERE SF_SORSZAM = :n OR SF_KIFIZDAT = :datum");
         dm.Query1.paramByName("n").setAsInteger(seq);
         dm.Query1.paramByName("datum").setAsDate(datum);
         dm.Query1.open();
@@ -456,8 +468,9 @@ TEST_F(RecordFilterTest, DependantsOfTheCurrentEmployee) {
 TEST_F(RecordFilterTest, MonthlyReturnSheetsFollowTheirHeader) {
     InsertRow(*db, "MAB00", {{"TORZSSZAM", kKayla}, {"HONAP", 3}, {"JELLEG", "N"}});
     InsertRow(*db, "MAB04", {{"TORZSSZAM", kKayla}, {"HONAP", 3}, {"JELLEG", "N"}, {"ADOSZAM", "a"}});
-    InsertRow(*db, "MAB04", {{"TORZSSZAM", kKayla}, {"HONAP", 3}, {"JELLEG", "N"}, {"TOL", "2016-03-01"},
-                             {"ADOSZAM", "b"}});
+    InsertRow(
+        *db, "MAB04",
+        {{"TORZSSZAM", kKayla}, {"HONAP", 3}, {"JELLEG", "N"}, {"TOL", "2016-03-01"}, {"ADOSZAM", "b"}});
     InsertRow(*db, "MAB04", {{"TORZSSZAM", kKayla}, {"HONAP", 4}, {"JELLEG", "N"}, {"ADOSZAM", "c"}});
     InsertRow(*db, "MAB04", {{"TORZSSZAM", kKayla}, {"HONAP", 3}, {"ADOSZAM", "d"}});
     dm.TableMAB00.open();

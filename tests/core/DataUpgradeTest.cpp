@@ -33,7 +33,8 @@ protected:
         return all;
     }
     void expectHandlesLeftClosed() {
-        for (Table* t : dm.tables()) EXPECT_FALSE(t->active()) << dm.handleName(t).toStdString();
+        for (Table* t : dm.tables())
+            EXPECT_FALSE(t->active()) << dm.handleName(t).toStdString();
         EXPECT_TRUE(dm.TableErtekkeszlet.readOnly());
         EXPECT_TRUE(dm.TableNyugP.readOnly());
     }
@@ -75,15 +76,18 @@ TEST_F(DataUpgradeTest, RowCodesAreCorrectedOnlyWhereTheRuleSays) {
           {"155", {{"JC_HAVIBEVSOR", 305}}},
           {"155A", {{"JC_HAVIBEVSOR", 308}}},
           {"137", {{"JC_ADOELSOR", 5}, {"JC_ADOELOSZ", "x"}}}},
-         {"099|400|B|<null>|<null>|<null>", "137|<null>|<null>|5|x|<null>", "155|305|<null>|<null>|<null>|<null>",
-          "155A|308|<null>|<null>|<null>|<null>"}},
+         {"099|400|B|<null>|<null>|<null>", "137|<null>|<null>|5|x|<null>",
+          "155|305|<null>|<null>|<null>|<null>", "155A|308|<null>|<null>|<null>|<null>"}},
         {"307 is kept", {{"155", {{"JC_HAVIBEVSOR", 307}}}}, {"155|307|<null>|<null>|<null>|<null>"}},
         {"an empty row code of 155 is not 306", {{"155", {}}}, {"155|<null>|<null>|<null>|<null>|<null>"}},
-        {"elements that are missing are not given", {{"101", {}}}, {"101|<null>|<null>|<null>|<null>|<null>"}},
+        {"elements that are missing are not given",
+         {{"101", {}}},
+         {"101|<null>|<null>|<null>|<null>|<null>"}},
     };
     for (const Case& c : cases) {
         db->exec(QStringLiteral("DELETE FROM Jogcim"));
-        for (const Element& e : c.before) payElement(QString::fromLatin1(e.code), e.values);
+        for (const Element& e : c.before)
+            payElement(QString::fromLatin1(e.code), e.values);
         UpgradeCompanyData(dm);
         const QStringList got = ReadWithSecondConnection(
             "SELECT JC_KOD, JC_HAVIBEVSOR, JC_HAVIBEVOSZL, JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG FROM Jogcim "
@@ -105,11 +109,12 @@ TEST_F(DataUpgradeTest, MissingNewElementsAreAddedWithTheirAttributes) {
     ASSERT_TRUE(dm.TableJogcim.locate("JC_KOD", QStringLiteral("3283")));
     auto text = [this](const char* f) { return dm.TableJogcim.fieldByName(QLatin1String(f)).asString(); };
     const std::pair<const char*, const char*> expected[] = {
-        {"JC_TIPUS", "0"},   {"JC_SZAMKEP", "00"}, {"JC_KIFIZ", "N"},         {"JC_JARULKOD", "00"},
-        {"JC_SZABTIP", "0"}, {"JC_BERKARTONRA", "I"}, {"JC_SZJAKOT", "N"},    {"JC_KEDVBKJEHO", "N"},
+        {"JC_TIPUS", "0"},   {"JC_SZAMKEP", "00"},      {"JC_KIFIZ", "N"},   {"JC_JARULKOD", "00"},
+        {"JC_SZABTIP", "0"}, {"JC_BERKARTONRA", "I"},   {"JC_SZJAKOT", "N"}, {"JC_KEDVBKJEHO", "N"},
         {"JC_ALAP3", "N"},   {"JC_BESZAMIDOSZTO", "N"}, {"JC_SORREND", ""},
     };
-    for (const auto& [field, value] : expected) EXPECT_EQ(text(field), QString::fromUtf8(value)) << field;
+    for (const auto& [field, value] : expected)
+        EXPECT_EQ(text(field), QString::fromUtf8(value)) << field;
     EXPECT_EQ(dm.TableJogcim.fieldByName("JC_SZAZ").asFloat(), 100.0);
     EXPECT_TRUE(dm.TableJogcim.fieldByName("JC_ADOELSOR").isNull());
     // Every yes/no flag of the element is "N" but the pay-slip flag; nothing else of it is filled.
@@ -145,8 +150,9 @@ TEST_F(DataUpgradeTest, FailingPayElementStepLeavesItsTableAsBefore) {
     employee("00000000001", QVariant(), QVariant());
     payElement("099");
     payElement("155", {{"JC_HAVIBEVSOR", 306}});
-    db->exec(QStringLiteral("CREATE TRIGGER refuse3274 BEFORE INSERT ON Jogcim WHEN NEW.JC_KOD = '3274' BEGIN "
-                            "SELECT RAISE(ABORT, 'refused'); END"));
+    db->exec(
+        QStringLiteral("CREATE TRIGGER refuse3274 BEFORE INSERT ON Jogcim WHEN NEW.JC_KOD = '3274' BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END"));
     const QStringList before = ReadWithSecondConnection(kPayElementColumns);
 
     EXPECT_THROW(UpgradeCompanyData(dm), EngineError);
@@ -165,8 +171,9 @@ TEST_F(DataUpgradeTest, FailingPayElementStepLeavesItsTableAsBefore) {
 TEST_F(DataUpgradeTest, FailingEmployeeStepLeavesEveryEmployeeAsBefore) {
     employee("00000000001", QVariant(), QVariant());
     employee("00000000002", QVariant(), QVariant());
-    db->exec(QStringLiteral("CREATE TRIGGER refuse2 BEFORE UPDATE ON Dolgozo WHEN NEW.DG_TORZSSZAM = "
-                            "'00000000002' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db->exec(
+        QStringLiteral("CREATE TRIGGER refuse2 BEFORE UPDATE ON Dolgozo WHEN NEW.DG_TORZSSZAM = "
+                       "'00000000002' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     payElement("099");
     EXPECT_THROW(UpgradeCompanyData(dm), EngineError);
     EXPECT_EQ(ReadWithSecondConnection("SELECT DG_TSTR1, DG_TSTR2 FROM Dolgozo ORDER BY DG_TORZSSZAM"),

@@ -18,9 +18,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
     // Inactive when there is no dataset, or the link is disabled.
-    DataSetState state() const {
-        return dataSet_ && enabled_ ? dataSet_->state() : DataSetState::Inactive;
-    }
+    DataSetState state() const { return dataSet_ && enabled_ ? dataSet_->state() : DataSetState::Inactive; }
 
 private:
     DataSet* dataSet_ = nullptr;
