@@ -201,9 +201,14 @@ void TDM1::add(Table& table, const QString& handle, const QString& designName, b
         }
         // A handle with lookup fields opens their source tables with itself, as the old engine did.
         if (!sources.empty())
-            table.afterOpen = [sources](DataSet&) {
-                for (Table* s : sources)
-                    if (!s->active()) s->open();
+            table.afterOpen = [sources](DataSet& self) {
+                try {
+                    for (Table* s : sources)
+                        if (!s->active()) s->open();
+                } catch (...) {
+                    self.close();  // an open that fails leaves the handle closed
+                    throw;
+                }
             };
     }
     table.onPostError = [this](DataSet& ds, const EngineError& e, PostErrorAction& a) {

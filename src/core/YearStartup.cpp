@@ -38,24 +38,36 @@ const QStringList& StartupTestOpenTables() {
 }
 
 void TestOpenStartupTables(TDM1& dm) {
-    dm.Table1.setDatabaseName(CurrentAlias());
-    dm.BindAll(CurrentAlias());
-    AddColumnIfMissing(CurrentAlias(), QStringLiteral("FokFel"), QStringLiteral("FF_SFMUNKSZAM"),
-                       QStringLiteral("CHAR(6)"));
+    try {
+        dm.Table1.setDatabaseName(CurrentAlias());
+        dm.BindAll(CurrentAlias());
+        AddColumnIfMissing(CurrentAlias(), QStringLiteral("FokFel"), QStringLiteral("FF_SFMUNKSZAM"),
+                           QStringLiteral("CHAR(6)"));
 
-    Table* const handles[] = {
-        &dm.TableErtekkeszlet, &dm.TableNyugP,   &dm.TableKifhely,  &dm.TableMhely,       &dm.TableDolgozo,
-        &dm.TableJogcim,       &dm.TableRJogcim, &dm.TableSzamfejt, &dm.TableCegek,       &dm.TableNaptar,
-        &dm.TableFokFel,       &dm.TableFEOR,    &dm.TableUtal,     &dm.TableHozzatartozo};
-    for (Table* t : handles) {
-        t->open();
-        t->close();
+        Table* const handles[] = {&dm.TableErtekkeszlet, &dm.TableNyugP,       &dm.TableKifhely,
+                                  &dm.TableMhely,        &dm.TableDolgozo,     &dm.TableJogcim,
+                                  &dm.TableRJogcim,      &dm.TableSzamfejt,    &dm.TableCegek,
+                                  &dm.TableNaptar,       &dm.TableFokFel,      &dm.TableFEOR,
+                                  &dm.TableUtal,         &dm.TableHozzatartozo};
+        for (Table* t : handles) {
+            t->open();
+            t->close();
+        }
+        // Opening a handle with lookup fields opened their sources too.
+        dm.TableJogcim.close();
+        dm.TableDolgozo.close();
+
+        UpgradeCompanyData(dm);
+    } catch (...) {
+        // Reduced mode follows: no handle may stay open on a table of a damaged set, or the company
+        // switch could not rename it later.
+        for (Table* t : dm.tables())
+            if (t->active()) {
+                t->cancel();
+                t->close();
+            }
+        throw;
     }
-    // Opening a handle with lookup fields opened their sources too.
-    dm.TableJogcim.close();
-    dm.TableDolgozo.close();
-
-    UpgradeCompanyData(dm);
 
     Table* const perCompany[] = {
         &dm.TableErtekkeszlet, &dm.TableKifhely, &dm.TableMhely,    &dm.TableDolgozo, &dm.TableDolgRegi,
@@ -66,6 +78,10 @@ void TestOpenStartupTables(TDM1& dm) {
         t->close();
         t->setTableName(QString());
     }
+}
+
+void TestOpenStartupTables() {
+    TestOpenStartupTables(DM1());
 }
 
 }  // namespace dv

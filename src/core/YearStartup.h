@@ -24,5 +24,7 @@ const QStringList& StartupTestOpenTables();
 // the templates, upgrades the templates, and then clears the names of the per-company handles so that
 // no company's table is reachable before a company is opened. Throws on any failure.
 void TestOpenStartupTables(TDM1& dm);
+// On the program-wide data module.
+void TestOpenStartupTables();
 
 }  // namespace dv

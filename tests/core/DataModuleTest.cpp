@@ -80,6 +80,27 @@ TEST_F(DataModuleTest, StartupBlockPassesAndLeavesNoCompanyTableReachable) {
     EXPECT_EQ(added, (QStringList{"3273", "3274", "3283", "3284"}));
 }
 
+TEST_F(DataModuleTest, FailedStartupBlockLeavesEveryHandleClosed) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    // The first fails after the lookup fields of earlier handles have opened the employee and pay element
+    // handles; the second fails on a declared field.
+    const Case cases[] = {
+        {"dependants table missing", "DROP TABLE Hozzatartozo"},
+        {"employee table without its name", "ALTER TABLE Dolgozo DROP COLUMN DG_NEV"},
+    };
+    for (const Case& c : cases) {
+        db->exec(QString::fromLatin1(c.sql));
+        EXPECT_THROW(TestOpenStartupTables(dm), EngineError) << c.name;
+        for (Table* t : dm.tables())
+            EXPECT_FALSE(t->active()) << c.name << ": " << dm.handleName(t).toStdString();
+        // The names stay as they were: the per-company ones are cleared only after a full pass.
+        EXPECT_EQ(dm.TableDolgozo.tableName(), QStringLiteral("Dolgozo")) << c.name;
+    }
+}
+
 TEST_F(DataModuleTest, HandleRefusesATableLackingADeclaredField) {
     TableDef shorter = CatalogueTable(QStringLiteral("Cegek"));
     shorter.fields.erase(shorter.fields.begin() + 3);
@@ -112,6 +133,15 @@ TEST_F(DataModuleTest, LookupFieldsReadTheModulesOwnHandles) {
     EXPECT_EQ(dm.TableRJogcim.fieldByName("RJ_szarmDGTORZSSZAM-DGNEV").asString(),
               QStringLiteral("Kovács Éva"));
     EXPECT_FALSE(dm.TableRJogcim.fieldByName("RJ_szarmJCKOD-JCNEV").asString().isEmpty());
+
+    // A source that cannot be opened fails the open of the handle, which stays closed.
+    dm.TableRJogcim.close();
+    dm.TableDolgozo.close();
+    dm.TableJogcim.close();
+    db->exec(QStringLiteral("ALTER TABLE Dolgozo DROP COLUMN DG_NEV"));
+    EXPECT_THROW(dm.TableRJogcim.open(), EngineError);
+    EXPECT_FALSE(dm.TableRJogcim.active());
+    EXPECT_FALSE(dm.TableDolgozo.active());
 }
 
 // ---- post errors and write-through ------------------------------------------------------------------
