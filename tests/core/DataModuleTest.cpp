@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "DataModuleFixture.h"
@@ -73,11 +74,25 @@ TEST_F(DataModuleTest, StartupBlockPassesAndLeavesNoCompanyTableReachable) {
     EXPECT_EQ(dm.TableMAB00.tableName(), QStringLiteral("MAB00"));
     EXPECT_TRUE(dm.TableErtekkeszlet.readOnly());
     EXPECT_TRUE(dm.TableNyugP.readOnly());
-    EXPECT_TRUE(db->describeTable(QStringLiteral("FokFel")).field(QStringLiteral("FF_SFMUNKSZAM")));
     // The upgrade ran on the templates.
     const QStringList added = ReadWithSecondConnection(
         "SELECT JC_KOD FROM Jogcim WHERE JC_KOD IN ('3273','3283','3274','3284') ORDER BY JC_KOD");
     EXPECT_EQ(added, (QStringList{"3273", "3274", "3283", "3284"}));
+}
+
+TEST_F(DataModuleTest, StartupGivesAnOlderLedgerTableItsWorkplaceColumn) {
+    TableDef older = CatalogueTable(QStringLiteral("FokFel"));
+    older.fields.erase(
+        std::remove_if(older.fields.begin(), older.fields.end(),
+                       [](const FieldDef& f) { return f.name == QLatin1String("FF_SFMUNKSZAM"); }),
+        older.fields.end());
+    db->createTable(older, QStringLiteral("FokFel"), true);
+    db->exec(QStringLiteral("INSERT INTO FokFel (FF_KOD, FF_TARTERT) VALUES ('3861', 12.5)"));
+    ASSERT_FALSE(db->describeTable(QStringLiteral("FokFel")).field(QStringLiteral("FF_SFMUNKSZAM")));
+    TestOpenStartupTables(dm);
+    EXPECT_TRUE(db->describeTable(QStringLiteral("FokFel")).field(QStringLiteral("FF_SFMUNKSZAM")));
+    EXPECT_EQ(ReadWithSecondConnection("SELECT FF_KOD, FF_TARTERT, FF_SFMUNKSZAM FROM FokFel"),
+              QStringList{"3861|12.5|<null>"});
 }
 
 TEST_F(DataModuleTest, FailedStartupBlockLeavesEveryHandleClosed) {
@@ -244,10 +259,17 @@ TEST_F(DataModuleTest, TablaBezarPostsPendingEditsClosesAndKeepsNames) {
     dm.TableKifhely.first();
     dm.TableKifhely.edit();
     dm.TableKifhely.fieldByName("KH_NEV").setAsString(QStringLiteral("Mentett"));
-    dm.TableNaptar.open();
+    QStringList closed;
+    for (Table* t : {&dm.TableMABOSZ02c, &dm.TableNaptar, &dm.TableFEOR, &dm.TableCegek}) {
+        t->open();
+        t->beforeClose = [this, &closed, t](DataSet&) { closed << dm.handleName(t); };
+    }
+    dm.TableKifhely.beforeClose = [&closed](DataSet&) { closed << QStringLiteral("TableKifhely"); };
     dm.TablaBezar();
-    EXPECT_FALSE(dm.TableKifhely.active());
-    EXPECT_FALSE(dm.TableNaptar.active());
+    EXPECT_EQ(closed,
+              (QStringList{"TableCegek", "TableFEOR", "TableKifhely", "TableNaptar", "TableMABOSZ02c"}));
+    for (Table* t : dm.tables())
+        EXPECT_FALSE(t->active()) << dm.handleName(t).toStdString();
     EXPECT_EQ(dm.TableKifhely.tableName(), QStringLiteral("KifHely"));
     EXPECT_EQ(ReadWithSecondConnection("SELECT KH_NEV FROM KifHely"), QStringList{"Mentett"});
 }
