@@ -104,7 +104,8 @@ public:
     // The post-error handler of every table handle.
     void PostError(DataSet& dataSet, const EngineError& error, PostErrorAction& action);
     // After every post and delete of a table handle: the change must be on disk, or an engine error
-    // reaches the code that posted or deleted.
+    // reaches the code that posted or deleted. Every handle has it as afterPost and afterDelete; a window
+    // that needs an after-post of its own on a module handle calls it from there too.
     void WriteThrough(Table& table);
     // Flushes and closes every open handle in the fixed order; names and settings stay.
     void TablaBezar();
