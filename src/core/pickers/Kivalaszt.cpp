@@ -4,20 +4,32 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
+
+#include "core/pickers/PickerSupport.h"
 
 namespace dv {
 
 Table* PickListSources::sourceOf(int kind) const {
     switch (kind) {
-        case 1: return valueSets;
-        case 2: return paymentPlaces;
-        case 3: return workplaces;
-        case 4: return payElements;
-        case 5: return employees;
-        case 6: return recurringItems;
-        case 7: return companies;
-        case 8: return occupations;
-        default: return nullptr;
+        case 1:
+            return valueSets;
+        case 2:
+            return paymentPlaces;
+        case 3:
+            return workplaces;
+        case 4:
+            return payElements;
+        case 5:
+            return employees;
+        case 6:
+            return recurringItems;
+        case 7:
+            return companies;
+        case 8:
+            return occupations;
+        default:
+            return nullptr;
     }
 }
 
@@ -37,8 +49,7 @@ const PickListKind* PickListKindOf(int kind) {
     return kind >= 1 && kind <= 8 ? &kinds[kind - 1] : nullptr;
 }
 
-TKivalasztForm::TKivalasztForm(PickListSources sources, QWidget* owner)
-    : Form(owner), sources_(sources) {
+TKivalasztForm::TKivalasztForm(PickListSources sources, QWidget* owner) : Form(owner), sources_(sources) {
     setObjectName(QStringLiteral("KivalasztForm"));
     setWindowTitle(QStringLiteral("Kiválasztás"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
@@ -153,6 +164,12 @@ void TKivalasztForm::KivalasztBeallit(int kind, const QString& filter, const QSt
 }
 
 void TKivalasztForm::showEvent(QShowEvent* event) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + CentredOffset(area.width(), width()),
+             area.top() + CentredOffset(area.height(), height()));
+    }
     Form::showEvent(event);
     typeAheadAttached_ = true;
     edit1_->clear();
@@ -225,8 +242,10 @@ bool TKivalasztForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TKivalasztForm::FormKeyPress(const QString& text, bool backspace) {
     QString s = edit1_->text();
-    if (backspace) s.chop(1);
-    else s += text;
+    if (backspace)
+        s.chop(1);
+    else
+        s += text;
     edit1_->setText(s);
     MemTable* copy = sources_.copy;
     const PickListKind* k = PickListKindOf(kind_);
@@ -238,7 +257,8 @@ void TKivalasztForm::FormKeyPress(const QString& text, bool backspace) {
                 if (!grid_->columns()[static_cast<size_t>(c)].bold) continue;
                 const QString& field = k->searchFields[static_cast<size_t>(c)];
                 if (!field.isEmpty())
-                    copy->locate(field, QVariant(s), LocateOptions{.caseInsensitive = true, .partialKey = true});
+                    copy->locate(field, QVariant(s),
+                                 LocateOptions{.caseInsensitive = true, .partialKey = true});
             }
         }
     }

@@ -17,15 +17,15 @@ namespace dv {
 // The tables a pick list can list, and the in-memory table it copies them into. The data module
 // fills it with its own handles; a kind whose table is missing cannot be opened.
 struct PickListSources {
-    Table* valueSets = nullptr;        // kind 1
-    Table* paymentPlaces = nullptr;    // kind 2
-    Table* workplaces = nullptr;       // kind 3
-    Table* payElements = nullptr;      // kind 4
-    Table* employees = nullptr;        // kind 5
-    Table* recurringItems = nullptr;   // kind 6
-    Table* companies = nullptr;        // kind 7
-    Table* occupations = nullptr;      // kind 8
-    MemTable* copy = nullptr;          // the pick list's own copy of the listed rows
+    Table* valueSets = nullptr;       // kind 1
+    Table* paymentPlaces = nullptr;   // kind 2
+    Table* workplaces = nullptr;      // kind 3
+    Table* payElements = nullptr;     // kind 4
+    Table* employees = nullptr;       // kind 5
+    Table* recurringItems = nullptr;  // kind 6
+    Table* companies = nullptr;       // kind 7
+    Table* occupations = nullptr;     // kind 8
+    MemTable* copy = nullptr;         // the pick list's own copy of the listed rows
     Table* sourceOf(int kind) const;
 };
 
@@ -48,8 +48,7 @@ public:
     // Prepares a run. Filter (kind 1 only) is the value-set type to list; empty names add no column;
     // Position 1 starts on the source table's current record.
     void KivalasztBeallit(int kind, const QString& filter, const QString& fieldA, int widthA,
-                          const QString& fieldB, int widthB, const QString& fieldC, int widthC,
-                          int position);
+                          const QString& fieldB, int widthB, const QString& fieldC, int widthC, int position);
     // True when the last run ended with a choice.
     bool ErtekAtad() const { return chosen_; }
     // Moves the source table to the grid's current row (by the kind's key).

@@ -206,13 +206,15 @@ void TKivalasztSQLForm::BuildRecordHint() {
             const Field& f = source_->field(i);
             lines << f.displayLabel() + QStringLiteral(": ") + ValueText(f);
         }
-    hint_ = lines.join(QLatin1Char('\r'));
+    // One line per field; a line break the hint window understands.
+    hint_ = lines.join(QLatin1Char('\n'));
     grid_->setToolTip(teljesTartalom_->isChecked() ? hint_ : QString());
 }
 
 void TKivalasztSQLForm::showEvent(QShowEvent* event) {
     const QRect area = WorkArea(this);
-    move(area.left() + CentredOffset(area.width(), width()), area.top() + CentredOffset(area.height(), height()));
+    move(area.left() + CentredOffset(area.width(), width()),
+         area.top() + CentredOffset(area.height(), height()));
     Form::showEvent(event);
     typeAheadAttached_ = true;
     edit1_->clear();
@@ -280,8 +282,10 @@ bool TKivalasztSQLForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TKivalasztSQLForm::FormKeyPress(const QString& text, bool backspace) {
     QString s = edit1_->text();
-    if (backspace) s.chop(1);
-    else s += text;
+    if (backspace)
+        s.chop(1);
+    else
+        s += text;
     edit1_->setText(s);
     if (query_.active() && query_.fieldCount() > 0) {
         if (s.isEmpty()) {
@@ -335,8 +339,8 @@ void TKivalasztSQLForm::PupupClick(QAction* item) {
         const QString p = QStringLiteral("Szuro%1").arg(filterParams_.size() + 1);
         const QString op = item == tol_ ? QStringLiteral(" >= ") : QStringLiteral(" <= ");
         query_.close();
-        const QString line = (query_.sql().size() == 2 ? QStringLiteral("Where ") : QStringLiteral("And ")) + n +
-                             op + QLatin1Char(':') + p;
+        const QString line = (query_.sql().size() == 2 ? QStringLiteral("Where ") : QStringLiteral("And ")) +
+                             n + op + QLatin1Char(':') + p;
         query_.sql().insert(query_.sql().size() - 1, line);
         filterParams_.push_back({p, sf.dataType(), sf.value()});
         listBox1_->addItem(sf.displayLabel() + QStringLiteral("..........") + ValueText(sf) +

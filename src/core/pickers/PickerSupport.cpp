@@ -65,8 +65,10 @@ void BindVariant(Param& p, const QVariant& value) {
             break;
         }
         default:
-            if (!value.isValid() || value.isNull()) p.clear();
-            else p.setAsString(value.toString());
+            if (!value.isValid() || value.isNull())
+                p.clear();
+            else
+                p.setAsString(value.toString());
             break;
     }
 }

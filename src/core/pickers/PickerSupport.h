@@ -22,7 +22,7 @@ struct WhereClause {
     QString text;
     std::vector<std::pair<QString, QVariant>> params;
     WhereClause() = default;
-    WhereClause(const QString& t) : text(t) {}  // NOLINT: a plain clause without values
+    WhereClause(const QString& t) : text(t) {}                  // NOLINT: a plain clause without values
     WhereClause(const char* t) : text(QString::fromUtf8(t)) {}  // NOLINT
     WhereClause(QString t, std::vector<std::pair<QString, QVariant>> p)
         : text(std::move(t)), params(std::move(p)) {}

@@ -91,8 +91,9 @@ bool PlainName(const QString& name) {
 }
 
 const char* const kOps[6] = {">", ">=", "=", "<=", "<", "<>"};
-const char* const kCmpNames[6] = {"PopupGrid_Nagyobb",       "PopupGrid_NagyobbEgyenlo", "PopupGrid_Egyenlo",
-                                  "PopupGrid_KisebbEgyenlo", "PopupGrid_Kisebb",         "PopupGrid_NemEgyenlo"};
+const char* const kCmpNames[6] = {"PopupGrid_Nagyobb", "PopupGrid_NagyobbEgyenlo",
+                                  "PopupGrid_Egyenlo", "PopupGrid_KisebbEgyenlo",
+                                  "PopupGrid_Kisebb",  "PopupGrid_NemEgyenlo"};
 
 }  // namespace
 
@@ -275,15 +276,18 @@ TfrmVindraSearch::TfrmVindraSearch(QWidget* owner) : Form(owner) {
 
     grid_->setDataSet(&query1_);
     observer_ = query1_.addObserver([this](DataEvent e, const Field*) {
-        if (e == DataEvent::Opened) Query1AfterOpen();
-        else if (e == DataEvent::Scrolled || e == DataEvent::DataChanged) Query1AfterScroll();
+        if (e == DataEvent::Opened)
+            Query1AfterOpen();
+        else if (e == DataEvent::Scrolled || e == DataEvent::DataChanged)
+            Query1AfterScroll();
     });
     wheel_ = std::make_unique<WheelToArrows>();
 
     // FormCreate
     resize(205, 381);
     const QRect area = WorkArea(this);
-    move(area.left() + CentredOffset(area.width(), width()), area.top() + CentredOffset(area.height(), height()));
+    move(area.left() + CentredOffset(area.width(), width()),
+         area.top() + CentredOffset(area.height(), height()));
     splitter1_->setSizes({300, kSplitterMinSize});
     grid_->setFocus();
 }
@@ -339,7 +343,8 @@ void TfrmVindraSearch::openTable(const QString& databaseName, const QString& tab
     query1_.setDatabase(table1_.database());
 }
 
-void TfrmVindraSearch::TableDisplayLabelBeallit(const QStringList& fieldNames, const QStringList& displayLabels) {
+void TfrmVindraSearch::TableDisplayLabelBeallit(const QStringList& fieldNames,
+                                                const QStringList& displayLabels) {
     for (int i = 0; i < fieldNames.size() && i < displayLabels.size(); ++i)
         table1_.fieldByName(fieldNames[i]).setDisplayLabel(displayLabels[i]);
 }
@@ -366,7 +371,8 @@ void TfrmVindraSearch::MezoTipusEllenoriz() {
 
 QString TfrmVindraSearch::selectLine(const QStringList& names) const {
     // The row identity rides along as a last, never shown column: the choice is returned by it.
-    const QString table = PlainName(tableName_) ? tableName_ : QLatin1Char('\'') + tableName_ + QLatin1Char('\'');
+    const QString table =
+        PlainName(tableName_) ? tableName_ : QLatin1Char('\'') + tableName_ + QLatin1Char('\'');
     return QStringLiteral("Select ") + names.join(QLatin1Char(',')) + QStringLiteral(",rowid AS ") +
            rowIdentityField() + QStringLiteral(" From ") + table + QLatin1Char(' ');
 }
@@ -403,7 +409,8 @@ void TfrmVindraSearch::SzelessegBeallit() {
     w = std::min(w, WorkArea(this).width());
     resize(w, height());
     const QRect area = WorkArea(this);
-    move(area.left() + CentredOffset(area.width(), width()), area.top() + CentredOffset(area.height(), height()));
+    move(area.left() + CentredOffset(area.width(), width()),
+         area.top() + CentredOffset(area.height(), height()));
 }
 
 void TfrmVindraSearch::openQuery() {
@@ -420,8 +427,10 @@ void TfrmVindraSearch::Query1AfterOpen() {
     timer_.stop();
     tickCount_ = 0;
     edit1_->clear();
-    if (query1_.isEmpty()) status_[0]->setText(QStringLiteral("0/0"));
-    else Query1AfterScroll();
+    if (query1_.isEmpty())
+        status_[0]->setText(QStringLiteral("0/0"));
+    else
+        Query1AfterScroll();
 }
 
 void TfrmVindraSearch::Query1AfterScroll() {
@@ -521,8 +530,10 @@ bool TfrmVindraSearch::formKeyDown(QKeyEvent* event) {
 void TfrmVindraSearch::FormKeyPress(const QString& text, bool backspace) {
     const QString s = edit1_->text();
     QString t = s;
-    if (backspace) t.chop(1);
-    else t += text;
+    if (backspace)
+        t.chop(1);
+    else
+        t += text;
     edit1_->setText(t);
     if (t.isEmpty()) {
         timer_.stop();
@@ -605,7 +616,8 @@ void TfrmVindraSearch::showLists() {
     for (int i = 0; i < from->count(); ++i)
         listBox3_->addItem(from->item(i)->text());
     listBox3_->setCurrentRow(from->currentRow());
-    if (splitter1_->sizes().value(1) == 0) splitter1_->setSizes({splitter1_->height() - kSplitterMinSize, kSplitterMinSize});
+    if (splitter1_->sizes().value(1) == 0)
+        splitter1_->setSizes({splitter1_->height() - kSplitterMinSize, kSplitterMinSize});
 }
 
 void TfrmVindraSearch::PopupGridClick(QAction* item) {
@@ -618,10 +630,11 @@ void TfrmVindraSearch::PopupGridClick(QAction* item) {
         const QString n = f.fieldName();
         const FieldType type = f.dataType();
         const QString label = table1_.findField(n) ? table1_.fieldByName(n).displayLabel() : n;
-        const QString op = cmp >= 0                ? QString::fromLatin1(kOps[cmp])
+        const QString op = cmp >= 0               ? QString::fromLatin1(kOps[cmp])
                            : item == egyenloUres_ ? QStringLiteral(" Is Null")
                                                   : QStringLiteral(" Is Not Null");
-        QString condition = (query1_.sql().size() == 2 ? QStringLiteral("Where ") : QStringLiteral("And ")) + n + op;
+        QString condition =
+            (query1_.sql().size() == 2 ? QStringLiteral("Where ") : QStringLiteral("And ")) + n + op;
         QString listLine;
         QVariant value;
         QString p;
@@ -700,8 +713,9 @@ void TfrmVindraSearch::PopupGridClick(QAction* item) {
         for (size_t k = 0; k < numeric.size(); ++k) {
             const QString label = table1_.fieldByName(names[numeric[k]]).displayLabel();
             if (numeric[k] == 0) firstLine = listBox2_->count();
-            listBox2_->addItem(label + QLatin1Char(' ') + GetLabelText(language_, QStringLiteral("CellsTotal")) +
-                               QStringLiteral(": ") + FormatTotal(totals[k]));
+            listBox2_->addItem(label + QLatin1Char(' ') +
+                               GetLabelText(language_, QStringLiteral("CellsTotal")) + QStringLiteral(": ") +
+                               FormatTotal(totals[k]));
         }
         listBox2_->addItem(QString());
         listBox2_->setCurrentRow(firstLine >= 0 ? firstLine : dateLine);
@@ -739,7 +753,8 @@ void TfrmVindraSearch::ExportGridToExcel(const QString& fileName) {
         const Field* f = query1_.findField(cols[c].fieldName);
         fields.push_back(f);
         GridExportColumn col;
-        col.title = grid_->model().headerData(static_cast<int>(c), Qt::Horizontal, Qt::DisplayRole).toString();
+        col.title =
+            grid_->model().headerData(static_cast<int>(c), Qt::Horizontal, Qt::DisplayRole).toString();
         col.type = f ? f->dataType() : FieldType::String;
         col.displayWidth = f ? f->displayWidth() : 0;
         if (const Field* tf = table1_.findField(cols[c].fieldName)) col.displayWidth = tf->displayWidth();
@@ -783,7 +798,8 @@ void TfrmVindraSearch::ExportGridToExcel(const QString& fileName) {
         m.icon = MsgIcon::Information;
         Prompts().message(m);
     } else {
-        ShowSearchError(GetLabelText(language_, QStringLiteral("ErrorUniversal")) + QStringLiteral(" (006) :"), error);
+        ShowSearchError(
+            GetLabelText(language_, QStringLiteral("ErrorUniversal")) + QStringLiteral(" (006) :"), error);
     }
 }
 
@@ -794,8 +810,9 @@ void TfrmVindraSearch::MNUClick(QAction* item) {
             help.setWindowTitle(GetLabelText(language_, QStringLiteral("Help")));
             help.exec();
         } catch (const std::exception& e) {
-            ShowSearchError(GetLabelText(language_, QStringLiteral("ErrorUniversal")) + QStringLiteral(" (004) :"),
-                            QString::fromUtf8(e.what()));
+            ShowSearchError(
+                GetLabelText(language_, QStringLiteral("ErrorUniversal")) + QStringLiteral(" (004) :"),
+                QString::fromUtf8(e.what()));
         }
     } else if (item == mnuSugoNevjegy_) {
         try {
@@ -803,8 +820,9 @@ void TfrmVindraSearch::MNUClick(QAction* item) {
             about.setWindowTitle(GetLabelText(language_, QStringLiteral("About")));
             about.exec();
         } catch (const std::exception& e) {
-            ShowSearchError(GetLabelText(language_, QStringLiteral("ErrorUniversal")) + QStringLiteral(" (005) :"),
-                            QString::fromUtf8(e.what()));
+            ShowSearchError(
+                GetLabelText(language_, QStringLiteral("ErrorUniversal")) + QStringLiteral(" (005) :"),
+                QString::fromUtf8(e.what()));
         }
     }
 }
@@ -813,8 +831,8 @@ void TfrmVindraSearch::MNUClick(QAction* item) {
 
 Bookmark ShowVindraSearch(const QStringList& fieldNamesIn, const std::vector<qint16>& widthsIn,
                           const QStringList& displayLabels, const QString& databaseNameIn,
-                          const QString& tableNameIn, const DataSet* labelSourceIn, const Bookmark& startBookmarkIn,
-                          const WhereClause& whereIn, QChar language) {
+                          const QString& tableNameIn, const DataSet* labelSourceIn,
+                          const Bookmark& startBookmarkIn, const WhereClause& whereIn, QChar language) {
     Bookmark result;
     bool cursorSet = false;
     std::unique_ptr<TfrmVindraSearch> dialog;
@@ -896,11 +914,13 @@ QStringList TfrmVindraSearchHelp::helpLines() {
         QStringLiteral("I. GYORSMENÜ (jobb egérgomb)"),
         QString(),
         QStringLiteral("1. -tól (Szűrés)"),
-        QStringLiteral("Csak azon adatok kerülnek megjelenítésre amelyek az éppen aktuális sor első cellájának értékétől "),
+        QStringLiteral("Csak azon adatok kerülnek megjelenítésre amelyek az éppen aktuális sor első "
+                       "cellájának értékétől "),
         QStringLiteral("nagyobbak."),
         QString(),
         QStringLiteral("2. -ig (Szűrés)"),
-        QStringLiteral("Csak azon adatok kerülnek megjelenítésre amelyek az éppen aktuális sor első cellájának értékétől kisebbek."),
+        QStringLiteral("Csak azon adatok kerülnek megjelenítésre amelyek az éppen aktuális sor első "
+                       "cellájának értékétől kisebbek."),
         QString(),
         QStringLiteral("3. Szűrés törlése"),
         QStringLiteral("Az eddig kiadott Szűrő feltételeket töröli."),
@@ -919,13 +939,17 @@ QStringList TfrmVindraSearchHelp::helpLines() {
         QStringLiteral("2. ESC"),
         QStringLiteral("Kiválasztás nélkül az ablak bezárása."),
         QString(),
-        QStringLiteral("3. Karakterbillentyűk leütésekor az első (kivastagított nevű) oszlop cellái közül rááll az első, részben egyezőre "),
-        QStringLiteral("(nem számít, hogy kis vagy nagy betű). A begépelt karaktersorozatot a menü alatt lévő cellában láthatjuk. A "),
-        QStringLiteral("begépelt karaktersorozat 10 másodpec elteltével törlődik amennyiben nem ütünk le több karakterbillentyűt."),
+        QStringLiteral("3. Karakterbillentyűk leütésekor az első (kivastagított nevű) oszlop cellái közül "
+                       "rááll az első, részben egyezőre "),
+        QStringLiteral("(nem számít, hogy kis vagy nagy betű). A begépelt karaktersorozatot a menü alatt "
+                       "lévő cellában láthatjuk. A "),
+        QStringLiteral("begépelt karaktersorozat 10 másodpec elteltével törlődik amennyiben nem ütünk le "
+                       "több karakterbillentyűt."),
         QString(),
         QStringLiteral("III. EGÉR"),
         QString(),
-        QStringLiteral("1. Az oszlopneveket bal egérgomb folyamatos nyomvatartásával a megfelelő helyre vonszolhatjuk, amivel "),
+        QStringLiteral("1. Az oszlopneveket bal egérgomb folyamatos nyomvatartásával a megfelelő helyre "
+                       "vonszolhatjuk, amivel "),
         QStringLiteral("kialakíthatja az éppen megfelelő rendezési sorrendet."),
     };
 }
@@ -949,7 +973,8 @@ TfrmVindraSearchHelp::TfrmVindraSearchHelp(QWidget* parent) : QDialog(parent) {
 TfrmVindraSearchAbout::TfrmVindraSearchAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmVindraSearchAbout"));
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(ProgramTitle() + QStringLiteral("\nKeresés, szűrés és összegzés táblázatban"), this);
+    auto* text =
+        new QLabel(ProgramTitle() + QStringLiteral("\nKeresés, szűrés és összegzés táblázatban"), this);
     text->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -43,9 +43,9 @@ QString FormatTotal(long double value);
 // Shows the dialog and returns the chosen record's row identity, or an invalid bookmark (no choice,
 // or an error, which has then been shown). See TfrmVindraSearch for the arguments' meaning.
 Bookmark ShowVindraSearch(const QStringList& fieldNames, const std::vector<qint16>& widths,
-                          const QStringList& displayLabels, const QString& databaseName, const QString& tableName,
-                          const DataSet* labelSource, const Bookmark& startBookmark, const WhereClause& where,
-                          QChar language);
+                          const QStringList& displayLabels, const QString& databaseName,
+                          const QString& tableName, const DataSet* labelSource, const Bookmark& startBookmark,
+                          const WhereClause& where, QChar language);
 
 class TfrmVindraSearch : public Form {
     Q_OBJECT

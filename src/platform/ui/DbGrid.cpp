@@ -48,8 +48,10 @@ void DbGridModel::reload() {
                     row << (f ? CellText(*f) : QString());
                 texts_.push_back(row);
             }
-            if (here.valid() && ds.bookmarkValid(here)) ds.gotoBookmark(here);
-            else ds.first();
+            if (here.valid() && ds.bookmarkValid(here))
+                ds.gotoBookmark(here);
+            else
+                ds.first();
         } catch (...) {
             ds.enableControls();
             endResetModel();
@@ -139,8 +141,10 @@ void DbGrid::setDataSet(DataSet* ds) {
     if (ds)
         observer_ = ds->addObserver([this](DataEvent e, const Field*) {
             if (syncing_) return;
-            if (e == DataEvent::Scrolled || e == DataEvent::DataChanged) followDataSet();
-            else if (e == DataEvent::Opened || e == DataEvent::Closed) reload();
+            if (e == DataEvent::Scrolled || e == DataEvent::DataChanged)
+                followDataSet();
+            else if (e == DataEvent::Opened || e == DataEvent::Closed)
+                reload();
         });
     model_.reload();
 }

@@ -14,10 +14,10 @@ namespace dv {
 
 struct DbGridColumn {
     QString fieldName;
-    QString title;       // empty: the field's display label
-    int width = 64;      // pixels; 0 leaves the column present but zero pixels wide
+    QString title;   // empty: the field's display label
+    int width = 64;  // pixels; 0 leaves the column present but zero pixels wide
     bool visible = true;
-    bool bold = false;   // a bold title marks the search column
+    bool bold = false;  // a bold title marks the search column
 };
 
 class DbGridModel : public QAbstractTableModel {

@@ -181,7 +181,7 @@ TEST_F(KivalasztSQLTest, FilterListAndWholeRecordHint) {
     EXPECT_FALSE(panel3->isVisible());
     item("PopupTeljesTartalom")->trigger();
     Key(grid(), Qt::Key_Down);
-    EXPECT_EQ(grid()->toolTip(), "Törzsszám: 000121\rNév: kovács béla\rMunkahely: 02\rDG_BER: -250.5");
+    EXPECT_EQ(grid()->toolTip(), "Törzsszám: 000121\nNév: kovács béla\nMunkahely: 02\nDG_BER: -250.5");
     item("PopupTeljesTartalom")->trigger();
     EXPECT_EQ(grid()->toolTip(), "");
 }

@@ -1,8 +1,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 
-#include "core/pickers/Kivalaszt.h"
 #include "PickerFixture.h"
+#include "core/pickers/Kivalaszt.h"
 
 namespace dv::test {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(KivalasztTest, TypeAheadSearchesTheBoldColumnPrefixIgnoringCase) {
     EXPECT_EQ(code(), "120000");
     Key(grid(), Qt::Key_Backspace);  // searches with "1"
     EXPECT_EQ(edit1()->text(), "1");
-    EXPECT_EQ(code(), "120000");     // "1" still finds it first: the only code starting with 1
+    EXPECT_EQ(code(), "120000");  // "1" still finds it first: the only code starting with 1
     Key(grid(), Qt::Key_Backspace);
     Key(grid(), Qt::Key_Backspace);  // on an empty line: stays empty, first row
     EXPECT_EQ(edit1()->text(), "");

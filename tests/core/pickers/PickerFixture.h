@@ -34,8 +34,10 @@ protected:
         // Titles as the data module gives its handles.
         for (const auto& f : dolg.fields)
             if (!f.displayLabel.isEmpty()) employees.fieldByName(f.name).setDisplayLabel(f.displayLabel);
-        const char* rows[][4] = {{"000120", "Kiss Anna", "01", "1000"},   {"000121", "kovács béla", "02", "-250.5"},
-                                 {"000300", "Nagy Péter", "01", "300"},   {"001200", "Ábel Ede", "03", "0"},
+        const char* rows[][4] = {{"000120", "Kiss Anna", "01", "1000"},
+                                 {"000121", "kovács béla", "02", "-250.5"},
+                                 {"000300", "Nagy Péter", "01", "300"},
+                                 {"001200", "Ábel Ede", "03", "0"},
                                  {"120000", "KIRÁLY Zoltán", "02", "12.25"}};
         for (const auto& r : rows) {
             employees.append();
@@ -48,8 +50,11 @@ protected:
         openTable(valueSets, "Ertekkeszlet");
         for (const auto& f : ek.fields)
             if (!f.displayLabel.isEmpty()) valueSets.fieldByName(f.name).setDisplayLabel(f.displayLabel);
-        const char* sets[][3] = {{"1", "A", "Első"}, {"1", "B", "Második"}, {"12", "01", "Egy"},
-                                 {"12", "02", "Kettő"}, {"5", "X", "Iksz"}};
+        const char* sets[][3] = {{"1", "A", "Első"},
+                                 {"1", "B", "Második"},
+                                 {"12", "01", "Egy"},
+                                 {"12", "02", "Kettő"},
+                                 {"5", "X", "Iksz"}};
         for (const auto& r : sets) {
             valueSets.append();
             valueSets.fieldByName("EK_TIPUS").setAsString(r[0]);

@@ -25,10 +25,14 @@ TEST(VindraSearchTexts, LabelTextInBothLanguages) {
         const char* text;
     };
     const Case cases[] = {
-        {'H', "Title", "Kiválasztás"},        {'E', "Title", "Selection"},
-        {'H', "XLSfiles", "XLS fájlok (*.xls)|*.XLS"}, {'E', "SendCompleted", "Export completed."},
-        {'X', "Null", "Üres"},                {'H', "ErrorUniversal", "Hiba keletkezett."},
-        {'H', "title", "Hiányzó cimke."},     {'E', "Nothing", "Hiányzó cimke."},
+        {'H', "Title", "Kiválasztás"},
+        {'E', "Title", "Selection"},
+        {'H', "XLSfiles", "XLS fájlok (*.xls)|*.XLS"},
+        {'E', "SendCompleted", "Export completed."},
+        {'X', "Null", "Üres"},
+        {'H', "ErrorUniversal", "Hiba keletkezett."},
+        {'H', "title", "Hiányzó cimke."},
+        {'E', "Nothing", "Hiányzó cimke."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetLabelText(QChar(c.lang), c.key), QString::fromUtf8(c.text)) << c.key;
@@ -57,8 +61,11 @@ protected:
         DbTest::SetUp();
         TableDef d;
         d.name = "Kereses";
-        d.fields = {Str("KOD", 4, true), Str("NEV", 20), Typed("OSSZEG", FieldType::Float),
-                    Typed("DARAB", FieldType::Integer), Typed("DATUM", FieldType::Date),
+        d.fields = {Str("KOD", 4, true),
+                    Str("NEV", 20),
+                    Typed("OSSZEG", FieldType::Float),
+                    Typed("DARAB", FieldType::Integer),
+                    Typed("DATUM", FieldType::Date),
                     Typed("MEGJ", FieldType::Memo)};
         d.primaryKey = {"KOD"};
         db->createTable(d);
@@ -70,8 +77,10 @@ protected:
             int darab;
             int day;  // 0: no date
         };
-        const Row rows[] = {{"A1", "Kiss Anna", 1000.5, 3, 5},   {"A2", "KISS Béla", -2500, 12, 0},
-                            {"A3", "Nagy Péter", 300.25, 7, 20}, {"A4", "Kiss Anna", 10, 30, 1},
+        const Row rows[] = {{"A1", "Kiss Anna", 1000.5, 3, 5},
+                            {"A2", "KISS Béla", -2500, 12, 0},
+                            {"A3", "Nagy Péter", 300.25, 7, 20},
+                            {"A4", "Kiss Anna", 10, 30, 1},
                             {"A5", "O'Brien Kate", 0, 12, 9}};
         for (const auto& r : rows) {
             caller.append();
@@ -94,8 +103,9 @@ protected:
     }
 
     // Runs the dialog; `act` works on it inside its modal loop (left open, it is closed without a choice).
-    Bookmark run(const QStringList& names, const std::vector<qint16>& widths, std::function<void(TfrmVindraSearch*)> act,
-                 const WhereClause& where = {}, const Bookmark& start = {}, const QString& table = "Kereses",
+    Bookmark run(const QStringList& names, const std::vector<qint16>& widths,
+                 std::function<void(TfrmVindraSearch*)> act, const WhereClause& where = {},
+                 const Bookmark& start = {}, const QString& table = "Kereses",
                  const QStringList& labels = {}) {
         WhenModal<TfrmVindraSearch>([act](TfrmVindraSearch* d) {
             Activate(d);
@@ -141,7 +151,8 @@ TEST_F(VindraSearchTest, ChosenRowComesBackByItsIdentityNotByLookAlike) {
     // Two rows look alike in the shown columns (same name); the key column is left out.
     caller.locate("KOD", QVariant("A3"));
     const Bookmark b = run({"NEV", "KOD"}, {150, -1}, [](TfrmVindraSearch* d) {
-        EXPECT_EQ(column(d, 0), QStringList({"KISS Béla", "Kiss Anna", "Kiss Anna", "Nagy Péter", "O'Brien Kate"}));
+        EXPECT_EQ(column(d, 0),
+                  QStringList({"KISS Béla", "Kiss Anna", "Kiss Anna", "Nagy Péter", "O'Brien Kate"}));
         Key(grid(d), Qt::Key_Down);
         Key(grid(d), Qt::Key_Down);
         Key(grid(d), Qt::Key_Return);
@@ -168,11 +179,14 @@ TEST_F(VindraSearchTest, StartBookmarkPutsTheGridOnThatRow) {
     caller.locate("KOD", QVariant("A3"));
     const Bookmark start = caller.bookmark();
     caller.first();
-    const Bookmark b = run({"KOD", "NEV"}, {40, 150}, [](TfrmVindraSearch* d) {
-        EXPECT_EQ(grid(d)->currentRowShown(), 2);
-        EXPECT_EQ(d->statusText(0), "3 / 5");
-        Key(grid(d), Qt::Key_Return);
-    }, {}, start);
+    const Bookmark b = run(
+        {"KOD", "NEV"}, {40, 150},
+        [](TfrmVindraSearch* d) {
+            EXPECT_EQ(grid(d)->currentRowShown(), 2);
+            EXPECT_EQ(d->statusText(0), "3 / 5");
+            Key(grid(d), Qt::Key_Return);
+        },
+        {}, start);
     caller.gotoBookmark(b);
     EXPECT_EQ(caller.fieldByName("KOD").asString(), "A3");
 }
@@ -192,8 +206,13 @@ TEST_F(VindraSearchTest, SetupErrorsEndWithTheErrorBoxAndNoBookmark) {
     };
     for (const auto& c : cases) {
         prompts.clear();
-        const Bookmark b = run(c.names, c.widths, [](TfrmVindraSearch* d) { ADD_FAILURE() << "opened"; d->close(); },
-                               {}, {}, c.table);
+        const Bookmark b = run(
+            c.names, c.widths,
+            [](TfrmVindraSearch* d) {
+                ADD_FAILURE() << "opened";
+                d->close();
+            },
+            {}, {}, c.table);
         EXPECT_FALSE(b.valid()) << c.name;
         ASSERT_EQ(prompts.prompts().size(), 1u) << c.name;
         const MessageRequest& m = prompts.prompts()[0].message;
@@ -210,7 +229,13 @@ TEST_F(VindraSearchTest, SetupErrorsEndWithTheErrorBoxAndNoBookmark) {
 
 TEST_F(VindraSearchTest, BlankTableNameAsksForAFile) {
     prompts.answerFile(std::nullopt);
-    EXPECT_FALSE(run({"KOD"}, {40}, [](TfrmVindraSearch* d) { ADD_FAILURE() << "opened"; d->close(); }, {}, {}, "")
+    EXPECT_FALSE(run(
+                     {"KOD"}, {40},
+                     [](TfrmVindraSearch* d) {
+                         ADD_FAILURE() << "opened";
+                         d->close();
+                     },
+                     {}, {}, "")
                      .valid());
     ASSERT_EQ(prompts.prompts().size(), 1u);
     const FileDialogRequest& f = prompts.prompts()[0].file;
@@ -218,10 +243,13 @@ TEST_F(VindraSearchTest, BlankTableNameAsksForAFile) {
     EXPECT_EQ(f.filter, "paradox (*.db)|*.db|dbase (*.dbf)|*.dbf|Minden fájl (*.*)|*.*");
     // A chosen file names the folder and the table.
     prompts.answerFile(folder + "/Kereses.DB");
-    const Bookmark b = run({"KOD"}, {40}, [](TfrmVindraSearch* d) {
-        EXPECT_EQ(grid(d)->rowCountShown(), 5);
-        Key(grid(d), Qt::Key_Return);
-    }, {}, {}, "");
+    const Bookmark b = run(
+        {"KOD"}, {40},
+        [](TfrmVindraSearch* d) {
+            EXPECT_EQ(grid(d)->rowCountShown(), 5);
+            Key(grid(d), Qt::Key_Return);
+        },
+        {}, {}, "");
     EXPECT_TRUE(b.valid());
 }
 
@@ -243,9 +271,11 @@ TEST_F(VindraSearchTest, WidthsTitlesAndSelectList) {
     run({"KOD"}, {10}, [](TfrmVindraSearch* d) { EXPECT_EQ(d->width(), 197); });
     run({"NEV", "KOD"}, {300, 100}, [](TfrmVindraSearch* d) { EXPECT_EQ(d->width(), 301 + 101 + 35); });
     // Own titles given by the caller.
-    run({"NEV", "KOD"}, {100, 40}, [](TfrmVindraSearch* d) {
-        EXPECT_EQ(grid(d)->model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Kód");
-    }, {}, {}, "Kereses", {"Neve", "Kód"});
+    run({"NEV", "KOD"}, {100, 40},
+        [](TfrmVindraSearch* d) {
+            EXPECT_EQ(grid(d)->model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Kód");
+        },
+        {}, {}, "Kereses", {"Neve", "Kód"});
 }
 
 TEST_F(VindraSearchTest, NoAboutMarkerHidesTheAboutItem) {
@@ -254,16 +284,20 @@ TEST_F(VindraSearchTest, NoAboutMarkerHidesTheAboutItem) {
         bool aboutVisible;
         int sqlLines;
     };
-    const Case cases[] = {{"#NoAbout#", false, 2}, {"#NoAbout#Where DARAB = 12", false, 3}, {"", true, 2},
+    const Case cases[] = {{"#NoAbout#", false, 2},
+                          {"#NoAbout#Where DARAB = 12", false, 3},
+                          {"", true, 2},
                           {"Where DARAB = 12", true, 3}};
     for (const auto& c : cases)
-        runDefault([&c](TfrmVindraSearch* d) {
-            EXPECT_EQ(item(d, "MNU_Sugo_Nevjegy")->isVisible(), c.aboutVisible) << c.where.toStdString();
-            EXPECT_EQ(d->query().sql().size(), c.sqlLines) << c.where.toStdString();
-            EXPECT_EQ(d->windowTitle(), "Kiválasztás v.: 3.39");
-            EXPECT_FALSE(item(d, "MNU_Kuldes_Nyomtat")->isVisible());
-            EXPECT_EQ(item(d, "MNU_Kuldes_Fajlba")->text(), "Fájlba");
-        }, WhereClause(c.where));
+        runDefault(
+            [&c](TfrmVindraSearch* d) {
+                EXPECT_EQ(item(d, "MNU_Sugo_Nevjegy")->isVisible(), c.aboutVisible) << c.where.toStdString();
+                EXPECT_EQ(d->query().sql().size(), c.sqlLines) << c.where.toStdString();
+                EXPECT_EQ(d->windowTitle(), "Kiválasztás v.: 3.39");
+                EXPECT_FALSE(item(d, "MNU_Kuldes_Nyomtat")->isVisible());
+                EXPECT_EQ(item(d, "MNU_Kuldes_Fajlba")->text(), "Fájlba");
+            },
+            WhereClause(c.where));
 }
 
 TEST_F(VindraSearchTest, TypeAheadOnTextAndNumberColumns) {
@@ -290,6 +324,33 @@ TEST_F(VindraSearchTest, TypeAheadOnTextAndNumberColumns) {
         EXPECT_EQ(edit->text(), "129");
         EXPECT_TRUE(d->typeAheadTimer()->isActive());
     });
+}
+
+TEST_F(VindraSearchTest, DraggingAColumnReSortsByTheNewOrder) {
+    runDefault([](TfrmVindraSearch* d) {
+        grid(d)->horizontalHeader()->moveSection(1, 0);
+        EXPECT_EQ(d->query().sql()[0], "Select OSSZEG,NEV,DARAB,DATUM,KOD,rowid AS VS_SORAZON From Kereses ");
+        EXPECT_EQ(column(d, 4), QStringList({"A2", "A5", "A4", "A3", "A1"}));
+        EXPECT_EQ(grid(d)->horizontalHeader()->visualIndex(0), 0);
+        EXPECT_EQ(grid(d)->columns()[0].fieldName, "OSSZEG");
+    });
+}
+
+TEST_F(VindraSearchTest, EnterInTheSearchLineSearchesWithoutChoosing) {
+    bool open = false;
+    const Bookmark b = runDefault([&](TfrmVindraSearch* d) {
+        auto* edit = d->findChild<QLineEdit*>("Edit1");
+        TypeText(grid(d), "na");
+        edit->setFocus();
+        EXPECT_EQ(edit->text(), "");  // entering the line empties it
+        TypeText(edit, "o'b");
+        EXPECT_EQ(edit->text(), "o'b");
+        Key(edit, Qt::Key_Return);
+        open = d->isVisible();
+        EXPECT_EQ(d->query().fieldByName("KOD").asString(), "A5");
+    });
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(b.valid());
 }
 
 TEST_F(VindraSearchTest, ForwardMovesTheClickedColumnToTheFrontAndSortsByIt) {
@@ -368,24 +429,27 @@ TEST_F(VindraSearchTest, EveryFilterOperator) {
 
 TEST_F(VindraSearchTest, TwoFiltersThenRemovalKeepsCallersClause) {
     const WhereClause where("#NoAbout#Where DARAB <> :kihagy", {{"kihagy", QVariant(30)}});
-    run({"NEV", "KOD"}, {150, 40}, [](TfrmVindraSearch* d) {
-        EXPECT_EQ(column(d, 1), QStringList({"A2", "A1", "A3", "A5"}));
-        moveTo(d, "A1");
-        item(d, "PopupGrid_NagyobbEgyenlo")->trigger();
-        moveTo(d, "A3");
-        item(d, "PopupGrid_KisebbEgyenlo")->trigger();
-        const QStringList sql = d->query().sql();
-        ASSERT_EQ(sql.size(), 5);
-        EXPECT_EQ(sql[1], "Where DARAB <> :kihagy");
-        EXPECT_EQ(sql[2], "And NEV>=:Param1");
-        EXPECT_EQ(sql[3], "And NEV<=:Param2");
-        EXPECT_EQ(column(d, 1), QStringList({"A1", "A3"}));
-        item(d, "PopupGrid_SzuroFeltTorles")->trigger();
-        EXPECT_EQ(d->query().sql().size(), 3);
-        EXPECT_EQ(column(d, 1), QStringList({"A2", "A1", "A3", "A5"}));
-        EXPECT_TRUE(lines(d, "ListBox1").isEmpty());
-        EXPECT_EQ(d->statusText(1), "");
-    }, where);
+    run(
+        {"NEV", "KOD"}, {150, 40},
+        [](TfrmVindraSearch* d) {
+            EXPECT_EQ(column(d, 1), QStringList({"A2", "A1", "A3", "A5"}));
+            moveTo(d, "A1");
+            item(d, "PopupGrid_NagyobbEgyenlo")->trigger();
+            moveTo(d, "A3");
+            item(d, "PopupGrid_KisebbEgyenlo")->trigger();
+            const QStringList sql = d->query().sql();
+            ASSERT_EQ(sql.size(), 5);
+            EXPECT_EQ(sql[1], "Where DARAB <> :kihagy");
+            EXPECT_EQ(sql[2], "And NEV>=:Param1");
+            EXPECT_EQ(sql[3], "And NEV<=:Param2");
+            EXPECT_EQ(column(d, 1), QStringList({"A1", "A3"}));
+            item(d, "PopupGrid_SzuroFeltTorles")->trigger();
+            EXPECT_EQ(d->query().sql().size(), 3);
+            EXPECT_EQ(column(d, 1), QStringList({"A2", "A1", "A3", "A5"}));
+            EXPECT_TRUE(lines(d, "ListBox1").isEmpty());
+            EXPECT_EQ(d->statusText(1), "");
+        },
+        where);
 }
 
 TEST_F(VindraSearchTest, FilterValueWithQuoteIsBound) {
@@ -410,7 +474,7 @@ TEST_F(VindraSearchTest, TotalsOfTheNumberColumns) {
         EXPECT_EQ(l.mid(1), QStringList({"Szűrő feltételek", "Név < Nagy Péter", "Összegek",
                                          "Összeg cellák összege: -1" + kNbsp + "489,50",
                                          "Darab cellák összege: 45,00", ""}));
-        EXPECT_EQ(lines(d, "ListBox3"), l);  // the totals are the list shown
+        EXPECT_EQ(lines(d, "ListBox3"), l);                                  // the totals are the list shown
         EXPECT_EQ(d->findChild<QListWidget*>("ListBox2")->currentRow(), 0);  // the name column has no total
         EXPECT_EQ(grid(d)->currentRowShown(), row);
         item(d, "PopupGrid_OsszegTorles")->trigger();
@@ -424,10 +488,13 @@ TEST_F(VindraSearchTest, TotalsOfTheNumberColumns) {
 }
 
 TEST_F(VindraSearchTest, EmptyResultShowsZeroOfZero) {
-    run({"NEV"}, {150}, [](TfrmVindraSearch* d) {
-        EXPECT_EQ(grid(d)->rowCountShown(), 0);
-        EXPECT_EQ(d->statusText(0), "0/0");
-    }, WhereClause("Where NEV = :n", {{"n", QVariant("Senki")}}));
+    run(
+        {"NEV"}, {150},
+        [](TfrmVindraSearch* d) {
+            EXPECT_EQ(grid(d)->rowCountShown(), 0);
+            EXPECT_EQ(d->statusText(0), "0/0");
+        },
+        WhereClause("Where NEV = :n", {{"n", QVariant("Senki")}}));
 }
 
 TEST_F(VindraSearchTest, MouseWheelMovesTheGridWhileTheDialogIsOpen) {
@@ -465,7 +532,9 @@ TEST_F(VindraSearchTest, HelpBoxShowsItsText) {
         const QStringList l = shown.split('\n');
         ASSERT_EQ(l.size(), 34);
         EXPECT_EQ(l[0], "I. GYORSMENÜ (jobb egérgomb)");
-        EXPECT_EQ(l[3], "Csak azon adatok kerülnek megjelenítésre amelyek az éppen aktuális sor első cellájának értékétől ");
+        EXPECT_EQ(l[3],
+                  "Csak azon adatok kerülnek megjelenítésre amelyek az éppen aktuális sor első cellájának "
+                  "értékétől ");
         EXPECT_EQ(l[33], "kialakíthatja az éppen megfelelő rendezési sorrendet.");
     });
 }
@@ -479,10 +548,13 @@ protected:
                                         const WhereClause& where = {}) {
         const QString chosen = home.path() + "/kimenet.txt";  // another extension: saved as .xls
         prompts.answerFile(chosen);
-        run(names, widths, [&](TfrmVindraSearch* d) {
-            before(d);
-            item(d, "MNU_Kuldes_Fajlba")->trigger();
-        }, where, {}, table);
+        run(
+            names, widths,
+            [&](TfrmVindraSearch* d) {
+                before(d);
+                item(d, "MNU_Kuldes_Fajlba")->trigger();
+            },
+            where, {}, table);
         const QString path = home.path() + "/kimenet.xls";
         EXPECT_TRUE(QFileInfo::exists(path));
         return ReadWithXlrd(path);
@@ -496,9 +568,10 @@ TEST_F(VindraExportTest, ThirtyColumnsThroughFajlba) {
     std::vector<qint16> widths;
     for (int c = 0; c < 30; ++c) {
         const QString n = QString("M%1").arg(c, 2, 10, QChar('0'));
-        wide.fields.push_back(c == 0 ? Str(n, 6, true) : c % 3 == 1 ? Typed(n, FieldType::Float)
-                                                     : c % 3 == 2 ? Typed(n, FieldType::Date)
-                                                                  : Str(n, 8));
+        wide.fields.push_back(c == 0       ? Str(n, 6, true)
+                              : c % 3 == 1 ? Typed(n, FieldType::Float)
+                              : c % 3 == 2 ? Typed(n, FieldType::Date)
+                                           : Str(n, 8));
         names << n;
         widths.push_back(c == 5 ? 0 : 40);  // a hidden column is written too
     }
@@ -510,27 +583,35 @@ TEST_F(VindraExportTest, ThirtyColumnsThroughFajlba) {
         t.append();
         for (int c = 0; c < 30; ++c) {
             Field& f = t.field(c);
-            if (c % 3 == 1) f.setAsFloat(r * 100 + c + 0.5);
-            else if (c % 3 == 2) f.setAsDateTime(EncodeDate(2016, 1 + r, c));
-            else f.setAsString(QString("r%1c%2").arg(r).arg(c));
+            if (c % 3 == 1)
+                f.setAsFloat(r * 100 + c + 0.5);
+            else if (c % 3 == 2)
+                f.setAsDateTime(EncodeDate(2016, 1 + r, c));
+            else
+                f.setAsString(QString("r%1c%2").arg(r).arg(c));
         }
         t.post();
     }
     t.close();
-    const auto r = exportVia(names, widths, [](TfrmVindraSearch* d) {
-        d->query().first();
-        d->query().next();
-        item(d, "PopupGrid_NagyobbEgyenlo")->trigger();  // keeps rows 2 and 3
-        item(d, "PopupGrid_Osszeg")->trigger();
-        item(d, "PopupGrid_OsszegSzam")->trigger();
-    }, "Szeles");
+    const auto r = exportVia(
+        names, widths,
+        [](TfrmVindraSearch* d) {
+            d->query().first();
+            d->query().next();
+            item(d, "PopupGrid_NagyobbEgyenlo")->trigger();  // keeps rows 2 and 3
+            item(d, "PopupGrid_Osszeg")->trigger();
+            item(d, "PopupGrid_OsszegSzam")->trigger();
+        },
+        "Szeles");
     ASSERT_TRUE(r && !r->rejected) << (r ? r->error.toStdString() : "");
     // Prompts: the save dialog, then the completion box.
     ASSERT_EQ(prompts.prompts().size(), 2u);
     const FileDialogRequest& f = prompts.prompts()[0].file;
     EXPECT_EQ(f.title, "Mentés");
     EXPECT_EQ(f.filter, "XLS fájlok (*.xls)|*.XLS");
-    EXPECT_TRUE(QRegularExpression("^Export_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$").match(f.proposedName).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^Export_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$")
+                    .match(f.proposedName)
+                    .hasMatch())
         << f.proposedName.toStdString();
     EXPECT_FALSE(f.overwritePrompt);
     EXPECT_EQ(prompts.prompts()[1].message.text, "A küldés befejeződött.");
@@ -552,8 +633,8 @@ TEST_F(VindraExportTest, ThirtyColumnsThroughFajlba) {
         QVariant value;
     };
     const CellCase cells[] = {
-        {1, 0, "text", "r1c0"},    {2, 0, "text", "r2c0"}, {1, 1, "number", 101.5}, {2, 28, "number", 228.5},
-        {1, 5, "date", QVariant()}, {2, 3, "text", "r2c3"},
+        {1, 0, "text", "r1c0"},   {2, 0, "text", "r2c0"},     {1, 1, "number", 101.5},
+        {2, 28, "number", 228.5}, {1, 5, "date", QVariant()}, {2, 3, "text", "r2c3"},
     };
     for (const auto& c : cells) {
         const auto cell = r->cell(c.row, c.col);
@@ -581,8 +662,9 @@ TEST_F(VindraExportTest, ThirtyColumnsThroughFajlba) {
 }
 
 TEST_F(VindraExportTest, NoRowsPutsTheTwoBlocksInRowsThreeAndFive) {
-    const auto r = exportVia({"NEV", "OSSZEG"}, {150, 80}, [](TfrmVindraSearch*) {}, "Kereses",
-                             WhereClause("Where NEV = :n", {{"n", QVariant("Senki")}}));
+    const auto r = exportVia(
+        {"NEV", "OSSZEG"}, {150, 80}, [](TfrmVindraSearch*) {}, "Kereses",
+        WhereClause("Where NEV = :n", {{"n", QVariant("Senki")}}));
     ASSERT_TRUE(r && !r->rejected);
     EXPECT_EQ(r->cell(0, 0)->value("value").toString(), "Név");
     EXPECT_EQ(r->cell(0, 1)->value("value").toString(), "Összeg");

@@ -1,11 +1,11 @@
-#include <QHeaderView>
 #include <gtest/gtest.h>
+#include <QHeaderView>
 #include <QSignalSpy>
 
-#include "platform/db/MemTable.h"
-#include "platform/ui/DbGrid.h"
 #include "UiTestSupport.h"
 #include "core/Dates.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/DbGrid.h"
 
 namespace dv::test {
 namespace {
@@ -34,7 +34,9 @@ protected:
         }
         rows.first();
         grid.setDataSet(&rows);
-        grid.setColumns({{"KOD", "", 40, true, true}, {"OSSZEG", "Összeg", 0, true, false}, {"NAP", "", 80, false, false}});
+        grid.setColumns({{"KOD", "", 40, true, true},
+                         {"OSSZEG", "Összeg", 0, true, false},
+                         {"NAP", "", 80, false, false}});
         grid.resize(300, 200);
         Activate(&grid);
     }
@@ -50,8 +52,10 @@ TEST_F(DbGridTest, ShowsRowsTitlesAndWidths) {
     EXPECT_EQ(grid.cellText(1, 1), "-1");
     EXPECT_EQ(grid.cellText(2, 2), "2016.01.31");
     EXPECT_EQ(grid.cellText(1, 2), "");  // the empty date
-    auto title = [&](int c) { return grid.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); };
-    EXPECT_EQ(title(0), "Kód");    // the field's label
+    auto title = [&](int c) {
+        return grid.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(title(0), "Kód");     // the field's label
     EXPECT_EQ(title(1), "Összeg");  // the column's own title
     EXPECT_TRUE(grid.model().headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(grid.model().headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
