@@ -13,10 +13,16 @@ namespace {
 class DbGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FieldDef code{"KOD", FieldType::String, 4};
+        FieldDef code;
+        code.name = "KOD";
+        code.size = 4;
         code.displayLabel = "Kód";
-        FieldDef amount{"OSSZEG", FieldType::Float};
-        FieldDef day{"NAP", FieldType::Date};
+        FieldDef amount;
+        amount.name = "OSSZEG";
+        amount.type = FieldType::Float;
+        FieldDef day;
+        day.name = "NAP";
+        day.type = FieldType::Date;
         day.displayLabel = "Nap";
         rows.setFieldDefs({code, amount, day});
         rows.open();
