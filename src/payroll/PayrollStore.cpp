@@ -1,0 +1,304 @@
+#include "payroll/PayrollStore.h"
+
+#include <cmath>
+
+#include "core/Catalogue.h"
+#include "core/EngineSetup.h"
+#include "core/Rounding.h"
+#include "payroll/PayrollErrors.h"
+#include "platform/db/Database.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Table.h"
+
+namespace dv {
+
+namespace {
+
+bool SameDay(double a, double b) { return std::llround(a) == std::llround(b); }
+
+bool IsCompanyCode(const QString& code) {
+    if (code.size() != 3) return false;
+    for (QChar c : code)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// Leaves a handle's filter as it found it (off, no record filter) whatever happens in between.
+struct FilterReset {
+    Table& t;
+    ~FilterReset() {
+        if (t.state() == DataSetState::Insert || t.state() == DataSetState::Edit) t.cancel();
+        t.setFiltered(false);
+        t.setFilterRecord({});
+    }
+};
+
+}  // namespace
+
+PayrollStore::PayrollStore(const QString& folder, const QString& companyCode, Table* payrollTable)
+    : folder_(folder), code_(companyCode), payroll_(payrollTable) {
+    if (!IsCompanyCode(code_))
+        throw PayrollError(QStringLiteral("Hibás cégkód: %1").arg(companyCode));
+}
+
+PayrollStore::~PayrollStore() = default;
+
+QString PayrollStore::tableName(const QString& base) const { return CompanyTableName(base, code_); }
+
+std::shared_ptr<Database> PayrollStore::database() { return Database::open(folder_); }
+
+Table& PayrollStore::payrollTable() {
+    if (!payroll_) {
+        ownTable_ = std::make_unique<Table>();
+        ownTable_->setDatabaseName(folder_);
+        ownTable_->setTableName(tableName(QStringLiteral("Szamfejt")));
+        ownTable_->setDeclaredFields(CatalogueTable(QStringLiteral("Szamfejt")));
+        payroll_ = ownTable_.get();
+    }
+    if (!payroll_->active()) payroll_->open();
+    return *payroll_;
+}
+
+template <typename Fn>
+void PayrollStore::walk(const QString& base, bool company, Fn&& fn) {
+    Table t;
+    t.setDatabaseName(folder_);
+    t.setTableName(company ? tableName(base) : base);
+    t.setDeclaredFields(CatalogueTable(base));
+    t.setReadOnly(true);
+    t.open();
+    for (t.first(); !t.eof(); t.next()) fn(t);
+    t.close();
+}
+
+std::optional<Record> PayrollStore::employee(const QString& torzsszam) {
+    Table t;
+    t.setDatabaseName(folder_);
+    t.setTableName(tableName(QStringLiteral("Dolgozo")));
+    t.setDeclaredFields(CatalogueTable(QStringLiteral("Dolgozo")));
+    t.setReadOnly(true);
+    t.open();
+    if (!t.findKey({torzsszam})) return std::nullopt;
+    return Record::FromCurrent(t, QStringLiteral("Dolgozo"));
+}
+
+std::map<QString, Record> PayrollStore::payElements() {
+    std::map<QString, Record> out;
+    walk(QStringLiteral("Jogcim"), true, [&](Table& t) {
+        out.emplace(t.fieldByName("JC_KOD").asString(), Record::FromCurrent(t, QStringLiteral("Jogcim")));
+    });
+    return out;
+}
+
+std::map<QString, Record> PayrollStore::settings() {
+    std::map<QString, Record> out;
+    walk(QStringLiteral("Ertekkeszlet"), true, [&](Table& t) {
+        if (t.fieldByName("EK_TIPUS").asString() == QLatin1String("0"))
+            out.emplace(t.fieldByName("EK_ERTEK").asString(),
+                        Record::FromCurrent(t, QStringLiteral("Ertekkeszlet")));
+    });
+    return out;
+}
+
+std::map<QString, Record> PayrollStore::workplaces() {
+    std::map<QString, Record> out;
+    walk(QStringLiteral("MHely"), true, [&](Table& t) {
+        out.emplace(t.fieldByName("MH_KOD").asString(), Record::FromCurrent(t, QStringLiteral("MHely")));
+    });
+    return out;
+}
+
+std::vector<Record> PayrollStore::recurringItems(const QString& torzsszam) {
+    std::vector<Record> out;
+    walk(QStringLiteral("RJogcim"), true, [&](Table& t) {
+        if (t.fieldByName("RJ_DGTORZSSZAM").asString() == torzsszam)
+            out.push_back(Record::FromCurrent(t, QStringLiteral("RJogcim")));
+    });
+    return out;
+}
+
+std::vector<Record> PayrollStore::dependants(const QString& torzsszam) {
+    std::vector<Record> out;
+    walk(QStringLiteral("Hozzatartozo"), true, [&](Table& t) {
+        if (t.fieldByName("HT_DGTORZSSZAM").asString() == torzsszam)
+            out.push_back(Record::FromCurrent(t, QStringLiteral("Hozzatartozo")));
+    });
+    return out;
+}
+
+std::optional<Record> PayrollStore::company() {
+    std::optional<Record> out;
+    walk(QStringLiteral("Cegek"), false, [&](Table& t) {
+        if (!out && t.fieldByName("CG_KOD").asString() == code_)
+            out = Record::FromCurrent(t, QStringLiteral("Cegek"));
+    });
+    return out;
+}
+
+std::vector<CalendarDay> PayrollStore::calendar() {
+    std::vector<CalendarDay> out;
+    walk(QStringLiteral("Naptar"), false, [&](Table& t) {
+        CalendarDay d;
+        d.month = static_cast<int>(t.fieldByName("NT_HONAP").asInteger());
+        d.day = static_cast<int>(t.fieldByName("NT_NAP").asInteger());
+        d.date = t.fieldByName("NT_DATUM").asDateTime();
+        d.kinds[0] = t.fieldByName("NT_ERTEK").asString();
+        for (int i = 1; i <= 9; ++i) d.kinds[i] = t.fieldByName("NT_ERTEK" + QString::number(i)).asString();
+        out.push_back(d);
+    });
+    return out;
+}
+
+std::vector<Record> PayrollStore::employeeRows(const QString& torzsszam) {
+    struct Keyed {
+        int month;
+        double date;
+        qint64 number;
+        Record row;
+    };
+    std::vector<Keyed> rows;
+    Table& t = payrollTable();
+    {
+        FilterReset reset{t};
+        t.setFilterRecord(
+            [torzsszam](DataSet& d) { return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam; });
+        t.setFiltered(true);
+        for (t.first(); !t.eof(); t.next())
+            rows.push_back({static_cast<int>(t.fieldByName("SF_HONAP").asInteger()),
+                            t.fieldByName("SF_KIFIZDAT").asDateTime(), t.fieldByName("SF_SORSZAM").asInteger(),
+                            Record::FromCurrent(t, QStringLiteral("Szamfejt"))});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.month != b.month) return a.month < b.month;
+        if (a.date != b.date) return a.date < b.date;
+        return a.number < b.number;
+    });
+    std::vector<Record> out;
+    out.reserve(rows.size());
+    for (auto& k : rows) out.push_back(std::move(k.row));
+    return out;
+}
+
+bool PayrollStore::monthHasRows(const QString& torzsszam, int month) {
+    Table& t = payrollTable();
+    FilterReset reset{t};
+    t.setFilterRecord([&](DataSet& d) {
+        return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
+               d.fieldByName("SF_HONAP").asInteger() == month;
+    });
+    t.setFiltered(true);
+    t.first();
+    return !t.eof();
+}
+
+void PayrollStore::prepareWorkingCopy(MemTable& copy) {
+    Table& t = payrollTable();
+    if (copy.active()) copy.close();
+    copy.copyStructure(t);
+    copy.open();
+}
+
+int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy) {
+    Table& t = payrollTable();
+    FilterReset reset{t};
+    t.setFilterRecord([&](DataSet& d) {
+        return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
+               d.fieldByName("SF_HONAP").asInteger() == month &&
+               SameDay(d.fieldByName("SF_KIFIZDAT").asDateTime(), paymentDate);
+    });
+    t.setFiltered(true);
+    int n = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        copy.append();
+        CopyRecordToTable(t, copy);
+        copy.post();
+        ++n;
+    }
+    return n;
+}
+
+void PayrollStore::deleteMatching(const std::function<bool(DataSet&)>& match) {
+    Table& t = payrollTable();
+    FilterReset reset{t};
+    t.setFilterRecord(match);
+    t.setFiltered(true);
+    t.first();
+    while (!t.eof()) t.remove();
+}
+
+void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateTime paymentDate,
+                                      MemTable& copy) {
+    Table& t = payrollTable();
+    auto db = t.database();
+    copy.checkBrowseMode();
+    {
+        Transaction tx(*db);
+        // Every stored row of that employee, month and payment date goes, whatever its code.
+        deleteMatching([&](DataSet& d) {
+            return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
+                   d.fieldByName("SF_HONAP").asInteger() == month &&
+                   SameDay(d.fieldByName("SF_KIFIZDAT").asDateTime(), paymentDate);
+        });
+        FilterReset reset{t};  // cancels a half-written row when a post fails
+        const Bookmark where = copy.bookmark();
+        int counter = 0;
+        for (copy.first(); !copy.eof(); copy.next()) {
+            t.append();
+            CopyRecordToTable(copy, t);
+            t.fieldByName("SF_SORSZAM").setAsInteger(++counter);
+            t.post();
+        }
+        if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
+        tx.commit();
+    }
+    t.refresh();
+    copy.emptyTable();
+}
+
+bool PayrollStore::hasCarriedOver(const QString& torzsszam, int month, DateTime recordingDate) {
+    Table& t = payrollTable();
+    FilterReset reset{t};
+    t.setFilterRecord([&](DataSet& d) {
+        return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
+               d.fieldByName("SF_HONAP").asInteger() == month &&
+               SameDay(d.fieldByName("SF_KIFIZDAT").asDateTime(), recordingDate) &&
+               d.fieldByName("SF_JCKOD").asString() >= QLatin1String("800");
+    });
+    t.setFiltered(true);
+    t.first();
+    return !t.eof();
+}
+
+int PayrollStore::saveCarriedOver(const QString& torzsszam, int month, DateTime recordingDate, MemTable& copy,
+                                  bool replaceEarlier) {
+    Table& t = payrollTable();
+    auto db = t.database();
+    copy.checkBrowseMode();
+    int stored = 0;
+    {
+        Transaction tx(*db);
+        if (replaceEarlier)
+            deleteMatching([&](DataSet& d) {
+                return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
+                       d.fieldByName("SF_HONAP").asInteger() == month &&
+                       SameDay(d.fieldByName("SF_KIFIZDAT").asDateTime(), recordingDate) &&
+                       d.fieldByName("SF_JCKOD").asString() >= QLatin1String("800");
+            });
+        FilterReset reset{t};
+        int counter = 8000;
+        for (copy.first(); !copy.eof(); copy.next()) {
+            if (RoundHalfAway(copy.fieldByName("SF_OSSZEG").asFloat()) == 0) continue;
+            t.append();
+            CopyRecordToTable(copy, t);
+            t.fieldByName("SF_SORSZAM").setAsInteger(++counter);
+            t.post();
+            ++stored;
+        }
+        tx.commit();
+    }
+    t.refresh();
+    copy.emptyTable();
+    return stored;
+}
+
+}  // namespace dv
