@@ -43,13 +43,13 @@ void InsertRow(const QString& folder, const QString& table, const Values& values
     t.post();
 }
 
-void UpdateRow(const QString& folder, const QString& table, const QString& keyField, const QString& keyValue,
-               const Values& values) {
+void UpdateRow(const QString& folder, const QString& table, const QString& keyFields,
+               const std::vector<QVariant>& keyValues, const Values& values) {
     Table t;
     t.setDatabaseName(folder);
     t.setTableName(table);
     t.open();
-    if (!t.locate(keyField, keyValue)) throw std::runtime_error("no such row");
+    if (!t.locate(keyFields, keyValues)) throw std::runtime_error("no such row");
     t.edit();
     SetValues(t, values);
     t.post();

@@ -25,9 +25,9 @@ using Values = std::vector<std::pair<QString, QVariant>>;
 void CreateCompany001(const QString& folder);
 // Appends one row to a table of the folder (dates given as day serials, texts as QString).
 void InsertRow(const QString& folder, const QString& table, const Values& values);
-// Changes fields of the first row whose keyField equals keyValue.
-void UpdateRow(const QString& folder, const QString& table, const QString& keyField, const QString& keyValue,
-               const Values& values);
+// Changes fields of the first row whose key fields ("A;B") equal the key values.
+void UpdateRow(const QString& folder, const QString& table, const QString& keyFields,
+               const std::vector<QVariant>& keyValues, const Values& values);
 // The stored rows of a table matching a predicate, as records.
 std::vector<Record> ReadRows(const QString& folder, const QString& table);
 

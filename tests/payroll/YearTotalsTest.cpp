@@ -11,7 +11,7 @@ protected:
     const DateTime pay = D(2016, 3, 20);
     void SetUp() override {
         PayrollFixture::SetUp();
-        UpdateRow(folder, "Jogcim_001", "JC_KOD", "104", {{"JC_SZABTIP", "1"}});
+        UpdateRow(folder, "Jogcim_001", "JC_KOD", {"104"}, {{"JC_SZABTIP", "1"}});
         ctx->loadMasterData();
         addEmployee(kEmp1);
         addEmployee(kEmp2, {{"DG_NEV", "Második Béla"}});
