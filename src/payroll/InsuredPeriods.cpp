@@ -17,24 +17,33 @@ bool InterruptsInsurance(const Record* pe) {
     return pe && pe->text("JC_JARULKOD") > QLatin1String("00");
 }
 
-int DaysOfPayrollMonth(const PayrollContext& ctx) { return DaysInMonth(PayrollYear(ctx), PayrollMonth(ctx)); }
+int DaysOfPayrollMonth(const PayrollContext& ctx) {
+    return DaysInMonth(PayrollYear(ctx), PayrollMonth(ctx));
+}
 
 // Walks the working copy without losing the caller's row.
 template <typename Fn>
 void EachItem(MemTable& copy, Fn&& fn) {
     copy.checkBrowseMode();
     const Bookmark where = copy.bookmark();
-    for (copy.first(); !copy.eof(); copy.next()) fn(copy);
+    for (copy.first(); !copy.eof(); copy.next())
+        fn(copy);
     if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
 }
 
 }  // namespace
 
-int PayrollYear(const PayrollContext& ctx) { return ctx.processingYear; }
+int PayrollYear(const PayrollContext& ctx) {
+    return ctx.processingYear;
+}
 
-int PayrollMonth(const PayrollContext& ctx) { return ctx.month(); }
+int PayrollMonth(const PayrollContext& ctx) {
+    return ctx.month();
+}
 
-DateTime PayrollMonthStart(const PayrollContext& ctx) { return EncodeDate(PayrollYear(ctx), PayrollMonth(ctx), 1); }
+DateTime PayrollMonthStart(const PayrollContext& ctx) {
+    return EncodeDate(PayrollYear(ctx), PayrollMonth(ctx), 1);
+}
 
 DateTime PayrollMonthEnd(const PayrollContext& ctx) {
     return EncodeDate(PayrollYear(ctx), PayrollMonth(ctx), DaysOfPayrollMonth(ctx));
@@ -112,11 +121,13 @@ std::int64_t ComputeInsuredPeriods(PayrollContext& ctx, std::int64_t excludedNum
             if (copy.fieldByName("SF_SORSZAM").asInteger() == excludedNumber) return;
             if (!InterruptsInsurance(ctx.payElement(copy.fieldByName("SF_JCKOD").asString()))) return;
             const auto m = copy.fieldByName("SF_HONAP").asInteger();
-            if (m < 1 || m > 12) throw PayrollError(QStringLiteral("Hibás hónap a számfejtési sorban: %1").arg(m));
+            if (m < 1 || m > 12)
+                throw PayrollError(QStringLiteral("Hibás hónap a számfejtési sorban: %1").arg(m));
             absent[static_cast<size_t>(m)] +=
                 PeriodDays(copy.fieldByName("SF_TOL").asDateTime(), copy.fieldByName("SF_IG").asDateTime());
         });
-        for (int m = 1; m <= 12; ++m) absent[static_cast<size_t>(m)] += ctx.totals().daysWithoutInsurance[static_cast<size_t>(m)];
+        for (int m = 1; m <= 12; ++m)
+            absent[static_cast<size_t>(m)] += ctx.totals().daysWithoutInsurance[static_cast<size_t>(m)];
     }
     for (int m = 1; m <= 12; ++m) {
         base[static_cast<size_t>(m)] = m == 1 ? ctx.settingNumber(QStringLiteral("43")) : minimumWage;

@@ -115,8 +115,12 @@ void AppendComputedItem(PayrollContext& ctx, const QString& code, double amount,
     }
 }
 
-int CountWorkdays(PayrollContext& ctx) { return CountDays(ctx, QStringLiteral("1")); }
+int CountWorkdays(PayrollContext& ctx) {
+    return CountDays(ctx, QStringLiteral("1"));
+}
 
-int CountPaidHolidays(PayrollContext& ctx) { return CountDays(ctx, QStringLiteral("2")); }
+int CountPaidHolidays(PayrollContext& ctx) {
+    return CountDays(ctx, QStringLiteral("2"));
+}
 
 }  // namespace dv

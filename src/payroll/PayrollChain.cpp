@@ -54,7 +54,9 @@ bool Guarded(MemTable& copy, Fn&& fn) {
 
 }  // namespace
 
-bool CodeLess(const QString& a, const QString& b) { return a.toLatin1() < b.toLatin1(); }
+bool CodeLess(const QString& a, const QString& b) {
+    return a.toLatin1() < b.toLatin1();
+}
 
 std::function<bool(const PayrollContext&)> InFullAlways() {
     return [](const PayrollContext&) { return true; };
@@ -95,6 +97,15 @@ bool RunChain(PayrollContext& ctx, const std::vector<ChainStep>& steps, ChainMod
         }
         NumberItems(copy);
     });
+}
+
+int LoadComputation(PayrollContext& ctx) {
+    const QString emp = ctx.employee().text("DG_TORZSSZAM");
+    PayrollStore& store = ctx.store();
+    store.prepareWorkingCopy(ctx.workingCopy());
+    const int n = store.loadComputation(emp, ctx.month(), ctx.payment(), ctx.workingCopy());
+    ctx.monthAlreadyComputed = store.monthHasRows(emp, ctx.month());
+    return n;
 }
 
 bool SaveComputation(PayrollContext& ctx) {

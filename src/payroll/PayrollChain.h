@@ -38,7 +38,7 @@ std::function<bool(const PayrollContext&)> InFullUnlessMonthComputed();
 std::function<bool(const QString&)> RerunAlways();
 std::function<bool(const QString&)> RerunNever();
 std::function<bool(const QString&)> RerunBelow(const QString& threshold);  // C < threshold
-std::function<bool(const QString&)> RerunEquals(const QString& code);       // C = code
+std::function<bool(const QString&)> RerunEquals(const QString& code);      // C = code
 // Byte-by-byte text order of pay element codes.
 bool CodeLess(const QString& a, const QString& b);
 
@@ -46,6 +46,11 @@ bool CodeLess(const QString& a, const QString& b);
 // Returns false after a failure, which has been shown.
 bool RunChain(PayrollContext& ctx, const std::vector<ChainStep>& steps, ChainMode mode,
               const QString& changedCode = QString());
+
+// Gives the working copy the payroll table's structure, loads the stored rows of the context's employee,
+// month and payment date, and sets monthAlreadyComputed (a stored row in the month, any payment date).
+// Returns the rows loaded: 0 means the full computation is due.
+int LoadComputation(PayrollContext& ctx);
 
 // Replaces the stored computation of the context's employee, month and payment date by the working
 // copy. On failure the message is shown ("Ez a rekord már szerepel a nyilvántartásban!" for a key

@@ -39,9 +39,9 @@ public:
     PayrollContext(PayrollStore& store, MemTable& workingCopy);
 
     // ---- the period of the computation
-    int processingYear = 0;        // defaults to the program's processing year
-    int payrollMonth = 0;          // 1..12
-    DateTime paymentDate = 0;      // the payment date (for carried-over rows: the recording date)
+    int processingYear = 0;             // defaults to the program's processing year
+    int payrollMonth = 0;               // 1..12
+    DateTime paymentDate = 0;           // the payment date (for carried-over rows: the recording date)
     bool monthAlreadyComputed = false;  // the employee has a stored row in the month, any payment date
     // The payroll month, checked: raises PayrollPeriodError when it is not 1..12.
     int month() const;
@@ -67,7 +67,7 @@ public:
     const std::vector<Record>& recurringItems() const { return recurring_; }
     const std::vector<Record>& dependants() const { return dependants_; }
 
-    const Record* payElement(const QString& code) const;  // null when the code has none
+    const Record* payElement(const QString& code) const;         // null when the code has none
     const Record& requirePayElement(const QString& code) const;  // raises MissingPayElementError
     const std::map<QString, Record>& payElements() const { return payElements_; }
 

@@ -55,7 +55,8 @@ private:
 class EmptyCalendarMonthError : public PayrollError {
 public:
     explicit EmptyCalendarMonthError(int month)
-        : PayrollError(QStringLiteral("A naptárban nincs nap a(z) %1. hónapban!").arg(month)), month_(month) {}
+        : PayrollError(QStringLiteral("A naptárban nincs nap a(z) %1. hónapban!").arg(month)),
+          month_(month) {}
     int month() const { return month_; }
 
 private:

@@ -8,13 +8,16 @@
 #include "payroll/PayrollErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 namespace dv {
 
 namespace {
 
-bool SameDay(double a, double b) { return std::llround(a) == std::llround(b); }
+bool SameDay(double a, double b) {
+    return std::llround(a) == std::llround(b);
+}
 
 bool IsCompanyCode(const QString& code) {
     if (code.size() != 3) return false;
@@ -33,19 +36,31 @@ struct FilterReset {
     }
 };
 
+// The employee's rows of the payroll table through its index (employee number leads it), read whole.
+void SelectRows(Query& q, Database& db, const QString& table, const QString& torzsszam, const QString& more) {
+    q.setDatabase(db.shared_from_this());
+    q.sql()
+        << QStringLiteral("SELECT * FROM %1 WHERE SF_DGTORZSSZAM = :torzsszam").arg(QuoteIdentifier(table))
+        << more;
+    q.paramByName(QStringLiteral("torzsszam")).setAsString(torzsszam);
+}
+
 }  // namespace
 
 PayrollStore::PayrollStore(const QString& folder, const QString& companyCode, Table* payrollTable)
     : folder_(folder), code_(companyCode), payroll_(payrollTable) {
-    if (!IsCompanyCode(code_))
-        throw PayrollError(QStringLiteral("Hibás cégkód: %1").arg(companyCode));
+    if (!IsCompanyCode(code_)) throw PayrollError(QStringLiteral("Hibás cégkód: %1").arg(companyCode));
 }
 
 PayrollStore::~PayrollStore() = default;
 
-QString PayrollStore::tableName(const QString& base) const { return CompanyTableName(base, code_); }
+QString PayrollStore::tableName(const QString& base) const {
+    return CompanyTableName(base, code_);
+}
 
-std::shared_ptr<Database> PayrollStore::database() { return Database::open(folder_); }
+std::shared_ptr<Database> PayrollStore::database() {
+    return Database::open(folder_);
+}
 
 Table& PayrollStore::payrollTable() {
     if (!payroll_) {
@@ -67,7 +82,8 @@ void PayrollStore::walk(const QString& base, bool company, Fn&& fn) {
     t.setDeclaredFields(CatalogueTable(base));
     t.setReadOnly(true);
     t.open();
-    for (t.first(); !t.eof(); t.next()) fn(t);
+    for (t.first(); !t.eof(); t.next())
+        fn(t);
     t.close();
 }
 
@@ -143,52 +159,31 @@ std::vector<CalendarDay> PayrollStore::calendar() {
         d.day = static_cast<int>(t.fieldByName("NT_NAP").asInteger());
         d.date = t.fieldByName("NT_DATUM").asDateTime();
         d.kinds[0] = t.fieldByName("NT_ERTEK").asString();
-        for (int i = 1; i <= 9; ++i) d.kinds[i] = t.fieldByName("NT_ERTEK" + QString::number(i)).asString();
+        for (int i = 1; i <= 9; ++i)
+            d.kinds[i] = t.fieldByName("NT_ERTEK" + QString::number(i)).asString();
         out.push_back(d);
     });
     return out;
 }
 
 std::vector<Record> PayrollStore::employeeRows(const QString& torzsszam) {
-    struct Keyed {
-        int month;
-        double date;
-        qint64 number;
-        Record row;
-    };
-    std::vector<Keyed> rows;
-    Table& t = payrollTable();
-    {
-        FilterReset reset{t};
-        t.setFilterRecord(
-            [torzsszam](DataSet& d) { return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam; });
-        t.setFiltered(true);
-        for (t.first(); !t.eof(); t.next())
-            rows.push_back({static_cast<int>(t.fieldByName("SF_HONAP").asInteger()),
-                            t.fieldByName("SF_KIFIZDAT").asDateTime(), t.fieldByName("SF_SORSZAM").asInteger(),
-                            Record::FromCurrent(t, QStringLiteral("Szamfejt"))});
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.month != b.month) return a.month < b.month;
-        if (a.date != b.date) return a.date < b.date;
-        return a.number < b.number;
-    });
+    Query q;
+    SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
+               QStringLiteral("ORDER BY SF_HONAP, SF_KIFIZDAT, SF_SORSZAM"));
+    q.open();
     std::vector<Record> out;
-    out.reserve(rows.size());
-    for (auto& k : rows) out.push_back(std::move(k.row));
+    for (q.first(); !q.eof(); q.next())
+        out.push_back(Record::FromCurrent(q, QStringLiteral("Szamfejt")));
     return out;
 }
 
 bool PayrollStore::monthHasRows(const QString& torzsszam, int month) {
-    Table& t = payrollTable();
-    FilterReset reset{t};
-    t.setFilterRecord([&](DataSet& d) {
-        return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
-               d.fieldByName("SF_HONAP").asInteger() == month;
-    });
-    t.setFiltered(true);
-    t.first();
-    return !t.eof();
+    Query q;
+    SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
+               QStringLiteral("AND SF_HONAP = :honap"));
+    q.paramByName(QStringLiteral("honap")).setAsInteger(month);
+    q.open();
+    return !q.isEmpty();
 }
 
 void PayrollStore::prepareWorkingCopy(MemTable& copy) {
@@ -199,18 +194,16 @@ void PayrollStore::prepareWorkingCopy(MemTable& copy) {
 }
 
 int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy) {
-    Table& t = payrollTable();
-    FilterReset reset{t};
-    t.setFilterRecord([&](DataSet& d) {
-        return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
-               d.fieldByName("SF_HONAP").asInteger() == month &&
-               SameDay(d.fieldByName("SF_KIFIZDAT").asDateTime(), paymentDate);
-    });
-    t.setFiltered(true);
+    Query q;
+    SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
+               QStringLiteral("AND SF_HONAP = :honap AND SF_KIFIZDAT = :datum ORDER BY SF_SORSZAM"));
+    q.paramByName(QStringLiteral("honap")).setAsInteger(month);
+    q.paramByName(QStringLiteral("datum")).setAsDate(paymentDate);
+    q.open();
     int n = 0;
-    for (t.first(); !t.eof(); t.next()) {
+    for (q.first(); !q.eof(); q.next()) {
         copy.append();
-        CopyRecordToTable(t, copy);
+        CopyRecordToTable(q, copy);
         copy.post();
         ++n;
     }
@@ -223,7 +216,8 @@ void PayrollStore::deleteMatching(const std::function<bool(DataSet&)>& match) {
     t.setFilterRecord(match);
     t.setFiltered(true);
     t.first();
-    while (!t.eof()) t.remove();
+    while (!t.eof())
+        t.remove();
 }
 
 void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateTime paymentDate,
@@ -256,17 +250,13 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
 }
 
 bool PayrollStore::hasCarriedOver(const QString& torzsszam, int month, DateTime recordingDate) {
-    Table& t = payrollTable();
-    FilterReset reset{t};
-    t.setFilterRecord([&](DataSet& d) {
-        return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
-               d.fieldByName("SF_HONAP").asInteger() == month &&
-               SameDay(d.fieldByName("SF_KIFIZDAT").asDateTime(), recordingDate) &&
-               d.fieldByName("SF_JCKOD").asString() >= QLatin1String("800");
-    });
-    t.setFiltered(true);
-    t.first();
-    return !t.eof();
+    Query q;
+    SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
+               QStringLiteral("AND SF_HONAP = :honap AND SF_KIFIZDAT = :datum AND SF_JCKOD >= '800'"));
+    q.paramByName(QStringLiteral("honap")).setAsInteger(month);
+    q.paramByName(QStringLiteral("datum")).setAsDate(recordingDate);
+    q.open();
+    return !q.isEmpty();
 }
 
 int PayrollStore::saveCarriedOver(const QString& torzsszam, int month, DateTime recordingDate, MemTable& copy,

@@ -53,12 +53,12 @@ public:
 
     // ---- master data
     std::optional<Record> employee(const QString& torzsszam);
-    std::map<QString, Record> payElements();  // by JC_KOD
-    std::map<QString, Record> settings();     // value set "0" by EK_ERTEK
-    std::map<QString, Record> workplaces();   // by MH_KOD
+    std::map<QString, Record> payElements();                       // by JC_KOD
+    std::map<QString, Record> settings();                          // value set "0" by EK_ERTEK
+    std::map<QString, Record> workplaces();                        // by MH_KOD
     std::vector<Record> recurringItems(const QString& torzsszam);  // in key order (code, sequence)
     std::vector<Record> dependants(const QString& torzsszam);
-    std::optional<Record> company();  // the row of the common company table
+    std::optional<Record> company();      // the row of the common company table
     std::vector<CalendarDay> calendar();  // the year's days in date order
 
     // ---- stored payroll rows

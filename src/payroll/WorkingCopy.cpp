@@ -7,7 +7,9 @@
 
 namespace dv {
 
-void SortWorkingCopy(MemTable& copy) { copy.sortOnFields(QString::fromLatin1(kWorkingCopyOrder)); }
+void SortWorkingCopy(MemTable& copy) {
+    copy.sortOnFields(QString::fromLatin1(kWorkingCopyOrder));
+}
 
 void KeepWorkingCopySorted(MemTable& copy, bool on) {
     if (on)
@@ -20,7 +22,8 @@ void NumberItems(MemTable& copy) {
     copy.checkBrowseMode();
     // Numbers are cleared first, so the old numbers take no part in the order the new ones follow.
     std::vector<Bookmark> rows;
-    for (copy.first(); !copy.eof(); copy.next()) rows.push_back(copy.bookmark());
+    for (copy.first(); !copy.eof(); copy.next())
+        rows.push_back(copy.bookmark());
     auto keep = copy.afterPost;
     copy.afterPost = nullptr;  // one sort at the end instead of one per post
     try {
@@ -32,7 +35,8 @@ void NumberItems(MemTable& copy) {
         }
         SortWorkingCopy(copy);
         rows.clear();
-        for (copy.first(); !copy.eof(); copy.next()) rows.push_back(copy.bookmark());
+        for (copy.first(); !copy.eof(); copy.next())
+            rows.push_back(copy.bookmark());
         int counter = 0;
         for (const Bookmark& b : rows) {
             copy.gotoBookmark(b);

@@ -59,7 +59,8 @@ void AccumulateYearTotals(PayrollContext& ctx) {
                 t.pensionLiableBase += base;
                 t.pensionLiableAmount += amount;
             }
-            if (code == QLatin1String("700A") || code == QLatin1String("500") || code == QLatin1String("701A"))
+            if (code == QLatin1String("700A") || code == QLatin1String("500") ||
+                code == QLatin1String("701A"))
                 t.chargedPensionBase += base;
             if (pe->text("JC_TIPUS") == QLatin1String("1")) t.type1ContributionBase += base;
             if (pe->text("JC_JARULKOD") > QLatin1String("00")) {

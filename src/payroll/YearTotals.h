@@ -14,20 +14,20 @@ class PayrollContext;
 
 struct YearToDateTotals {
     // Earlier payments up to the payroll month (month not after it, paid before the payment date).
-    double item108 = 0;                  // Σ amount of "108"
-    quint16 leaveDaysType1 = 0;          // Σ days of elements with JC_SZABTIP "1"
-    quint16 leaveDaysType2 = 0;          // Σ days of elements with JC_SZABTIP "2"
-    double pensionLiableBase = 0;        // Σ contribution base of elements with JC_NYJKOT "I"
-    double chargedPensionBase = 0;       // Σ contribution base of "700A", "500", "701A"
-    double type1ContributionBase = 0;    // Σ contribution base of elements with JC_TIPUS "1"
-    double pensionLiableAmount = 0;      // Σ amount of elements with JC_NYJKOT "I"
+    double item108 = 0;                             // Σ amount of "108"
+    quint16 leaveDaysType1 = 0;                     // Σ days of elements with JC_SZABTIP "1"
+    quint16 leaveDaysType2 = 0;                     // Σ days of elements with JC_SZABTIP "2"
+    double pensionLiableBase = 0;                   // Σ contribution base of elements with JC_NYJKOT "I"
+    double chargedPensionBase = 0;                  // Σ contribution base of "700A", "500", "701A"
+    double type1ContributionBase = 0;               // Σ contribution base of elements with JC_TIPUS "1"
+    double pensionLiableAmount = 0;                 // Σ amount of elements with JC_NYJKOT "I"
     std::array<double, 13> daysWithoutInsurance{};  // by month 1..12 (index 0 unused)
 
     // Earlier payments of the payroll month itself.
     double monthEarlier313A = 0;
     double monthEarlier314A = 0;
     double monthEarlier315 = 0;
-    double monthEarlierTaxBase = 0;  // Σ tax base of JC_SZJAKOT "I" and JC_ELKULADO not "I"
+    double monthEarlierTaxBase = 0;                   // Σ tax base of JC_SZJAKOT "I" and JC_ELKULADO not "I"
     std::map<QString, double> monthEarlierDiscounts;  // by discount code ("327J" ... "3274")
     double monthEarlierDiscount(const QString& code) const;
 };

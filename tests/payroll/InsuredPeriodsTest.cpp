@@ -2,8 +2,8 @@
 
 #include "PayrollFixture.h"
 #include "payroll/InsuredPeriods.h"
-#include "platform/db/Database.h"
 #include "payroll/PayrollErrors.h"
+#include "platform/db/Database.h"
 
 namespace dv::test {
 namespace {
@@ -37,8 +37,12 @@ protected:
         ctx->setEmployeeRecord(e);
         copy.emptyTable();
         for (const Absence& a : absences)
-            copyRow({{"SF_HONAP", a.month}, {"SF_JCKOD", a.code}, {"SF_NAP", a.days}, {"SF_TOL", a.from},
-                     {"SF_IG", a.to}, {"SF_SORSZAM", a.number}});
+            copyRow({{"SF_HONAP", a.month},
+                     {"SF_JCKOD", a.code},
+                     {"SF_NAP", a.days},
+                     {"SF_TOL", a.from},
+                     {"SF_IG", a.to},
+                     {"SF_SORSZAM", a.number}});
     }
 };
 
@@ -88,16 +92,41 @@ TEST_F(Insured, ProratedMinimumBase) {
     const Case cases[] = {
         {"whole month: the minimum wage", 3, before, 0, {}, 0, 0, 111000},
         {"January: its own base", 1, before, 0, {}, 0, 0, 100000},
-        {"declared base above the minimum", 3, before, 0, {{3, "200", 5, D(2016, 3, 10), D(2016, 3, 14), 5}},
-         150000, 0, 150000},
-        {"entered on 10 March", 3, D(2016, 3, 10), 0, {}, 0, 0, 78774},  // 111000 / 31 * 22
-        {"left on 20 March", 3, before, D(2016, 3, 20), {}, 0, 0, 71613},  // 111000 / 31 * 20
+        {"declared base above the minimum",
+         3,
+         before,
+         0,
+         {{3, "200", 5, D(2016, 3, 10), D(2016, 3, 14), 5}},
+         150000,
+         0,
+         150000},
+        {"entered on 10 March", 3, D(2016, 3, 10), 0, {}, 0, 0, 78774},               // 111000 / 31 * 22
+        {"left on 20 March", 3, before, D(2016, 3, 20), {}, 0, 0, 71613},             // 111000 / 31 * 20
         {"entry 3rd, exit 20th", 3, D(2016, 3, 3), D(2016, 3, 20), {}, 0, 0, 64452},  // * 18
         {"five days absent", 3, before, 0, {{3, "200", 5, D(2016, 3, 10), D(2016, 3, 14), 5}}, 0, 0, 93097},
-        {"the excluded item is left out", 3, before, 0, {{3, "200", 5, D(2016, 3, 10), D(2016, 3, 14), 5}}, 0,
-         5, 111000},
-        {"absence with one date is one day", 3, before, 0, {{3, "200", 0, D(2016, 3, 10), 0, 5}}, 0, 0, 107419},
-        {"absence of another month", 3, before, 0, {{2, "200", 5, D(2016, 2, 1), D(2016, 2, 5), 5}}, 0, 0,
+        {"the excluded item is left out",
+         3,
+         before,
+         0,
+         {{3, "200", 5, D(2016, 3, 10), D(2016, 3, 14), 5}},
+         0,
+         5,
+         111000},
+        {"absence with one date is one day",
+         3,
+         before,
+         0,
+         {{3, "200", 0, D(2016, 3, 10), 0, 5}},
+         0,
+         0,
+         107419},
+        {"absence of another month",
+         3,
+         before,
+         0,
+         {{2, "200", 5, D(2016, 2, 1), D(2016, 2, 5), 5}},
+         0,
+         0,
          111000},
         {"leap February entered on the 10th", 2, D(2016, 2, 10), 0, {}, 0, 0, 76552},  // 111000 / 29 * 20
         {"before the entry month", 3, D(2016, 5, 10), 0, {}, 0, 0, 0},
@@ -188,7 +217,8 @@ TEST_F(Insured, DatesOfThePayrollMonth) {
         {"end: earliest", ClipPeriodEnd(*ctx, D(2016, 3, 20), 0), D(2016, 3, 20)},
         {"end: after the month", ClipPeriodEnd(*ctx, D(2016, 4, 5), 0), D(2016, 3, 31)},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.name;
     EXPECT_FALSE(IsInPayrollMonth(*ctx, 0));
     EXPECT_FALSE(IsInPayrollMonth(*ctx, D(2015, 3, 10)));
     EXPECT_FALSE(IsInPayrollMonth(*ctx, D(2016, 4, 1)));

@@ -19,7 +19,8 @@ protected:
     }
     int rowsOf(const QString& code) {
         int n = 0;
-        for (copy.first(); !copy.eof(); copy.next()) n += copy.fieldByName("SF_JCKOD").asString() == code;
+        for (copy.first(); !copy.eof(); copy.next())
+            n += copy.fieldByName("SF_JCKOD").asString() == code;
         return n;
     }
     Field& f(const char* name) { return copy.fieldByName(QLatin1String(name)); }
@@ -49,9 +50,18 @@ TEST_F(Items, NewItemGetsHeaderCostObjectsAndPayElement) {
 }
 
 TEST_F(Items, UpdateKeepsCostObjectsNumbersDaysHoursAndPercent) {
-    copyRow({{"SF_JCKOD", "300"}, {"SF_MHKOD", "000999"}, {"SF_MUNKSZAM", "000888"}, {"SF_SORSZAM", 4},
-             {"SF_RJSORSZAM", 2}, {"SF_NAP", 3}, {"SF_ORA", 7.5}, {"SF_SZAZALEK", 12.5}, {"SF_EHOSZAZLEV", 14.0},
-             {"SF_SZAMLA", "11111111-22222222-33333333"}, {"SF_JARALAP", 5.0}, {"SF_ADOALAP", 6.0}});
+    copyRow({{"SF_JCKOD", "300"},
+             {"SF_MHKOD", "000999"},
+             {"SF_MUNKSZAM", "000888"},
+             {"SF_SORSZAM", 4},
+             {"SF_RJSORSZAM", 2},
+             {"SF_NAP", 3},
+             {"SF_ORA", 7.5},
+             {"SF_SZAZALEK", 12.5},
+             {"SF_EHOSZAZLEV", 14.0},
+             {"SF_SZAMLA", "11111111-22222222-33333333"},
+             {"SF_JARALAP", 5.0},
+             {"SF_ADOALAP", 6.0}});
     PutComputedItem(*ctx, "300", 0, 0, 0);
     EXPECT_EQ(rowsOf("300"), 1);
     goTo("300");

@@ -44,7 +44,8 @@ protected:
     }
     static std::vector<QString> Names(std::initializer_list<int> numbers) {
         std::vector<QString> out;
-        for (int n : numbers) out.push_back(QString::number(n));
+        for (int n : numbers)
+            out.push_back(QString::number(n));
         return out;
     }
 };
@@ -58,8 +59,10 @@ TEST_F(Chain, RerunRunsOnlyStepsThatCanDependOnTheChangedCode) {
         {"280", Names({1, 3, 4, 5, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26})},
         {"334A", Names({1, 3, 4, 5, 9, 17, 18, 19, 22, 23, 24, 25, 26})},
         {"420", Names({1, 3, 4, 5, 23, 24, 25, 26})},
-        {"282A", Names({1, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26})},
-        {"220A", Names({1, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26})},
+        {"282A",
+         Names({1, 3, 4, 5, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26})},
+        {"220A",
+         Names({1, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26})},
         {"3271", Names({1, 3, 4, 5, 9, 15, 16, 17, 18, 19, 22, 23, 24, 25, 26})},
     };
     for (const Case& c : cases) {
@@ -71,7 +74,8 @@ TEST_F(Chain, RerunRunsOnlyStepsThatCanDependOnTheChangedCode) {
 
 TEST_F(Chain, FullComputationSkipsDefaultWagesOnlyWhenTheMonthIsComputed) {
     std::vector<QString> all;
-    for (int i = 1; i <= 26; ++i) all.push_back(QString::number(i));
+    for (int i = 1; i <= 26; ++i)
+        all.push_back(QString::number(i));
     EXPECT_TRUE(RunChain(*ctx, order(), ChainMode::Full));
     EXPECT_EQ(ran, all);
     ran.clear();
@@ -82,17 +86,19 @@ TEST_F(Chain, FullComputationSkipsDefaultWagesOnlyWhenTheMonthIsComputed) {
 }
 
 TEST_F(Chain, ItemsAreNumberedAndTheFirstIsCurrentAfterARun) {
-    std::vector<ChainStep> steps = {
-        {"write", [](PayrollContext& c, ChainMode, const QString&) {
-             PutComputedItem(c, "750", 1, 0, 0);
-             PutComputedItem(c, "100", 2, 0, 0);
-             PutComputedItem(c, "300", 3, 0, 0);
-         }, nullptr, nullptr}};
+    std::vector<ChainStep> steps = {{"write",
+                                     [](PayrollContext& c, ChainMode, const QString&) {
+                                         PutComputedItem(c, "750", 1, 0, 0);
+                                         PutComputedItem(c, "100", 2, 0, 0);
+                                         PutComputedItem(c, "300", 3, 0, 0);
+                                     },
+                                     nullptr, nullptr}};
     ASSERT_TRUE(RunChain(*ctx, steps, ChainMode::Full));
     EXPECT_EQ(copy.recNo(), 1);
     std::vector<std::pair<QString, qint64>> rows;
     for (copy.first(); !copy.eof(); copy.next())
-        rows.emplace_back(copy.fieldByName("SF_JCKOD").asString(), copy.fieldByName("SF_SORSZAM").asInteger());
+        rows.emplace_back(copy.fieldByName("SF_JCKOD").asString(),
+                          copy.fieldByName("SF_SORSZAM").asInteger());
     EXPECT_EQ(rows, (std::vector<std::pair<QString, qint64>>{{"100", 1}, {"300", 2}, {"750", 3}}));
 }
 
@@ -103,7 +109,8 @@ TEST_F(Chain, AFailingStepStopsTheChainAndIsShown) {
         QString shown;
     };
     const Case cases[] = {
-        {"missing pay element", [](PayrollContext& c) { c.requirePayElement("9ZZ"); }, "Nem létezik a jogcím: 9ZZ"},
+        {"missing pay element", [](PayrollContext& c) { c.requirePayElement("9ZZ"); },
+         "Nem létezik a jogcím: 9ZZ"},
         {"missing setting", [](PayrollContext& c) { c.settingNumber("99"); },
          "Hiányzik az értékkészlet beállítása: 0 / 99"},
         {"row left half-written",
@@ -119,7 +126,8 @@ TEST_F(Chain, AFailingStepStopsTheChainAndIsShown) {
         prompter.clear();
         ran.clear();
         std::vector<ChainStep> steps = {
-            {"first", [](PayrollContext& x, ChainMode, const QString&) { PutComputedItem(x, "100", 5, 0, 0); },
+            {"first",
+             [](PayrollContext& x, ChainMode, const QString&) { PutComputedItem(x, "100", 5, 0, 0); },
              nullptr, nullptr},
             {"fails", [&](PayrollContext& x, ChainMode, const QString&) { c.fail(x); }, nullptr, nullptr},
             step("after", RerunAlways())};
@@ -161,6 +169,32 @@ TEST_F(Chain, CarriedOverSaveThroughTheContext) {
     EXPECT_EQ(rows[0].text("SF_JCKOD"), "800");
     EXPECT_EQ(rows[0].integer("SF_SORSZAM"), 8001);
     EXPECT_EQ(rows[0].date("SF_KIFIZDAT"), D(2016, 4, 3));
+}
+
+TEST_F(Chain, LoadTellsWhetherTheMonthIsAlreadyComputed) {
+    storeRow(kEmp1, 3, D(2016, 3, 5), "100", 1, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp1, 3, D(2016, 3, 5), "300", 2, {{"SF_SORSZAM", 2}});
+    storeRow(kEmp2, 4, pay, "100", 3, {{"SF_SORSZAM", 1}});
+    struct Case {
+        const char* name;
+        int month;
+        DateTime date;
+        int loaded;
+        bool computed;
+    };
+    const Case cases[] = {
+        {"the stored payment date", 3, D(2016, 3, 5), 2, true},
+        {"a second payment date of the month", 3, pay, 0, true},
+        {"another month", 4, pay, 0, false},
+    };
+    for (const Case& c : cases) {
+        ctx->payrollMonth = c.month;
+        ctx->paymentDate = c.date;
+        ctx->monthAlreadyComputed = !c.computed;
+        EXPECT_EQ(LoadComputation(*ctx), c.loaded) << c.name;
+        EXPECT_EQ(copy.recordCount(), c.loaded) << c.name;  // the copy starts empty at every load
+        EXPECT_EQ(ctx->monthAlreadyComputed, c.computed) << c.name;
+    }
 }
 
 TEST(CodeOrder, ByteByByteWithPrefixesFirst) {

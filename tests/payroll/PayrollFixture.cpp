@@ -61,15 +61,15 @@ std::vector<Record> ReadRows(const QString& folder, const QString& table) {
     t.setTableName(table);
     t.open();
     std::vector<Record> out;
-    for (t.first(); !t.eof(); t.next()) out.push_back(Record::FromCurrent(t, table));
+    for (t.first(); !t.eof(); t.next())
+        out.push_back(Record::FromCurrent(t, table));
     return out;
 }
 
 void PayrollFixture::SetUp() {
     folder = home.file(QStringLiteral("2016"));
     CreateCompany001(folder);
-    InsertRow(folder, "MHely_001",
-              {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
+    InsertRow(folder, "MHely_001", {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
     store = std::make_unique<PayrollStore>(folder, QStringLiteral("001"));
     store->prepareWorkingCopy(copy);
     ctx = std::make_unique<PayrollContext>(*store, copy);
@@ -78,11 +78,11 @@ void PayrollFixture::SetUp() {
 }
 
 void PayrollFixture::addEmployee(const QString& torzsszam, const Values& values) {
-    Values v = {{"DG_TORZSSZAM", torzsszam},   {"DG_NEV", "Minta Anna"},   {"DG_BELEPDAT", D(2010, 1, 1)},
-                {"DG_ADOAZ", "8123456789"},    {"DG_MHKOD", "000010"},     {"DG_BERFORM", "1"},
-                {"DG_ALKMIN", "1"},            {"DG_ALAPBER", 200000.0},   {"DG_NAPIKOTORA", 8.0},
-                {"DG_HETIKOTORA", 40.0},       {"DG_MUNKAREND", "1"},      {"DG_NAPIATL", 9000.0},
-                {"DG_MUNKSZAM", "000501"},     {"DG_GYUJTO", "000601"},    {"DG_MNYP", "0042"}};
+    Values v = {{"DG_TORZSSZAM", torzsszam}, {"DG_NEV", "Minta Anna"}, {"DG_BELEPDAT", D(2010, 1, 1)},
+                {"DG_ADOAZ", "8123456789"},  {"DG_MHKOD", "000010"},   {"DG_BERFORM", "1"},
+                {"DG_ALKMIN", "1"},          {"DG_ALAPBER", 200000.0}, {"DG_NAPIKOTORA", 8.0},
+                {"DG_HETIKOTORA", 40.0},     {"DG_MUNKAREND", "1"},    {"DG_NAPIATL", 9000.0},
+                {"DG_MUNKSZAM", "000501"},   {"DG_GYUJTO", "000601"},  {"DG_MNYP", "0042"}};
     for (const auto& [name, value] : values) {
         bool replaced = false;
         for (auto& [n, old] : v)
@@ -97,8 +97,11 @@ void PayrollFixture::addEmployee(const QString& torzsszam, const Values& values)
 
 void PayrollFixture::storeRow(const QString& torzsszam, int month, DateTime paymentDate, const QString& code,
                               double amount, const Values& more) {
-    Values v = {{"SF_DGTORZSSZAM", torzsszam}, {"SF_HONAP", month},     {"SF_KIFIZDAT", paymentDate},
-                {"SF_JCKOD", code},            {"SF_OSSZEG", amount}};
+    Values v = {{"SF_DGTORZSSZAM", torzsszam},
+                {"SF_HONAP", month},
+                {"SF_KIFIZDAT", paymentDate},
+                {"SF_JCKOD", code},
+                {"SF_OSSZEG", amount}};
     v.insert(v.end(), more.begin(), more.end());
     InsertRow(folder, "Szamfejt_001", v);
 }
@@ -111,13 +114,15 @@ void PayrollFixture::useEmployee(const QString& torzsszam, int month, DateTime p
 
 void PayrollFixture::copyRow(const Values& values) {
     copy.append();
-    for (const auto& [name, value] : values) copy.fieldByName(name).setValue(value);
+    for (const auto& [name, value] : values)
+        copy.fieldByName(name).setValue(value);
     copy.post();
 }
 
 QStringList PayrollFixture::copyCodes() {
     QStringList codes;
-    for (copy.first(); !copy.eof(); copy.next()) codes << copy.fieldByName("SF_JCKOD").asString();
+    for (copy.first(); !copy.eof(); copy.next())
+        codes << copy.fieldByName("SF_JCKOD").asString();
     return codes;
 }
 

@@ -31,7 +31,9 @@ void UpdateRow(const QString& folder, const QString& table, const QString& keyFi
 // The stored rows of a table matching a predicate, as records.
 std::vector<Record> ReadRows(const QString& folder, const QString& table);
 
-inline DateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
+inline DateTime D(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
 
 class PayrollFixture : public HomeTest {
 protected:
@@ -39,8 +41,8 @@ protected:
     // An employee with every required field filled; `values` override or add fields.
     void addEmployee(const QString& torzsszam, const Values& values = {});
     // A stored payroll row of company 001.
-    void storeRow(const QString& torzsszam, int month, DateTime paymentDate, const QString& code, double amount,
-                  const Values& more = {});
+    void storeRow(const QString& torzsszam, int month, DateTime paymentDate, const QString& code,
+                  double amount, const Values& more = {});
     // The context's employee becomes this one (read from the store).
     void useEmployee(const QString& torzsszam, int month, DateTime paymentDate);
     // A working-copy row with the given fields, posted.

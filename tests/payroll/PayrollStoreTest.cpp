@@ -27,9 +27,18 @@ using Pairs = std::vector<std::pair<QString, qint64>>;
 
 TEST_F(Store, LoadThenSaveRoundTripKeepsEveryField) {
     storeRow(kEmp1, 3, pay, "100", 200000,
-             {{"SF_SORSZAM", 1}, {"SF_AANOV", 5.5}, {"SF_DGALKMIN", "3"}, {"SF_USERCODE", "U1"},
-              {"SF_TNUM2", 1.25}, {"SF_TINT3", 42}, {"SF_TSTR5", "megjegyzés"}, {"SF_TDAT1", D(2016, 2, 29)},
-              {"SF_TOL", D(2016, 3, 1)}, {"SF_IG", D(2016, 3, 31)}, {"SF_NAP", 21}, {"SF_ORA", 168.0}});
+             {{"SF_SORSZAM", 1},
+              {"SF_AANOV", 5.5},
+              {"SF_DGALKMIN", "3"},
+              {"SF_USERCODE", "U1"},
+              {"SF_TNUM2", 1.25},
+              {"SF_TINT3", 42},
+              {"SF_TSTR5", "megjegyzés"},
+              {"SF_TDAT1", D(2016, 2, 29)},
+              {"SF_TOL", D(2016, 3, 1)},
+              {"SF_IG", D(2016, 3, 31)},
+              {"SF_NAP", 21},
+              {"SF_ORA", 168.0}});
     storeRow(kEmp1, 3, pay, "300", 20000, {{"SF_SORSZAM", 2}});
     ASSERT_EQ(store->loadComputation(kEmp1, 3, pay, copy), 2);
     store->replaceComputation(kEmp1, 3, pay, copy);
@@ -54,7 +63,8 @@ TEST_F(Store, LoadThenSaveRoundTripKeepsEveryField) {
 }
 
 TEST_F(Store, SaveLeavesExactlyTheCopyNumberedOneToN) {
-    for (int i = 1; i <= 4; ++i) storeRow(kEmp1, 3, pay, QString::number(99 + i), 1000 * i, {{"SF_SORSZAM", i}});
+    for (int i = 1; i <= 4; ++i)
+        storeRow(kEmp1, 3, pay, QString::number(99 + i), 1000 * i, {{"SF_SORSZAM", i}});
     store->loadComputation(kEmp1, 3, pay, copy);
     copy.first();
     copy.remove();  // "100" goes
@@ -111,7 +121,8 @@ TEST_F(Store, EmployeeRowsComeInMonthAndDateOrder) {
     storeRow(kEmp1, 2, D(2016, 3, 5), "102", 3, {{"SF_SORSZAM", 1}});
     storeRow(kEmp1, 2, D(2016, 2, 20), "100", 4, {{"SF_SORSZAM", 1}});
     std::vector<double> amounts;
-    for (const Record& r : store->employeeRows(kEmp1)) amounts.push_back(r.number("SF_OSSZEG"));
+    for (const Record& r : store->employeeRows(kEmp1))
+        amounts.push_back(r.number("SF_OSSZEG"));
     EXPECT_EQ(amounts, (std::vector<double>{4, 3, 2, 1}));
 }
 
@@ -121,7 +132,10 @@ protected:
     void fill(const std::vector<std::pair<const char*, double>>& items) {
         store->prepareWorkingCopy(copy);
         for (const auto& [code, amount] : items)
-            copyRow({{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", recorded}, {"SF_JCKOD", code},
+            copyRow({{"SF_DGTORZSSZAM", kEmp1},
+                     {"SF_HONAP", 3},
+                     {"SF_KIFIZDAT", recorded},
+                     {"SF_JCKOD", code},
                      {"SF_OSSZEG", amount}});
     }
 };

@@ -45,7 +45,8 @@ TEST_F(WorkingCopy, NumberItemsFollowsCodeThenRecurringSequence) {
 
 TEST_F(WorkingCopy, CodesSortByteByByteWithPrefixesFirst) {
     KeepWorkingCopySorted(copy, true);
-    for (const char* code : {"328", "327A", "3271", "327", "282A", "280", "300"}) copyRow({{"SF_JCKOD", code}});
+    for (const char* code : {"328", "327A", "3271", "327", "282A", "280", "300"})
+        copyRow({{"SF_JCKOD", code}});
     EXPECT_EQ(copyCodes(), (QStringList{"280", "282A", "300", "327", "3271", "327A", "328"}));
     NumberItems(copy);
     int expected = 1;
@@ -54,7 +55,8 @@ TEST_F(WorkingCopy, CodesSortByteByByteWithPrefixesFirst) {
 }
 
 TEST_F(WorkingCopy, UnsortedCopyStaysInAppendOrderUntilAsked) {
-    for (const char* code : {"300", "100"}) copyRow({{"SF_JCKOD", code}});
+    for (const char* code : {"300", "100"})
+        copyRow({{"SF_JCKOD", code}});
     EXPECT_EQ(copyCodes(), (QStringList{"300", "100"}));
     SortWorkingCopy(copy);
     EXPECT_EQ(copyCodes(), (QStringList{"100", "300"}));

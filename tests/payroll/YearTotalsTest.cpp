@@ -54,7 +54,7 @@ TEST_F(YearTotals, GatheredFromEarlierPaymentsOnly) {
     EXPECT_DOUBLE_EQ(t.item108, 5000);
     EXPECT_EQ(t.leaveDaysType1, 3);
     EXPECT_EQ(t.leaveDaysType2, 2);
-    EXPECT_DOUBLE_EQ(t.pensionLiableBase, 108000);   // 100 + 103 + 108
+    EXPECT_DOUBLE_EQ(t.pensionLiableBase, 108000);    // 100 + 103 + 108
     EXPECT_DOUBLE_EQ(t.pensionLiableAmount, 128000);  // the same and 120
     EXPECT_DOUBLE_EQ(t.type1ContributionBase, 108000);
     EXPECT_DOUBLE_EQ(t.chargedPensionBase, 41000);  // 500 carried over and 700A
@@ -110,11 +110,12 @@ TEST(PeriodDaysRule, WholeDaysAndHalfEmptyPeriods) {
     };
     const double d10 = EncodeDate(2016, 3, 10), d14 = EncodeDate(2016, 3, 14);
     const Case cases[] = {
-        {"five days", d10, d14, 5},           {"same day", d10, d10, 1},
-        {"no dates", 0, 0, 1},                {"start only", d10, 0, 1},
-        {"end only", 0, d14, 1},              {"times round to the day", d10 + 0.6, d14 + 0.4, 4},
+        {"five days", d10, d14, 5}, {"same day", d10, d10, 1},
+        {"no dates", 0, 0, 1},      {"start only", d10, 0, 1},
+        {"end only", 0, d14, 1},    {"times round to the day", d10 + 0.6, d14 + 0.4, 4},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(PeriodDays(c.from, c.to), c.days) << c.name;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(PeriodDays(c.from, c.to), c.days) << c.name;
 }
 
 }  // namespace
