@@ -46,6 +46,10 @@ TEST_F(Items, NewItemGetsHeaderCostObjectsAndPayElement) {
     EXPECT_DOUBLE_EQ(f("SF_JARALAP").asFloat(), 200000);
     EXPECT_TRUE(f("SF_ADOALAP").isNull());
     EXPECT_TRUE(f("SF_SORSZAM").isNull());
+    // Stored-and-copied fields stay empty on rows the computation creates.
+    for (const char* name : {"SF_AANOV", "SF_DGALKMIN", "SF_USERCODE", "SF_USERCREATEDATE", "SF_TNUM1",
+                             "SF_TINT5", "SF_TSTR3", "SF_TDAT5", "SF_NAP", "SF_ORA", "SF_SZAMLA"})
+        EXPECT_TRUE(f(name).isNull()) << name;
     EXPECT_TRUE(messages.empty());
 }
 

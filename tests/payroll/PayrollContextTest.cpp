@@ -71,6 +71,24 @@ TEST_F(Context, WorkplacesAndCompany) {
     EXPECT_EQ(ctx->companyCode(), "001");
 }
 
+TEST_F(Context, CompanyRowOfTheCommonTable) {
+    EXPECT_FALSE(store->company().has_value());
+    InsertRow(
+        folder, "Cegek",
+        {{"CG_KOD", "002"}, {"CG_NEV", "Más Kft."}, {"CG_RNEV", "Más"}, {"CG_ADOSZAM", "11111111-1-11"}});
+    InsertRow(folder, "Cegek",
+              {{"CG_KOD", "001"},
+               {"CG_NEV", "Minta Kft."},
+               {"CG_RNEV", "Minta"},
+               {"CG_ADOSZAM", "12345678-2-42"},
+               {"CG_NYITMOD", "E"},
+               {"CG_ELOZOEVIKOD", "007"}});
+    const auto company = store->company();
+    ASSERT_TRUE(company.has_value());
+    EXPECT_EQ(company->text("CG_NEV"), "Minta Kft.");
+    EXPECT_EQ(company->text("CG_ELOZOEVIKOD"), "007");
+}
+
 TEST_F(Context, PeriodIsCheckedWhenRead) {
     for (int month : {0, 13, -1}) {
         ctx->payrollMonth = month;
