@@ -10,14 +10,11 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Values.h"
 
 namespace dv {
 
 namespace {
-
-bool SameDay(double a, double b) {
-    return std::llround(a) == std::llround(b);
-}
 
 bool IsCompanyCode(const QString& code) {
     if (code.size() != 3) return false;
@@ -210,14 +207,24 @@ int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime 
     return n;
 }
 
-void PayrollStore::deleteMatching(const std::function<bool(DataSet&)>& match) {
+void PayrollStore::deleteWhere(const QString& condition, const std::vector<QVariant>& binds) {
     Table& t = payrollTable();
+    // The rows are found through the index, then deleted through the handle like any other delete.
+    std::vector<qint64> ids;
+    {
+        Statement s = t.database()->prepare(
+            QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))), condition));
+        s.bindAll(binds);
+        while (s.step())
+            ids.push_back(s.int64(0));
+    }
     FilterReset reset{t};
-    t.setFilterRecord(match);
-    t.setFiltered(true);
-    t.first();
-    while (!t.eof())
+    t.setFiltered(false);  // a filter left on the handle must not hide a row to delete
+    for (qint64 id : ids) {
+        t.gotoBookmark(Bookmark{id});
         t.remove();
+    }
 }
 
 void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateTime paymentDate,
@@ -228,11 +235,8 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
     {
         Transaction tx(*db);
         // Every stored row of that employee, month and payment date goes, whatever its code.
-        deleteMatching([&](DataSet& d) {
-            return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
-                   d.fieldByName("SF_HONAP").asInteger() == month &&
-                   SameDay(d.fieldByName("SF_KIFIZDAT").asDateTime(), paymentDate);
-        });
+        deleteWhere(QStringLiteral("SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ?"),
+                    {torzsszam, month, IsoDateText(paymentDate)});
         FilterReset reset{t};  // cancels a half-written row when a post fails
         const Bookmark where = copy.bookmark();
         int counter = 0;
@@ -268,12 +272,9 @@ int PayrollStore::saveCarriedOver(const QString& torzsszam, int month, DateTime 
     {
         Transaction tx(*db);
         if (replaceEarlier)
-            deleteMatching([&](DataSet& d) {
-                return d.fieldByName("SF_DGTORZSSZAM").asString() == torzsszam &&
-                       d.fieldByName("SF_HONAP").asInteger() == month &&
-                       SameDay(d.fieldByName("SF_KIFIZDAT").asDateTime(), recordingDate) &&
-                       d.fieldByName("SF_JCKOD").asString() >= QLatin1String("800");
-            });
+            deleteWhere(QStringLiteral(
+                            "SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ? AND SF_JCKOD >= '800'"),
+                        {torzsszam, month, IsoDateText(recordingDate)});
         FilterReset reset{t};
         int counter = 8000;
         for (copy.first(); !copy.eof(); copy.next()) {

@@ -9,6 +9,7 @@
 // so the store never keeps a cursor that another window moves.
 
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <functional>
 #include <map>
@@ -86,7 +87,7 @@ public:
 private:
     template <typename Fn>
     void walk(const QString& base, bool company, Fn&& fn);
-    void deleteMatching(const std::function<bool(DataSet&)>& match);
+    void deleteWhere(const QString& condition, const std::vector<QVariant>& binds);
 
     QString folder_;
     QString code_;
