@@ -23,13 +23,14 @@ bool IsCompanyCode(const QString& code) {
     return true;
 }
 
-// Leaves a handle's filter as it found it (off, no record filter) whatever happens in between.
-struct FilterReset {
+// Gives a handle back as the caller left it: no half-written row, filtering as it was (the session's
+// handle may carry a filter of its own).
+struct HandleGuard {
     Table& t;
-    ~FilterReset() {
+    bool wasFiltered = t.filtered();
+    ~HandleGuard() {
         if (t.state() == DataSetState::Insert || t.state() == DataSetState::Edit) t.cancel();
-        t.setFiltered(false);
-        t.setFilterRecord({});
+        if (t.filtered() != wasFiltered) t.setFiltered(wasFiltered);
     }
 };
 
@@ -219,7 +220,7 @@ void PayrollStore::deleteWhere(const QString& condition, const std::vector<QVari
         while (s.step())
             ids.push_back(s.int64(0));
     }
-    FilterReset reset{t};
+    HandleGuard guard{t};
     t.setFiltered(false);  // a filter left on the handle must not hide a row to delete
     for (qint64 id : ids) {
         t.gotoBookmark(Bookmark{id});
@@ -237,7 +238,7 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         // Every stored row of that employee, month and payment date goes, whatever its code.
         deleteWhere(QStringLiteral("SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ?"),
                     {torzsszam, month, IsoDateText(paymentDate)});
-        FilterReset reset{t};  // cancels a half-written row when a post fails
+        HandleGuard guard{t};  // cancels a half-written row when a post fails
         const Bookmark where = copy.bookmark();
         int counter = 0;
         for (copy.first(); !copy.eof(); copy.next()) {
@@ -275,7 +276,7 @@ int PayrollStore::saveCarriedOver(const QString& torzsszam, int month, DateTime 
             deleteWhere(QStringLiteral(
                             "SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ? AND SF_JCKOD >= '800'"),
                         {torzsszam, month, IsoDateText(recordingDate)});
-        FilterReset reset{t};
+        HandleGuard guard{t};
         int counter = 8000;
         for (copy.first(); !copy.eof(); copy.next()) {
             if (RoundHalfAway(copy.fieldByName("SF_OSSZEG").asFloat()) == 0) continue;

@@ -173,3 +173,33 @@ TEST(PayrollStoreCode, RefusesACodeThatIsNotThreeDigits) {
 
 }  // namespace
 }  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+TEST_F(PayrollFixture, WorksOnAHandleTheSessionAlreadyHolds) {
+    const DateTime pay = D(2016, 3, 10);
+    storeRow(kEmp1, 3, pay, "100", 1, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp1, 3, pay, "102", 2, {{"SF_SORSZAM", 2}});
+    Table session;
+    session.setDatabaseName(folder);
+    session.setTableName("Szamfejt_001");
+    session.open();
+    session.setFilter("SF_HONAP=5");  // a filter some window left on: hides every row of month 3
+    session.setFiltered(true);
+    PayrollStore shared(folder, "001", &session);
+    shared.prepareWorkingCopy(copy);
+    ASSERT_EQ(shared.loadComputation(kEmp1, 3, pay, copy), 2);
+    copy.first();
+    copy.remove();
+    shared.replaceComputation(kEmp1, 3, pay, copy);
+    const auto rows = ReadRows(folder, "Szamfejt_001");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text("SF_JCKOD"), "102");
+    EXPECT_EQ(rows[0].integer("SF_SORSZAM"), 1);
+    EXPECT_TRUE(session.filtered());  // the handle's own filter is given back
+    EXPECT_EQ(session.filter(), "SF_HONAP=5");
+}
+
+}  // namespace
+}  // namespace dv::test
