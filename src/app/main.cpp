@@ -4,6 +4,7 @@
 #include "app/Fomenu.h"
 #include "backup/MentesZip.h"
 #include "core/DataModule1.h"
+#include "core/pickers/Kivalaszt.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
 #include "platform/prompt/Prompt.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     // Windows of the subsystems make themselves reachable from the menu and the large buttons.
     dv::BackupWindowServices backup;
     backup.closeAllTables = [] { dv::DM1().TablaBezar(); };
+    backup.pickCompany = [] { return dv::PickCompanyCode(); };
     dv::SetBackupWindowServices(backup);
     dv::RegisterBackupWindows();
 

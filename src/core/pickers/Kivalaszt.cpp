@@ -1,5 +1,7 @@
 #include "core/pickers/Kivalaszt.h"
 
+#include "core/DataModule1.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -302,6 +304,40 @@ void TKivalasztForm::FormClose() {
     startBookmark_ = {};
     grid_->setDataSet(nullptr);
     if (sources_.copy) sources_.copy->close();
+}
+
+PickListSources DataModulePickListSources(TDM1& dm) {
+    PickListSources s;
+    s.valueSets = &dm.TableErtekkeszlet;
+    s.paymentPlaces = &dm.TableKifhely;
+    s.workplaces = &dm.TableMhely;
+    s.payElements = &dm.TableJogcim;
+    s.employees = &dm.TableDolgozo;
+    s.recurringItems = &dm.TableRJogcim;
+    s.companies = &dm.TableCegek;
+    s.occupations = &dm.TableFEOR;
+    s.copy = &dm.RxMemory2;
+    return s;
+}
+
+std::optional<QString> PickCompanyCode(QWidget* owner) {
+    TDM1& dm = DM1();
+    Table& companies = dm.TableCegek;
+    const bool wasOpen = companies.active();
+    if (!wasOpen) companies.open();
+    struct Restore {
+        Table& t;
+        bool close;
+        ~Restore() {
+            if (close) t.close();
+        }
+    } restore{companies, !wasOpen};
+    TKivalasztForm form(DataModulePickListSources(dm), owner);
+    form.KivalasztBeallit(7, QString(), QStringLiteral("CG_KOD"), 25, QStringLiteral("CG_NEV"), 336,
+                          QStringLiteral("CG_RNEV"), 116, 0);
+    form.exec();
+    if (!form.ErtekAtad() || companies.eof()) return std::nullopt;
+    return companies.fieldByName(QStringLiteral("CG_KOD")).asString();
 }
 
 }  // namespace dv

@@ -29,6 +29,13 @@ struct PickListSources {
     Table* sourceOf(int kind) const;
 };
 
+class TDM1;
+// The data module's tables for the eight kinds, and its RxMemory2 as the copy.
+PickListSources DataModulePickListSources(TDM1& dm);
+// F2 on a company code field: the company pick list (kind 7) over the data module's TableCegek;
+// the chosen CG_KOD, or nullopt after Esc. The table is left as it was found (open or closed).
+std::optional<QString> PickCompanyCode(QWidget* owner = nullptr);
+
 // What a kind follows and searches: the key fields that position the source table, the field the
 // type-ahead searches for each grid column, and the fields whose titles are carried to the copy.
 struct PickListKind {
