@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "app/help/HelpDocument.h"
+#include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
 #include "core/ProgramParameters.h"
@@ -82,7 +83,7 @@ TFomenuForm::TFomenuForm(StartupServices* services, QWidget* parent)
     : QMainWindow(parent), services_(services) {
     setObjectName(QStringLiteral("FomenuForm"));
     if (!services_) {
-        ownServices_ = std::make_unique<EngineStartupServices>();
+        ownServices_ = std::make_unique<EngineStartupServices>(HasDM1() ? &DM1() : nullptr);
         ownServices_->companyMaintenanceStep = [] {
             WindowRegistry::instance().open(QStringLiteral("TTorzskezCegekForm"));
         };

@@ -3,6 +3,8 @@
 
 #include "app/Fomenu.h"
 #include "backup/MentesZip.h"
+#include "core/DataModule1.h"
+#include "core/pickers/Kivalaszt.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
 #include "platform/prompt/Prompt.h"
@@ -22,7 +24,19 @@ int main(int argc, char** argv) {
     // An error that escapes an event handler is logged with the program's state, then shown.
     dv::Application::setLogWriter([](const QString& entry) { dv::WriteProgramLog(entry); });
 
+    // The data module exists before the main window: the start-up sequence works through its handles.
+    dv::DM1Scope dataModule;
+    dv::SetProgramLogTables([] {
+        std::vector<dv::LogTable> list;
+        for (dv::Table* t : dv::DM1().tables()) list.push_back({dv::DM1().handleName(t), t});
+        return list;
+    });
+
     // Windows of the subsystems make themselves reachable from the menu and the large buttons.
+    dv::BackupWindowServices backup;
+    backup.closeAllTables = [] { dv::DM1().TablaBezar(); };
+    backup.pickCompany = [] { return dv::PickCompanyCode(); };
+    dv::SetBackupWindowServices(backup);
     dv::RegisterBackupWindows();
 
     dv::TFomenuForm window;

@@ -1,5 +1,8 @@
 #include "core/Startup.h"
 
+#include "core/DataModule1.h"
+#include "core/YearStartup.h"
+
 #include <exception>
 
 #include "core/Catalogue.h"
@@ -164,7 +167,12 @@ void CheckYearTables() {
     }
 }
 
-EngineStartupServices::EngineStartupServices() : blockA(CheckYearTables) {}
+EngineStartupServices::EngineStartupServices(TDM1* dm) : dm_(dm) {
+    if (dm_)
+        blockA = [dm] { TestOpenStartupTables(*dm); };
+    else
+        blockA = CheckYearTables;
+}
 EngineStartupServices::~EngineStartupServices() = default;
 
 bool EngineStartupServices::localShareOn() {
@@ -197,10 +205,16 @@ void EngineStartupServices::prepareTables() {
 }
 
 void EngineStartupServices::openValueSets() {
-    valueSets_ = std::make_unique<Table>();
+    if (dm_) {
+        valueSets_ = &dm_->TableErtekkeszlet;
+    } else {
+        ownValueSets_ = std::make_unique<Table>();
+        ownValueSets_->setDeclaredFields(CatalogueTable(QStringLiteral("Ertekkeszlet")));
+        valueSets_ = ownValueSets_.get();
+    }
+    valueSets_->close();
     valueSets_->setDatabaseName(CurrentAlias());
     valueSets_->setTableName(QStringLiteral("Ertekkeszlet"));
-    valueSets_->setDeclaredFields(CatalogueTable(QStringLiteral("Ertekkeszlet")));
     valueSets_->setReadOnly(false);
     valueSets_->open();
 }
@@ -230,25 +244,34 @@ void EngineStartupServices::closeValueSets() {
     valueSets_->setTableName(QString());
 }
 
-int EngineStartupServices::companyCount() {
-    Table t;
-    t.setDatabaseName(CurrentAlias());
-    t.setTableName(QStringLiteral("Cegek"));
+namespace {
+// The company table as the start-up reads it: the data module's handle when there is one.
+template <typename Fn>
+auto withCompanies(TDM1* dm, Fn fn) {
+    Table own;
+    Table& t = dm ? dm->TableCegek : own;
+    if (!dm) {
+        t.setDatabaseName(CurrentAlias());
+        t.setTableName(QStringLiteral("Cegek"));
+    }
     t.open();
-    const int n = t.recordCount();
-    t.close();
-    return n;
+    struct Closer {
+        Table& t;
+        ~Closer() { t.close(); }
+    } closer{t};
+    return fn(t);
+}
+}  // namespace
+
+int EngineStartupServices::companyCount() {
+    return withCompanies(dm_, [](Table& t) { return t.recordCount(); });
 }
 
 QString EngineStartupServices::firstCompanyCode() {
-    Table t;
-    t.setDatabaseName(CurrentAlias());
-    t.setTableName(QStringLiteral("Cegek"));
-    t.open();
-    t.first();
-    const QString code = t.eof() ? QString() : t.fieldByName(QStringLiteral("CG_KOD")).asString();
-    t.close();
-    return code;
+    return withCompanies(dm_, [](Table& t) {
+        t.first();
+        return t.eof() ? QString() : t.fieldByName(QStringLiteral("CG_KOD")).asString();
+    });
 }
 
 void EngineStartupServices::selectCompany(const QString& code) {

@@ -15,6 +15,7 @@
 namespace dv {
 
 class Table;
+class TDM1;
 
 class StartupServices {
 public:
@@ -71,7 +72,9 @@ QString ReducedModeText(const QString& head, const QString& error);
 // are replaceable functions, set by whoever provides them.
 class EngineStartupServices : public StartupServices {
 public:
-    EngineStartupServices();
+    // With the data module, block A binds and upgrades its handles, and the value sets and the companies
+    // are read through its TableErtekkeszlet and TableCegek; without it, own handles on the alias.
+    explicit EngineStartupServices(TDM1* dm = nullptr);
     ~EngineStartupServices() override;
 
     // Replaceable steps. Defaults: block A test-opens the common tables and templates against the
@@ -98,7 +101,9 @@ public:
     void showCompanySelection() override;
 
 private:
-    std::unique_ptr<Table> valueSets_;
+    TDM1* dm_ = nullptr;
+    std::unique_ptr<Table> ownValueSets_;
+    Table* valueSets_ = nullptr;
 };
 
 // Block A over the engine alone: adds the ledger table's workplace column when missing and opens and

@@ -13,6 +13,7 @@
 
 #include "app/Fomenu.h"
 #include "core/Catalogue.h"
+#include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
@@ -236,9 +237,27 @@ protected:
     QStringList opened;
 };
 
+// The start-up runs the same with the program's data module (its handles bound, upgraded and used for
+// the value sets and the companies) as with handles of its own.
+class FomenuStartupTest : public FomenuTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        FomenuTest::SetUp();
+        if (GetParam()) dataModule = std::make_unique<DM1Scope>();
+    }
+    void TearDown() override {
+        FomenuTest::TearDown();
+        dataModule.reset();
+    }
+    std::unique_ptr<DM1Scope> dataModule;
+};
+
 }  // namespace
 
-TEST_F(FomenuTest, FreshHomeCreatesTheYearDatabaseAndStoresTheTypedNameUntrimmed) {
+INSTANTIATE_TEST_SUITE_P(DataModule, FomenuStartupTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithDataModule" : "OwnHandles"; });
+
+TEST_P(FomenuStartupTest, FreshHomeCreatesTheYearDatabaseAndStoresTheTypedNameUntrimmed) {
     prompts.answerInput(QStringLiteral("  Kiss Anna "));
     TFomenuForm& w = start();
     EXPECT_TRUE(w.startupRan());
@@ -275,7 +294,7 @@ TEST_F(FomenuTest, NoUserNameEndsTheProgram) {
     }
 }
 
-TEST_F(FomenuTest, StoredNameWithBlanksIsUsedUnchanged) {
+TEST_P(FomenuStartupTest, StoredNameWithBlanksIsUsedUnchanged) {
     prepareYear();
     setUserName(QStringLiteral(" Nagy Béla  "));
     addCompany(QStringLiteral("001"));
@@ -289,7 +308,7 @@ TEST_F(FomenuTest, StoredNameWithBlanksIsUsedUnchanged) {
     EXPECT_EQ(opened, QStringList{QStringLiteral("TCegKivalForm")});
 }
 
-TEST_F(FomenuTest, SingleCompanyIsOpenedDirectly) {
+TEST_P(FomenuStartupTest, SingleCompanyIsOpenedDirectly) {
     prepareYear();
     setUserName(QStringLiteral("Nagy Béla"));
     addCompany(QStringLiteral("004"));
@@ -315,7 +334,7 @@ TEST_F(FomenuTest, CompanyMadeInTheMaintenanceWindowIsOpened) {
     EXPECT_EQ(selected, QStringList{QStringLiteral("009")});
 }
 
-TEST_F(FomenuTest, DamagedTemplateTableGivesReducedMode) {
+TEST_P(FomenuStartupTest, DamagedTemplateTableGivesReducedMode) {
     prepareYear();
     Database::open(YearFolder())->exec(QStringLiteral("ALTER TABLE Dolgozo DROP COLUMN DG_TAJSZ"));
     prompts.answerInput(QStringLiteral("Kiss Anna"));

@@ -1,0 +1,190 @@
+#pragma once
+// The data module: the one object that owns the program's shared table handles, the shared query, the
+// two in-memory tables and their data-source links. Windows and routines of every subsystem reach the
+// year database through it. Besides the handles it gives:
+//  - PostError: a duplicate key or an empty required field becomes a Hungarian message and a silent
+//    abort that leaves the record in editing with the values typed;
+//  - the write-through after every post and delete, so a change is on disk when the call returns;
+//  - the record filters that other windows attach to the handles at run time, whose criteria come from
+//    outside the filtered table (the current employee, Query1's row, the monthly-return headers and
+//    fields of the payroll and carried-over data windows, reached through the accessors below);
+//  - TablaBezar, which flushes and closes every handle before a restore overwrites the files.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/DataSourceLink.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+namespace dv {
+
+class TDM1 {
+public:
+    TDM1();
+    ~TDM1();
+    TDM1(const TDM1&) = delete;
+    TDM1& operator=(const TDM1&) = delete;
+
+    // ---- table handles, in the module's order
+    Table TableCegek;
+    Table TableNaptar;
+    Table TableFEOR;
+    Table TableNyugP;
+    Table TableFokFel;
+    Table TableErtekkeszlet;
+    Table TableKifhely;
+    Table TableMhely;
+    Table TableDolgozo;
+    Table TableDolgRegi;
+    Table TableJogcim;
+    Table TableRJogcim;
+    Table TableSzamfejt;
+    Table TableUtal;
+    Table TableHozzatartozo;
+    Table TableNyilat;
+    Table TableM30;
+    Table TableM29;
+    Table TableK30;
+    Table TableK32;
+    Table TableM292;
+    Table TableM294;
+    Table TableMAB00;
+    Table TableMAB04;
+    Table TableMAB05;
+    Table TableMAB06;
+    Table TableMAB07;
+    Table TableMAB08;
+    Table TableMAB09;
+    Table TableMAB09a;
+    Table TableMAB10;
+    Table TableMAB11;
+    Table TableMAB12;
+    Table TableMAB13;
+    Table TableMAB04a;
+    Table TableMABOSZ;
+    Table TableMABOSZ01;
+    Table TableMABOSZ01b;
+    Table TableMABOSZ02;
+    Table TableMABOSZ02b;
+    Table TableMABOSZ02c;
+    Table Table1;
+
+    Query Query1;
+    MemTable RxMemory1;
+    MemTable RxMemory2;
+
+    // ---- data sources (automatic editing off), one per handle but Table1, and the two memory tables
+    DataSourceLink DataSourceCegek, DataSourceNaptar, DataSourceFEOR, DataSourceNyugP, DataSourceFokFel,
+        DataSourceErtekkeszlet, DataSourceKifhely, DataSourceMhely, DataSourceDolgozo, DataSourceDolgRegi,
+        DataSourceJogcim, DataSourceRJogcim, DataSourceSzamfejt, DataSourceUtal, DataSourceHozzatartozo,
+        DataSourceNyilat, DataSourceM30, DataSourceM29, DataSourceK30, DataSourceK32, DataSourceM292,
+        DataSourceM294, DataSourceMAB00, DataSourceMAB04, DataSourceMAB05, DataSourceMAB06, DataSourceMAB07,
+        DataSourceMAB08, DataSourceMAB09, DataSourceMAB09a, DataSourceMAB10, DataSourceMAB11, DataSourceMAB12,
+        DataSourceMAB13, DataSourceMAB04a, DataSourceMABOSZ, DataSourceMABOSZ01, DataSourceMABOSZ01b,
+        DataSourceMABOSZ02, DataSourceMABOSZ02b, DataSourceMABOSZ02c, DataSourceRxMemory1,
+        DataSourceRxMemory2;
+
+    // ---- lists
+    // Every table handle in the module's order (Table1 last), and in the order TablaBezar closes them.
+    const std::vector<Table*>& tables() const { return tables_; }
+    const std::vector<Table*>& tablesInCloseOrder() const { return closeOrder_; }
+    // The handle of that component name ("TableKifhely"), or nullptr.
+    Table* tableByName(const QString& handleName) const;
+    QString handleName(const Table* table) const;
+    const std::vector<DataSourceLink*>& dataSources() const { return sources_; }
+
+    // Sets the database name of every table handle and of Query1. The handles must be closed.
+    void BindAll(const QString& alias);
+
+    // ---- shared behaviour
+    // The post-error handler of every table handle.
+    void PostError(DataSet& dataSet, const EngineError& error, PostErrorAction& action);
+    // After every post and delete of a table handle: the change must be on disk, or an engine error
+    // reaches the code that posted or deleted. Every handle has it as afterPost and afterDelete; a window
+    // that needs an after-post of its own on a module handle calls it from there too.
+    void WriteThrough(Table& table);
+    // Flushes and closes every open handle in the fixed order; names and settings stay.
+    void TablaBezar();
+    // Keeps the month working copy in key order; the payroll window attaches it as RxMemory1's afterPost.
+    void RxMemory1AfterPost(DataSet& dataSet);
+    // No calendar row can be added through the handle; the calendar window attaches it.
+    void TableNaptarAfterInsert(DataSet& dataSet);
+
+    // ---- record filters (the dataset is the one being filtered, standing on the row tested)
+    bool TorzsszamFilter(DataSet& ds);
+    bool TorzsszamHoFilter(DataSet& ds);
+    bool TorzsszamHoKifizDatFilter(DataSet& ds);
+    bool KifizFilter(DataSet& ds);
+    bool EgyebFilter(DataSet& ds);
+    bool LevonFilter(DataSet& ds);
+    bool MunkahelyFilter(DataSet& ds);
+    bool HozottAdatokFilter(DataSet& ds);
+    bool List_AdatlFilter(DataSet& ds);
+    bool List_CimletjegyzFilter(DataSet& ds);
+    bool List_MNYPbevallFilter(DataSet& ds);
+    bool List_KifizFilter(DataSet& ds);
+    bool List_SzabFilter(DataSet& ds);
+    bool List_MunkidoKedvOsszFilter(DataSet& ds);
+    bool List_HozzatartozoFilter(DataSet& ds);
+    bool MABFilter(DataSet& ds);
+    bool MABOSZFilter(DataSet& ds);
+
+    // One of the filters above as the engine's record-filter callback:
+    //   DM1().TableRJogcim.setFilterRecord(DM1().recordFilter(&TDM1::KifizFilter));
+    using FilterMethod = bool (TDM1::*)(DataSet&);
+    std::function<bool(DataSet&)> recordFilter(FilterMethod method);
+
+    // ---- outside sources of the filters, set by the windows that own them (and by tests).
+    // The payroll window's month field (CurrencyEdit1), payment-date field (DateEdit1) and workplace
+    // field (MaskEdit3), as the texts typed.
+    std::function<QString()> payrollMonthText;
+    std::function<QString()> payrollDateText;
+    std::function<QString()> payrollWorkplaceText;
+    // The carried-over data window's month and recording-date fields.
+    std::function<QString()> carriedOverMonthText;
+    std::function<QString()> carriedOverDateText;
+
+private:
+    void add(Table& table, const QString& handle, const QString& designName, bool declaredFields,
+             DataSourceLink* source);
+    QString currentEmployee();
+    int payrollMonth();
+
+    struct Entry {
+        Table* table;
+        QString handle;
+    };
+    std::vector<Entry> entries_;
+    std::vector<Table*> tables_;
+    std::vector<Table*> closeOrder_;
+    std::vector<DataSourceLink*> sources_;
+};
+
+// The program-wide instance. DM1() throws std::logic_error while there is none.
+TDM1& DM1();
+bool HasDM1();
+TDM1& CreateDM1();  // std::logic_error when one exists already
+void DestroyDM1();
+
+// Creates the program-wide instance for a scope (the application's run, a test).
+class DM1Scope {
+public:
+    DM1Scope() : dm_(&CreateDM1()) {}
+    ~DM1Scope() { DestroyDM1(); }
+    DM1Scope(const DM1Scope&) = delete;
+    DM1Scope& operator=(const DM1Scope&) = delete;
+    TDM1& operator*() const { return *dm_; }
+    TDM1* operator->() const { return dm_; }
+
+private:
+    TDM1* dm_;
+};
+
+// Codes compare as text, byte by byte: a shorter code sorts before its extensions ("327" < "3271").
+int CompareCodes(const QString& a, const QString& b);
+
+}  // namespace dv

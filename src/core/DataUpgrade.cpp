@@ -1,0 +1,173 @@
+#include "core/DataUpgrade.h"
+
+#include <initializer_list>
+
+#include "core/DataModule1.h"
+#include "platform/db/Database.h"
+
+namespace dv {
+
+namespace {
+
+// Closes the handles a step used, also when the step fails half-way (a pending edit is dropped: its
+// transaction is rolled back anyway).
+class CloseOnExit {
+public:
+    CloseOnExit(std::initializer_list<Table*> tables) : tables_(tables) {}
+    ~CloseOnExit() {
+        for (Table* t : tables_)
+            if (t->active()) {
+                t->cancel();
+                t->close();
+            }
+    }
+
+private:
+    std::vector<Table*> tables_;
+};
+
+// Open and close at once; a read-only handle is made writable for it and read-only again.
+void TestOpen(Table& table, bool writable = false) {
+    const bool wasReadOnly = table.readOnly();
+    if (writable) table.setReadOnly(false);
+    try {
+        table.open();
+        table.close();
+    } catch (...) {
+        if (table.active()) table.close();
+        if (writable) table.setReadOnly(wasReadOnly);
+        throw;
+    }
+    if (writable) table.setReadOnly(true);
+}
+
+void UpgradeEmployeeFlags(TDM1& dm) {
+    Table& t = dm.TableDolgozo;
+    Transaction tx(t.database());
+    CloseOnExit closing{&t};
+    t.open();
+    t.first();
+    while (!t.eof()) {
+        // Each flag on its own: a row may lack one, the other, or both.
+        for (const char* flag : {"DG_TSTR1", "DG_TSTR2"})
+            if (t.fieldByName(QLatin1String(flag)).isNull()) {
+                t.edit();
+                t.fieldByName(QLatin1String(flag)).setAsString(QStringLiteral("N"));
+                t.post();
+            }
+        t.next();
+    }
+    t.close();
+    tx.commit();
+}
+
+struct AddedElement {
+    const char* code;
+    const char* name;
+    int row;
+    const char* column;
+};
+
+void UpgradePayElements(TDM1& dm) {
+    Table& t = dm.TableJogcim;
+    Transaction tx(t.database());
+    CloseOnExit closing{&t};
+    t.open();
+    auto found = [&t](const char* code) {
+        return t.locate(QStringLiteral("JC_KOD"), QString::fromLatin1(code));
+    };
+    auto field = [&t](const char* name) -> Field& { return t.fieldByName(QLatin1String(name)); };
+
+    if (found("099") && field("JC_HAVIBEVSOR").isNull()) {
+        t.edit();
+        field("JC_HAVIBEVSOR").setAsInteger(399);
+        field("JC_HAVIBEVOSZL").setAsString(QStringLiteral("A"));
+        t.post();
+    }
+    for (const char* code : {"155", "155A"})
+        if (found(code) && !field("JC_HAVIBEVSOR").isNull() && field("JC_HAVIBEVSOR").asInteger() == 306) {
+            t.edit();
+            field("JC_HAVIBEVSOR").setAsInteger(307);
+            t.post();
+        }
+
+    static const AddedElement added[] = {
+        {"3273", "Kutatói alap", 674, "A"},
+        {"3283", "Kutatói", 674, "C"},
+        {"3274", "Doktorjelölt alap", 675, "A"},
+        {"3284", "Doktorjelölt", 675, "C"},
+    };
+    static const char* const noFlags[] = {
+        "JC_SZJAKOT",       "JC_KEDVTERM",   "JC_NYJKOT",     "JC_EBJKOT",   "JC_SZAKSZKOT",
+        "JC_MPJDOLGKOT",    "JC_MADOJKOT",   "JC_SZHAKOT",    "JC_EHOKIES",  "JC_EHOSZAZ",
+        "JC_LETILT",        "JC_RENDSZ",     "JC_BERJELL",    "JC_ELKULADO", "JC_ALAP1",
+        "JC_ALAP2",         "JC_ALAP3",      "JC_ALAP4",      "JC_ALAP5",    "JC_BALJKOT",
+        "JC_KERESET",       "JC_BKJ",        "JC_KULONADOZO", "JC_AANOV",    "JC_BESZAMOSSZEG",
+        "JC_BESZAMIDOSZTO", "JC_SZAKKEPZES", "JC_EVAKOT",     "JC_EHOLEV",   "JC_VJAR",
+        "JC_BKJEHO",        "JC_KEDVBKJEHO",
+    };
+    for (const AddedElement& e : added) {
+        if (found(e.code)) continue;
+        t.append();
+        field("JC_KOD").setAsString(QString::fromLatin1(e.code));
+        field("JC_NEV").setAsString(QString::fromUtf8(e.name));
+        field("JC_HAVIBEVSOR").setAsInteger(e.row);
+        field("JC_HAVIBEVOSZL").setAsString(QString::fromLatin1(e.column));
+        field("JC_TIPUS").setAsString(QStringLiteral("0"));
+        field("JC_SZAMKEP").setAsString(QStringLiteral("00"));
+        field("JC_KIFIZ").setAsString(QStringLiteral("N"));
+        field("JC_SZAZ").setAsFloat(100);
+        field("JC_JARULKOD").setAsString(QStringLiteral("00"));
+        field("JC_SZABTIP").setAsString(QStringLiteral("0"));
+        field("JC_BERKARTONRA").setAsString(QStringLiteral("I"));
+        for (const char* flag : noFlags)
+            field(flag).setAsString(QStringLiteral("N"));
+        t.post();
+    }
+
+    if (found("137") && field("JC_ADOELSOR").isNull()) {
+        t.edit();
+        field("JC_ADOELSOR").setAsInteger(7);
+        field("JC_ADOELOSZ").setAsString(QStringLiteral("b"));
+        field("JC_ADOELKTG").setAsString(QStringLiteral("c"));
+        t.post();
+    }
+    t.close();
+    tx.commit();
+}
+
+}  // namespace
+
+void UpgradeCompanyData(TDM1& dm) {
+    TestOpen(dm.TableErtekkeszlet, true);
+    TestOpen(dm.TableKifhely);
+    TestOpen(dm.TableMhely);
+
+    UpgradeEmployeeFlags(dm);
+    UpgradePayElements(dm);
+
+    // The lookup fields of the recurring pay elements, the items to transfer and the dependants open the
+    // pay element and employee handles with them; each is closed again once its readers are done.
+    {
+        CloseOnExit closing{&dm.TableRJogcim,      &dm.TableSzamfejt, &dm.TableUtal,
+                            &dm.TableHozzatartozo, &dm.TableJogcim,   &dm.TableDolgozo};
+        TestOpen(dm.TableRJogcim);
+        dm.TableJogcim.close();
+        dm.TableDolgozo.close();
+        TestOpen(dm.TableSzamfejt);
+        TestOpen(dm.TableUtal);
+        dm.TableJogcim.close();
+        TestOpen(dm.TableHozzatartozo);
+        dm.TableDolgozo.close();
+    }
+    TestOpen(dm.TableCegek);
+    TestOpen(dm.TableNaptar);
+    TestOpen(dm.TableFEOR);
+    TestOpen(dm.TableNyugP, true);
+}
+
+void UpgradeCompanyData() {
+    UpgradeCompanyData(DM1());
+}
+
+}  // namespace dv

@@ -1,0 +1,87 @@
+#include "core/YearStartup.h"
+
+#include "core/DataModule1.h"
+#include "core/DataUpgrade.h"
+#include "core/EngineSetup.h"
+#include "core/Paths.h"
+#include "core/YearDatabase.h"
+#include "platform/db/EngineConfig.h"
+#include "platform/db/EngineError.h"
+
+namespace dv {
+
+namespace {
+
+// An unreadable configuration counts as a missing alias: the caller tells the user and stops.
+bool AliasExists(const QString& name) {
+    try {
+        return EngineConfig::load().isAlias(name);
+    } catch (const EngineError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool PrepareYearDatabase() {
+    if (!AliasExists(CurrentAlias())) EnsureParadoxAlias(CurrentAlias(), YearFolder());
+    if (!AliasExists(CurrentAlias())) return false;
+    CreateYearDatabaseIfMissing(AliasPath(CurrentAlias()));
+    return true;
+}
+
+const QStringList& StartupTestOpenTables() {
+    static const QStringList l = {"Ertekkeszlet", "NyugP.DB", "KifHely",  "MHely",       "Dolgozo",
+                                  "Jogcim",       "RJogcim",  "Szamfejt", "Cegek",       "Naptar",
+                                  "FokFel",       "FEOR",     "Utal",     "Hozzatartozo"};
+    return l;
+}
+
+void TestOpenStartupTables(TDM1& dm) {
+    try {
+        dm.Table1.setDatabaseName(CurrentAlias());
+        dm.BindAll(CurrentAlias());
+        AddColumnIfMissing(CurrentAlias(), QStringLiteral("FokFel"), QStringLiteral("FF_SFMUNKSZAM"),
+                           QStringLiteral("CHAR(6)"));
+
+        Table* const handles[] = {&dm.TableErtekkeszlet, &dm.TableNyugP,       &dm.TableKifhely,
+                                  &dm.TableMhely,        &dm.TableDolgozo,     &dm.TableJogcim,
+                                  &dm.TableRJogcim,      &dm.TableSzamfejt,    &dm.TableCegek,
+                                  &dm.TableNaptar,       &dm.TableFokFel,      &dm.TableFEOR,
+                                  &dm.TableUtal,         &dm.TableHozzatartozo};
+        for (Table* t : handles) {
+            t->open();
+            t->close();
+        }
+        // Opening a handle with lookup fields opened their sources too.
+        dm.TableJogcim.close();
+        dm.TableDolgozo.close();
+
+        UpgradeCompanyData(dm);
+    } catch (...) {
+        // Reduced mode follows: no handle may stay open on a table of a damaged set, or the company
+        // switch could not rename it later.
+        for (Table* t : dm.tables())
+            if (t->active()) {
+                t->cancel();
+                t->close();
+            }
+        throw;
+    }
+
+    Table* const perCompany[] = {
+        &dm.TableErtekkeszlet, &dm.TableKifhely, &dm.TableMhely,    &dm.TableDolgozo, &dm.TableDolgRegi,
+        &dm.TableJogcim,       &dm.TableRJogcim, &dm.TableSzamfejt, &dm.TableUtal,    &dm.TableHozzatartozo,
+        &dm.TableNyilat,       &dm.TableM30,     &dm.TableM29,      &dm.TableK30,     &dm.TableK32,
+        &dm.TableM292,         &dm.TableM294};
+    for (Table* t : perCompany) {
+        t->close();
+        t->setTableName(QString());
+    }
+}
+
+void TestOpenStartupTables() {
+    TestOpenStartupTables(DM1());
+}
+
+}  // namespace dv

@@ -1,0 +1,343 @@
+#include "core/pickers/Kivalaszt.h"
+
+#include "core/DataModule1.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "core/pickers/PickerSupport.h"
+
+namespace dv {
+
+Table* PickListSources::sourceOf(int kind) const {
+    switch (kind) {
+        case 1:
+            return valueSets;
+        case 2:
+            return paymentPlaces;
+        case 3:
+            return workplaces;
+        case 4:
+            return payElements;
+        case 5:
+            return employees;
+        case 6:
+            return recurringItems;
+        case 7:
+            return companies;
+        case 8:
+            return occupations;
+        default:
+            return nullptr;
+    }
+}
+
+const PickListKind* PickListKindOf(int kind) {
+    static const PickListKind kinds[8] = {
+        {{"EK_TIPUS", "EK_ERTEK"}, {"EK_ERTEK", "EK_ERTEKNEV", ""}, {"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNEV"}},
+        {{"KH_KOD"}, {"KH_KOD", "KH_NEV", ""}, {"KH_KOD", "KH_NEV"}},
+        {{"MH_KOD"}, {"MH_KOD", "MH_NEV", ""}, {"MH_KOD", "MH_NEV"}},
+        {{"JC_KOD"}, {"JC_KOD", "JC_NEV", ""}, {"JC_KOD", "JC_NEV"}},
+        {{"DG_TORZSSZAM"}, {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD"}, {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD"}},
+        {{"RJ_DGTORZSSZAM", "RJ_JCKOD", "RJ_SORSZAM"},
+         {"RJ_DGTORZSSZAM", "RJ_DGNEV", "RJ_JCKOD"},
+         {"RJ_DGTORZSSZAM", "RJ_DGNEV", "RJ_JCKOD"}},
+        {{"CG_KOD"}, {"CG_KOD", "CG_NEV", "CG_RNEV"}, {"CG_KOD", "CG_NEV", "CG_RNEV"}},
+        {{"FE_KOD"}, {"FE_KOD", "FE_NEV", ""}, {"FE_KOD", "FE_NEV"}},
+    };
+    return kind >= 1 && kind <= 8 ? &kinds[kind - 1] : nullptr;
+}
+
+TKivalasztForm::TKivalasztForm(PickListSources sources, QWidget* owner) : Form(owner), sources_(sources) {
+    setObjectName(QStringLiteral("KivalasztForm"));
+    setWindowTitle(QStringLiteral("Kiválasztás"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setKeyPreview(true);
+    edit1_ = new QLineEdit(this);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->setEnabled(false);
+    edit1_->setGeometry(0, 0, 121, 24);
+    grid_ = new DbGrid(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setGeometry(0, 24, 121, 202);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    timer_.setObjectName(QStringLiteral("Timer1"));
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &TKivalasztForm::Timer1Timer);
+    connect(grid_, &DbGrid::titleClicked, this, &TKivalasztForm::DBGrid1TitleClick);
+    connect(grid_, &DbGrid::cellClicked, this, [this](int, int) { DBGrid1CellClick(); });
+    connect(this, &QDialog::finished, this, [this](int) { FormClose(); });
+    setFixedSize(127, 226);
+}
+
+TKivalasztForm::~TKivalasztForm() {
+    grid_->setDataSet(nullptr);
+}
+
+void TKivalasztForm::KivalasztBeallit(int kind, const QString& filter, const QString& fieldA, int widthA,
+                                      const QString& fieldB, int widthB, const QString& fieldC, int widthC,
+                                      int position) {
+    const PickListKind* k = PickListKindOf(kind);
+    Table* source = sources_.sourceOf(kind);
+    MemTable* copy = sources_.copy;
+    if (!k || !source || !copy)
+        throw EngineError(EngineCode::NoSuchTable,
+                          QStringLiteral("A kiválasztó lista ismeretlen táblát kapott (%1).").arg(kind));
+    // 1. The value sets of one type. The caller's filter is put back when the run ends, so later
+    // look-ups of other types still find their rows.
+    filterChanged_ = false;
+    if (kind == 1 && !filter.isEmpty()) {
+        previousFilter_ = source->filter();
+        previousFiltered_ = source->filtered();
+        filterChanged_ = true;
+        QString quoted = filter;
+        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+        source->setFilter(QStringLiteral("EK_TIPUS='") + quoted + QLatin1Char('\''));
+        source->setFiltered(true);
+        // Filtering puts the table on its first row; the caller's record stays the start.
+    }
+    source_ = source;
+    kind_ = kind;
+    // 2-3. The copy, in the source's order and filter; the source goes back where it was.
+    startBookmark_ = source->bookmark();
+    std::vector<QVariant> startKey;
+    const bool hadRow = !(source->bof() && source->eof()) && startBookmark_.valid();
+    if (hadRow)
+        for (const QString& f : k->keyFields)
+            startKey.push_back(source->fieldByName(f).value());
+    grid_->setDataSet(nullptr);
+    copy->close();
+    copy->copyStructure(*source);
+    copy->open();
+    source->disableControls();
+    try {
+        for (source->first(); !source->eof(); source->next()) {
+            copy->append();
+            for (int i = 0; i < copy->fieldCount(); ++i)
+                if (const Field* f = source->findField(copy->field(i).fieldName()))
+                    copy->field(i).setStoredValue(f->storedValue());
+            copy->post();
+        }
+        if (startBookmark_.valid() && source->bookmarkValid(startBookmark_))
+            source->gotoBookmark(startBookmark_);
+    } catch (...) {
+        source->enableControls();
+        throw;
+    }
+    source->enableControls();
+    copy->first();
+    // 5. Start row.
+    if (position == 1 && hadRow) {
+        if (!copy->locate(k->keyFields.join(QLatin1Char(';')), startKey)) copy->first();
+    }
+    // 6. Titles as the master-data windows show them; the value-set type only when all types are listed.
+    for (int i = 0; i < copy->fieldCount(); ++i) {
+        Field& f = copy->field(i);
+        bool carried = k->labelFields.contains(f.fieldName());
+        if (kind == 1 && filterChanged_ && f.fieldName() == QLatin1String("EK_TIPUS")) carried = false;
+        f.setDisplayLabel(carried ? source->fieldByName(f.fieldName()).displayLabel() : QString());
+    }
+    // 7-8. Columns; the bold title marks the search column.
+    std::vector<DbGridColumn> cols;
+    const std::pair<QString, int> given[3] = {{fieldA, widthA}, {fieldB, widthB}, {fieldC, widthC}};
+    int gridWidth = 0;
+    for (const auto& [name, width] : given) {
+        if (name.isEmpty()) continue;
+        DbGridColumn c;
+        c.fieldName = name;
+        c.width = width;
+        c.bold = cols.empty();
+        cols.push_back(c);
+        gridWidth += 1;
+    }
+    columnCount_ = static_cast<int>(cols.size());
+    grid_->setDataSet(copy);
+    grid_->setColumns(cols);
+    // 9. Width: the columns, a pixel per column and 32 for the indicator and the frame; at least 121.
+    const int s = widthA + widthB + widthC + gridWidth + 32;
+    gridWidth = s > 121 ? s : 121;
+    grid_->setGeometry(0, 24, gridWidth, 202);
+    edit1_->setGeometry(0, 0, gridWidth, 24);
+    setFixedSize(gridWidth + 6, 226);
+}
+
+void TKivalasztForm::showEvent(QShowEvent* event) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + CentredOffset(area.width(), width()),
+             area.top() + CentredOffset(area.height(), height()));
+    }
+    Form::showEvent(event);
+    typeAheadAttached_ = true;
+    edit1_->clear();
+    chosen_ = false;
+    tickCount_ = 0;
+    grid_->setFocus();
+}
+
+void TKivalasztForm::Raall() {
+    MemTable* copy = sources_.copy;
+    const PickListKind* k = PickListKindOf(kind_);
+    if (!source_ || !k || !copy || !copy->active() || (copy->bof() && copy->eof())) return;
+    source_->setKey();
+    for (const QString& f : k->keyFields)
+        source_->fieldByName(f).setStoredValue(copy->fieldByName(f).storedValue());
+    source_->gotoKey();
+}
+
+void TKivalasztForm::choose() {
+    Raall();
+    chosen_ = true;
+    typeAheadAttached_ = false;
+    accept();
+}
+
+bool TKivalasztForm::formKeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            choose();
+            return true;
+        case Qt::Key_Escape:
+            typeAheadAttached_ = false;
+            reject();
+            return true;
+        case Qt::Key_Backspace:
+            if (!typeAheadAttached_) return false;
+            FormKeyPress(QString(), true);
+            return true;
+        default:
+            break;
+    }
+    const QString text = event->text();
+    if (!typeAheadAttached_ || text.isEmpty() || !text[0].isPrint()) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    FormKeyPress(text, false);
+    return true;
+}
+
+bool TKivalasztForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The source table follows the grid when a move key is let go.
+        if (w && w->window() == this && w == QApplication::focusWidget() && !key->isAutoRepeat()) {
+            switch (key->key()) {
+                case Qt::Key_PageUp:
+                case Qt::Key_PageDown:
+                case Qt::Key_Up:
+                case Qt::Key_Down:
+                    Raall();
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void TKivalasztForm::FormKeyPress(const QString& text, bool backspace) {
+    QString s = edit1_->text();
+    if (backspace)
+        s.chop(1);
+    else
+        s += text;
+    edit1_->setText(s);
+    MemTable* copy = sources_.copy;
+    const PickListKind* k = PickListKindOf(kind_);
+    if (copy && copy->active() && k) {
+        if (s.isEmpty()) {
+            copy->first();
+        } else {
+            for (int c = 0; c < columnCount_ && c < 3; ++c) {
+                if (!grid_->columns()[static_cast<size_t>(c)].bold) continue;
+                const QString& field = k->searchFields[static_cast<size_t>(c)];
+                if (!field.isEmpty())
+                    copy->locate(field, QVariant(s),
+                                 LocateOptions{.caseInsensitive = true, .partialKey = true});
+            }
+        }
+    }
+    if (!timer_.isActive()) timer_.start();
+    tickCount_ = 0;
+    Raall();
+}
+
+void TKivalasztForm::Timer1Timer() {
+    ++tickCount_;
+    if (tickCount_ >= 10) {
+        edit1_->clear();
+        tickCount_ = 0;
+        timer_.stop();
+    }
+}
+
+void TKivalasztForm::DBGrid1TitleClick(int column) {
+    if (column < 0 || column >= columnCount_ || column > 2) return;
+    for (int c = 0; c < columnCount_; ++c)
+        grid_->setColumnTitleBold(c, c == column);
+    sources_.copy->sortOnFields(grid_->columns()[static_cast<size_t>(column)].fieldName, true);
+    grid_->reload();
+}
+
+void TKivalasztForm::DBGrid1CellClick() {
+    choose();
+}
+
+void TKivalasztForm::FormClose() {
+    timer_.stop();
+    if (source_ && source_->active()) {
+        Bookmark keep = chosen_ ? source_->bookmark() : startBookmark_;
+        if (filterChanged_) {
+            source_->setFilter(previousFilter_);
+            source_->setFiltered(previousFiltered_);
+            filterChanged_ = false;
+        }
+        if (keep.valid() && source_->bookmarkValid(keep)) source_->gotoBookmark(keep);
+    }
+    startBookmark_ = {};
+    grid_->setDataSet(nullptr);
+    if (sources_.copy) sources_.copy->close();
+}
+
+PickListSources DataModulePickListSources(TDM1& dm) {
+    PickListSources s;
+    s.valueSets = &dm.TableErtekkeszlet;
+    s.paymentPlaces = &dm.TableKifhely;
+    s.workplaces = &dm.TableMhely;
+    s.payElements = &dm.TableJogcim;
+    s.employees = &dm.TableDolgozo;
+    s.recurringItems = &dm.TableRJogcim;
+    s.companies = &dm.TableCegek;
+    s.occupations = &dm.TableFEOR;
+    s.copy = &dm.RxMemory2;
+    return s;
+}
+
+std::optional<QString> PickCompanyCode(QWidget* owner) {
+    TDM1& dm = DM1();
+    Table& companies = dm.TableCegek;
+    const bool wasOpen = companies.active();
+    if (!wasOpen) companies.open();
+    struct Restore {
+        Table& t;
+        bool close;
+        ~Restore() {
+            if (close) t.close();
+        }
+    } restore{companies, !wasOpen};
+    TKivalasztForm form(DataModulePickListSources(dm), owner);
+    form.KivalasztBeallit(7, QString(), QStringLiteral("CG_KOD"), 25, QStringLiteral("CG_NEV"), 336,
+                          QStringLiteral("CG_RNEV"), 116, 0);
+    form.exec();
+    if (!form.ErtekAtad() || companies.eof()) return std::nullopt;
+    return companies.fieldByName(QStringLiteral("CG_KOD")).asString();
+}
+
+}  // namespace dv

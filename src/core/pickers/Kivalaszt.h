@@ -1,0 +1,98 @@
+#pragma once
+// The code picker of the master tables: a copy of one of eight tables in a read-only grid, a
+// type-ahead line above it, a choice by Enter or a click. After a choice the chosen record is current
+// in the source table; without one the source table is back on the record it stood on before.
+#include <QTimer>
+#include <array>
+
+#include "platform/db/MemTable.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+
+namespace dv {
+
+// The tables a pick list can list, and the in-memory table it copies them into. The data module
+// fills it with its own handles; a kind whose table is missing cannot be opened.
+struct PickListSources {
+    Table* valueSets = nullptr;       // kind 1
+    Table* paymentPlaces = nullptr;   // kind 2
+    Table* workplaces = nullptr;      // kind 3
+    Table* payElements = nullptr;     // kind 4
+    Table* employees = nullptr;       // kind 5
+    Table* recurringItems = nullptr;  // kind 6
+    Table* companies = nullptr;       // kind 7
+    Table* occupations = nullptr;     // kind 8
+    MemTable* copy = nullptr;         // the pick list's own copy of the listed rows
+    Table* sourceOf(int kind) const;
+};
+
+class TDM1;
+// The data module's tables for the eight kinds, and its RxMemory2 as the copy.
+PickListSources DataModulePickListSources(TDM1& dm);
+// F2 on a company code field: the company pick list (kind 7) over the data module's TableCegek;
+// the chosen CG_KOD, or nullopt after Esc. The table is left as it was found (open or closed).
+std::optional<QString> PickCompanyCode(QWidget* owner = nullptr);
+
+// What a kind follows and searches: the key fields that position the source table, the field the
+// type-ahead searches for each grid column, and the fields whose titles are carried to the copy.
+struct PickListKind {
+    QStringList keyFields;
+    std::array<QString, 3> searchFields;
+    QStringList labelFields;
+};
+// Kinds 1 to 8; nullptr for any other.
+const PickListKind* PickListKindOf(int kind);
+
+class TKivalasztForm : public Form {
+    Q_OBJECT
+public:
+    explicit TKivalasztForm(PickListSources sources, QWidget* owner = nullptr);
+    ~TKivalasztForm() override;
+
+    // Prepares a run. Filter (kind 1 only) is the value-set type to list; empty names add no column;
+    // Position 1 starts on the source table's current record.
+    void KivalasztBeallit(int kind, const QString& filter, const QString& fieldA, int widthA,
+                          const QString& fieldB, int widthB, const QString& fieldC, int widthC, int position);
+    // True when the last run ended with a choice.
+    bool ErtekAtad() const { return chosen_; }
+    // Moves the source table to the grid's current row (by the kind's key).
+    void Raall();
+
+    // The one-second timer of the type-ahead, and one tick of it (tests drive it instead of waiting).
+    QTimer* typeAheadTimer() { return &timer_; }
+    void Timer1Timer();
+    int tickCount() const { return tickCount_; }
+
+protected:
+    bool formKeyDown(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormKeyPress(const QString& text, bool backspace);
+    void DBGrid1TitleClick(int column);
+    void DBGrid1CellClick();
+    void FormClose();
+    void choose();
+
+    PickListSources sources_;
+    QLineEdit* edit1_;
+    DbGrid* grid_;
+    QTimer timer_;
+    int kind_ = 0;
+    Table* source_ = nullptr;
+    Bookmark startBookmark_;
+    int columnCount_ = 0;
+    bool chosen_ = false;
+    int tickCount_ = 0;
+    bool typeAheadAttached_ = false;
+    // The value-set table's filter as it was before a kind-1 run changed it.
+    bool filterChanged_ = false;
+    QString previousFilter_;
+    bool previousFiltered_ = false;
+};
+
+}  // namespace dv

@@ -1,0 +1,380 @@
+#include "core/pickers/KivalasztSQL.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/Dates.h"
+
+namespace dv {
+
+namespace {
+
+QRect WorkArea(const QWidget* w) {
+    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QString ValueText(const Field& f) {
+    if (f.isNull()) return QString();
+    if (f.dataType() == FieldType::Date) return DateToTextOrEmpty(f.asDateTime());
+    return f.asString();
+}
+
+}  // namespace
+
+TKivalasztSQLForm::TKivalasztSQLForm(QWidget* owner) : Form(owner) {
+    setObjectName(QStringLiteral("KivalasztSQLForm"));
+    setWindowTitle(QStringLiteral("Kiválasztás"));
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setKeyPreview(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    panel1_ = new QFrame(this);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    edit1_ = new QLineEdit(panel1_);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->setEnabled(false);
+    panel1_->setFixedHeight(edit1_->sizeHint().height());
+    layout->addWidget(panel1_);
+    auto* panel2 = new QFrame(this);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* p2 = new QVBoxLayout(panel2);
+    p2->setContentsMargins(0, 0, 0, 0);
+    grid_ = new DbGrid(panel2);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setColumnsMovable(true);
+    grid_->setDataSet(&query_);
+    p2->addWidget(grid_);
+    layout->addWidget(panel2, 1);
+    panel3_ = new QFrame(this);
+    panel3_->setObjectName(QStringLiteral("Panel3"));
+    panel3_->setFixedHeight(72);
+    auto* p3 = new QVBoxLayout(panel3_);
+    p3->setContentsMargins(0, 0, 0, 0);
+    listBox1_ = new QListWidget(panel3_);
+    listBox1_->setObjectName(QStringLiteral("ListBox1"));
+    p3->addWidget(listBox1_);
+    layout->addWidget(panel3_);
+
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* name, const QString& caption) {
+        QAction* a = popup_->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    tol_ = item("PopupTol", QStringLiteral("-tól (Szűrés)"));
+    ig_ = item("PopupIg", QStringLiteral("-ig (Szűrés)"));
+    popup_->addSeparator();
+    torles_ = item("PopupTorles", QStringLiteral("Szűrés törlése"));
+    popup_->addSeparator();
+    szuroFeltetelek_ = item("PopupSzuroFeltetelek", QStringLiteral("Szűrő feltételek"));
+    szuroFeltetelek_->setCheckable(true);
+    popup_->addSeparator();
+    teljesTartalom_ = item("PopupTeljesTartalom", QStringLiteral("Teljes tartalom"));
+    teljesTartalom_->setCheckable(true);
+    for (QAction* a : {tol_, ig_, torles_})
+        connect(a, &QAction::triggered, this, [this, a] { PupupClick(a); });
+    // The check mark flips itself when the item is triggered; the handlers follow it.
+    connect(szuroFeltetelek_, &QAction::triggered, this, [this] { PopupSzuroFeltetelekClick(); });
+    connect(teljesTartalom_, &QAction::triggered, this, [this] { PopupTeljesTartalomClick(); });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popup_->popup(grid_->viewport()->mapToGlobal(p)); });
+
+    timer_.setObjectName(QStringLiteral("Timer1"));
+    timer_.setInterval(1000);
+    connect(&timer_, &QTimer::timeout, this, &TKivalasztSQLForm::Timer1Timer);
+    connect(grid_, &DbGrid::titleClicked, this, &TKivalasztSQLForm::DBGrid1TitleClick);
+    connect(grid_, &DbGrid::columnMoved, this, &TKivalasztSQLForm::DBGrid1ColumnMoved);
+    connect(grid_, &DbGrid::cellClicked, this, [this](int, int) { PositionSourceOnChoice(); });
+    connect(grid_, &DbGrid::cellDoubleClicked, this, [this](int, int) {
+        PositionSourceOnChoice();
+        chosen_ = true;
+        accept();
+    });
+    connect(this, &QDialog::finished, this, [this](int) { FormClose(); });
+    resize(146, 343);
+}
+
+TKivalasztSQLForm::~TKivalasztSQLForm() {
+    grid_->setDataSet(nullptr);
+}
+
+QString TKivalasztSQLForm::selectLine(const QStringList& names) const {
+    return QStringLiteral("Select ") + names.join(QStringLiteral(", ")) + QStringLiteral(" From '") +
+           source_->tableName() + QLatin1Char('\'');
+}
+
+void TKivalasztSQLForm::openQuery() {
+    // Every value reaches the query bound: the caller's and the filters' alike.
+    for (const auto& [name, value] : whereParams_)
+        BindVariant(query_.paramByName(name), value);
+    for (const auto& p : filterParams_)
+        BindTyped(query_.paramByName(p.name), p.type, p.value);
+    query_.open();
+}
+
+void TKivalasztSQLForm::SqlPickListSetup(Table* source, const std::vector<Field*>& fields,
+                                         const std::vector<qint16>& widths, const WhereClause& where,
+                                         int position) {
+    if (!source || fields.empty() || fields.size() != widths.size())
+        throw EngineError(EngineCode::FieldNotFound,
+                          QStringLiteral("A kiválasztó lista mezői és szélességei nem egyeznek."));
+    query_.close();
+    source_ = source;
+    startBookmark_ = source->bookmark();
+    query_.setDatabase(source->database());
+    QStringList names, order;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        names << fields[i]->fieldName();
+        order << QString::number(i + 1);
+    }
+    query_.sql().clear();
+    query_.sql() << selectLine(names);
+    hasWhere_ = !where.text.trimmed().isEmpty();
+    whereParams_ = hasWhere_ ? where.params : decltype(whereParams_){};
+    filterParams_.clear();
+    if (hasWhere_) query_.sql() << where.text;
+    query_.sql() << QStringLiteral("Order By ") + order.join(QStringLiteral(", "));
+    widths_.clear();
+    short sum = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        widths_[fields[i]->fieldName()] = widths[i] == 0 ? -1 : widths[i];
+        sum = static_cast<short>(sum + widths[i] + 1);  // kept within 16 bits
+    }
+    openQuery();
+    if (position == 1 && !(source->bof() && source->eof())) {
+        std::vector<QVariant> values;
+        for (Field* f : fields)
+            values.push_back(f->value());
+        if (!query_.locate(names.join(QLatin1Char(';')), values)) query_.first();
+    }
+    RefreshGridColumns();
+    int width = std::max(146, sum + 42);
+    width = std::min(width, WorkArea(this).width());
+    resize(width, height());
+    PositionSourceOnChoice();
+}
+
+void TKivalasztSQLForm::RefreshGridColumns() {
+    std::vector<DbGridColumn> cols;
+    for (int i = 0; i < query_.fieldCount(); ++i) {
+        DbGridColumn c;
+        c.fieldName = query_.field(i).fieldName();
+        const auto w = widths_.find(c.fieldName);
+        const int width = w == widths_.end() ? 64 : w->second;
+        c.visible = width != -1;
+        c.width = std::max(0, width);
+        if (const Field* f = source_ ? source_->findField(c.fieldName) : nullptr) c.title = f->displayLabel();
+        c.bold = i == 0;
+        cols.push_back(c);
+    }
+    grid_->setColumns(cols);
+}
+
+void TKivalasztSQLForm::PositionSourceOnChoice() {
+    if (!source_ || !query_.active() || (query_.bof() && query_.eof())) return;
+    source_->setKey();
+    for (int i = 0; i < source_->fieldCount(); ++i) {
+        Field& f = source_->field(i);
+        if (const Field* q = query_.findField(f.fieldName())) {
+            try {
+                f.setValue(q->value());
+            } catch (const EngineError&) {
+                // A field outside the key takes no value in key mode; the next one is tried.
+            }
+        }
+    }
+    source_->gotoKey();
+    BuildRecordHint();
+}
+
+void TKivalasztSQLForm::BuildRecordHint() {
+    QStringList lines;
+    if (source_ && source_->active() && !(source_->bof() && source_->eof()))
+        for (int i = 0; i < source_->fieldCount(); ++i) {
+            const Field& f = source_->field(i);
+            lines << f.displayLabel() + QStringLiteral(": ") + ValueText(f);
+        }
+    // One line per field; a line break the hint window understands.
+    hint_ = lines.join(QLatin1Char('\n'));
+    grid_->setToolTip(teljesTartalom_->isChecked() ? hint_ : QString());
+}
+
+void TKivalasztSQLForm::showEvent(QShowEvent* event) {
+    const QRect area = WorkArea(this);
+    move(area.left() + CentredOffset(area.width(), width()),
+         area.top() + CentredOffset(area.height(), height()));
+    Form::showEvent(event);
+    typeAheadAttached_ = true;
+    edit1_->clear();
+    panel3_->hide();
+    szuroFeltetelek_->setChecked(false);
+    teljesTartalom_->setChecked(false);
+    grid_->setToolTip(QString());
+    listBox1_->clear();
+    chosen_ = false;
+    tickCount_ = 0;
+    grid_->setFocus();
+}
+
+void TKivalasztSQLForm::resizeEvent(QResizeEvent* event) {
+    Form::resizeEvent(event);
+    edit1_->setGeometry(0, 0, grid_->width(), panel1_->height());
+}
+
+bool TKivalasztSQLForm::formKeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            PositionSourceOnChoice();
+            chosen_ = true;
+            typeAheadAttached_ = false;
+            accept();
+            return true;
+        case Qt::Key_Escape:
+            typeAheadAttached_ = false;
+            reject();
+            return true;
+        case Qt::Key_Backspace:
+            if (!typeAheadAttached_) return false;
+            FormKeyPress(QString(), true);
+            return true;
+        default:
+            break;
+    }
+    const QString text = event->text();
+    if (!typeAheadAttached_ || text.isEmpty() || !text[0].isPrint()) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    FormKeyPress(text, false);
+    return true;
+}
+
+bool TKivalasztSQLForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (w && w->window() == this && w == QApplication::focusWidget() && !key->isAutoRepeat()) {
+            switch (key->key()) {
+                case Qt::Key_PageUp:
+                case Qt::Key_PageDown:
+                case Qt::Key_Up:
+                case Qt::Key_Down:
+                    PositionSourceOnChoice();
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void TKivalasztSQLForm::FormKeyPress(const QString& text, bool backspace) {
+    QString s = edit1_->text();
+    if (backspace)
+        s.chop(1);
+    else
+        s += text;
+    edit1_->setText(s);
+    if (query_.active() && query_.fieldCount() > 0) {
+        if (s.isEmpty()) {
+            query_.first();
+        } else {
+            try {
+                query_.locate(query_.field(0).fieldName(), QVariant(s),
+                              LocateOptions{.caseInsensitive = true, .partialKey = true});
+            } catch (const EngineError&) {
+                // Letters typed against a number or date column find nothing.
+            }
+        }
+    }
+    if (!timer_.isActive()) timer_.start();
+    tickCount_ = 0;
+    PositionSourceOnChoice();
+}
+
+void TKivalasztSQLForm::Timer1Timer() {
+    ++tickCount_;
+    if (tickCount_ >= 10) {
+        edit1_->clear();
+        tickCount_ = 0;
+        timer_.stop();
+    }
+}
+
+void TKivalasztSQLForm::DBGrid1TitleClick(int column) {
+    if (column <= 0 || column >= query_.fieldCount()) return;
+    DBGrid1ColumnMoved(column, 0);
+}
+
+void TKivalasztSQLForm::DBGrid1ColumnMoved(int from, int to) {
+    QStringList names = query_.fieldNames();
+    if (from < 0 || from >= names.size() || to < 0 || to >= names.size()) return;
+    names.move(from, to);
+    query_.close();
+    query_.sql()[0] = selectLine(names);
+    openQuery();
+    RefreshGridColumns();
+    PositionSourceOnChoice();
+}
+
+void TKivalasztSQLForm::PupupClick(QAction* item) {
+    if (!query_.active() && item != torles_) return;
+    if (item == tol_ || item == ig_) {
+        if (query_.fieldCount() == 0 || !source_) return;
+        const QString n = query_.field(0).fieldName();
+        const Field& sf = source_->fieldByName(n);
+        // The value is bound, never pasted into the text: a quote in it is just a character.
+        const QString p = QStringLiteral("Szuro%1").arg(filterParams_.size() + 1);
+        const QString op = item == tol_ ? QStringLiteral(" >= ") : QStringLiteral(" <= ");
+        query_.close();
+        const QString line = (query_.sql().size() == 2 ? QStringLiteral("Where ") : QStringLiteral("And ")) +
+                             n + op + QLatin1Char(':') + p;
+        query_.sql().insert(query_.sql().size() - 1, line);
+        filterParams_.push_back({p, sf.dataType(), sf.value()});
+        listBox1_->addItem(sf.displayLabel() + QStringLiteral("..........") + ValueText(sf) +
+                           (item == tol_ ? QStringLiteral(" -tól") : QStringLiteral(" -ig")));
+        openQuery();
+    } else if (item == torles_) {
+        query_.close();
+        const int keep = hasWhere_ ? 2 : 1;
+        while (query_.sql().size() > keep + 1)
+            query_.sql().removeAt(keep);
+        filterParams_.clear();
+        listBox1_->clear();
+        openQuery();
+    }
+    RefreshGridColumns();
+    PositionSourceOnChoice();
+}
+
+void TKivalasztSQLForm::PopupSzuroFeltetelekClick() {
+    panel3_->setVisible(szuroFeltetelek_->isChecked());
+}
+
+void TKivalasztSQLForm::PopupTeljesTartalomClick() {
+    grid_->setToolTip(teljesTartalom_->isChecked() ? hint_ : QString());
+}
+
+void TKivalasztSQLForm::FormClose() {
+    timer_.stop();
+    if (!chosen_ && source_ && source_->active() && startBookmark_.valid() &&
+        source_->bookmarkValid(startBookmark_))
+        source_->gotoBookmark(startBookmark_);
+    startBookmark_ = {};
+    query_.close();
+    query_.sql().clear();
+}
+
+}  // namespace dv

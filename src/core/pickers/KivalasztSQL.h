@@ -1,0 +1,91 @@
+#pragma once
+// The second code picker: chosen columns of any table through a query, with the caller's where clause,
+// sorting by any column, type-ahead on the first column, from/to filters on it, and the whole record
+// in a hint. The chosen record is left current in the source table; without a choice the source
+// goes back to the record it stood on before.
+#include <QTimer>
+#include <map>
+
+#include "core/pickers/PickerSupport.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QAction;
+class QFrame;
+
+namespace dv {
+
+class TKivalasztSQLForm : public Form {
+    Q_OBJECT
+public:
+    explicit TKivalasztSQLForm(QWidget* owner = nullptr);
+    ~TKivalasztSQLForm() override;
+
+    // Fields are the listed columns of Source in order (every key field of Source among them, width 0
+    // when not to be seen); a width of 0 hides a column. Where is a whole clause starting with "Where"
+    // (values as placeholders with their values), or blank. Position 1 starts on Source's current record.
+    void SqlPickListSetup(Table* source, const std::vector<Field*>& fields, const std::vector<qint16>& widths,
+                          const WhereClause& where, int position);
+    bool SqlPickListChosen() const { return chosen_; }
+
+    // The filter items of the pop-up menu.
+    void PupupClick(QAction* item);
+    void PopupSzuroFeltetelekClick();
+    void PopupTeljesTartalomClick();
+    // Moves a column; the rows are then sorted by the columns in their new order.
+    void DBGrid1ColumnMoved(int from, int to);
+    void DBGrid1TitleClick(int column);
+
+    QTimer* typeAheadTimer() { return &timer_; }
+    void Timer1Timer();
+    Query& query() { return query_; }
+    // The whole current source record, one "<label>: <value>" line per field.
+    QString recordHint() const { return hint_; }
+
+protected:
+    bool formKeyDown(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormKeyPress(const QString& text, bool backspace);
+    void PositionSourceOnChoice();
+    void RefreshGridColumns();
+    void BuildRecordHint();
+    void FormClose();
+    void openQuery();
+    QString selectLine(const QStringList& names) const;
+
+    QFrame* panel1_;
+    QLineEdit* edit1_;
+    DbGrid* grid_;
+    QFrame* panel3_;
+    QListWidget* listBox1_;
+    QMenu* popup_;
+    QAction *tol_, *ig_, *torles_, *szuroFeltetelek_, *teljesTartalom_;
+    QTimer timer_;
+    Query query_;
+    Table* source_ = nullptr;
+    Bookmark startBookmark_;
+    bool hasWhere_ = false;
+    bool chosen_ = false;
+    int tickCount_ = 0;
+    bool typeAheadAttached_ = false;
+    std::map<QString, int> widths_;  // by field name: pixels, -1 hidden
+    std::vector<std::pair<QString, QVariant>> whereParams_;
+    struct FilterParam {
+        QString name;
+        FieldType type;
+        QVariant value;
+    };
+    std::vector<FilterParam> filterParams_;
+    QString hint_;
+};
+
+}  // namespace dv

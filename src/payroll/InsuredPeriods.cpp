@@ -1,0 +1,175 @@
+#include "payroll/InsuredPeriods.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/Rounding.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/PayrollErrors.h"
+#include "platform/db/MemTable.h"
+
+namespace dv {
+
+namespace {
+
+bool InterruptsInsurance(const Record* pe) {
+    return pe && pe->text("JC_JARULKOD") > QLatin1String("00");
+}
+
+int DaysOfPayrollMonth(const PayrollContext& ctx) {
+    return DaysInMonth(PayrollYear(ctx), PayrollMonth(ctx));
+}
+
+// Walks the working copy without losing the caller's row.
+template <typename Fn>
+void EachItem(MemTable& copy, Fn&& fn) {
+    copy.checkBrowseMode();
+    const Bookmark where = copy.bookmark();
+    for (copy.first(); !copy.eof(); copy.next())
+        fn(copy);
+    if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
+}
+
+}  // namespace
+
+int PayrollYear(const PayrollContext& ctx) {
+    return ctx.processingYear;
+}
+
+int PayrollMonth(const PayrollContext& ctx) {
+    return ctx.month();
+}
+
+DateTime PayrollMonthStart(const PayrollContext& ctx) {
+    return EncodeDate(PayrollYear(ctx), PayrollMonth(ctx), 1);
+}
+
+DateTime PayrollMonthEnd(const PayrollContext& ctx) {
+    return EncodeDate(PayrollYear(ctx), PayrollMonth(ctx), DaysOfPayrollMonth(ctx));
+}
+
+DateTime MonthStartOf(DateTime date) {
+    const Ymd d = DecodeDate(date);
+    return EncodeDate(d.year, d.month, 1);
+}
+
+DateTime MonthEndOf(DateTime date) {
+    const Ymd d = DecodeDate(date);
+    return EncodeDate(d.year, d.month, DaysInMonth(d.year, d.month));
+}
+
+DateTime NextMonthStartOf(DateTime date) {
+    const Ymd d = DecodeDate(date);
+    return d.month == 12 ? EncodeDate(d.year + 1, 1, 1) : EncodeDate(d.year, d.month + 1, 1);
+}
+
+DateTime ClipPeriodStart(const PayrollContext& ctx, DateTime a, DateTime b) {
+    return LaterNonZeroDate(LaterNonZeroDate(a, b), PayrollMonthStart(ctx));
+}
+
+DateTime ClipPeriodEnd(const PayrollContext& ctx, DateTime a, DateTime b) {
+    return EarlierNonZeroDate(EarlierNonZeroDate(a, b), PayrollMonthEnd(ctx));
+}
+
+bool IsInPayrollMonth(const PayrollContext& ctx, DateTime date) {
+    if (date == 0) return false;
+    const Ymd d = DecodeDate(date);
+    return d.year == PayrollYear(ctx) && d.month == PayrollMonth(ctx);
+}
+
+int EmploymentDaysInMonth(const PayrollContext& ctx) {
+    const int days = DaysOfPayrollMonth(ctx);
+    int from = 1;
+    int to = days;
+    const DateTime entry = ctx.employee().date("DG_BELEPDAT");
+    const DateTime exit = ctx.employee().date("DG_KILEPDAT");
+    if (IsInPayrollMonth(ctx, entry)) from = DecodeDate(entry).day;
+    if (IsInPayrollMonth(ctx, exit)) to = DecodeDate(exit).day;
+    return to >= from ? to - from + 1 : days;
+}
+
+int AbsentContributionDays(PayrollContext& ctx) {
+    int n = 0;
+    EachItem(ctx.workingCopy(), [&](MemTable& copy) {
+        if (InterruptsInsurance(ctx.payElement(copy.fieldByName("SF_JCKOD").asString())))
+            n += static_cast<int>(copy.fieldByName("SF_NAP").asInteger());
+    });
+    return n;
+}
+
+int InsuredDaysInMonth(PayrollContext& ctx) {
+    int n = EmploymentDaysInMonth(ctx) - AbsentContributionDays(ctx);
+    if (n == DaysOfPayrollMonth(ctx)) n = 30;
+    return std::clamp(n, 0, 30);
+}
+
+bool PartialMonthEmployment(const PayrollContext& ctx) {
+    return EmploymentDaysInMonth(ctx) != DaysOfPayrollMonth(ctx);
+}
+
+std::int64_t ComputeInsuredPeriods(PayrollContext& ctx, std::int64_t excludedNumber) {
+    const int month = PayrollMonth(ctx);
+    const Record& e = ctx.employee();
+    const double minimumWage = ctx.settingNumber(QStringLiteral("32"));
+    const double x = std::max(e.number("DG_VALLALKMINBER"), e.number("DG_PIACIERT"));
+
+    // Per month: calendar days, days before entry, days after exit, days without insurance, base.
+    std::array<double, 13> days{}, beforeEntry{}, afterExit{}, absent{}, base{};
+    if (x <= minimumWage) {
+        EachItem(ctx.workingCopy(), [&](MemTable& copy) {
+            if (copy.fieldByName("SF_SORSZAM").asInteger() == excludedNumber) return;
+            if (!InterruptsInsurance(ctx.payElement(copy.fieldByName("SF_JCKOD").asString()))) return;
+            const auto m = copy.fieldByName("SF_HONAP").asInteger();
+            if (m < 1 || m > 12)
+                throw PayrollError(QStringLiteral("Hibás hónap a számfejtési sorban: %1").arg(m));
+            absent[static_cast<size_t>(m)] +=
+                PeriodDays(copy.fieldByName("SF_TOL").asDateTime(), copy.fieldByName("SF_IG").asDateTime());
+        });
+        for (int m = 1; m <= 12; ++m)
+            absent[static_cast<size_t>(m)] += ctx.totals().daysWithoutInsurance[static_cast<size_t>(m)];
+    }
+    for (int m = 1; m <= 12; ++m) {
+        base[static_cast<size_t>(m)] = m == 1 ? ctx.settingNumber(QStringLiteral("43")) : minimumWage;
+        if (x > minimumWage) base[static_cast<size_t>(m)] = x;
+    }
+    for (const CalendarDay& d : ctx.calendar())
+        if (d.month >= 1 && d.month <= 12) days[static_cast<size_t>(d.month)] += 1;
+
+    int entryMonth = 0;
+    int exitMonth = 12;
+    const DateTime entry = e.date("DG_BELEPDAT");
+    const DateTime exit = e.date("DG_KILEPDAT");
+    for (const CalendarDay& d : ctx.calendar()) {
+        if (d.month < 1 || d.month > 12) continue;
+        if (entry != 0 && std::llround(d.date) == std::llround(entry)) {
+            beforeEntry[static_cast<size_t>(d.month)] = d.day - 1;
+            entryMonth = d.month;
+        }
+        if (exit != 0 && std::llround(d.date) == std::llround(exit)) {
+            // The days after the exit day: the month's days less the exit day.
+            afterExit[static_cast<size_t>(d.month)] = days[static_cast<size_t>(d.month)] - d.day;
+            exitMonth = d.month;
+        }
+    }
+    const auto m = static_cast<size_t>(month);
+    if (month < entryMonth || month > exitMonth) return 0;
+    if (days[m] == 0) throw EmptyCalendarMonthError(month);
+    const double prorated = base[m] / days[m] * (days[m] - beforeEntry[m] - afterExit[m] - absent[m]);
+    return RoundHalfAway(prorated);
+}
+
+void SumContributionBases(PayrollContext& ctx, double& a, double& b, double& c, std::int64_t excludedNumber) {
+    EachItem(ctx.workingCopy(), [&](MemTable& copy) {
+        if (copy.fieldByName("SF_SORSZAM").asInteger() == excludedNumber) return;
+        const Record* pe = ctx.payElement(copy.fieldByName("SF_JCKOD").asString());
+        if (!pe) return;
+        if (pe->text("JC_TIPUS") == QLatin1String("1")) a += copy.fieldByName("SF_JARALAP").asFloat();
+        if (pe->text("JC_NYJKOT") == QLatin1String("I")) b += copy.fieldByName("SF_OSSZEG").asFloat();
+    });
+    a += ctx.totals().type1ContributionBase;
+    b += ctx.totals().pensionLiableAmount;
+    c = b > c ? b - a : c - a;
+}
+
+}  // namespace dv

@@ -1,0 +1,46 @@
+#pragma once
+// Calendar routines of the computation: the payroll year and month and their bounds, the employee's
+// insured days in the payroll month (on which contributions prorate monthly amounts), the absence
+// days that interrupt insurance, partial-month employment, and the prorated minimum contribution base
+// with the sums that go with it.
+
+#include <cstdint>
+
+#include "core/Dates.h"
+
+namespace dv {
+
+class PayrollContext;
+
+int PayrollYear(const PayrollContext& ctx);
+int PayrollMonth(const PayrollContext& ctx);  // raises PayrollPeriodError outside 1..12
+DateTime PayrollMonthStart(const PayrollContext& ctx);
+DateTime PayrollMonthEnd(const PayrollContext& ctx);
+DateTime MonthStartOf(DateTime date);
+DateTime MonthEndOf(DateTime date);
+DateTime NextMonthStartOf(DateTime date);  // December gives 1 January of the next year
+// The latest of the two dates and the payroll month's first day, empty dates ignored.
+DateTime ClipPeriodStart(const PayrollContext& ctx, DateTime a, DateTime b);
+// The earliest of the two dates and the payroll month's last day, empty dates ignored.
+DateTime ClipPeriodEnd(const PayrollContext& ctx, DateTime a, DateTime b);
+// True for a date of the payroll month of the processing year; the empty date is in no month.
+bool IsInPayrollMonth(const PayrollContext& ctx, DateTime date);
+
+// Days of employment in the payroll month: from the entry day (when in the month) to the exit day
+// (when in the month); an exit before the entry gives the whole month.
+int EmploymentDaysInMonth(const PayrollContext& ctx);
+// Σ SF_NAP of the working copy's items whose pay element interrupts insurance (JC_JARULKOD > "00").
+int AbsentContributionDays(PayrollContext& ctx);
+// Employment days less absence days; a whole month counts 30 whatever its length; 0..30.
+int InsuredDaysInMonth(PayrollContext& ctx);
+bool PartialMonthEmployment(const PayrollContext& ctx);
+
+// The payroll month's minimum contribution base prorated on the days of employment without the days
+// of absence, rounded; the item with SF_SORSZAM excludedNumber is left out (0: none). Raises
+// EmptyCalendarMonthError when the calendar has no day of the payroll month.
+std::int64_t ComputeInsuredPeriods(PayrollContext& ctx, std::int64_t excludedNumber);
+// A += contribution bases of type-1 items, B += amounts of pension-liable items (working copy without
+// the excluded item, plus the year-to-date totals); then C := B − A when B > C, else C − A.
+void SumContributionBases(PayrollContext& ctx, double& a, double& b, double& c, std::int64_t excludedNumber);
+
+}  // namespace dv

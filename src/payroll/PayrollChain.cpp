@@ -1,0 +1,126 @@
+#include "payroll/PayrollChain.h"
+
+#include "payroll/PayrollContext.h"
+#include "payroll/PayrollErrors.h"
+#include "payroll/WorkingCopy.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/MemTable.h"
+#include "platform/prompt/Prompt.h"
+
+namespace dv {
+
+namespace {
+
+// Grids are not repainted row by row while the chain runs; they are again afterwards, also after a
+// failure.
+struct QuietCopy {
+    MemTable& copy;
+    explicit QuietCopy(MemTable& c) : copy(c) { copy.disableControls(); }
+    ~QuietCopy() { copy.enableControls(); }
+};
+
+void DropHalfWrittenRow(MemTable& copy) {
+    if (copy.state() == DataSetState::Edit || copy.state() == DataSetState::Insert) copy.cancel();
+}
+
+QString EngineMessage(const EngineError& e) {
+    if (e.code() == EngineCode::KeyViolation)
+        return QStringLiteral("Ez a rekord már szerepel a nyilvántartásban!");
+    if (e.code() == EngineCode::RequiredField) return QStringLiteral("Nem adott meg egy mezőt ami kötelező!");
+    return e.message();
+}
+
+// Runs fn; shows what went wrong and returns false on failure.
+template <typename Fn>
+bool Guarded(MemTable& copy, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const SilentAbort&) {
+        DropHalfWrittenRow(copy);  // the user has been told already
+    } catch (const PayrollError& e) {
+        DropHalfWrittenRow(copy);
+        ShowError(e.message());
+    } catch (const EngineError& e) {
+        DropHalfWrittenRow(copy);
+        ShowError(EngineMessage(e));
+    } catch (const std::exception& e) {
+        // Anything else a step raises (a date that does not exist, an overflow) stops the chain the same way.
+        DropHalfWrittenRow(copy);
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CodeLess(const QString& a, const QString& b) {
+    return a.toLatin1() < b.toLatin1();
+}
+
+std::function<bool(const PayrollContext&)> InFullAlways() {
+    return [](const PayrollContext&) { return true; };
+}
+
+std::function<bool(const PayrollContext&)> InFullUnlessMonthComputed() {
+    return [](const PayrollContext& ctx) { return !ctx.monthAlreadyComputed; };
+}
+
+std::function<bool(const QString&)> RerunAlways() {
+    return [](const QString&) { return true; };
+}
+
+std::function<bool(const QString&)> RerunNever() {
+    return [](const QString&) { return false; };
+}
+
+std::function<bool(const QString&)> RerunBelow(const QString& threshold) {
+    return [threshold](const QString& c) { return CodeLess(c, threshold); };
+}
+
+std::function<bool(const QString&)> RerunEquals(const QString& code) {
+    return [code](const QString& c) { return c == code; };
+}
+
+bool RunChain(PayrollContext& ctx, const std::vector<ChainStep>& steps, ChainMode mode,
+              const QString& changedCode) {
+    MemTable& copy = ctx.workingCopy();
+    QuietCopy quiet(copy);
+    const QString changed = mode == ChainMode::Full ? QString() : changedCode;
+    return Guarded(copy, [&] {
+        copy.checkBrowseMode();
+        ctx.beginComputation();
+        for (const ChainStep& step : steps) {
+            const bool runs = mode == ChainMode::Full ? (!step.inFull || step.inFull(ctx))
+                                                      : (!step.inRerun || step.inRerun(changed));
+            if (runs) step.run(ctx, mode, changed);
+        }
+        NumberItems(copy);
+    });
+}
+
+int LoadComputation(PayrollContext& ctx) {
+    const QString emp = ctx.employee().text("DG_TORZSSZAM");
+    PayrollStore& store = ctx.store();
+    store.prepareWorkingCopy(ctx.workingCopy());
+    const int n = store.loadComputation(emp, ctx.month(), ctx.payment(), ctx.workingCopy());
+    ctx.monthAlreadyComputed = store.monthHasRows(emp, ctx.month());
+    return n;
+}
+
+bool SaveComputation(PayrollContext& ctx) {
+    MemTable& copy = ctx.workingCopy();
+    return Guarded(copy, [&] {
+        ctx.store().replaceComputation(ctx.employee().text("DG_TORZSSZAM"), ctx.month(), ctx.payment(), copy);
+    });
+}
+
+bool SaveCarriedOver(PayrollContext& ctx, bool replaceEarlier) {
+    MemTable& copy = ctx.workingCopy();
+    return Guarded(copy, [&] {
+        ctx.store().saveCarriedOver(ctx.employee().text("DG_TORZSSZAM"), ctx.month(), ctx.payment(), copy,
+                                    replaceEarlier);
+    });
+}
+
+}  // namespace dv

@@ -1,0 +1,96 @@
+#include "payroll/PayrollContext.h"
+
+#include "core/Paths.h"
+#include "payroll/PayrollErrors.h"
+#include "platform/prompt/Prompt.h"
+
+namespace dv {
+
+PayrollContext::PayrollContext(PayrollStore& store, MemTable& workingCopy)
+    : processingYear(ProcessingYear().toInt()), store_(store), copy_(workingCopy) {}
+
+int PayrollContext::month() const {
+    if (payrollMonth < 1 || payrollMonth > 12)
+        throw PayrollPeriodError(QStringLiteral("Hibás hónap: %1").arg(payrollMonth));
+    return payrollMonth;
+}
+
+DateTime PayrollContext::payment() const {
+    if (paymentDate == 0) throw PayrollPeriodError(QStringLiteral("Nincs megadva a kifizetés dátuma!"));
+    return paymentDate;
+}
+
+void PayrollContext::loadMasterData() {
+    payElements_ = store_.payElements();
+    settings_ = store_.settings();
+    calendar_ = store_.calendar();
+    workplaces_ = store_.workplaces();
+}
+
+void PayrollContext::setEmployee(const QString& torzsszam) {
+    auto e = store_.employee(torzsszam);
+    if (!e) throw PayrollError(QStringLiteral("Ilyen törzsszám nem létezik!"));
+    setEmployeeRecord(std::move(*e), store_.recurringItems(torzsszam), store_.dependants(torzsszam));
+}
+
+void PayrollContext::setEmployeeRecord(Record employee, std::vector<Record> recurring,
+                                       std::vector<Record> dependants) {
+    employee_ = std::move(employee);
+    recurring_ = std::move(recurring);
+    dependants_ = std::move(dependants);
+    beginComputation();
+}
+
+const Record* PayrollContext::payElement(const QString& code) const {
+    const auto it = payElements_.find(code);
+    return it == payElements_.end() ? nullptr : &it->second;
+}
+
+const Record& PayrollContext::requirePayElement(const QString& code) const {
+    const Record* r = payElement(code);
+    if (!r) throw MissingPayElementError(code);
+    return *r;
+}
+
+double PayrollContext::settingNumber(const QString& key) const {
+    const auto it = settings_.find(key);
+    if (it == settings_.end()) throw MissingSettingError(key);
+    return it->second.number(QStringLiteral("EK_ERTEKNUM"));
+}
+
+QString PayrollContext::settingText(const QString& key) const {
+    const auto it = settings_.find(key);
+    if (it == settings_.end()) throw MissingSettingError(key);
+    return it->second.text(QStringLiteral("EK_ERTEKCHAR"));
+}
+
+int PayrollContext::calendarColumn() const {
+    const QString schedule = employee_.text(QStringLiteral("DG_MUNKAREND"));
+    if (schedule.isEmpty()) return 0;
+    if (schedule.size() == 1 && schedule[0] >= QLatin1Char('1') && schedule[0] <= QLatin1Char('9'))
+        return schedule[0].unicode() - '0';
+    throw MissingCalendarColumnError(QStringLiteral("NT_ERTEK") + schedule);
+}
+
+QString PayrollContext::dayKind(const CalendarDay& day) const {
+    return day.kinds[static_cast<size_t>(calendarColumn())];
+}
+
+const Record* PayrollContext::workplace(const QString& code) const {
+    const auto it = workplaces_.find(code);
+    return it == workplaces_.end() ? nullptr : &it->second;
+}
+
+void PayrollContext::beginComputation() {
+    totals_ = YearToDateTotals{};
+    bases_ = MethodBases{};
+}
+
+void PayrollContext::notify(const QString& text) const {
+    if (notifier)
+        notifier(text);
+    else
+        ShowMessage(text);
+}
+
+}  // namespace dv

@@ -1,0 +1,120 @@
+#pragma once
+// What the steps of one employee's month computation read and write.
+//
+// How a step is written: a step is a free function `void StepName(PayrollContext& ctx)` (the routines
+// keep the names the payroll rules give them). It reads the period (`payrollMonth`, `paymentDate`,
+// `processingYear`, `monthAlreadyComputed`), the employee by field name (`ctx.employee().text("DG_MHKOD")`),
+// pay elements by code (`payElement` / `requirePayElement`), settings of value set "0" (`settingNumber`,
+// `settingText`, which raise MissingSettingError), the calendar (`calendar`, `dayKind`), workplaces,
+// recurring pay elements and dependants, the year-to-date totals and the method bases; and it writes
+// its items into the working copy only through the item routines (PutComputedItem, AppendComputedItem
+// and FillItemHeader in ItemRecords.h). Messages go through `notify`, never to a window directly.
+// A step that cannot go on raises a PayrollError (or lets an EngineError through); the chain stops
+// there and the working copy keeps what earlier steps wrote. A step keeps no state of its own: what a
+// later step needs lives here (add a member here, reset in beginComputation, when a new kind is needed).
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "core/Dates.h"
+#include "payroll/PayrollStore.h"
+#include "payroll/Record.h"
+#include "payroll/YearTotals.h"
+
+namespace dv {
+
+class MemTable;
+
+// The six summed bases of the percentage methods, one per method that uses one.
+struct MethodBases {
+    double B5 = 0, B6 = 0, B7 = 0, B9 = 0, B11 = 0, B12 = 0;
+};
+
+class PayrollContext {
+public:
+    // The working copy must already have the payroll table's structure (PayrollStore::prepareWorkingCopy).
+    PayrollContext(PayrollStore& store, MemTable& workingCopy);
+
+    // ---- the period of the computation
+    int processingYear = 0;             // defaults to the program's processing year
+    int payrollMonth = 0;               // 1..12
+    DateTime paymentDate = 0;           // the payment date (for carried-over rows: the recording date)
+    bool monthAlreadyComputed = false;  // the employee has a stored row in the month, any payment date
+    // The payroll month, checked: raises PayrollPeriodError when it is not 1..12.
+    int month() const;
+    // The payment date, checked: raises PayrollPeriodError when it is empty.
+    DateTime payment() const;
+
+    // ---- company, store and working copy
+    const QString& companyCode() const { return store_.companyCode(); }
+    PayrollStore& store() { return store_; }
+    MemTable& workingCopy() { return copy_; }
+    // The previous year's store, when the company has one there (may be null).
+    PayrollStore* previousYear() const { return previous_; }
+    void setPreviousYear(PayrollStore* store) { previous_ = store; }
+
+    // ---- master data
+    // Reads pay elements, settings, calendar and workplaces from the store (once per session or after
+    // they were changed).
+    void loadMasterData();
+    // Makes the employee current: his record, recurring pay elements and dependants. Totals and method
+    // bases start again from zero. Raises PayrollError when the number is unknown.
+    void setEmployee(const QString& torzsszam);
+    const Record& employee() const { return employee_; }
+    const std::vector<Record>& recurringItems() const { return recurring_; }
+    const std::vector<Record>& dependants() const { return dependants_; }
+
+    const Record* payElement(const QString& code) const;         // null when the code has none
+    const Record& requirePayElement(const QString& code) const;  // raises MissingPayElementError
+    const std::map<QString, Record>& payElements() const { return payElements_; }
+
+    double settingNumber(const QString& key) const;  // EK_ERTEKNUM of ("0", key); MissingSettingError
+    QString settingText(const QString& key) const;   // EK_ERTEKCHAR of ("0", key); MissingSettingError
+    bool hasSetting(const QString& key) const { return settings_.count(key) > 0; }
+
+    const std::vector<CalendarDay>& calendar() const { return calendar_; }
+    // The day kind in the employee's work schedule (DG_MUNKAREND; empty: the base column). Raises
+    // MissingCalendarColumnError for a schedule the calendar has no column for.
+    QString dayKind(const CalendarDay& day) const;
+    int calendarColumn() const;  // 0 base, 1..9 schedules; raises as dayKind
+
+    const Record* workplace(const QString& code) const;  // null when none
+
+    // The employee's stored payroll rows, read afresh (month, payment date, row number order).
+    std::vector<Record> storedRows() { return store_.employeeRows(employee_.text("DG_TORZSSZAM")); }
+
+    // ---- values of one computation
+    YearToDateTotals& totals() { return totals_; }
+    const YearToDateTotals& totals() const { return totals_; }
+    MethodBases& methodBases() { return bases_; }
+    // Starts a computation: totals and method bases back to zero.
+    void beginComputation();
+
+    // ---- messages of the steps (plain message box by default)
+    std::function<void(const QString&)> notifier;
+    void notify(const QString& text) const;
+
+    // For fixtures and sessions that read master data elsewhere.
+    void setEmployeeRecord(Record employee, std::vector<Record> recurring = {},
+                           std::vector<Record> dependants = {});
+    void setCalendar(std::vector<CalendarDay> days) { calendar_ = std::move(days); }
+
+private:
+    PayrollStore& store_;
+    MemTable& copy_;
+    PayrollStore* previous_ = nullptr;
+    Record employee_{QStringLiteral("Dolgozo")};
+    std::vector<Record> recurring_;
+    std::vector<Record> dependants_;
+    std::map<QString, Record> payElements_;
+    std::map<QString, Record> settings_;
+    std::map<QString, Record> workplaces_;
+    std::vector<CalendarDay> calendar_;
+    YearToDateTotals totals_;
+    MethodBases bases_;
+};
+
+}  // namespace dv

@@ -1,0 +1,102 @@
+#pragma once
+// The stored side of the payroll computation for one company of one year database: the payroll table
+// `Szamfejt_<code>` (the one table the computation writes) and read-only views over the master data the
+// steps read (employees, pay elements, value sets, workplaces, recurring pay elements, dependants, and
+// the year's calendar). It also loads one computation into the month working copy and saves it back.
+//
+// A payroll session that already holds a handle on the payroll table (the data module's) passes it in;
+// otherwise the store opens its own. Master tables are opened read-only for each read and closed again,
+// so the store never keeps a cursor that another window moves.
+
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/Dates.h"
+#include "payroll/Record.h"
+
+namespace dv {
+
+class DataSet;
+class Database;
+class MemTable;
+class Table;
+
+// One day of the calendar. kinds[0] is the base column NT_ERTEK, kinds[1..9] the work schedules
+// NT_ERTEK1 .. NT_ERTEK9: "1" workday, "2" paid holiday, anything else neither.
+struct CalendarDay {
+    int month = 0;  // NT_HONAP
+    int day = 0;    // NT_NAP
+    DateTime date = 0;
+    std::array<QString, 10> kinds;
+};
+
+class PayrollStore {
+public:
+    // The company's tables in the database of `folder`; companyCode is the three-digit CG_KOD.
+    // Throws PayrollError for a code that is not three digits.
+    PayrollStore(const QString& folder, const QString& companyCode, Table* payrollTable = nullptr);
+    ~PayrollStore();
+    PayrollStore(const PayrollStore&) = delete;
+    PayrollStore& operator=(const PayrollStore&) = delete;
+
+    const QString& folder() const { return folder_; }
+    const QString& companyCode() const { return code_; }
+    QString tableName(const QString& base) const;  // "<Base>_<code>"
+    std::shared_ptr<Database> database();
+    // The writable handle on the payroll table, opened on first use.
+    Table& payrollTable();
+
+    // ---- master data
+    std::optional<Record> employee(const QString& torzsszam);
+    std::map<QString, Record> payElements();                       // by JC_KOD
+    std::map<QString, Record> settings();                          // value set "0" by EK_ERTEK
+    std::map<QString, Record> workplaces();                        // by MH_KOD
+    std::vector<Record> recurringItems(const QString& torzsszam);  // in key order (code, sequence)
+    std::vector<Record> dependants(const QString& torzsszam);
+    std::optional<Record> company();      // the row of the common company table
+    std::vector<CalendarDay> calendar();  // the year's days in date order
+
+    // ---- stored payroll rows
+    // Every stored row of the employee, in order of month, payment date and row number.
+    std::vector<Record> employeeRows(const QString& torzsszam);
+    // Whether the employee has any stored row in the month, whatever its payment date.
+    bool monthHasRows(const QString& torzsszam, int month);
+    // The working copy takes the payroll table's fields in their order and is opened empty.
+    void prepareWorkingCopy(MemTable& copy);
+    // Appends the stored rows of that employee, month and payment date to the copy; returns how many.
+    int loadComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy);
+    // Replaces the stored rows of that employee, month and payment date by the copy's rows, numbered
+    // 1..n in the copy's order, then empties the copy. One transaction: on any error nothing stored has
+    // changed, the copy keeps its rows, and the error is raised to the caller.
+    void replaceComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy);
+    // Carried-over data (codes "800" and above) of an employee, month and recording date.
+    bool hasCarriedOver(const QString& torzsszam, int month, DateTime recordingDate);
+    // Stores the copy's rows whose amount rounds to a non-zero whole number, numbered from 8001; with
+    // replaceEarlier the rows stored before for that employee, month and recording date go first (else
+    // they stay, and numbers may repeat). One transaction; empties the copy on success. Returns the
+    // number of rows stored.
+    int saveCarriedOver(const QString& torzsszam, int month, DateTime recordingDate, MemTable& copy,
+                        bool replaceEarlier);
+
+private:
+    template <typename Fn>
+    void walk(const QString& base, bool company, Fn&& fn);
+    void deleteWhere(const QString& condition, const std::vector<QVariant>& binds);
+
+    QString folder_;
+    QString code_;
+    std::unique_ptr<Table> ownTable_;
+    Table* payroll_ = nullptr;
+};
+
+// The working copy's order: employee, month, payment date, code, row number, recurring sequence.
+inline const char* const kWorkingCopyOrder =
+    "SF_DGTORZSSZAM;SF_HONAP;SF_KIFIZDAT;SF_JCKOD;SF_SORSZAM;SF_RJSORSZAM";
+
+}  // namespace dv

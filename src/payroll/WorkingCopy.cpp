@@ -1,0 +1,56 @@
+#include "payroll/WorkingCopy.h"
+
+#include <vector>
+
+#include "payroll/PayrollStore.h"
+#include "platform/db/MemTable.h"
+
+namespace dv {
+
+void SortWorkingCopy(MemTable& copy) {
+    copy.sortOnFields(QString::fromLatin1(kWorkingCopyOrder));
+}
+
+void KeepWorkingCopySorted(MemTable& copy, bool on) {
+    if (on)
+        copy.afterPost = [](DataSet& d) { SortWorkingCopy(static_cast<MemTable&>(d)); };
+    else
+        copy.afterPost = nullptr;
+}
+
+void NumberItems(MemTable& copy) {
+    copy.checkBrowseMode();
+    // Numbers are cleared first, so the old numbers take no part in the order the new ones follow.
+    std::vector<Bookmark> rows;
+    for (copy.first(); !copy.eof(); copy.next())
+        rows.push_back(copy.bookmark());
+    auto keep = copy.afterPost;
+    copy.afterPost = nullptr;  // one sort at the end instead of one per post
+    try {
+        for (const Bookmark& b : rows) {
+            copy.gotoBookmark(b);
+            copy.edit();
+            copy.fieldByName("SF_SORSZAM").clear();
+            copy.post();
+        }
+        SortWorkingCopy(copy);
+        rows.clear();
+        for (copy.first(); !copy.eof(); copy.next())
+            rows.push_back(copy.bookmark());
+        int counter = 0;
+        for (const Bookmark& b : rows) {
+            copy.gotoBookmark(b);
+            copy.edit();
+            copy.fieldByName("SF_SORSZAM").setAsInteger(++counter);
+            copy.post();
+        }
+        SortWorkingCopy(copy);
+    } catch (...) {
+        copy.afterPost = keep;
+        throw;
+    }
+    copy.afterPost = keep;
+    copy.first();
+}
+
+}  // namespace dv

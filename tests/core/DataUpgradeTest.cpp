@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "DataModuleFixture.h"
+#include "core/DataUpgrade.h"
+
+using namespace dv;
+using namespace dv::test;
+
+namespace {
+
+const char* const kPayElementColumns =
+    "SELECT JC_KOD, JC_NEV, JC_HAVIBEVSOR, JC_HAVIBEVOSZL, JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG FROM Jogcim "
+    "ORDER BY JC_KOD";
+
+class DataUpgradeTest : public DataModuleTest {
+protected:
+    void SetUp() override {
+        DataModuleTest::SetUp();
+        db->exec(QStringLiteral("DELETE FROM Jogcim"));
+    }
+    void payElement(const QString& code, const Values& more = {}) {
+        Values v = more;
+        v["JC_KOD"] = code;
+        if (!v.count("JC_NEV")) v["JC_NEV"] = QStringLiteral("Elem ") + code;
+        InsertRow(*db, "Jogcim", v);
+    }
+    void employee(const QString& id, const QVariant& flag1, const QVariant& flag2) {
+        InsertRow(*db, "Dolgozo", {{"DG_TORZSSZAM", id}, {"DG_TSTR1", flag1}, {"DG_TSTR2", flag2}});
+    }
+    QStringList snapshot() {
+        QStringList all = ReadWithSecondConnection("SELECT * FROM Jogcim ORDER BY JC_KOD");
+        all << ReadWithSecondConnection("SELECT * FROM Dolgozo ORDER BY DG_TORZSSZAM");
+        return all;
+    }
+    void expectHandlesLeftClosed() {
+        for (Table* t : dm.tables())
+            EXPECT_FALSE(t->active()) << dm.handleName(t).toStdString();
+        EXPECT_TRUE(dm.TableErtekkeszlet.readOnly());
+        EXPECT_TRUE(dm.TableNyugP.readOnly());
+    }
+};
+
+}  // namespace
+
+TEST_F(DataUpgradeTest, OnlyEmptyEmployeeFlagsBecomeN) {
+    employee("00000000001", "I", QVariant());
+    employee("00000000002", QVariant(), QVariant());
+    employee("00000000003", "N", "I");
+    employee("00000000004", QVariant(), "X");
+    UpgradeCompanyData(dm);
+    EXPECT_EQ(ReadWithSecondConnection("SELECT DG_TORZSSZAM, DG_TSTR1, DG_TSTR2 FROM Dolgozo ORDER BY 1"),
+              (QStringList{"00000000001|I|N", "00000000002|N|N", "00000000003|N|I", "00000000004|N|X"}));
+    expectHandlesLeftClosed();
+}
+
+TEST_F(DataUpgradeTest, RowCodesAreCorrectedOnlyWhereTheRuleSays) {
+    struct Element {
+        const char* code;
+        Values values;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Element> before;
+        QStringList after;  // code|row|column|tax row|tax column|tax cost column
+    };
+    const Case cases[] = {
+        {"empty codes are filled, 306 becomes 307",
+         {{"099", {{"JC_HAVIBEVOSZL", "X"}}},
+          {"155", {{"JC_HAVIBEVSOR", 306}}},
+          {"155A", {{"JC_HAVIBEVSOR", 306}}},
+          {"137", {{"JC_ADOELOSZ", "z"}}}},
+         {"099|399|A|<null>|<null>|<null>", "137|<null>|<null>|7|b|c", "155|307|<null>|<null>|<null>|<null>",
+          "155A|307|<null>|<null>|<null>|<null>"}},
+        {"codes already set are kept",
+         {{"099", {{"JC_HAVIBEVSOR", 400}, {"JC_HAVIBEVOSZL", "B"}}},
+          {"155", {{"JC_HAVIBEVSOR", 305}}},
+          {"155A", {{"JC_HAVIBEVSOR", 308}}},
+          {"137", {{"JC_ADOELSOR", 5}, {"JC_ADOELOSZ", "x"}}}},
+         {"099|400|B|<null>|<null>|<null>", "137|<null>|<null>|5|x|<null>",
+          "155|305|<null>|<null>|<null>|<null>", "155A|308|<null>|<null>|<null>|<null>"}},
+        {"307 is kept", {{"155", {{"JC_HAVIBEVSOR", 307}}}}, {"155|307|<null>|<null>|<null>|<null>"}},
+        {"an empty row code of 155 is not 306", {{"155", {}}}, {"155|<null>|<null>|<null>|<null>|<null>"}},
+        {"elements that are missing are not given",
+         {{"101", {}}},
+         {"101|<null>|<null>|<null>|<null>|<null>"}},
+    };
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("DELETE FROM Jogcim"));
+        for (const Element& e : c.before)
+            payElement(QString::fromLatin1(e.code), e.values);
+        UpgradeCompanyData(dm);
+        const QStringList got = ReadWithSecondConnection(
+            "SELECT JC_KOD, JC_HAVIBEVSOR, JC_HAVIBEVOSZL, JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG FROM Jogcim "
+            "WHERE JC_KOD NOT IN ('3273','3283','3274','3284') ORDER BY JC_KOD");
+        EXPECT_EQ(got, c.after) << c.name;
+    }
+}
+
+TEST_F(DataUpgradeTest, MissingNewElementsAreAddedWithTheirAttributes) {
+    payElement("3273", {{"JC_NEV", QStringLiteral("Régi név")}, {"JC_HAVIBEVSOR", 1}});
+    UpgradeCompanyData(dm);
+    EXPECT_EQ(ReadWithSecondConnection("SELECT JC_KOD, JC_NEV, JC_HAVIBEVSOR, JC_HAVIBEVOSZL FROM Jogcim "
+                                       "ORDER BY JC_KOD"),
+              (QStringList{"3273|Régi név|1|<null>", "3274|Doktorjelölt alap|675|A", "3283|Kutatói|674|C",
+                           "3284|Doktorjelölt|675|C"}));
+
+    dm.TableJogcim.setTableName(QStringLiteral("Jogcim"));
+    dm.TableJogcim.open();
+    ASSERT_TRUE(dm.TableJogcim.locate("JC_KOD", QStringLiteral("3283")));
+    auto text = [this](const char* f) { return dm.TableJogcim.fieldByName(QLatin1String(f)).asString(); };
+    const std::pair<const char*, const char*> expected[] = {
+        {"JC_TIPUS", "0"},   {"JC_SZAMKEP", "00"},      {"JC_KIFIZ", "N"},   {"JC_JARULKOD", "00"},
+        {"JC_SZABTIP", "0"}, {"JC_BERKARTONRA", "I"},   {"JC_SZJAKOT", "N"}, {"JC_KEDVBKJEHO", "N"},
+        {"JC_ALAP3", "N"},   {"JC_BESZAMIDOSZTO", "N"}, {"JC_SORREND", ""},
+    };
+    for (const auto& [field, value] : expected)
+        EXPECT_EQ(text(field), QString::fromUtf8(value)) << field;
+    EXPECT_EQ(dm.TableJogcim.fieldByName("JC_SZAZ").asFloat(), 100.0);
+    EXPECT_TRUE(dm.TableJogcim.fieldByName("JC_ADOELSOR").isNull());
+    // Every yes/no flag of the element is "N" but the pay-slip flag; nothing else of it is filled.
+    int flags = 0;
+    for (int i = 0; i < dm.TableJogcim.fieldCount(); ++i) {
+        const Field& f = dm.TableJogcim.field(i);
+        if (f.isLookup() || f.isNull()) continue;
+        if (f.asString() == QLatin1String("N")) ++flags;
+    }
+    EXPECT_EQ(flags, 33);  // JC_KIFIZ and the 32 flags of the list
+}
+
+TEST_F(DataUpgradeTest, SecondRunChangesNothing) {
+    // The delivered templates, and a set with work left for the upgrade.
+    for (const QString& set : {QStringLiteral("delivered"), QStringLiteral("old")}) {
+        db->exec(QStringLiteral("DELETE FROM Dolgozo"));
+        if (set == QLatin1String("old")) {
+            db->exec(QStringLiteral("DELETE FROM Jogcim"));
+            payElement("099");
+            payElement("155", {{"JC_HAVIBEVSOR", 306}});
+            payElement("137");
+            employee("00000000001", QVariant(), "I");
+        }
+        UpgradeCompanyData(dm);
+        const QStringList once = snapshot();
+        UpgradeCompanyData(dm);
+        EXPECT_EQ(snapshot(), once) << set.toStdString();
+        expectHandlesLeftClosed();
+    }
+}
+
+TEST_F(DataUpgradeTest, FailingPayElementStepLeavesItsTableAsBefore) {
+    employee("00000000001", QVariant(), QVariant());
+    payElement("099");
+    payElement("155", {{"JC_HAVIBEVSOR", 306}});
+    db->exec(
+        QStringLiteral("CREATE TRIGGER refuse3274 BEFORE INSERT ON Jogcim WHEN NEW.JC_KOD = '3274' BEGIN "
+                       "SELECT RAISE(ABORT, 'refused'); END"));
+    const QStringList before = ReadWithSecondConnection(kPayElementColumns);
+
+    EXPECT_THROW(UpgradeCompanyData(dm), EngineError);
+    // "099", "155", "3273" and "3283" were changed before "3274" failed: all of it is undone.
+    EXPECT_EQ(ReadWithSecondConnection(kPayElementColumns), before);
+    // The employee step before it stays done.
+    EXPECT_EQ(ReadWithSecondConnection("SELECT DG_TSTR1, DG_TSTR2 FROM Dolgozo"), QStringList{"N|N"});
+    expectHandlesLeftClosed();
+
+    // Once the cause is gone, the upgrade completes.
+    db->exec(QStringLiteral("DROP TRIGGER refuse3274"));
+    UpgradeCompanyData(dm);
+    EXPECT_EQ(ReadWithSecondConnection("SELECT COUNT(*) FROM Jogcim"), QStringList{"6"});
+}
+
+TEST_F(DataUpgradeTest, FailingEmployeeStepLeavesEveryEmployeeAsBefore) {
+    employee("00000000001", QVariant(), QVariant());
+    employee("00000000002", QVariant(), QVariant());
+    db->exec(
+        QStringLiteral("CREATE TRIGGER refuse2 BEFORE UPDATE ON Dolgozo WHEN NEW.DG_TORZSSZAM = "
+                       "'00000000002' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    payElement("099");
+    EXPECT_THROW(UpgradeCompanyData(dm), EngineError);
+    EXPECT_EQ(ReadWithSecondConnection("SELECT DG_TSTR1, DG_TSTR2 FROM Dolgozo ORDER BY DG_TORZSSZAM"),
+              (QStringList{"<null>|<null>", "<null>|<null>"}));
+    // The pay element step was never reached.
+    EXPECT_EQ(ReadWithSecondConnection("SELECT COUNT(*) FROM Jogcim"), QStringList{"1"});
+    expectHandlesLeftClosed();
+}
+
+TEST_F(DataUpgradeTest, MissingTableStopsTheUpgradeWithTheEngineError) {
+    db->dropTable(QStringLiteral("Utal"));
+    payElement("099");
+    try {
+        UpgradeCompanyData(dm);
+        FAIL() << "upgrade went on without the items-to-transfer table";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineCode::NoSuchTable);
+    }
+    // Steps before the failing test-open are done.
+    EXPECT_EQ(ReadWithSecondConnection("SELECT JC_HAVIBEVSOR FROM Jogcim WHERE JC_KOD = '099'"),
+              QStringList{"399"});
+    expectHandlesLeftClosed();
+}
+
+TEST_F(DataUpgradeTest, ReadOnlyValueSetsStayReadOnlyWhenTheirTestOpenFails) {
+    db->dropTable(QStringLiteral("Ertekkeszlet"));
+    EXPECT_THROW(UpgradeCompanyData(dm), EngineError);
+    EXPECT_TRUE(dm.TableErtekkeszlet.readOnly());
+    EXPECT_FALSE(dm.TableErtekkeszlet.active());
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "PayrollFixture.h"
+#include "payroll/PayrollErrors.h"
+
+namespace dv::test {
+namespace {
+
+using Context = PayrollFixture;
+
+TEST_F(Context, SettingsOfSetZeroByKeyAndATypedErrorForAMissingOne) {
+    EXPECT_DOUBLE_EQ(ctx->settingNumber("32"), 111000);
+    EXPECT_EQ(ctx->settingText("04"), "2016");
+    EXPECT_TRUE(ctx->hasSetting("52"));
+    for (const char* key : {"99", "", "3"}) {
+        try {
+            ctx->settingNumber(QString::fromLatin1(key));
+            ADD_FAILURE() << key;
+        } catch (const MissingSettingError& e) {
+            EXPECT_EQ(e.key(), QString::fromLatin1(key));
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(key)));
+        }
+        EXPECT_THROW(ctx->settingText(QString::fromLatin1(key)), MissingSettingError) << key;
+    }
+}
+
+TEST_F(Context, PayElementsByCode) {
+    ASSERT_NE(ctx->payElement("334A"), nullptr);
+    EXPECT_EQ(ctx->payElement("334A")->text("JC_NEV"), "BKJ EHO 27%");
+    EXPECT_EQ(ctx->payElement("334"), ctx->payElement("334"));
+    EXPECT_EQ(ctx->payElement("334a"), nullptr);  // codes compare exactly
+    try {
+        ctx->requirePayElement("9ZZ");
+        ADD_FAILURE();
+    } catch (const MissingPayElementError& e) {
+        EXPECT_EQ(e.code(), "9ZZ");
+    }
+}
+
+TEST_F(Context, EmployeeComesWithHisRecurringElementsAndDependants) {
+    addEmployee(kEmp1);
+    addEmployee(kEmp2, {{"DG_NEV", "Második Béla"}, {"DG_MHKOD", "000011"}});
+    for (const auto& [emp, code, seq] : std::vector<std::tuple<QString, QString, int>>{
+             {kEmp1, "420", 2}, {kEmp1, "420", 1}, {kEmp2, "120", 1}, {kEmp1, "120", 1}})
+        InsertRow(folder, "RJogcim_001",
+                  {{"RJ_DGTORZSSZAM", emp}, {"RJ_JCKOD", code}, {"RJ_SORSZAM", seq}, {"RJ_DGNEV", "x"}});
+    InsertRow(folder, "Hozzatartozo_001", {{"HT_DGTORZSSZAM", kEmp1}, {"HT_NEV", "Minta Bence"}});
+    InsertRow(folder, "Hozzatartozo_001", {{"HT_DGTORZSSZAM", kEmp2}, {"HT_NEV", "Második Cili"}});
+
+    ctx->setEmployee(kEmp1);
+    EXPECT_EQ(ctx->employee().text("DG_NEV"), "Minta Anna");
+    QStringList recurring;
+    for (const Record& r : ctx->recurringItems())
+        recurring << r.text("RJ_JCKOD") + "/" + QString::number(r.integer("RJ_SORSZAM"));
+    EXPECT_EQ(recurring, (QStringList{"120/1", "420/1", "420/2"}));
+    ASSERT_EQ(ctx->dependants().size(), 1u);
+    EXPECT_EQ(ctx->dependants()[0].text("HT_NEV"), "Minta Bence");
+
+    ctx->setEmployee(kEmp2);
+    EXPECT_EQ(ctx->recurringItems().size(), 1u);
+    EXPECT_EQ(ctx->dependants()[0].text("HT_NEV"), "Második Cili");
+    EXPECT_THROW(ctx->employee().text("DG_NINCS"), MissingFieldError);
+    EXPECT_THROW(ctx->setEmployee("99999999999"), PayrollError);
+    EXPECT_EQ(ctx->employee().text("DG_TORZSSZAM"), kEmp2);  // a failed switch keeps the employee
+}
+
+TEST_F(Context, WorkplacesAndCompany) {
+    ASSERT_NE(ctx->workplace("000010"), nullptr);
+    EXPECT_EQ(ctx->workplace("000010")->text("MH_KHKOD"), "000077");
+    EXPECT_EQ(ctx->workplace("000011"), nullptr);
+    EXPECT_EQ(ctx->companyCode(), "001");
+}
+
+TEST_F(Context, CompanyRowOfTheCommonTable) {
+    EXPECT_FALSE(store->company().has_value());
+    InsertRow(
+        folder, "Cegek",
+        {{"CG_KOD", "002"}, {"CG_NEV", "Más Kft."}, {"CG_RNEV", "Más"}, {"CG_ADOSZAM", "11111111-1-11"}});
+    InsertRow(folder, "Cegek",
+              {{"CG_KOD", "001"},
+               {"CG_NEV", "Minta Kft."},
+               {"CG_RNEV", "Minta"},
+               {"CG_ADOSZAM", "12345678-2-42"},
+               {"CG_NYITMOD", "E"},
+               {"CG_ELOZOEVIKOD", "007"}});
+    const auto company = store->company();
+    ASSERT_TRUE(company.has_value());
+    EXPECT_EQ(company->text("CG_NEV"), "Minta Kft.");
+    EXPECT_EQ(company->text("CG_ELOZOEVIKOD"), "007");
+}
+
+TEST_F(Context, PeriodIsCheckedWhenRead) {
+    for (int month : {0, 13, -1}) {
+        ctx->payrollMonth = month;
+        EXPECT_THROW(ctx->month(), PayrollPeriodError) << month;
+    }
+    ctx->payrollMonth = 12;
+    EXPECT_EQ(ctx->month(), 12);
+    ctx->paymentDate = 0;
+    EXPECT_THROW(ctx->payment(), PayrollPeriodError);
+    EXPECT_EQ(ctx->processingYear, 2016);
+}
+
+TEST_F(Context, MessagesGoToThePromptLayerWithoutANotifier) {
+    ctx->notifier = nullptr;
+    ctx->notify("Nem létezik a jogcím!");
+    EXPECT_EQ(prompter.messageTexts(), (QStringList{"Nem létezik a jogcím!"}));
+}
+
+}  // namespace
+}  // namespace dv::test

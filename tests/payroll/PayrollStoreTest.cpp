@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "PayrollFixture.h"
+#include "payroll/PayrollErrors.h"
+#include "payroll/WorkingCopy.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Table.h"
+
+namespace dv::test {
+namespace {
+
+class Store : public PayrollFixture {
+protected:
+    const DateTime pay = D(2016, 3, 10);
+
+    // The stored rows of one employee, month and payment date as (code, number) pairs in number order.
+    std::vector<std::pair<QString, qint64>> stored(const QString& emp, int month, DateTime date) {
+        std::vector<std::pair<QString, qint64>> out;
+        for (const Record& r : store->employeeRows(emp))
+            if (r.integer("SF_HONAP") == month && r.date("SF_KIFIZDAT") == date)
+                out.emplace_back(r.text("SF_JCKOD"), r.integer("SF_SORSZAM"));
+        return out;
+    }
+};
+
+using Pairs = std::vector<std::pair<QString, qint64>>;
+
+TEST_F(Store, LoadThenSaveRoundTripKeepsEveryField) {
+    storeRow(kEmp1, 3, pay, "100", 200000,
+             {{"SF_SORSZAM", 1},
+              {"SF_AANOV", 5.5},
+              {"SF_DGALKMIN", "3"},
+              {"SF_USERCODE", "U1"},
+              {"SF_TNUM2", 1.25},
+              {"SF_TINT3", 42},
+              {"SF_TSTR5", "megjegyzés"},
+              {"SF_TDAT1", D(2016, 2, 29)},
+              {"SF_TOL", D(2016, 3, 1)},
+              {"SF_IG", D(2016, 3, 31)},
+              {"SF_NAP", 21},
+              {"SF_ORA", 168.0}});
+    storeRow(kEmp1, 3, pay, "300", 20000, {{"SF_SORSZAM", 2}});
+    ASSERT_EQ(store->loadComputation(kEmp1, 3, pay, copy), 2);
+    store->replaceComputation(kEmp1, 3, pay, copy);
+    EXPECT_EQ(copy.recordCount(), 0);  // the save empties the copy
+
+    const auto rows = store->employeeRows(kEmp1);
+    ASSERT_EQ(rows.size(), 2u);
+    const Record& r = rows[0];
+    EXPECT_EQ(r.text("SF_JCKOD"), "100");
+    EXPECT_DOUBLE_EQ(r.number("SF_OSSZEG"), 200000);
+    EXPECT_DOUBLE_EQ(r.number("SF_AANOV"), 5.5);
+    EXPECT_EQ(r.text("SF_DGALKMIN"), "3");
+    EXPECT_EQ(r.text("SF_USERCODE"), "U1");
+    EXPECT_DOUBLE_EQ(r.number("SF_TNUM2"), 1.25);
+    EXPECT_EQ(r.integer("SF_TINT3"), 42);
+    EXPECT_EQ(r.text("SF_TSTR5"), "megjegyzés");
+    EXPECT_EQ(r.date("SF_TDAT1"), D(2016, 2, 29));
+    EXPECT_EQ(r.date("SF_TOL"), D(2016, 3, 1));
+    EXPECT_EQ(r.date("SF_IG"), D(2016, 3, 31));
+    EXPECT_EQ(r.integer("SF_NAP"), 21);
+    EXPECT_TRUE(rows[1].isNull("SF_AANOV"));
+}
+
+TEST_F(Store, SaveLeavesExactlyTheCopyNumberedOneToN) {
+    for (int i = 1; i <= 4; ++i)
+        storeRow(kEmp1, 3, pay, QString::number(99 + i), 1000 * i, {{"SF_SORSZAM", i}});
+    store->loadComputation(kEmp1, 3, pay, copy);
+    copy.first();
+    copy.remove();  // "100" goes
+    copy.last();
+    copy.remove();  // "103" goes
+    store->replaceComputation(kEmp1, 3, pay, copy);
+    EXPECT_EQ(stored(kEmp1, 3, pay), (Pairs{{"101", 1}, {"102", 2}}));
+}
+
+TEST_F(Store, SavingAnEmptyCopyDeletesTheComputationOnly) {
+    const DateTime other = D(2016, 3, 25);
+    storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp1, 3, pay, "820", 5, {{"SF_SORSZAM", 2}});  // any code goes, carried-over codes too
+    storeRow(kEmp1, 3, other, "120", 2000, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp1, 2, pay, "100", 3000, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp2, 3, pay, "100", 4000, {{"SF_SORSZAM", 1}});
+    store->replaceComputation(kEmp1, 3, pay, copy);
+    EXPECT_TRUE(stored(kEmp1, 3, pay).empty());
+    EXPECT_EQ(stored(kEmp1, 3, other), (Pairs{{"120", 1}}));
+    EXPECT_EQ(stored(kEmp1, 2, pay), (Pairs{{"100", 1}}));
+    EXPECT_EQ(stored(kEmp2, 3, pay), (Pairs{{"100", 1}}));
+}
+
+TEST_F(Store, SaveFailingMidwayChangesNothingAndKeepsTheCopy) {
+    storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp1, 3, pay, "102", 2000, {{"SF_SORSZAM", 2}});
+    store->loadComputation(kEmp1, 3, pay, copy);
+    copyRow({{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", pay}, {"SF_JCKOD", "120"}});
+    int posts = 0;
+    store->payrollTable().beforePost = [&](DataSet&) {
+        if (++posts == 2) throw EngineError(EngineCode::Locked, "A tábla zárolva van.");
+    };
+    EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), EngineError);
+    store->payrollTable().beforePost = nullptr;
+
+    EXPECT_EQ(stored(kEmp1, 3, pay), (Pairs{{"100", 1}, {"102", 2}}));
+    EXPECT_EQ(ReadRows(folder, "Szamfejt_001").size(), 2u);
+    EXPECT_EQ(copyCodes(), (QStringList{"100", "102", "120"}));
+    // The same copy saves once the fault is gone.
+    store->replaceComputation(kEmp1, 3, pay, copy);
+    EXPECT_EQ(stored(kEmp1, 3, pay), (Pairs{{"100", 1}, {"102", 2}, {"120", 3}}));
+}
+
+TEST_F(Store, MonthHasRowsWhateverThePaymentDate) {
+    storeRow(kEmp1, 3, D(2016, 3, 25), "100", 1000);
+    EXPECT_TRUE(store->monthHasRows(kEmp1, 3));
+    EXPECT_FALSE(store->monthHasRows(kEmp1, 4));
+    EXPECT_FALSE(store->monthHasRows(kEmp2, 3));
+}
+
+TEST_F(Store, EmployeeRowsComeInMonthAndDateOrder) {
+    storeRow(kEmp1, 4, D(2016, 5, 5), "100", 1, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp1, 2, D(2016, 3, 5), "100", 2, {{"SF_SORSZAM", 2}});
+    storeRow(kEmp1, 2, D(2016, 3, 5), "102", 3, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp1, 2, D(2016, 2, 20), "100", 4, {{"SF_SORSZAM", 1}});
+    std::vector<double> amounts;
+    for (const Record& r : store->employeeRows(kEmp1))
+        amounts.push_back(r.number("SF_OSSZEG"));
+    EXPECT_EQ(amounts, (std::vector<double>{4, 3, 2, 1}));
+}
+
+class CarriedOver : public Store {
+protected:
+    const DateTime recorded = D(2016, 4, 3);
+    void fill(const std::vector<std::pair<const char*, double>>& items) {
+        store->prepareWorkingCopy(copy);
+        for (const auto& [code, amount] : items)
+            copyRow({{"SF_DGTORZSSZAM", kEmp1},
+                     {"SF_HONAP", 3},
+                     {"SF_KIFIZDAT", recorded},
+                     {"SF_JCKOD", code},
+                     {"SF_OSSZEG", amount}});
+    }
+};
+
+TEST_F(CarriedOver, StoresNonZeroAmountsFrom8001) {
+    fill({{"800", 12345.4}, {"820", 0.4}, {"500", -0.5}});
+    EXPECT_EQ(store->saveCarriedOver(kEmp1, 3, recorded, copy, true), 2);
+    EXPECT_EQ(stored(kEmp1, 3, recorded), (Pairs{{"800", 8001}, {"500", 8002}}));
+    EXPECT_EQ(copy.recordCount(), 0);
+    EXPECT_TRUE(store->hasCarriedOver(kEmp1, 3, recorded));
+}
+
+TEST_F(CarriedOver, KeepingEarlierRowsRepeatsNumbersReplacingDoesNot) {
+    storeRow(kEmp1, 3, recorded, "100", 7, {{"SF_SORSZAM", 1}});  // a payroll row of that date stays
+    fill({{"800", 100}});
+    store->saveCarriedOver(kEmp1, 3, recorded, copy, true);
+    fill({{"800", 200}, {"820", 300}});
+    store->saveCarriedOver(kEmp1, 3, recorded, copy, false);
+    auto rows = stored(kEmp1, 3, recorded);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (Pairs{{"100", 1}, {"800", 8001}, {"800", 8001}, {"820", 8002}}));
+
+    fill({{"820", 50}});
+    store->saveCarriedOver(kEmp1, 3, recorded, copy, true);
+    rows = stored(kEmp1, 3, recorded);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (Pairs{{"100", 1}, {"820", 8001}}));
+}
+
+TEST(PayrollStoreCode, RefusesACodeThatIsNotThreeDigits) {
+    TempHome home;
+    for (const char* code : {"", "01", "0011", "a01", "0;1"})
+        EXPECT_THROW({ PayrollStore s(home.path(), QString::fromLatin1(code)); }, PayrollError) << code;
+}
+
+}  // namespace
+}  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+TEST_F(PayrollFixture, WorksOnAHandleTheSessionAlreadyHolds) {
+    const DateTime pay = D(2016, 3, 10);
+    storeRow(kEmp1, 3, pay, "100", 1, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp1, 3, pay, "102", 2, {{"SF_SORSZAM", 2}});
+    Table session;
+    session.setDatabaseName(folder);
+    session.setTableName("Szamfejt_001");
+    session.open();
+    session.setFilter("SF_HONAP=5");  // a filter some window left on: hides every row of month 3
+    session.setFiltered(true);
+    PayrollStore shared(folder, "001", &session);
+    shared.prepareWorkingCopy(copy);
+    ASSERT_EQ(shared.loadComputation(kEmp1, 3, pay, copy), 2);
+    copy.first();
+    copy.remove();
+    shared.replaceComputation(kEmp1, 3, pay, copy);
+    const auto rows = ReadRows(folder, "Szamfejt_001");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text("SF_JCKOD"), "102");
+    EXPECT_EQ(rows[0].integer("SF_SORSZAM"), 1);
+    EXPECT_TRUE(session.filtered());  // the handle's own filter is given back
+    EXPECT_EQ(session.filter(), "SF_HONAP=5");
+}
+
+}  // namespace
+}  // namespace dv::test

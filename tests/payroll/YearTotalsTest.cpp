@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "PayrollFixture.h"
+#include "payroll/YearTotals.h"
+
+namespace dv::test {
+namespace {
+
+class YearTotals : public PayrollFixture {
+protected:
+    const DateTime pay = D(2016, 3, 20);
+    void SetUp() override {
+        PayrollFixture::SetUp();
+        UpdateRow(folder, "Jogcim_001", "JC_KOD", {"104"}, {{"JC_SZABTIP", "1"}});
+        ctx->loadMasterData();
+        addEmployee(kEmp1);
+        addEmployee(kEmp2, {{"DG_NEV", "Második Béla"}});
+    }
+    void storeHistory() {
+        // Earlier months.
+        storeRow(kEmp1, 1, D(2016, 2, 5), "100", 100000, {{"SF_JARALAP", 100000.0}});
+        storeRow(kEmp1, 1, D(2016, 2, 5), "103", 3000, {{"SF_JARALAP", 3000.0}, {"SF_NAP", 2}});
+        storeRow(kEmp1, 1, D(2016, 2, 5), "104", 0, {{"SF_NAP", 3}});
+        storeRow(kEmp1, 2, D(2016, 3, 5), "108", 5000, {{"SF_JARALAP", 5000.0}});
+        storeRow(kEmp1, 2, D(2016, 3, 5), "700A", 0, {{"SF_JARALAP", 1000.0}});
+        storeRow(kEmp1, 2, D(2016, 3, 5), "200", 0, {{"SF_TOL", D(2016, 2, 8)}});  // one date: one day
+        // Carried-over rows, with their recording date.
+        storeRow(kEmp1, 1, D(2016, 2, 3), "500", 0, {{"SF_JARALAP", 40000.0}, {"SF_SORSZAM", 8001}});
+        storeRow(kEmp1, 1, D(2016, 2, 3), "800", 10, {{"SF_SORSZAM", 8002}});
+        // Earlier payment of the payroll month.
+        storeRow(kEmp1, 3, D(2016, 3, 10), "120", 20000, {{"SF_ADOALAP", 20000.0}});
+        storeRow(kEmp1, 3, D(2016, 3, 10), "150", 7000, {{"SF_ADOALAP", 7000.0}});  // taxed separately
+        storeRow(kEmp1, 3, D(2016, 3, 10), "313A", 1000);
+        storeRow(kEmp1, 3, D(2016, 3, 10), "327J", 300);
+        storeRow(kEmp1, 3, D(2016, 3, 10), "3273", 200);
+        storeRow(kEmp1, 3, D(2016, 3, 10), "200", 0, {{"SF_TOL", D(2016, 3, 10)}, {"SF_IG", D(2016, 3, 14)}});
+        storeRow(kEmp1, 3, D(2016, 3, 10), "232", 0);  // no dates: one day
+        storeRow(kEmp1, 3, 0, "315", 400);             // no payment date: paid before any
+        // Not counted: this payment, an earlier month paid later, a later month, a deleted pay element,
+        // and another employee.
+        storeRow(kEmp1, 3, pay, "100", 999999, {{"SF_JARALAP", 999999.0}});
+        storeRow(kEmp1, 2, D(2016, 3, 25), "100", 777, {{"SF_JARALAP", 777.0}});
+        storeRow(kEmp1, 4, D(2016, 3, 1), "108", 555);
+        storeRow(kEmp1, 1, D(2016, 2, 5), "9ZZ", 1, {{"SF_JARALAP", 1.0}});
+        storeRow(kEmp2, 1, D(2016, 2, 5), "108", 4444);
+    }
+};
+
+TEST_F(YearTotals, GatheredFromEarlierPaymentsOnly) {
+    storeHistory();
+    useEmployee(kEmp1, 3, pay);
+    AccumulateYearTotals(*ctx);
+    const YearToDateTotals& t = ctx->totals();
+    EXPECT_DOUBLE_EQ(t.item108, 5000);
+    EXPECT_EQ(t.leaveDaysType1, 3);
+    EXPECT_EQ(t.leaveDaysType2, 2);
+    EXPECT_DOUBLE_EQ(t.pensionLiableBase, 108000);    // 100 + 103 + 108
+    EXPECT_DOUBLE_EQ(t.pensionLiableAmount, 128000);  // the same and 120
+    EXPECT_DOUBLE_EQ(t.type1ContributionBase, 108000);
+    EXPECT_DOUBLE_EQ(t.chargedPensionBase, 41000);  // 500 carried over and 700A
+    std::array<double, 13> absent{};
+    absent[2] = 1;
+    absent[3] = 5 + 1;
+    EXPECT_EQ(t.daysWithoutInsurance, absent);
+
+    EXPECT_DOUBLE_EQ(t.monthEarlier313A, 1000);
+    EXPECT_DOUBLE_EQ(t.monthEarlier314A, 0);
+    EXPECT_DOUBLE_EQ(t.monthEarlier315, 400);
+    EXPECT_DOUBLE_EQ(t.monthEarlierTaxBase, 20000);
+    EXPECT_DOUBLE_EQ(t.monthEarlierDiscount("327J"), 300);
+    EXPECT_DOUBLE_EQ(t.monthEarlierDiscount("3273"), 200);
+    EXPECT_DOUBLE_EQ(t.monthEarlierDiscount("327K"), 0);
+}
+
+TEST_F(YearTotals, AMonthsEarlierRowsCountOnlyInTheirMonth) {
+    storeHistory();
+    useEmployee(kEmp1, 2, D(2016, 3, 31));
+    AccumulateYearTotals(*ctx);
+    const YearToDateTotals& t = ctx->totals();
+    // Month 2 paid on 3.25 now counts; month 3 rows do not.
+    EXPECT_DOUBLE_EQ(t.pensionLiableAmount, 100000 + 3000 + 5000 + 777);
+    EXPECT_DOUBLE_EQ(t.monthEarlier313A, 0);
+    EXPECT_DOUBLE_EQ(t.monthEarlierDiscount("327J"), 0);
+    EXPECT_DOUBLE_EQ(t.item108, 5000);
+}
+
+TEST_F(YearTotals, NothingCarriesOverToTheNextRunOrEmployee) {
+    storeHistory();
+    useEmployee(kEmp1, 3, pay);
+    AccumulateYearTotals(*ctx);
+    AccumulateYearTotals(*ctx);  // a rerun counts the same rows once
+    EXPECT_DOUBLE_EQ(ctx->totals().pensionLiableAmount, 128000);
+    ctx->methodBases().B5 = 123;
+
+    useEmployee(kEmp2, 3, pay);
+    EXPECT_DOUBLE_EQ(ctx->totals().pensionLiableAmount, 0);
+    EXPECT_DOUBLE_EQ(ctx->methodBases().B5, 0);
+    AccumulateYearTotals(*ctx);
+    const YearToDateTotals& t = ctx->totals();
+    EXPECT_DOUBLE_EQ(t.item108, 4444);
+    EXPECT_DOUBLE_EQ(t.pensionLiableAmount, 4444);
+    EXPECT_DOUBLE_EQ(t.monthEarlier313A, 0);
+    EXPECT_EQ(t.daysWithoutInsurance, (std::array<double, 13>{}));
+}
+
+TEST(PeriodDaysRule, WholeDaysAndHalfEmptyPeriods) {
+    struct Case {
+        const char* name;
+        double from, to, days;
+    };
+    const double d10 = EncodeDate(2016, 3, 10), d14 = EncodeDate(2016, 3, 14);
+    const Case cases[] = {
+        {"five days", d10, d14, 5}, {"same day", d10, d10, 1},
+        {"no dates", 0, 0, 1},      {"start only", d10, 0, 1},
+        {"end only", 0, d14, 1},    {"times round to the day", d10 + 0.6, d14 + 0.4, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(PeriodDays(c.from, c.to), c.days) << c.name;
+}
+
+}  // namespace
+}  // namespace dv::test

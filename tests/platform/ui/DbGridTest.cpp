@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+#include <QHeaderView>
+#include <QSignalSpy>
+
+#include "UiTestSupport.h"
+#include "core/Dates.h"
+#include "platform/db/MemTable.h"
+#include "platform/ui/DbGrid.h"
+
+namespace dv::test {
+namespace {
+
+class DbGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FieldDef code;
+        code.name = "KOD";
+        code.size = 4;
+        code.displayLabel = "Kód";
+        FieldDef amount;
+        amount.name = "OSSZEG";
+        amount.type = FieldType::Float;
+        FieldDef day;
+        day.name = "NAP";
+        day.type = FieldType::Date;
+        day.displayLabel = "Nap";
+        rows.setFieldDefs({code, amount, day});
+        rows.open();
+        const struct {
+            const char* kod;
+            double osszeg;
+            int nap;
+        } data[] = {{"B", 2.5, 3}, {"A", -1, 0}, {"C", 1000, 31}};
+        for (const auto& d : data) {
+            rows.append();
+            rows.fieldByName("KOD").setAsString(d.kod);
+            rows.fieldByName("OSSZEG").setAsFloat(d.osszeg);
+            if (d.nap) rows.fieldByName("NAP").setAsDateTime(EncodeDate(2016, 1, d.nap));
+            rows.post();
+        }
+        rows.first();
+        grid.setDataSet(&rows);
+        grid.setColumns({{"KOD", "", 40, true, true},
+                         {"OSSZEG", "Összeg", 0, true, false},
+                         {"NAP", "", 80, false, false}});
+        grid.resize(300, 200);
+        Activate(&grid);
+    }
+    QString code() { return rows.fieldByName("KOD").asString(); }
+
+    MemTable rows;
+    DbGrid grid;
+};
+
+TEST_F(DbGridTest, ShowsRowsTitlesAndWidths) {
+    ASSERT_EQ(grid.rowCountShown(), 3);
+    EXPECT_EQ(grid.cellText(0, 0), "B");
+    EXPECT_EQ(grid.cellText(1, 1), "-1");
+    EXPECT_EQ(grid.cellText(2, 2), "2016.01.31");
+    EXPECT_EQ(grid.cellText(1, 2), "");  // the empty date
+    auto title = [&](int c) {
+        return grid.model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(title(0), "Kód");     // the field's label
+    EXPECT_EQ(title(1), "Összeg");  // the column's own title
+    EXPECT_TRUE(grid.model().headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(grid.model().headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(grid.columnWidth(0), 40);
+    EXPECT_FALSE(grid.isColumnHidden(1));
+    EXPECT_EQ(grid.columnWidth(1), 0);  // present, zero pixels wide
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    grid.setColumnTitleBold(0, false);
+    grid.setColumnTitleBold(1, true);
+    EXPECT_TRUE(grid.columns()[1].bold);
+    EXPECT_FALSE(grid.model().headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+}
+
+TEST_F(DbGridTest, CurrentRowFollowsTheDataSetBothWays) {
+    EXPECT_EQ(grid.currentRowShown(), 0);
+    rows.locate("KOD", QVariant("C"));
+    EXPECT_EQ(grid.currentRowShown(), 2);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(code(), "A");
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(code(), "B");
+    const QRect cell = grid.visualRect(grid.model().index(2, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(code(), "C");
+}
+
+TEST_F(DbGridTest, SortingAndFilteringAreShownAfterReload) {
+    rows.locate("KOD", QVariant("C"));
+    rows.sortOnFields("KOD");
+    grid.reload();
+    EXPECT_EQ(grid.cellText(0, 0), "A");
+    EXPECT_EQ(grid.currentRowShown(), 2);  // still on C
+    rows.setFilter("OSSZEG > 0");
+    rows.setFiltered(true);
+    grid.reload();
+    EXPECT_EQ(grid.rowCountShown(), 2);
+    EXPECT_EQ(grid.cellText(0, 0), "B");
+    rows.close();
+    EXPECT_EQ(grid.rowCountShown(), 0);
+}
+
+TEST_F(DbGridTest, DraggedColumnIsReportedAndNewColumnsStartInOrder) {
+    grid.setColumnsMovable(true);
+    QSignalSpy moved(&grid, &DbGrid::columnMoved);
+    QSignalSpy clicked(&grid, &DbGrid::titleClicked);
+    grid.horizontalHeader()->moveSection(1, 0);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved[0][0].toInt(), 1);
+    EXPECT_EQ(moved[0][1].toInt(), 0);
+    grid.setColumns({{"OSSZEG", "", 50, true, true}, {"KOD", "", 40, true, false}});
+    EXPECT_EQ(grid.horizontalHeader()->visualIndex(0), 0);
+    EXPECT_EQ(grid.horizontalHeader()->visualIndex(1), 1);
+    EXPECT_EQ(grid.cellText(0, 0), "2.5");
+    grid.horizontalHeader()->sectionClicked(1);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 1);
+}
+
+}  // namespace
+}  // namespace dv::test
