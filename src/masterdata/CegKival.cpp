@@ -10,6 +10,7 @@
 #include "core/Catalogue.h"
 #include "masterdata/CompanyServices.h"
 #include "masterdata/DataFieldBinding.h"
+#include "masterdata/MasterDataForm.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/FieldBinding.h"
@@ -19,10 +20,17 @@ namespace dv {
 TCegKivalForm::TCegKivalForm(QWidget* owner) : Form(owner) {
     setObjectName(QStringLiteral("CegKivalForm"));
     setWindowTitle(QStringLiteral("Törzskezelés/Cég kiválasztása"));
-    companies_ = std::make_unique<Table>();
-    companies_->setDatabaseName(CompanyDatabaseName());
-    companies_->setTableName(QStringLiteral("Cegek"));
-    companies_->setDeclaredFields(CatalogueTable(QStringLiteral("Cegek")));
+    companies_ = SharedCompanyList();
+    if (!companies_) {
+        own_ = std::make_unique<Table>();
+        own_->setDatabaseName(CompanyDatabaseName());
+        own_->setTableName(QStringLiteral("Cegek"));
+        own_->setDeclaredFields(CatalogueTable(QStringLiteral("Cegek")));
+        InstallPostErrorMessages(*own_);
+        companies_ = own_.get();
+    }
+    // Only browsed here; the handle is writable again when the window closes.
+    if (companies_->active()) companies_->close();
     companies_->setReadOnly(true);
     companies_->open();
 
@@ -85,6 +93,7 @@ TCegKivalForm::~TCegKivalForm() {
         delete child;
     bindings_.clear();
     companies_->close();
+    companies_->setReadOnly(false);
 }
 
 void TCegKivalForm::move(int how) {
@@ -145,7 +154,7 @@ bool TCegKivalForm::formKeyDown(QKeyEvent* event) {
             move(1);
             return true;
         case Qt::Key_F2:
-            if (CompanyServices().pickCompany) CompanyServices().pickCompany(*companies_);
+            PickCompanyInto(*companies_, this);
             return true;
         default:
             return false;

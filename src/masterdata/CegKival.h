@@ -31,7 +31,8 @@ protected:
 
 private:
     void move(int how);
-    std::unique_ptr<Table> companies_;
+    Table* companies_ = nullptr;  // the data module's company list, or own_
+    std::unique_ptr<Table> own_;
     std::vector<std::unique_ptr<DataFieldBinding>> bindings_;
 };
 

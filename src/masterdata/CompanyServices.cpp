@@ -1,6 +1,9 @@
 #include "masterdata/CompanyServices.h"
 
+#include "core/DataModule1.h"
 #include "core/Paths.h"
+#include "core/pickers/Kivalaszt.h"
+#include "platform/db/Table.h"
 
 namespace dv {
 
@@ -12,6 +15,19 @@ CompanyWindowServices& CompanyServices() {
 QString CompanyDatabaseName() {
     const QString name = CompanyServices().databaseName;
     return name.isEmpty() ? CurrentAlias() : name;
+}
+
+Table* SharedCompanyList() {
+    return HasDM1() ? &DM1().TableCegek : nullptr;
+}
+
+bool PickCompanyInto(Table& companies, QWidget* owner) {
+    if (const auto& pick = CompanyServices().pickCompany) return pick(companies);
+    if (!HasDM1()) return false;
+    const auto code = PickCompanyCode(owner);
+    if (!code) return false;
+    // The pick list moves the data module's handle; a window's own handle follows by the code.
+    return companies.locate(QStringLiteral("CG_KOD"), QVariant(*code));
 }
 
 }  // namespace dv

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace dv {
 
 class Table;
@@ -14,13 +16,19 @@ struct CompanyWindowServices {
     QString databaseName;
     // Opens a company (the company switch); true when it is open.
     std::function<bool(const QString& code)> selectCompany;
-    // The pick list over the company list, left on the chosen row; true when one was chosen. Unset: F2
-    // does nothing.
+    // The pick list over the company list, left on the chosen row; true when one was chosen. Unset:
+    // the program's company pick list when the data module is there, otherwise F2 does nothing.
     std::function<bool(Table& companies)> pickCompany;
 };
 
 CompanyWindowServices& CompanyServices();
 // The database name the company windows open the company list in.
 QString CompanyDatabaseName();
+// The data module's company handle when there is a data module; nullptr otherwise (the window then
+// keeps a handle of its own).
+Table* SharedCompanyList();
+// F2 over the company list: the services' pick list, else the program's one; the table moves to the
+// chosen company. True when one was chosen.
+bool PickCompanyInto(Table& companies, QWidget* owner);
 
 }  // namespace dv

@@ -23,6 +23,13 @@ void Bind(Table& t, const QString& name) {
     t.close();
 }
 
+// Opening a handle with lookup fields opens their source handles too; the switch leaves every
+// per-company handle closed, so the next one can be renamed.
+void CloseAll(const std::function<Table*(const QString&)>& handles) {
+    for (const QString& base : CompanySwitchBases())
+        if (Table* t = handles(base); t && t->active()) t->close();
+}
+
 }  // namespace
 
 QStringList CompanySwitchBases() {
@@ -58,10 +65,15 @@ bool CompanySwitch::SelectCompany(const QString& code) {
         auto db = companies.database();
         Transaction tx(*db);
 
+        CloseAll(handles_);
         auto handle = [&](const QString& base) -> Table& {
             Table* t = handles_(base);
             if (!t) throw EngineError(EngineCode::NoSuchTable, QStringLiteral("No handle for ") + base);
             return *t;
+        };
+        auto Bind = [&](Table& t, const QString& name) {
+            ::dv::Bind(t, name);
+            CloseAll(handles_);
         };
         for (const QString& base : CompanyCoreTables())
             Bind(handle(base), CompanyTableName(base, code));
@@ -108,11 +120,9 @@ bool CompanySwitch::SelectCompany(const QString& code) {
         companies.close();
         tx.commit();
     } catch (const EngineError&) {
-        for (const auto& [base, oldName] : before) {
-            Table* t = handles_(base);
-            if (t->active()) t->close();  // a test-open that failed half way
-            t->setTableName(oldName);
-        }
+        CloseAll(handles_);  // a test-open that failed half way
+        for (const auto& [base, oldName] : before)
+            handles_(base)->setTableName(oldName);
         ShowMessage(FailureText());
         return false;
     }

@@ -6,6 +6,8 @@
 
 #include "app/Fomenu.h"
 #include "core/Catalogue.h"
+#include "core/DataModule1.h"
+#include "core/DataUpgrade.h"
 #include "masterdata/CegKival.h"
 #include "masterdata/CompanyContext.h"
 #include "masterdata/CompanyServices.h"
@@ -58,6 +60,13 @@ std::unique_ptr<CompanySwitch>& Switch() {
 
 Table* CompanyHandle(const QString& base) {
     if (!CompanySwitchBases().contains(base)) return nullptr;
+    if (HasDM1()) {
+        // The module's handles carry the base in their names ("TableKifhely", "TableMAB04a").
+        const QString wanted = QStringLiteral("Table") + base;
+        for (Table* t : DM1().tables())
+            if (DM1().handleName(t).compare(wanted, Qt::CaseInsensitive) == 0) return t;
+        return nullptr;
+    }
     auto& slot = Handles()[base];
     if (!slot) {
         slot = std::make_unique<Table>();
@@ -74,6 +83,7 @@ CompanySwitch* ProgramCompanySwitch() {
 void RegisterCompanyWindows(TFomenuForm& menu) {
     Shell() = std::make_unique<FomenuShell>(menu);
     Switch() = std::make_unique<CompanySwitch>(*Shell(), CurrentCompany(), CompanyHandle, CompanyDatabaseName());
+    if (HasDM1()) Switch()->upgrade = [] { UpgradeCompanyData(DM1()); };
     CompanyServices().selectCompany = [](const QString& code) { return Switch()->SelectCompany(code); };
 
     auto& registry = WindowRegistry::instance();

@@ -10,8 +10,8 @@ class CompanySwitch;
 class Table;
 class TFomenuForm;
 
-// The per-company handles the switch names (one per base, on the year's alias), until the data
-// module owns them.
+// The per-company handle of a base: the data module's when there is one, otherwise one kept here
+// (one per base, on the company windows' database).
 Table* CompanyHandle(const QString& base);
 
 // Registers "TCegKivalForm" and "TTorzskezCegekForm", makes the company switch report to the main

@@ -29,7 +29,11 @@ void InstallPostErrorMessages(DataSet& dataSet) {
 MasterDataForm::MasterDataForm(QWidget* owner) : Form(owner) {}
 
 MasterDataForm::~MasterDataForm() {
-    // The links go with their edits; the bindings must not outlive the observers' dataset either.
+    unbindAll();
+}
+
+void MasterDataForm::unbindAll() {
+    // The links first (they talk to the bindings), then the bindings (they observe the dataset).
     for (QWidget* f : fields_)
         for (QObject* child : f->children())
             if (qobject_cast<FieldLink*>(child) || qobject_cast<FlagCheckLink*>(child)) delete child;

@@ -70,6 +70,8 @@ protected:
     void setKeyFields(QList<QWidget*> fields) { keys_ = std::move(fields); }
     void setAddFocus(QWidget* w) { addFocus_ = w; }
     void setModifyFocus(QWidget* w) { modifyFocus_ = w; }
+    // Detaches every field from the dataset; a window whose dataset dies before this base calls it.
+    void unbindAll();
     // The state after creation: browsing, command buttons by the table's emptiness.
     void startBrowsing();
     // The text of a field as the required-field check reads it (trimmed; mask blanks do not count).

@@ -50,13 +50,17 @@ TTorzskezCegekForm::TTorzskezCegekForm(QWidget* owner) : MasterDataForm(owner) {
     setObjectName(QStringLiteral("TorzskezCegekForm"));
     setWindowTitle(QStringLiteral("Törzskezelés/Cégek"));
 
-    companies_ = std::make_unique<Table>();
-    companies_->setDatabaseName(CompanyDatabaseName());
-    companies_->setTableName(QStringLiteral("Cegek"));
-    companies_->setDeclaredFields(CatalogueTable(QStringLiteral("Cegek")));
-    InstallPostErrorMessages(*companies_);
+    companies_ = SharedCompanyList();
+    if (!companies_) {
+        own_ = std::make_unique<Table>();
+        own_->setDatabaseName(CompanyDatabaseName());
+        own_->setTableName(QStringLiteral("Cegek"));
+        own_->setDeclaredFields(CatalogueTable(QStringLiteral("Cegek")));
+        InstallPostErrorMessages(*own_);
+        companies_ = own_.get();
+    }
     companies_->open();
-    setDataSet(companies_.get());
+    setDataSet(companies_);
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QWidget(this);
@@ -187,6 +191,7 @@ TTorzskezCegekForm::TTorzskezCegekForm(QWidget* owner) : MasterDataForm(owner) {
 }
 
 TTorzskezCegekForm::~TTorzskezCegekForm() {
+    unbindAll();
     if (companies_->active()) {
         if (companies_->state() != DataSetState::Browse) companies_->cancel();
         companies_->close();
@@ -279,7 +284,7 @@ void TTorzskezCegekForm::deleteRecord() {
 }
 
 void TTorzskezCegekForm::browsePickList() {
-    if (CompanyServices().pickCompany) CompanyServices().pickCompany(*companies_);
+    PickCompanyInto(*companies_, this);
 }
 
 void TTorzskezCegekForm::enterJump(QWidget* field, int tag) {

@@ -49,7 +49,8 @@ private:
     ValueLineEdit* addEdit(QWidget* page, const QString& field, const QString& label, int tag = 0);
     void buildPage(int index, const QString& title, const QString& prefix, int lastTag);
 
-    std::unique_ptr<Table> companies_;
+    Table* companies_ = nullptr;  // the data module's company list, or own_
+    std::unique_ptr<Table> own_;
     QString nextCode_;
     QTabWidget* pages_ = nullptr;
     QCheckBox* kiva_ = nullptr;
