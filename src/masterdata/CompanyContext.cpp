@@ -28,9 +28,9 @@ int CompanyContext::addListener(std::function<void()> listener) {
 }
 
 void CompanyContext::removeListener(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [id](const auto& l) { return l.first == id; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+        listeners_.end());
 }
 
 void CompanyContext::changed() {

@@ -45,7 +45,10 @@ QString CompanySwitch::FailureText() {
 
 CompanySwitch::CompanySwitch(CompanyShell& shell, CompanyContext& context,
                              std::function<Table*(const QString&)> handles, QString databaseName)
-    : shell_(shell), context_(context), handles_(std::move(handles)), databaseName_(std::move(databaseName)) {}
+    : shell_(shell),
+      context_(context),
+      handles_(std::move(handles)),
+      databaseName_(std::move(databaseName)) {}
 
 bool CompanySwitch::SelectCompany(const QString& code) {
     // Every handle's name as it was, to be put back when the switch fails.

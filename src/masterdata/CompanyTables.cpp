@@ -24,7 +24,8 @@ void CreateCompanyTableSet(Database& db, const QString& code) {
         const QString name = CompanyTableName(base, code);
         if (base == QLatin1String("DolgRegi")) {
             // Built, not copied: the history keeps every employee field behind its own running number.
-            db.createTable(BuildEmployeeHistoryTable(db.describeTable(QStringLiteral("Dolgozo"))), name, true);
+            db.createTable(BuildEmployeeHistoryTable(db.describeTable(QStringLiteral("Dolgozo"))), name,
+                           true);
         } else {
             db.copyTable(base, name, true);
         }

@@ -82,7 +82,8 @@ CompanySwitch* ProgramCompanySwitch() {
 
 void RegisterCompanyWindows(TFomenuForm& menu) {
     Shell() = std::make_unique<FomenuShell>(menu);
-    Switch() = std::make_unique<CompanySwitch>(*Shell(), CurrentCompany(), CompanyHandle, CompanyDatabaseName());
+    Switch() =
+        std::make_unique<CompanySwitch>(*Shell(), CurrentCompany(), CompanyHandle, CompanyDatabaseName());
     if (HasDM1()) Switch()->upgrade = [] { UpgradeCompanyData(DM1()); };
     CompanyServices().selectCompany = [](const QString& code) { return Switch()->SelectCompany(code); };
 

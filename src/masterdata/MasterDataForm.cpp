@@ -28,6 +28,14 @@ void InstallPostErrorMessages(DataSet& dataSet) {
 
 MasterDataForm::MasterDataForm(QWidget* owner) : Form(owner) {}
 
+void MasterDataForm::FocusField(QWidget* field) {
+    if (!field) return;
+    // As entering by keyboard: the whole text selected, so typing replaces it (a masked edit would
+    // otherwise take the typed digits after its last position, that is nowhere).
+    field->setFocus(Qt::TabFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(field)) e->selectAll();
+}
+
 MasterDataForm::~MasterDataForm() {
     unbindAll();
 }
@@ -52,12 +60,17 @@ QWidget* MasterDataForm::createButtonPanel(QWidget* parent) {
         QStyle::StandardPixmap glyph;
     };
     const Spec specs[] = {
-        {3, "", "Home", QStyle::SP_MediaSkipBackward}, {1, "", "-", QStyle::SP_MediaSeekBackward},
-        {2, "", "+", QStyle::SP_MediaSeekForward},     {4, "", "End", QStyle::SP_MediaSkipForward},
-        {5, "Felvitel", "Ins", QStyle::NStandardPixmap}, {6, "Módosít", "F12", QStyle::NStandardPixmap},
-        {7, "Törlés", "Del", QStyle::NStandardPixmap},   {8, "Listázás", "", QStyle::NStandardPixmap},
+        {3, "", "Home", QStyle::SP_MediaSkipBackward},
+        {1, "", "-", QStyle::SP_MediaSeekBackward},
+        {2, "", "+", QStyle::SP_MediaSeekForward},
+        {4, "", "End", QStyle::SP_MediaSkipForward},
+        {5, "Felvitel", "Ins", QStyle::NStandardPixmap},
+        {6, "Módosít", "F12", QStyle::NStandardPixmap},
+        {7, "Törlés", "Del", QStyle::NStandardPixmap},
+        {8, "Listázás", "", QStyle::NStandardPixmap},
         {9, "Mégsem", "Nincs lenyomva", QStyle::NStandardPixmap},
-        {11, "Rögzítés", "", QStyle::NStandardPixmap},   {10, "Kilépés", "ESC", QStyle::NStandardPixmap},
+        {11, "Rögzítés", "", QStyle::NStandardPixmap},
+        {10, "Kilépés", "ESC", QStyle::NStandardPixmap},
     };
     for (const Spec& s : specs) {
         auto* b = new QPushButton(QString::fromUtf8(s.caption), panel);
@@ -192,7 +205,7 @@ void MasterDataForm::Felvitel() {
     GombLetilt();
     dataSet_->append();
     newRecordDefaults();
-    if (addFocus_) addFocus_->setFocus(Qt::OtherFocusReason);
+    FocusField(addFocus_);
 }
 
 void MasterDataForm::Modositas() {
@@ -204,7 +217,7 @@ void MasterDataForm::Modositas() {
     dataSet_->edit();
     // Nothing changed yet: only a change of a field may enable "Rögzítés".
     button(11)->setEnabled(false);
-    if (modifyFocus_) modifyFocus_->setFocus(Qt::OtherFocusReason);
+    FocusField(modifyFocus_);
 }
 
 void MasterDataForm::Torles() {
@@ -266,6 +279,7 @@ bool MasterDataForm::Postazas() {
             Field& f = dataSet_->fieldByName(field);
             f.setAsString(f.asString().trimmed());
         }
+    beforePost();
     const int mode = editMode_;
     bool leaveEditing = true;
     const bool result = postRecord(leaveEditing);

@@ -77,6 +77,8 @@ protected:
     // The text of a field as the required-field check reads it (trimmed; mask blanks do not count).
     static QString trimmedValue(QWidget* field);
     static int fieldTag(QWidget* field);
+    // Focuses a field the way Tab would, its text selected.
+    static void FocusField(QWidget* field);
 
     // ---- hooks
     // Before a record is appended; false refuses the add (the window has told why).
@@ -89,6 +91,8 @@ protected:
     // Shows what depends on the current record (a name beside a code...), after every move.
     virtual void Frissit() {}
     virtual QString postQuestion() const;
+    // After the question was answered Yes and the key fields were trimmed, before the post.
+    virtual void beforePost() {}
     // Posts the pending record. Returns the result of Postazas; leaveEditing false keeps the record in
     // editing (a post error the handler has already reported).
     virtual bool postRecord(bool& leaveEditing);

@@ -28,9 +28,11 @@ namespace dv {
 namespace {
 
 const char* const kAddressParts[][2] = {
-    {"IRSZ", "Irányítószám :"},      {"VAROS", "Város :"},   {"KOZTER", "Közterület :"},
-    {"KOZTERJEL", "Közterület jellege :"}, {"HAZSZ", "Házszám :"}, {"EPULET", "Épület :"},
-    {"LEPCSOHAZ", "Lépcsőház :"},    {"EMELET", "Emelet :"}, {"AJTO", "Ajtó :"},
+    {"IRSZ", "Irányítószám :"},   {"VAROS", "Város :"},
+    {"KOZTER", "Közterület :"},   {"KOZTERJEL", "Közterület jellege :"},
+    {"HAZSZ", "Házszám :"},       {"EPULET", "Épület :"},
+    {"LEPCSOHAZ", "Lépcsőház :"}, {"EMELET", "Emelet :"},
+    {"AJTO", "Ajtó :"},
 };
 
 // Where Enter in the last field of a block goes: the page and its first field.
@@ -156,9 +158,8 @@ TTorzskezCegekForm::TTorzskezCegekForm(QWidget* owner) : MasterDataForm(owner) {
     import_->setObjectName(QStringLiteral("GroupBox2"));
     {
         auto* l = new QFormLayout(import_);
-        auto* folder = new QLineEdit(QStringLiteral("C:\\Ostrel\\") +
-                                         QString::number(ProcessingYear().toInt() - 1),
-                                     import_);
+        auto* folder = new QLineEdit(
+            QStringLiteral("C:\\Ostrel\\") + QString::number(ProcessingYear().toInt() - 1), import_);
         folder->setObjectName(QStringLiteral("Edit1"));
         l->addRow(QStringLiteral("Ostrel könyvtár :"), folder);
         auto* collect = new QPushButton(QStringLiteral("Felgyűjtés"), import_);
@@ -198,12 +199,14 @@ TTorzskezCegekForm::~TTorzskezCegekForm() {
     }
 }
 
-ValueLineEdit* TTorzskezCegekForm::addEdit(QWidget* page, const QString& field, const QString& label, int tag) {
+ValueLineEdit* TTorzskezCegekForm::addEdit(QWidget* page, const QString& field, const QString& label,
+                                           int tag) {
     const FieldDef* def = nullptr;
     for (const FieldDef& f : CatalogueTable(QStringLiteral("Cegek")).fields)
         if (f.name == field) def = &f;
-    ValueLineEdit* edit = def && !def->editMask.isEmpty() ? static_cast<ValueLineEdit*>(new MaskEdit(def->editMask, page))
-                                                           : new ValueLineEdit(page);
+    ValueLineEdit* edit = def && !def->editMask.isEmpty()
+                              ? static_cast<ValueLineEdit*>(new MaskEdit(def->editMask, page))
+                              : new ValueLineEdit(page);
     if (def && def->editMask.isEmpty() && def->size > 0) edit->setMaxLength(def->size);
     edit->setObjectName(field);
     static_cast<QFormLayout*>(page->layout())->addRow(label, edit);
@@ -217,12 +220,14 @@ void TTorzskezCegekForm::buildPage(int index, const QString& title, const QStrin
     pages_->addTab(page, title);
     for (const auto& part : kAddressParts) {
         const QString f = prefix + QString::fromLatin1(part[0]);
-        addEdit(page, f, QString::fromUtf8(part[1]), QLatin1String(part[0]) == QLatin1String("AJTO") ? lastTag : 0);
+        addEdit(page, f, QString::fromUtf8(part[1]),
+                QLatin1String(part[0]) == QLatin1String("AJTO") ? lastTag : 0);
     }
 }
 
 ValueLineEdit* TTorzskezCegekForm::edit(const QString& field) const {
-    if (field == QLatin1String("CG_KULFMORSZAG")) return findChild<ValueLineEdit*>(QStringLiteral("DBEdit16"));
+    if (field == QLatin1String("CG_KULFMORSZAG"))
+        return findChild<ValueLineEdit*>(QStringLiteral("DBEdit16"));
     return findChild<ValueLineEdit*>(field);
 }
 
@@ -296,8 +301,7 @@ void TTorzskezCegekForm::enterJump(QWidget* field, int tag) {
     for (const Jump& j : kJumps)
         if (j.tag == tag) {
             pages_->setCurrentIndex(j.page);
-            if (QWidget* target = findChild<QWidget*>(QString::fromLatin1(j.field)))
-                target->setFocus(Qt::TabFocusReason);
+            FocusField(findChild<QWidget*>(QString::fromLatin1(j.field)));
         }
 }
 

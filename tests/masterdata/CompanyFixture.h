@@ -2,10 +2,10 @@
 // A fresh year database in a temporary home, companies made the way the company window makes them,
 // and the tables of the database as a set, to see exactly what a step created or removed.
 
+#include <gtest/gtest.h>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 
@@ -40,7 +40,8 @@ protected:
         t.open();
         t.append();
         t.fieldByName(QStringLiteral("CG_KOD")).setAsString(code);
-        t.fieldByName(QStringLiteral("CG_NEV")).setAsString(name.isEmpty() ? QStringLiteral("Cég ") + code : name);
+        t.fieldByName(QStringLiteral("CG_NEV"))
+            .setAsString(name.isEmpty() ? QStringLiteral("Cég ") + code : name);
         t.fieldByName(QStringLiteral("CG_RNEV")).setAsString(QStringLiteral("Rövid ") + code);
         t.fieldByName(QStringLiteral("CG_ADOSZAM")).setAsString(QStringLiteral("12345678211"));
         ASSERT_EQ(PostCompany(t), CompanyPostResult::Created);

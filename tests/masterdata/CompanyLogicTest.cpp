@@ -25,7 +25,7 @@ TEST(CompanyCode, NextCodeHasThreeDigitsAndNeverAFourth) {
         const char* next;  // nullptr: refused
     };
     const Case cases[] = {
-        {"", "001"},    {"001", "002"}, {"009", "010"}, {"099", "100"},
+        {"", "001"},    {"001", "002"}, {"009", "010"},   {"099", "100"},
         {"123", "124"}, {"998", "999"}, {"999", nullptr}, {"x1", nullptr},
     };
     for (const Case& c : cases) {
@@ -40,8 +40,9 @@ TEST(CompanyCode, NextCodeHasThreeDigitsAndNeverAFourth) {
 }
 
 TEST(CompanyCode, OnlyThreeDigitsAreACode) {
-    const std::pair<const char*, bool> cases[] = {{"001", true}, {"123", true}, {"1000", false}, {"01", false},
-                                                  {"00a", false}, {"", false},  {"1 2", false}};
+    const std::pair<const char*, bool> cases[] = {{"001", true}, {"123", true},  {"1000", false},
+                                                  {"01", false}, {"00a", false}, {"", false},
+                                                  {"1 2", false}};
     for (const auto& [code, ok] : cases)
         EXPECT_EQ(IsCompanyCode(QString::fromLatin1(code)), ok) << code;
 }
@@ -190,7 +191,8 @@ TEST_F(SwitchTest, MissingMonthlyTemplateDisablesTheMenuSilentlyAndBindsNone) {
     for (const QString& base : MonthlyReturnTables()) {
         EXPECT_EQ(handles->name(base), QString()) << base.toStdString();
         // The others are still copied for the company.
-        EXPECT_EQ(tables().contains(CompanyTableName(base, QStringLiteral("001"))), base != QLatin1String("MAB07"))
+        EXPECT_EQ(tables().contains(CompanyTableName(base, QStringLiteral("001"))),
+                  base != QLatin1String("MAB07"))
             << base.toStdString();
     }
     EXPECT_TRUE(shell.tableMenu[QStringLiteral("M30")]);

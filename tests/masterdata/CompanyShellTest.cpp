@@ -61,7 +61,9 @@ protected:
         QApplication::processEvents();
         return *window;
     }
-    QString label(const char* name) const { return window->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    QString label(const char* name) const {
+        return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
     bool buttonEnabled(int i) const {
         return window->findChild<QPushButton*>(QStringLiteral("BitBtn%1").arg(i))->isEnabled();
     }

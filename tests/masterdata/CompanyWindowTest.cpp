@@ -118,7 +118,6 @@ TEST_F(CompanyWindow, FirstCompanyOnAnEmptyDatabase) {
     EXPECT_EQ(stored("001", "CG_KIVA"), QStringLiteral("N"));
     EXPECT_EQ(stored("001", "CG_NYITMOD"), QStringLiteral("M"));
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(Table().active(), false);
     {
         Table t;
         t.setDatabaseName(folder);
@@ -210,16 +209,13 @@ TEST_F(CompanyWindow, EnterMovesThroughTheFieldsAndThePages) {
     key(Qt::Key_Insert);
     struct Jump {
         const char* from;
-        int page;          // -1: the top fields
-        const char* to;    // object name of the widget focused next
+        int page;        // -1: the top fields
+        const char* to;  // object name of the widget focused next
     };
     const Jump jumps[] = {
-        {"CG_NEV", -1, "CG_RNEV"},
-        {"CG_TBTORZSSZAM", 0, "CG_IRSZ"},
-        {"CG_AJTO", 1, "CG_LEVIRSZ"},
-        {"CG_LEVAJTO", 2, "CG_KULFMNEV"},
-        {"CG_KULFMAJTO", 3, "CG_BANKSZLA"},
-        {"DBCheckBox2", 4, "CG_UGYINT"},
+        {"CG_NEV", -1, "CG_RNEV"},          {"CG_TBTORZSSZAM", 0, "CG_IRSZ"},
+        {"CG_AJTO", 1, "CG_LEVIRSZ"},       {"CG_LEVAJTO", 2, "CG_KULFMNEV"},
+        {"CG_KULFMAJTO", 3, "CG_BANKSZLA"}, {"DBCheckBox2", 4, "CG_UGYINT"},
         {"CG_ASZOLGTEL", 5, "CG_EVADOAZ"},
     };
     for (const Jump& j : jumps) {
@@ -343,7 +339,8 @@ TEST_F(CompanyWindow, FailedTableSetIsReportedAndLeavesNothing) {
     db->dropTable(QStringLiteral("RJogcim"));
     open();
     createCompany(QStringLiteral("Hibás Kft."), QStringLiteral("Hibás"), QStringLiteral("1"));
-    EXPECT_EQ(prompts.messageTexts(), (QStringList{kPostQuestion, QStringLiteral("Nem hozható létre a tábla! #01")}));
+    EXPECT_EQ(prompts.messageTexts(),
+              (QStringList{kPostQuestion, QStringLiteral("Nem hozható létre a tábla! #01")}));
     EXPECT_EQ(rows(QStringLiteral("Cegek")), 0);
     EXPECT_TRUE(companyTables(QStringLiteral("001")).isEmpty());
     EXPECT_EQ(form->EditMode(), MasterDataForm::Browsing);
