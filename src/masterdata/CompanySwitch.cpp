@@ -133,17 +133,18 @@ bool CompanySwitch::SelectCompany(const QString& code) {
     available_ = available;
     monthly_ = monthly;
     context_.open(code, name, shortName);
-    applyToShell(code, name, shortName);
+    applyToShell();
     return true;
 }
 
-void CompanySwitch::applyToShell(const QString& code, const QString& name, const QString& shortName) {
+void CompanySwitch::applyToShell() {
     shell_.setCompanyMenuEnabled(true);
     for (const QString& base : TaxFormTables())
         shell_.setTableMenuEnabled(base, available_.value(base, false));
     shell_.setMonthlyReturnMenuEnabled(monthly_);
     shell_.setCompanyButtonsEnabled(true);
-    shell_.setCompanyLabels(code, name, shortName);
+    // The labels show the context, the one record of the open company.
+    shell_.setCompanyLabels(context_.code(), context_.name(), context_.shortName());
 }
 
 }  // namespace dv

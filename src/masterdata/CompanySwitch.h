@@ -54,7 +54,7 @@ public:
     static QString FailureText();  // "Hiba az átállás során!"
 
 private:
-    void applyToShell(const QString& code, const QString& name, const QString& shortName);
+    void applyToShell();
     CompanyShell& shell_;
     CompanyContext& context_;
     std::function<Table*(const QString&)> handles_;

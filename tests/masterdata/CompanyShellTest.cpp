@@ -56,6 +56,7 @@ protected:
         RegisterCompanyWindows(*window);
         // A tax-form window, so that its menu entry shows whether the company's table is there.
         WindowRegistry::instance().add(QStringLiteral("TAdo_M30osszForm"), [] {});
+        WindowRegistry::instance().add(QStringLiteral("TAdo_M29osszForm"), [] {});
         window->resize(1024, 768);
         window->show();
         QApplication::processEvents();
@@ -152,10 +153,23 @@ TEST_F(CompanyShell, SwitchingCompaniesAndAFailedSwitch) {
     EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("MNU_Ado_M30ossz"))->isEnabled());
     EXPECT_FALSE(Database::open(YearFolder())->tableExists(QStringLiteral("M30_003")));
 
-    // The selection window reaches the same switch.
+    // A company whose M29 table can be neither found nor made: its entries go off, the others stay.
+    auto* m29 = w.findChild<QAction*>(QStringLiteral("MNU_Ado_M29ossz"));
+    EXPECT_TRUE(m29->isEnabled());
+    addCompany(QStringLiteral("004"), QStringLiteral("Delta Kft."));
+    Database::open(YearFolder())->dropTable(QStringLiteral("M29"));
+    ASSERT_TRUE(sw->SelectCompany(QStringLiteral("004")));
+    EXPECT_EQ(w.companyCode(), QStringLiteral("004"));
+    EXPECT_FALSE(m29->isEnabled());
+    EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("MNU_Ado_M30ossz"))->isEnabled());
+    EXPECT_EQ(DM1().TableM29.tableName(), QString());
+
+    // Back to the first company, whose M29 table was made when it was first opened.
     ASSERT_TRUE(WindowRegistry::instance().has(QStringLiteral("TCegKivalForm")));
     ASSERT_TRUE(sw->SelectCompany(QStringLiteral("001")));
     EXPECT_EQ(w.companyCode(), QStringLiteral("001"));
+    EXPECT_TRUE(m29->isEnabled());
+    EXPECT_EQ(DM1().TableM29.tableName(), QStringLiteral("M29_001"));
 }
 
 }  // namespace

@@ -167,6 +167,15 @@ TEST_F(CompanyWindow, CommandKeysWorkOnlyWhileBrowsing) {
     // A plain "+" is a character, not a move.
     key(Qt::Key_Plus);
     EXPECT_EQ(edit("CG_KOD")->valueText(), QStringLiteral("001"));
+    int picks = 0;
+    CompanyServices().pickCompany = [&](Table& t) {
+        ++picks;
+        return t.locate(QStringLiteral("CG_KOD"), QVariant(QStringLiteral("002")));
+    };
+    key(Qt::Key_F2);
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(edit("CG_KOD")->valueText(), QStringLiteral("002"));
+    key(Qt::Key_Home);
 
     key(Qt::Key_F12);
     ASSERT_EQ(form->EditMode(), MasterDataForm::Modifying);
@@ -178,6 +187,7 @@ TEST_F(CompanyWindow, CommandKeysWorkOnlyWhileBrowsing) {
     key(Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(edit("CG_KOD")->valueText(), QStringLiteral("001"));
     EXPECT_TRUE(prompts.prompts().empty());
+    EXPECT_EQ(picks, 1);
 
     // Esc in a field cancels the modification and restores the stored values.
     type("CG_RNEV", QStringLiteral("X"));
