@@ -5,6 +5,8 @@
 #include "backup/MentesZip.h"
 #include "core/DataModule1.h"
 #include "core/pickers/Kivalaszt.h"
+#include "masterdata/CompanyContext.h"
+#include "masterdata/CompanyWindows.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
 #include "platform/prompt/Prompt.h"
@@ -40,8 +42,10 @@ int main(int argc, char** argv) {
     dv::RegisterBackupWindows();
 
     dv::TFomenuForm window;
-    // The PDF export files reports under the open company's code, as the main window shows it.
-    dv::SetCompanyCodeSource([&window] { return window.companyCode(); });
+    // Both company windows, the company switch and the start-up's company steps.
+    dv::RegisterCompanyWindows(window);
+    // The PDF export files reports under the open company's code.
+    dv::SetCompanyCodeSource([] { return dv::CurrentCompany().code(); });
     dv::SetReportProcessingYear(dv::ProcessingYear());
     QObject::connect(&window, &dv::TFomenuForm::programEndRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -234,7 +234,9 @@ TEST_F(CompanyWindow, EnterMovesThroughTheFieldsAndThePages) {
         if (j.page > 0) pages()->setCurrentIndex(j.page - 1);
         from->setFocus();
         key(Qt::Key_Return);
-        if (j.page >= 0) EXPECT_EQ(pages()->currentIndex(), j.page) << j.from;
+        if (j.page >= 0) {
+            EXPECT_EQ(pages()->currentIndex(), j.page) << j.from;
+        }
         ASSERT_NE(QApplication::focusWidget(), nullptr) << j.from;
         EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), j.to) << j.from;
     }
