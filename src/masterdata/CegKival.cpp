@@ -1,5 +1,7 @@
 #include "masterdata/CegKival.h"
 
+#include "masterdata/RecordMoves.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -97,23 +99,7 @@ TCegKivalForm::~TCegKivalForm() {
 }
 
 void TCegKivalForm::move(int how) {
-    switch (how) {
-        case 1:
-            companies_->prior();
-            break;
-        case 2:
-            companies_->next();
-            break;
-        case 3:
-            companies_->first();
-            break;
-        case 4:
-            companies_->last();
-            break;
-        default:
-            companies_->moveBy(how);
-            break;
-    }
+    MoveRecord(*companies_, how);
 }
 
 void TCegKivalForm::BitBtnClick(int tag) {
@@ -131,34 +117,13 @@ void TCegKivalForm::OKClick() {
 }
 
 bool TCegKivalForm::formKeyDown(QKeyEvent* event) {
-    const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    switch (event->key()) {
-        case Qt::Key_PageUp:
-            move(-10);
-            return true;
-        case Qt::Key_PageDown:
-            move(10);
-            return true;
-        case Qt::Key_Home:
-            move(3);
-            return true;
-        case Qt::Key_End:
-            move(4);
-            return true;
-        case Qt::Key_Plus:
-            if (!keypad) return false;
-            move(2);
-            return true;
-        case Qt::Key_Minus:
-            if (!keypad) return false;
-            move(1);
-            return true;
-        case Qt::Key_F2:
-            PickCompanyInto(*companies_, this);
-            return true;
-        default:
-            return false;
+    if (const int how = RecordMoveForKey(*event)) {
+        move(how);
+        return true;
     }
+    if (event->key() != Qt::Key_F2) return false;
+    PickCompanyInto(*companies_, this);
+    return true;
 }
 
 }  // namespace dv

@@ -1,5 +1,7 @@
 #include "masterdata/MasterDataForm.h"
 
+#include "masterdata/RecordMoves.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -144,23 +146,7 @@ void MasterDataForm::setCommandButtons() {
 
 void MasterDataForm::move(int how) {
     if (!dataSet_ || !dataSet_->active()) return;
-    switch (how) {
-        case 1:
-            dataSet_->prior();
-            break;
-        case 2:
-            dataSet_->next();
-            break;
-        case 3:
-            dataSet_->first();
-            break;
-        case 4:
-            dataSet_->last();
-            break;
-        default:
-            dataSet_->moveBy(how);
-            break;
-    }
+    MoveRecord(*dataSet_, how);
     Frissit();
 }
 
@@ -326,33 +312,16 @@ void MasterDataForm::SzerkesztesChange() {
 }
 
 bool MasterDataForm::formKeyDown(QKeyEvent* event) {
-    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    if (const int how = RecordMoveForKey(*event)) {
+        move(how);
+        return true;
+    }
     switch (event->key()) {
-        case Qt::Key_PageUp:
-            move(-10);
-            return true;
-        case Qt::Key_PageDown:
-            move(10);
-            return true;
-        case Qt::Key_Home:
-            move(3);
-            return true;
-        case Qt::Key_End:
-            move(4);
-            return true;
         case Qt::Key_Insert:
             Felvitel();
             return true;
         case Qt::Key_Delete:
             Torles();
-            return true;
-        case Qt::Key_Plus:
-            if (!keypad) return false;
-            move(2);
-            return true;
-        case Qt::Key_Minus:
-            if (!keypad) return false;
-            move(1);
             return true;
         case Qt::Key_F2:
             browsePickList();
