@@ -1,0 +1,68 @@
+#pragma once
+// The payroll fixture with a company row, one employee whose wage data a test changes in memory, and
+// a calendar month made to measure.
+
+#include "PayrollFixture.h"
+#include "core/Dates.h"
+
+namespace dv::test {
+
+class AmountFixture : public PayrollFixture {
+protected:
+    const DateTime pay = D(2016, 3, 10);
+
+    void SetUp() override {
+        PayrollFixture::SetUp();
+        InsertRow(folder, "Cegek",
+                  {{"CG_KOD", "001"},
+                   {"CG_NEV", "Minta Kft."},
+                   {"CG_RNEV", "Minta"},
+                   {"CG_ADOSZAM", "12345678-2-42"},
+                   {"CG_POTLSZAMFIX", "I"}});
+        addEmployee(kEmp1);
+        useEmployee(kEmp1, 3, pay);
+        setMonth(3, 20, 1);
+    }
+    // The payroll month holds that many workdays and paid holidays (and two rest days) in the base
+    // column and every schedule.
+    void setMonth(int month, int workdays, int holidays) {
+        std::vector<CalendarDay> days;
+        auto add = [&](const char* kind) {
+            CalendarDay d;
+            d.month = month;
+            d.day = static_cast<int>(days.size()) + 1;
+            d.date = D(2016, month, d.day);
+            d.kinds.fill(QLatin1String(kind));
+            days.push_back(d);
+        };
+        for (int i = 0; i < workdays; ++i) add("1");
+        for (int i = 0; i < holidays; ++i) add("2");
+        add("3");
+        add("4");
+        ctx->setCalendar(days);
+    }
+    // The current employee with these fields changed (in memory only).
+    void employeeWith(const Values& values) {
+        Record e = *store->employee(kEmp1);
+        for (const auto& [name, value] : values)
+            e.set(name, value);
+        ctx->setEmployeeRecord(e, ctx->recurringItems(), ctx->dependants());
+    }
+    void companyWith(const Values& values) { UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, values); }
+    // A pay element built in code.
+    static Record element(const QString& code, const QString& method, double rate = 100,
+                          const Values& more = {}) {
+        Record r(QStringLiteral("Jogcim"));
+        r.set("JC_KOD", code);
+        r.set("JC_NEV", QStringLiteral("Próba ") + code);
+        r.set("JC_TIPUS", "1");
+        r.set("JC_SZAMKEP", method);
+        r.set("JC_SZAZ", rate);
+        for (const auto& [name, value] : more)
+            r.set(name, value);
+        return r;
+    }
+    Field& f(const char* name) { return copy.fieldByName(QLatin1String(name)); }
+};
+
+}  // namespace dv::test
