@@ -62,6 +62,36 @@ protected:
             r.set(name, value);
         return r;
     }
+    // Stores a pay element of the company (replacing the delivered one of that code): type, method,
+    // paid-out flag, and every flag of `flags` "I", every other flag the summed bases read "N".
+    void putElement(const QString& code, const QString& type, const QString& method,
+                    const QStringList& flags = {}, double rate = 100, const QString& paidOut = "I") {
+        Values v = {{"JC_NEV", QStringLiteral("Próba ") + code},
+                    {"JC_TIPUS", type},
+                    {"JC_SZAMKEP", method},
+                    {"JC_KIFIZ", paidOut},
+                    {"JC_SZAZ", rate}};
+        for (const char* flag : {"JC_LETILT", "JC_SZJAKOT", "JC_ELKULADO", "JC_ALAP1", "JC_ALAP2", "JC_EHOLEV",
+                                 "JC_BESZAMOSSZEG", "JC_BESZAMIDOSZTO"})
+            v.emplace_back(flag, flags.contains(QLatin1String(flag)) ? "I" : "N");
+        if (ctx->payElement(code)) {
+            UpdateRow(folder, "Jogcim_001", "JC_KOD", {code}, v);
+        } else {
+            v.emplace_back("JC_KOD", code);
+            InsertRow(folder, "Jogcim_001", v);
+        }
+        ctx->loadMasterData();
+    }
+    // A recurring pay element of the employee (stored; the employee is read again).
+    void putRecurring(const QString& code, int sequence, const Values& more = {}) {
+        Values v = {{"RJ_DGTORZSSZAM", kEmp1}, {"RJ_JCKOD", code}, {"RJ_SORSZAM", sequence},
+                    {"RJ_DGNEV", "Minta Anna"}};
+        v.insert(v.end(), more.begin(), more.end());
+        InsertRow(folder, "RJogcim_001", v);
+        const auto calendar = ctx->calendar();
+        useEmployee(kEmp1, ctx->payrollMonth, ctx->paymentDate);
+        ctx->setCalendar(calendar);
+    }
     Field& f(const char* name) { return copy.fieldByName(QLatin1String(name)); }
 };
 
