@@ -29,16 +29,17 @@ long double WholeSum(Query& q, const QString& field) {
 // SUM of `what` over the employee's rows of the window whose pay element carries the flag.
 long double SumOver(PayrollContext& ctx, const QString& table, const QString& what, const QString& flagField,
                     const QString& fromParam, const QString& toParam, int from, int to) {
-    const QString alias = what == QLatin1String("SF_OSSZEG") ? QStringLiteral("qOSSZEG")
-                                                             : QStringLiteral("qIDOOSZTO");
+    const QString alias =
+        what == QLatin1String("SF_OSSZEG") ? QStringLiteral("qOSSZEG") : QStringLiteral("qIDOOSZTO");
     Query q;
     q.setDatabase(ctx.store().database());
-    q.sql() << QStringLiteral("Select SUM(%1) As %2 From '%3' tSzamf").arg(what, alias, table)
-            << QStringLiteral("Inner Join '%1' tJogc").arg(ctx.store().tableName(QStringLiteral("Jogcim")))
-            << QStringLiteral("On tJogc.JC_KOD=tSzamf.SF_JCKOD")
-            << QStringLiteral("Where tJogc.%1 = :pJELOLT").arg(flagField)
-            << QStringLiteral("And SF_DGTORZSSZAM = :pTORZSSZAM")
-            << QStringLiteral("And tSzamf.SF_HONAP >= :%1 And tSzamf.SF_HONAP <= :%2").arg(fromParam, toParam);
+    q.sql()
+        << QStringLiteral("Select SUM(%1) As %2 From '%3' tSzamf").arg(what, alias, table)
+        << QStringLiteral("Inner Join '%1' tJogc").arg(ctx.store().tableName(QStringLiteral("Jogcim")))
+        << QStringLiteral("On tJogc.JC_KOD=tSzamf.SF_JCKOD")
+        << QStringLiteral("Where tJogc.%1 = :pJELOLT").arg(flagField)
+        << QStringLiteral("And SF_DGTORZSSZAM = :pTORZSSZAM")
+        << QStringLiteral("And tSzamf.SF_HONAP >= :%1 And tSzamf.SF_HONAP <= :%2").arg(fromParam, toParam);
     q.paramByName(QStringLiteral("pJELOLT")).setAsString(kFlagged);
     q.paramByName(QStringLiteral("pTORZSSZAM")).setAsString(ctx.employee().text("DG_TORZSSZAM"));
     q.paramByName(fromParam).setAsInteger(from);
@@ -96,17 +97,20 @@ double AbsenceFeeCorrection(PayrollContext& ctx) {
         if (w.currentFrom != 0) {
             const QString table = ctx.store().tableName(QStringLiteral("Szamfejt"));
             const QString from = QStringLiteral("pTARGYEV_HOTOL"), to = QStringLiteral("pTARGYEV_HOIG");
-            amount += SumOver(ctx, table, "SF_OSSZEG", "JC_BESZAMOSSZEG", from, to, w.currentFrom, w.currentTo);
+            amount +=
+                SumOver(ctx, table, "SF_OSSZEG", "JC_BESZAMOSSZEG", from, to, w.currentFrom, w.currentTo);
             hours += SumOver(ctx, table, "SF_ORA", "JC_BESZAMIDOSZTO", from, to, w.currentFrom, w.currentTo);
         }
         if (!previous.isEmpty()) {
             const QString from = QStringLiteral("pELOZOEV_HOTOL"), to = QStringLiteral("pELOZOEV_HOIG");
             amount += SumOver(ctx, previous, "SF_OSSZEG", "JC_BESZAMOSSZEG", from, to, w.previousFrom,
                               w.previousTo);
-            hours += SumOver(ctx, previous, "SF_ORA", "JC_BESZAMIDOSZTO", from, to, w.previousFrom, w.previousTo);
+            hours +=
+                SumOver(ctx, previous, "SF_ORA", "JC_BESZAMIDOSZTO", from, to, w.previousFrom, w.previousTo);
         }
     } catch (const EngineError& e) {
-        ctx.notify(QStringLiteral("HIBA történt a távolléti díj korrekció megállapításakor! \r") + e.message());
+        ctx.notify(QStringLiteral("HIBA történt a távolléti díj korrekció megállapításakor! \r") +
+                   e.message());
         return 0;
     } catch (const std::exception& e) {
         ctx.notify(QStringLiteral("HIBA történt a távolléti díj korrekció megállapításakor! \r") +

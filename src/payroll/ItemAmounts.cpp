@@ -85,29 +85,29 @@ Num WageFigure(PayrollContext& ctx, int method, Divider& div) {
     if (!monthly && form != QLatin1String("2")) return 0;
 
     switch (method) {
-    case 1: {
-        if (!monthly) return hours * wage;
-        const Num byDays = div.byPaidDays(days * wage, PaidDays(ctx));
-        if (byDays != 0) return byDays;
-        return HoursPay(ctx, div, hours, wage, dailyHours);
-    }
-    case 2:
-    case 10: {
-        const Num correction = AbsenceFeeCorrection(ctx);
-        if (!monthly) return hours * (wage + correction);
-        const Num dailyRate = div.byPaidDays(wage, PaidDays(ctx)) + correction * dailyHours;
-        if (days != 0) return days * dailyRate;
-        // Hours count in whole hours here, an exact half going to the even neighbour.
-        const Num wholeHours = std::nearbyint(static_cast<double>(hours));
-        return div.byDailyHours(wholeHours * dailyRate, dailyHours);
-    }
-    case 3: {
-        const Num average = e.number(QStringLiteral("DG_NAPIATL"));
-        if (monthly) return div.byPaidDays(days * wage, PaidDays(ctx)) + average * days;
-        return hours * wage + div.byDailyHours(hours * average, dailyHours);
-    }
-    default:
-        return 0;
+        case 1: {
+            if (!monthly) return hours * wage;
+            const Num byDays = div.byPaidDays(days * wage, PaidDays(ctx));
+            if (byDays != 0) return byDays;
+            return HoursPay(ctx, div, hours, wage, dailyHours);
+        }
+        case 2:
+        case 10: {
+            const Num correction = AbsenceFeeCorrection(ctx);
+            if (!monthly) return hours * (wage + correction);
+            const Num dailyRate = div.byPaidDays(wage, PaidDays(ctx)) + correction * dailyHours;
+            if (days != 0) return days * dailyRate;
+            // Hours count in whole hours here, an exact half going to the even neighbour.
+            const Num wholeHours = std::nearbyint(static_cast<double>(hours));
+            return div.byDailyHours(wholeHours * dailyRate, dailyHours);
+        }
+        case 3: {
+            const Num average = e.number(QStringLiteral("DG_NAPIATL"));
+            if (monthly) return div.byPaidDays(days * wage, PaidDays(ctx)) + average * days;
+            return hours * wage + div.byDailyHours(hours * average, dailyHours);
+        }
+        default:
+            return 0;
     }
 }
 
@@ -177,41 +177,41 @@ double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
     Divider div(ctx, payElement.text(QStringLiteral("JC_KOD")));
 
     switch (method) {
-    case 0:
-        return static_cast<double>(entered);
-    case 1:
-    case 2:
-    case 3:
-    case 10:
-        return Rounded(rate * WageFigure(ctx, method, div) / 100);
-    case 4: {
-        const QString form = e.text(QStringLiteral("DG_BERFORM"));
-        const Num wage = e.number(QStringLiteral("DG_ALAPBER"));
-        Num w = 0;
-        if (form == QLatin1String("1"))
-            w = wage;
-        else if (form == QLatin1String("2"))
-            w = RowNumber(copy, "SF_ORA") * wage;
-        return Rounded(percent * w / 100);
-    }
-    case 5:
-        return Rounded(percent * b.B5 / 100);
-    case 6:
-        return percent != 0 ? Rounded(percent * b.B6 / 100) : Rounded(entered);
-    case 7:
-        // Only an item that comes from a recurring element has a garnishment base of its own.
-        if (copy.fieldByName("SF_RJSORSZAM").isNull()) return 0;
-        return percent != 0 ? Rounded(percent * b.B7 / 100) : Rounded(entered);
-    case 8:
-        return Rounded(entered);
-    case 9:
-        return Rounded(b.B9 * static_cast<Num>(ctx.settingNumber(QStringLiteral("46"))) / 100);
-    case 11:
-        return Rounded(percent * b.B11 / 100);
-    case 12:
-        return Rounded(percent * b.B12 / 100);
-    default:
-        return 0;
+        case 0:
+            return static_cast<double>(entered);
+        case 1:
+        case 2:
+        case 3:
+        case 10:
+            return Rounded(rate * WageFigure(ctx, method, div) / 100);
+        case 4: {
+            const QString form = e.text(QStringLiteral("DG_BERFORM"));
+            const Num wage = e.number(QStringLiteral("DG_ALAPBER"));
+            Num w = 0;
+            if (form == QLatin1String("1"))
+                w = wage;
+            else if (form == QLatin1String("2"))
+                w = RowNumber(copy, "SF_ORA") * wage;
+            return Rounded(percent * w / 100);
+        }
+        case 5:
+            return Rounded(percent * b.B5 / 100);
+        case 6:
+            return percent != 0 ? Rounded(percent * b.B6 / 100) : Rounded(entered);
+        case 7:
+            // Only an item that comes from a recurring element has a garnishment base of its own.
+            if (copy.fieldByName("SF_RJSORSZAM").isNull()) return 0;
+            return percent != 0 ? Rounded(percent * b.B7 / 100) : Rounded(entered);
+        case 8:
+            return Rounded(entered);
+        case 9:
+            return Rounded(b.B9 * static_cast<Num>(ctx.settingNumber(QStringLiteral("46"))) / 100);
+        case 11:
+            return Rounded(percent * b.B11 / 100);
+        case 12:
+            return Rounded(percent * b.B12 / 100);
+        default:
+            return 0;
     }
 }
 
@@ -231,8 +231,8 @@ void DefaultWageItems(PayrollContext& ctx) {
         const char* holiday;
     };
     static const Defaults table[] = {
-        {"1", "1", "100", "102"}, {"1", "2", "101", "102F"}, {"2", "1", "100", "102"},
-        {"2", "2", "101", "102F"}, {"5", "1", "105", "107"}, {"5", "2", "106", "107F"},
+        {"1", "1", "100", "102"},  {"1", "2", "101", "102F"}, {"2", "1", "100", "102"},
+        {"2", "2", "101", "102F"}, {"5", "1", "105", "107"},  {"5", "2", "106", "107F"},
     };
     const QString kind = ctx.employee().text(QStringLiteral("DG_ALKMIN"));
     const QString form = ctx.employee().text(QStringLiteral("DG_BERFORM"));

@@ -58,7 +58,8 @@ double GarnishmentBase(PayrollContext& ctx, const std::vector<CopyRow>& rows, co
         if (rj.text("RJ_JCKOD") == code && rj.integer("RJ_SORSZAM") == sequence) found = true;
     long double p = 0, q = 0, r = 0, s = 0;
     for (const CopyRow& row : rows) {
-        const bool before = CodeLess(row.code, code) || (found && row.code == code && row.sequence < sequence);
+        const bool before =
+            CodeLess(row.code, code) || (found && row.code == code && row.sequence < sequence);
         if (!before) continue;
         const Record* pe = ctx.payElement(row.code);
         if (!Flag(pe, "JC_KIFIZ", "I")) continue;
@@ -92,32 +93,42 @@ void ComputeMethodBase(PayrollContext& ctx, const QString& code, int sequence) {
     for (const CopyRow& row : rows) {
         const Record* pe = ctx.payElement(row.code);
         switch (method) {
-        case 5:
-            if (IsBaseWageItem(row.code)) sum += row.amount;
-            break;
-        case 6:
-            // A row can count on both sides: part of the garnishment base and a deduction from it.
-            if (Flag(pe, "JC_LETILT", "I")) sum += row.amount;
-            if (TypeIn(pe, {"8", "9", "A", "D", "E"})) sum -= row.amount;
-            break;
-        case 9:
-            if (Flag(pe, "JC_SZJAKOT", "I") && Flag(pe, "JC_ELKULADO", "N")) sum += row.taxBase;
-            break;
-        case 11:
-            if (Flag(pe, "JC_ALAP1", "I")) sum += row.amount;
-            break;
-        case 12:
-            if (Flag(pe, "JC_ALAP2", "I")) sum += row.amount;
-            break;
+            case 5:
+                if (IsBaseWageItem(row.code)) sum += row.amount;
+                break;
+            case 6:
+                // A row can count on both sides: part of the garnishment base and a deduction from it.
+                if (Flag(pe, "JC_LETILT", "I")) sum += row.amount;
+                if (TypeIn(pe, {"8", "9", "A", "D", "E"})) sum -= row.amount;
+                break;
+            case 9:
+                if (Flag(pe, "JC_SZJAKOT", "I") && Flag(pe, "JC_ELKULADO", "N")) sum += row.taxBase;
+                break;
+            case 11:
+                if (Flag(pe, "JC_ALAP1", "I")) sum += row.amount;
+                break;
+            case 12:
+                if (Flag(pe, "JC_ALAP2", "I")) sum += row.amount;
+                break;
         }
     }
     const double value = static_cast<double>(sum);
     switch (method) {
-    case 5: b.B5 = value; break;
-    case 6: b.B6 = value; break;
-    case 9: b.B9 = value; break;
-    case 11: b.B11 = value; break;
-    case 12: b.B12 = value; break;
+        case 5:
+            b.B5 = value;
+            break;
+        case 6:
+            b.B6 = value;
+            break;
+        case 9:
+            b.B9 = value;
+            break;
+        case 11:
+            b.B11 = value;
+            break;
+        case 12:
+            b.B12 = value;
+            break;
     }
 }
 
@@ -137,7 +148,8 @@ void FillRecurringItemBases(PayrollContext& ctx, const Record& payElement, Recur
         // Only part of an entered amount is taxed and bears contributions.
         copy.fieldByName("SF_SZAZALEK").setAsFloat(0);
         taxBase.setAsFloat(static_cast<double>(RoundHalfAway(rate * taxBase.asFloat() / 100)));
-        contributionBase.setAsFloat(static_cast<double>(RoundHalfAway(rate * contributionBase.asFloat() / 100)));
+        contributionBase.setAsFloat(
+            static_cast<double>(RoundHalfAway(rate * contributionBase.asFloat() / 100)));
     }
 }
 

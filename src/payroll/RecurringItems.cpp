@@ -14,12 +14,12 @@ bool InRange(RecurringMode mode, const QString& code, const QString& above) {
     static const QString k270 = QStringLiteral("270");
     static const QString k300 = QStringLiteral("300");
     switch (mode) {
-    case RecurringMode::Payments:
-        return CodeLess(code, k270) && (above.isEmpty() || CodeLess(above, code));
-    case RecurringMode::Other:
-        return !CodeLess(code, k270) && CodeLess(code, k300);
-    case RecurringMode::Deductions:
-        return !CodeLess(code, k300);
+        case RecurringMode::Payments:
+            return CodeLess(code, k270) && (above.isEmpty() || CodeLess(above, code));
+        case RecurringMode::Other:
+            return !CodeLess(code, k270) && CodeLess(code, k300);
+        case RecurringMode::Deductions:
+            return !CodeLess(code, k300);
     }
     return false;
 }

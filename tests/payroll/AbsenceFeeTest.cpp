@@ -21,8 +21,8 @@ TEST(AbsenceFeeWindowTest, SixMonthsBeforeThePayrollMonth) {
         int month, previousFrom, previousTo, currentFrom, currentTo;
     };
     const Case cases[] = {
-        {1, 7, 12, 0, 0}, {2, 8, 12, 1, 1}, {3, 9, 12, 1, 2},  {6, 12, 12, 1, 5},  {7, 0, 0, 1, 6},
-        {8, 0, 0, 2, 7},  {9, 0, 0, 3, 8},  {12, 0, 0, 6, 11}, {0, 0, 0, 0, 0},    {13, 0, 0, 0, 0},
+        {1, 7, 12, 0, 0}, {2, 8, 12, 1, 1}, {3, 9, 12, 1, 2},  {6, 12, 12, 1, 5}, {7, 0, 0, 1, 6},
+        {8, 0, 0, 2, 7},  {9, 0, 0, 3, 8},  {12, 0, 0, 6, 11}, {0, 0, 0, 0, 0},   {13, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const AbsenceFeeWindow w = AbsenceFeeMonths(c.month);
@@ -55,6 +55,8 @@ protected:
         }
         storeRow(kEmp1, 2, pay, "110", 500, {{"SF_ORA", 4.0}});
         storeRow(kEmp1, 2, pay, "102", 8888, {{"SF_ORA", 5.0}});
+        // Sums are read as whole numbers, halves to the even neighbour: 65.5 hours up to July read as 66.
+        storeRow(kEmp1, 4, pay, "102", 1, {{"SF_ORA", 0.5}});
 
         previousFolder = home.file(QStringLiteral("2015"));
         QDir().mkpath(previousFolder);
@@ -62,15 +64,26 @@ protected:
         Database::open(previousFolder)->createTable(CatalogueTable("Szamfejt"), "Szamfejt_007");
         for (int m = 7; m <= 12; ++m) {
             InsertRow(previousFolder, "Szamfejt_007",
-                      {{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", m}, {"SF_KIFIZDAT", D(2015, m, 5)},
-                       {"SF_JCKOD", "100"}, {"SF_OSSZEG", 2000.0}, {"SF_ORA", 20.0}});
+                      {{"SF_DGTORZSSZAM", kEmp1},
+                       {"SF_HONAP", m},
+                       {"SF_KIFIZDAT", D(2015, m, 5)},
+                       {"SF_JCKOD", "100"},
+                       {"SF_OSSZEG", 2000.0},
+                       {"SF_ORA", 20.0}});
             InsertRow(previousFolder, "Szamfejt_007",
-                      {{"SF_DGTORZSSZAM", kEmp2}, {"SF_HONAP", m}, {"SF_KIFIZDAT", D(2015, m, 5)},
-                       {"SF_JCKOD", "100"}, {"SF_OSSZEG", 99999.0}, {"SF_ORA", 1.0}});
+                      {{"SF_DGTORZSSZAM", kEmp2},
+                       {"SF_HONAP", m},
+                       {"SF_KIFIZDAT", D(2015, m, 5)},
+                       {"SF_JCKOD", "100"},
+                       {"SF_OSSZEG", 99999.0},
+                       {"SF_ORA", 1.0}});
         }
         InsertRow(previousFolder, "Szamfejt_007",
-                  {{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 12}, {"SF_KIFIZDAT", D(2015, 12, 5)},
-                   {"SF_JCKOD", "110"}, {"SF_OSSZEG", 600.0}});
+                  {{"SF_DGTORZSSZAM", kEmp1},
+                   {"SF_HONAP", 12},
+                   {"SF_KIFIZDAT", D(2015, 12, 5)},
+                   {"SF_JCKOD", "110"},
+                   {"SF_OSSZEG", 600.0}});
         addPreviousAlias(previousFolder);
     }
     static void addPreviousAlias(const QString& folder) {
@@ -92,7 +105,7 @@ TEST_F(AbsenceFee, AmountsPerHourOverBothYears) {
         double expected;
     };
     const Case cases[] = {
-        {"July: this year's first half only", 7, "E", 21500.0 / 65},
+        {"July: this year's first half only", 7, "E", 21500.0 / 66},
         {"December: June to November", 12, "E", 51000.0 / 60},
         {"March of a taken-over company: both years", 3, "E", (8600.0 + 3500) / (80 + 25)},
         {"January of a taken-over company: the previous year only", 1, "E", 12600.0 / 120},
@@ -118,9 +131,21 @@ TEST_F(AbsenceFee, PreviousYearLeftOutWhenItCannotBeFound) {
         int notices;
     };
     const Case cases[] = {
-        {"no code there", [&] { companyWith({{"CG_ELOZOEVIKOD", QVariant()}}); }, 0},
-        {"no such table there", [&] { companyWith({{"CG_ELOZOEVIKOD", "008"}}); }, 0},
-        {"a code that is no company code", [&] { companyWith({{"CG_ELOZOEVIKOD", "0;7"}}); }, 1},
+        {"no code there",
+         [&] {
+             companyWith({{"CG_ELOZOEVIKOD", QVariant()}});
+         },
+         0},
+        {"no such table there",
+         [&] {
+             companyWith({{"CG_ELOZOEVIKOD", "008"}});
+         },
+         0},
+        {"a code that is no company code",
+         [&] {
+             companyWith({{"CG_ELOZOEVIKOD", "0;7"}});
+         },
+         1},
         {"no alias of the previous year", [&] { QFile::remove(EngineConfigPath()); }, 0},
         {"the previous year's alias points to a folder without database",
          [&] {
@@ -151,7 +176,8 @@ TEST_F(AbsenceFee, FailingQueryIsReportedAndGivesZero) {
     companyWith({{"CG_ELOZOEVIKOD", "009"}});
     EXPECT_DOUBLE_EQ(correction(3), 0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")));
+    EXPECT_TRUE(messages[0].startsWith(
+        QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")));
 }
 
 TEST_F(AbsenceFee, AbsenceFeeMethodAddsTheCorrectionToTheHourlyWage) {

@@ -4,6 +4,7 @@
 
 #include "PayrollFixture.h"
 #include "core/Dates.h"
+#include "support/QtPrint.h"
 
 namespace dv::test {
 
@@ -35,8 +36,10 @@ protected:
             d.kinds.fill(QLatin1String(kind));
             days.push_back(d);
         };
-        for (int i = 0; i < workdays; ++i) add("1");
-        for (int i = 0; i < holidays; ++i) add("2");
+        for (int i = 0; i < workdays; ++i)
+            add("1");
+        for (int i = 0; i < holidays; ++i)
+            add("2");
         add("3");
         add("4");
         ctx->setCalendar(days);
@@ -71,8 +74,8 @@ protected:
                     {"JC_SZAMKEP", method},
                     {"JC_KIFIZ", paidOut},
                     {"JC_SZAZ", rate}};
-        for (const char* flag : {"JC_LETILT", "JC_SZJAKOT", "JC_ELKULADO", "JC_ALAP1", "JC_ALAP2", "JC_EHOLEV",
-                                 "JC_BESZAMOSSZEG", "JC_BESZAMIDOSZTO"})
+        for (const char* flag : {"JC_LETILT", "JC_SZJAKOT", "JC_ELKULADO", "JC_ALAP1", "JC_ALAP2",
+                                 "JC_EHOLEV", "JC_BESZAMOSSZEG", "JC_BESZAMIDOSZTO"})
             v.emplace_back(flag, flags.contains(QLatin1String(flag)) ? "I" : "N");
         if (ctx->payElement(code)) {
             UpdateRow(folder, "Jogcim_001", "JC_KOD", {code}, v);
@@ -80,11 +83,15 @@ protected:
             v.emplace_back("JC_KOD", code);
             InsertRow(folder, "Jogcim_001", v);
         }
+        const auto calendar = ctx->calendar();  // the month the test made
         ctx->loadMasterData();
+        ctx->setCalendar(calendar);
     }
     // A recurring pay element of the employee (stored; the employee is read again).
     void putRecurring(const QString& code, int sequence, const Values& more = {}) {
-        Values v = {{"RJ_DGTORZSSZAM", kEmp1}, {"RJ_JCKOD", code}, {"RJ_SORSZAM", sequence},
+        Values v = {{"RJ_DGTORZSSZAM", kEmp1},
+                    {"RJ_JCKOD", code},
+                    {"RJ_SORSZAM", sequence},
                     {"RJ_DGNEV", "Minta Anna"}};
         v.insert(v.end(), more.begin(), more.end());
         InsertRow(folder, "RJogcim_001", v);

@@ -47,7 +47,9 @@ TEST_F(Amounts, MethodsOnEnteredAmountsPercentsAndBases) {
         {"-1: no such method", "-1", 500, 50, kEmpty, 0},
     };
     for (const Case& c : cases) {
-        rowWith({{"SF_JCKOD", "400"}, {"SF_OSSZEG", c.amount}, {"SF_SZAZALEK", c.percent},
+        rowWith({{"SF_JCKOD", "400"},
+                 {"SF_OSSZEG", c.amount},
+                 {"SF_SZAZALEK", c.percent},
                  {"SF_RJSORSZAM", c.sequence}});
         EXPECT_DOUBLE_EQ(ComputeItemAmount(*ctx, element("400", c.method, 250)), c.expected) << c.name;
         copy.cancel();
@@ -219,9 +221,15 @@ TEST_F(Amounts, DefaultWageItemsByKindAndWageForm) {
         QStringList codes;
     };
     const Case cases[] = {
-        {"1", "1", 1, {"100", "102"}},  {"1", "2", 1, {"101", "102F"}}, {"1", "2", 0, {"101"}},
-        {"2", "1", 2, {"100", "102"}},  {"2", "2", 1, {"101", "102F"}}, {"5", "1", 1, {"105", "107"}},
-        {"5", "2", 1, {"106", "107F"}}, {"5", "1", 0, {"105"}},          {"3", "1", 1, {}},
+        {"1", "1", 1, {"100", "102"}},
+        {"1", "2", 1, {"101", "102F"}},
+        {"1", "2", 0, {"101"}},
+        {"2", "1", 2, {"100", "102"}},
+        {"2", "2", 1, {"101", "102F"}},
+        {"5", "1", 1, {"105", "107"}},
+        {"5", "2", 1, {"106", "107F"}},
+        {"5", "1", 0, {"105"}},
+        {"3", "1", 1, {}},
         {"1", "3", 1, {}},
     };
     for (const Case& c : cases) {

@@ -37,11 +37,9 @@ TEST_F(Bases, SummedBasesCountTheirOwnRowsOnly) {
         double expected;
     };
     const Case cases[] = {
-        {"05", &MethodBases::B5, 230000},
-        {"06", &MethodBases::B6, 227000},
+        {"05", &MethodBases::B5, 230000}, {"06", &MethodBases::B6, 227000},
         {"09", &MethodBases::B9, 234000},  // tax bases, not amounts
-        {"11", &MethodBases::B11, 10000},
-        {"12", &MethodBases::B12, 207000},
+        {"11", &MethodBases::B11, 10000}, {"12", &MethodBases::B12, 207000},
     };
     ASSERT_TRUE(copy.locate("SF_JCKOD", "150"));
     for (const Case& c : cases) {
@@ -53,8 +51,8 @@ TEST_F(Bases, SummedBasesCountTheirOwnRowsOnly) {
         expected.*c.base = c.expected;
         const MethodBases& b = ctx->methodBases();
         EXPECT_EQ(std::vector<double>({b.B5, b.B6, b.B7, b.B9, b.B11, b.B12}),
-                  std::vector<double>({expected.B5, expected.B6, expected.B7, expected.B9, expected.B11,
-                                       expected.B12}))
+                  std::vector<double>(
+                      {expected.B5, expected.B6, expected.B7, expected.B9, expected.B11, expected.B12}))
             << c.method;
         EXPECT_EQ(copy.fieldByName("SF_JCKOD").asString(), "150") << "the current row stays current";
     }
@@ -116,10 +114,32 @@ TEST_F(Bases, RecurringItemBasesByPassAndElement) {
         {"payments: bases from the amount", RecurringMode::Payments, {}, "00", 100, 10001, 10001, 7, 0},
         {"deductions, not taxable: bases kept", RecurringMode::Deductions, {}, "00", 100, 123, 456, 7, 0},
         {"other items, not taxable: bases kept", RecurringMode::Other, {}, "00", 100, 123, 456, 7, 0},
-        {"deductions, taxable: bases from the amount", RecurringMode::Deductions, {"JC_SZJAKOT"}, "00", 100,
-         10001, 10001, 7, 0},
-        {"EHO percent from the settings", RecurringMode::Deductions, {"JC_EHOLEV"}, "00", 100, 123, 456, 7, 14},
-        {"08 below 100%: bases scaled, percent cleared", RecurringMode::Payments, {}, "08", 50, 5001, 5001, 0,
+        {"deductions, taxable: bases from the amount",
+         RecurringMode::Deductions,
+         {"JC_SZJAKOT"},
+         "00",
+         100,
+         10001,
+         10001,
+         7,
+         0},
+        {"EHO percent from the settings",
+         RecurringMode::Deductions,
+         {"JC_EHOLEV"},
+         "00",
+         100,
+         123,
+         456,
+         7,
+         14},
+        {"08 below 100%: bases scaled, percent cleared",
+         RecurringMode::Payments,
+         {},
+         "08",
+         50,
+         5001,
+         5001,
+         0,
          0},
         {"08 at 100%: nothing scaled", RecurringMode::Payments, {}, "08", 100, 10001, 10001, 7, 0},
         {"08 scales the kept bases of a deduction", RecurringMode::Deductions, {}, "08", 50, 62, 228, 0, 0},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AmountFixture.h"
+#include "payroll/ItemAmounts.h"
+#include "payroll/PayrollChain.h"
 #include "payroll/RecurringItems.h"
 #include "payroll/WorkingCopy.h"
 
@@ -44,7 +46,10 @@ TEST_F(Recurring, EachPassTakesItsCodeRange) {
         {"payments above 155A", RecurringMode::Payments, "155A", {"200/1=1000"}},
         {"payments above 155", RecurringMode::Payments, "155", {"155A/1=1000", "200/1=1000"}},
         {"other items", RecurringMode::Other, "", {"270/1=1000", "299/1=1000"}},
-        {"deductions, a code given is ignored", RecurringMode::Deductions, "999", {"300/1=1000", "415/1=1000"}},
+        {"deductions, a code given is ignored",
+         RecurringMode::Deductions,
+         "999",
+         {"300/1=1000", "415/1=1000"}},
     };
     for (const Case& c : cases) {
         copy.emptyTable();
@@ -64,7 +69,9 @@ TEST_F(Recurring, NoRecurringElementsChangeNothing) {
 TEST_F(Recurring, NewRowTakesElementValuesAndComputedAmount) {
     putElement("100", "1", "01", {"JC_LETILT"});
     putElement("415", "6", "06", {"JC_EHOLEV"});
-    putRecurring("415", 3, {{"RJ_SZAZ", 10.0}, {"RJ_OSSZEG", 777.0}, {"RJ_KEDVSZAMLASZ", "11111111-22222222-33333333"}});
+    putRecurring(
+        "415", 3,
+        {{"RJ_SZAZ", 10.0}, {"RJ_OSSZEG", 777.0}, {"RJ_KEDVSZAMLASZ", "11111111-22222222-33333333"}});
     copyRow({{"SF_JCKOD", "100"}, {"SF_OSSZEG", 200000.0}});
     ApplyRecurringItems(*ctx, RecurringMode::Deductions);
     goTo("415", 3);
@@ -118,6 +125,47 @@ TEST_F(Recurring, ElementWithoutPayElementIsSkippedWithNotice) {
     EXPECT_EQ(rows(), (QStringList{"150/1=1000", "200/1=3000"}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains("177"));
+}
+
+TEST_F(Recurring, ChainRecomputesTheDeductionAfterAPaymentChanges) {
+    const std::vector<ChainStep> steps = {
+        {"DefaultWageItems", [](PayrollContext& c, ChainMode, const QString&) { DefaultWageItems(c); },
+         InFullUnlessMonthComputed(), RerunNever()},
+        {"ApplyRecurringItems 0",
+         [](PayrollContext& c, ChainMode, const QString& changed) {
+             ApplyRecurringItems(c, RecurringMode::Payments, changed);
+         },
+         InFullAlways(), RerunAlways()},
+        {"ApplyRecurringItems 1",
+         [](PayrollContext& c, ChainMode, const QString&) { ApplyRecurringItems(c, RecurringMode::Other); },
+         InFullAlways(), RerunAlways()},
+        {"ApplyRecurringItems 2",
+         [](PayrollContext& c, ChainMode, const QString&) {
+             ApplyRecurringItems(c, RecurringMode::Deductions);
+         },
+         InFullAlways(), RerunAlways()},
+    };
+    putElement("100", "1", "01", {"JC_LETILT"});
+    putElement("102", "1", "01", {"JC_LETILT"});
+    putElement("150", "2", "00", {"JC_LETILT"});
+    putElement("415", "6", "06");
+    putRecurring("150", 1, {{"RJ_OSSZEG", 10000.0}});
+    putRecurring("415", 1, {{"RJ_SZAZ", 10.0}});
+
+    ASSERT_TRUE(RunChain(*ctx, steps, ChainMode::Full));
+    // 200000 over 21 paid days: 20 workdays and 1 paid holiday; 10% of everything that can be garnished.
+    EXPECT_EQ(rows(), (QStringList{"100/0=190476", "102/0=9524", "150/1=10000", "415/1=21000"}));
+
+    goTo("150", 1);
+    copy.edit();
+    f("SF_OSSZEG").setAsFloat(20000);
+    copy.post();
+    ASSERT_TRUE(RunChain(*ctx, steps, ChainMode::Rerun, "150"));
+    EXPECT_EQ(rows(), (QStringList{"100/0=190476", "102/0=9524", "150/1=20000", "415/1=22000"}));
+    copy.first();
+    for (int n = 1; !copy.eof(); copy.next(), ++n)
+        EXPECT_EQ(f("SF_SORSZAM").asInteger(), n);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace
