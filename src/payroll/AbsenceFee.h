@@ -1,0 +1,31 @@
+#pragma once
+// The hourly correction of the absence fee: what the employee earned in the items marked for it over
+// the six months before the payroll month, per hour of the items marked as divisor in those months.
+// Before July the window reaches back into the previous year's payroll table of the company, when the
+// company was taken over from the previous year (CG_NYITMOD "E", its code there in CG_ELOZOEVIKOD) and
+// that year's database, found through the previous year's alias, holds the table. The previous year's
+// rows are classified by this year's pay elements.
+
+#include <QString>
+
+namespace dv {
+
+class PayrollContext;
+
+// Months of the window for a payroll month: from..to in the previous and in this year (0..0: none).
+struct AbsenceFeeWindow {
+    int previousFrom = 0, previousTo = 0;
+    int currentFrom = 0, currentTo = 0;
+};
+AbsenceFeeWindow AbsenceFeeMonths(int payrollMonth);
+
+// The employee's fixed correction (DG_TAVDIJKORR) when he has one; otherwise the amounts over the hours
+// of the window, 0 without hours. A failing query is reported through the notifier and gives 0.
+double AbsenceFeeCorrection(PayrollContext& ctx);
+
+// The previous year's payroll table of the context's company as a path the engine resolves, or the
+// empty text when there is none (the company was not taken over, the alias or the table is missing).
+// A previous-year code that is not three digits is reported and gives none.
+QString PreviousYearPayrollTable(PayrollContext& ctx);
+
+}  // namespace dv

@@ -1,0 +1,249 @@
+#include "payroll/ItemAmounts.h"
+
+#include <cmath>
+
+#include "core/Rounding.h"
+#include "payroll/AbsenceFee.h"
+#include "payroll/ItemRecords.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/PayrollErrors.h"
+#include "platform/db/MemTable.h"
+
+namespace dv {
+
+namespace {
+
+using Num = long double;
+
+Num RowNumber(MemTable& copy, const char* field) {
+    return copy.fieldByName(QLatin1String(field)).asFloat();  // empty reads as 0
+}
+
+// A quotient whose divisor may be 0 (a month without paid days, a day of 0 hours): the term is 0 then,
+// and the user is told why when it would have counted.
+class Divider {
+public:
+    Divider(PayrollContext& ctx, QString code) : ctx_(ctx), code_(std::move(code)) {}
+    Num byPaidDays(Num numerator, Num paidDays) {
+        return divide(numerator, paidDays,
+                      QStringLiteral("A(z) %1 jogcím számításánál a hónapban nincs munkanap és fizetett "
+                                     "ünnep a dolgozó munkarendjében, a havi bérből számolt rész 0."));
+    }
+    Num byDailyHours(Num numerator, Num dailyHours) {
+        return divide(numerator, dailyHours,
+                      QStringLiteral("A(z) %1 jogcím számításánál a dolgozó napi munkaórája 0, az órára "
+                                     "számolt rész 0."));
+    }
+    Num byPaidHours(Num numerator, Num paidDays, Num dailyHours) {
+        if (paidDays == 0) return byPaidDays(numerator, paidDays);
+        return byDailyHours(numerator / paidDays, dailyHours);
+    }
+
+private:
+    Num divide(Num numerator, Num divisor, const QString& why) {
+        if (divisor != 0) return numerator / divisor;
+        if (numerator != 0 && !told_) {
+            ctx_.notify(why.arg(code_));
+            told_ = true;  // one notice per item is enough
+        }
+        return 0;
+    }
+    PayrollContext& ctx_;
+    QString code_;
+    bool told_ = false;
+};
+
+double Rounded(Num x) {
+    return static_cast<double>(RoundHalfAway(x));
+}
+
+// The month's paid days of the employee's schedule.
+Num PaidDays(PayrollContext& ctx) {
+    return CountWorkdays(ctx) + CountPaidHolidays(ctx);
+}
+
+// Hourly rate of a monthly wage for an item given in hours: the month's actual paid hours, or a fixed
+// month of 174 hours for an 8-hour day scaled to the employee's daily hours, as the company is set.
+Num HoursPay(PayrollContext& ctx, Divider& div, Num hours, Num wage, Num dailyHours) {
+    const auto company = ctx.store().company();
+    const QString fixed = company ? company->text(QStringLiteral("CG_POTLSZAMFIX")) : QString();
+    if (fixed == QLatin1String("N")) return div.byPaidHours(hours * wage, PaidDays(ctx), dailyHours);
+    if (fixed == QLatin1String("I")) return div.byDailyHours(hours * wage, dailyHours * 174 / 8);
+    return 0;
+}
+
+// The wage figure W of the wage-based methods (1, 2, 3, 10; 4 has its own).
+Num WageFigure(PayrollContext& ctx, int method, Divider& div) {
+    MemTable& copy = ctx.workingCopy();
+    const Record& e = ctx.employee();
+    const QString form = e.text(QStringLiteral("DG_BERFORM"));
+    const Num wage = e.number(QStringLiteral("DG_ALAPBER"));
+    const Num dailyHours = e.number(QStringLiteral("DG_NAPIKOTORA"));
+    const Num days = RowNumber(copy, "SF_NAP");
+    const Num hours = RowNumber(copy, "SF_ORA");
+    const bool monthly = form == QLatin1String("1");
+    if (!monthly && form != QLatin1String("2")) return 0;
+
+    switch (method) {
+        case 1: {
+            if (!monthly) return hours * wage;
+            const Num byDays = div.byPaidDays(days * wage, PaidDays(ctx));
+            if (byDays != 0) return byDays;
+            return HoursPay(ctx, div, hours, wage, dailyHours);
+        }
+        case 2:
+        case 10: {
+            const Num correction = AbsenceFeeCorrection(ctx);
+            if (!monthly) return hours * (wage + correction);
+            const Num dailyRate = div.byPaidDays(wage, PaidDays(ctx)) + correction * dailyHours;
+            if (days != 0) return days * dailyRate;
+            // Hours count in whole hours here, an exact half going to the even neighbour.
+            const Num wholeHours = std::nearbyint(static_cast<double>(hours));
+            return div.byDailyHours(wholeHours * dailyRate, dailyHours);
+        }
+        case 3: {
+            const Num average = e.number(QStringLiteral("DG_NAPIATL"));
+            if (monthly) return div.byPaidDays(days * wage, PaidDays(ctx)) + average * days;
+            return hours * wage + div.byDailyHours(hours * average, dailyHours);
+        }
+        default:
+            return 0;
+    }
+}
+
+// Fills the current row as the wage item of that code for that many days.
+void FillWageItem(PayrollContext& ctx, const QString& code, int days) {
+    MemTable& copy = ctx.workingCopy();
+    const Record& e = ctx.employee();
+    FillItemHeader(ctx);
+    if (copy.state() == DataSetState::Insert) {
+        copy.fieldByName("SF_MHKOD").setAsString(e.text("DG_MHKOD"));
+        copy.fieldByName("SF_MUNKSZAM").setAsString(e.text("DG_MUNKSZAM"));
+        copy.fieldByName("SF_GYUJTO").setAsString(e.text("DG_GYUJTO"));
+    }
+    copy.fieldByName("SF_NAP").setAsInteger(days);
+    copy.fieldByName("SF_ORA").setAsFloat(e.number("DG_NAPIKOTORA") * days);
+    const Record* pe = ctx.payElement(code);
+    if (!pe) {
+        // Without its pay element the item cannot be priced; it keeps its code so it can be mended.
+        ctx.notify(QStringLiteral("Nem létezik a jogcím: %1").arg(code));
+        copy.fieldByName("SF_JCKOD").setAsString(code);
+        copy.fieldByName("SF_OSSZEG").setAsFloat(0);
+        return;
+    }
+    const double amount = ComputeItemAmount(ctx, *pe);
+    copy.fieldByName("SF_OSSZEG").setAsFloat(amount);
+    copy.fieldByName("SF_ADOALAP").setAsFloat(amount);
+    copy.fieldByName("SF_JARALAP").setAsFloat(amount);
+    copy.fieldByName("SF_JCKOD").setAsString(pe->text("JC_KOD"));
+    copy.fieldByName("SF_JCTIPUS").setAsString(pe->text("JC_TIPUS"));
+    copy.fieldByName("SF_JCNEV").setAsString(pe->text("JC_NEV"));
+}
+
+// Appends and posts one wage item; a failure leaves no half-written row.
+template <typename Fill>
+void AppendWageItem(MemTable& copy, Fill&& fill) {
+    copy.checkBrowseMode();
+    copy.append();
+    try {
+        fill();
+        copy.post();
+    } catch (...) {
+        if (copy.state() == DataSetState::Insert) copy.cancel();
+        throw;
+    }
+}
+
+}  // namespace
+
+int ComputationMethod(const Record& payElement) {
+    const QString text = payElement.text(QStringLiteral("JC_SZAMKEP"));
+    bool ok = false;
+    const int m = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw PayrollError(QStringLiteral("Hibás számítási képlet (\"%1\") a(z) %2 jogcímnél!")
+                               .arg(text, payElement.text(QStringLiteral("JC_KOD"))));
+    return m;
+}
+
+double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
+    const int method = ComputationMethod(payElement);
+    MemTable& copy = ctx.workingCopy();
+    const Record& e = ctx.employee();
+    const MethodBases& b = ctx.methodBases();
+    const Num entered = RowNumber(copy, "SF_OSSZEG");
+    const Num percent = RowNumber(copy, "SF_SZAZALEK");
+    const Num rate = payElement.number(QStringLiteral("JC_SZAZ"));
+    Divider div(ctx, payElement.text(QStringLiteral("JC_KOD")));
+
+    switch (method) {
+        case 0:
+            return static_cast<double>(entered);
+        case 1:
+        case 2:
+        case 3:
+        case 10:
+            return Rounded(rate * WageFigure(ctx, method, div) / 100);
+        case 4: {
+            const QString form = e.text(QStringLiteral("DG_BERFORM"));
+            const Num wage = e.number(QStringLiteral("DG_ALAPBER"));
+            Num w = 0;
+            if (form == QLatin1String("1"))
+                w = wage;
+            else if (form == QLatin1String("2"))
+                w = RowNumber(copy, "SF_ORA") * wage;
+            return Rounded(percent * w / 100);
+        }
+        case 5:
+            return Rounded(percent * b.B5 / 100);
+        case 6:
+            return percent != 0 ? Rounded(percent * b.B6 / 100) : Rounded(entered);
+        case 7:
+            // Only an item that comes from a recurring element has a garnishment base of its own.
+            if (copy.fieldByName("SF_RJSORSZAM").isNull()) return 0;
+            return percent != 0 ? Rounded(percent * b.B7 / 100) : Rounded(entered);
+        case 8:
+            return Rounded(entered);
+        case 9:
+            return Rounded(b.B9 * static_cast<Num>(ctx.settingNumber(QStringLiteral("46"))) / 100);
+        case 11:
+            return Rounded(percent * b.B11 / 100);
+        case 12:
+            return Rounded(percent * b.B12 / 100);
+        default:
+            return 0;
+    }
+}
+
+void AddItemWorkdays(PayrollContext& ctx, const QString& code) {
+    FillWageItem(ctx, code, CountWorkdays(ctx));
+}
+
+void AddItemPaidHolidays(PayrollContext& ctx, const QString& code) {
+    FillWageItem(ctx, code, CountPaidHolidays(ctx));
+}
+
+void DefaultWageItems(PayrollContext& ctx) {
+    struct Defaults {
+        const char* kind;
+        const char* form;
+        const char* workday;
+        const char* holiday;
+    };
+    static const Defaults table[] = {
+        {"1", "1", "100", "102"},  {"1", "2", "101", "102F"}, {"2", "1", "100", "102"},
+        {"2", "2", "101", "102F"}, {"5", "1", "105", "107"},  {"5", "2", "106", "107F"},
+    };
+    const QString kind = ctx.employee().text(QStringLiteral("DG_ALKMIN"));
+    const QString form = ctx.employee().text(QStringLiteral("DG_BERFORM"));
+    for (const Defaults& d : table) {
+        if (kind != QLatin1String(d.kind) || form != QLatin1String(d.form)) continue;
+        MemTable& copy = ctx.workingCopy();
+        AppendWageItem(copy, [&] { AddItemWorkdays(ctx, QLatin1String(d.workday)); });
+        if (CountPaidHolidays(ctx) > 0)
+            AppendWageItem(copy, [&] { AddItemPaidHolidays(ctx, QLatin1String(d.holiday)); });
+        return;
+    }
+}
+
+}  // namespace dv

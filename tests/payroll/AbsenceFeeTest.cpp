@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "AmountFixture.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
+#include "core/YearDatabase.h"
+#include "payroll/AbsenceFee.h"
+#include "payroll/ItemAmounts.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineConfig.h"
+#include "platform/db/Paths.h"
+
+namespace dv::test {
+namespace {
+
+TEST(AbsenceFeeWindowTest, SixMonthsBeforeThePayrollMonth) {
+    struct Case {
+        int month, previousFrom, previousTo, currentFrom, currentTo;
+    };
+    const Case cases[] = {
+        {1, 7, 12, 0, 0}, {2, 8, 12, 1, 1}, {3, 9, 12, 1, 2},  {6, 12, 12, 1, 5}, {7, 0, 0, 1, 6},
+        {8, 0, 0, 2, 7},  {9, 0, 0, 3, 8},  {12, 0, 0, 6, 11}, {0, 0, 0, 0, 0},   {13, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const AbsenceFeeWindow w = AbsenceFeeMonths(c.month);
+        EXPECT_EQ(std::vector<int>({w.previousFrom, w.previousTo, w.currentFrom, w.currentTo}),
+                  std::vector<int>({c.previousFrom, c.previousTo, c.currentFrom, c.currentTo}))
+            << c.month;
+    }
+}
+
+// This year: the employee earns 1000 x month in item 100 (10 hours a month); in February also 500 in
+// item 110 (amount only) and 5 hours in item 102 (hours only); item 150 counts for nothing. The previous
+// year's company "007": 2000 and 20 hours a month in item 100 from July, 600 in item 110 in December.
+// Another employee's rows are everywhere and must never count.
+class AbsenceFee : public AmountFixture {
+protected:
+    QString previousFolder;
+
+    void SetUp() override {
+        AmountFixture::SetUp();
+        companyWith({{"CG_NYITMOD", "E"}, {"CG_ELOZOEVIKOD", "007"}});
+        putElement("100", "1", "01", {"JC_BESZAMOSSZEG", "JC_BESZAMIDOSZTO"});
+        putElement("110", "1", "01", {"JC_BESZAMOSSZEG"});
+        putElement("102", "1", "01", {"JC_BESZAMIDOSZTO"});
+        putElement("150", "2", "00");
+        const DateTime pay = D(2016, 1, 5);
+        for (int m = 1; m <= 12; ++m) {
+            storeRow(kEmp1, m, pay, "100", 1000.0 * m, {{"SF_ORA", 10.0}});
+            storeRow(kEmp1, m, pay, "150", 77777, {{"SF_ORA", 3.0}});
+            storeRow(kEmp2, m, pay, "100", 99999, {{"SF_ORA", 1.0}});
+        }
+        storeRow(kEmp1, 2, pay, "110", 500, {{"SF_ORA", 4.0}});
+        storeRow(kEmp1, 2, pay, "102", 8888, {{"SF_ORA", 5.0}});
+        // Sums are read as whole numbers, halves to the even neighbour: 65.5 hours up to July read as 66.
+        storeRow(kEmp1, 4, pay, "102", 1, {{"SF_ORA", 0.5}});
+
+        previousFolder = home.file(QStringLiteral("2015"));
+        QDir().mkpath(previousFolder);
+        CreateYearDatabaseIfMissing(previousFolder);
+        Database::open(previousFolder)->createTable(CatalogueTable("Szamfejt"), "Szamfejt_007");
+        for (int m = 7; m <= 12; ++m) {
+            InsertRow(previousFolder, "Szamfejt_007",
+                      {{"SF_DGTORZSSZAM", kEmp1},
+                       {"SF_HONAP", m},
+                       {"SF_KIFIZDAT", D(2015, m, 5)},
+                       {"SF_JCKOD", "100"},
+                       {"SF_OSSZEG", 2000.0},
+                       {"SF_ORA", 20.0}});
+            InsertRow(previousFolder, "Szamfejt_007",
+                      {{"SF_DGTORZSSZAM", kEmp2},
+                       {"SF_HONAP", m},
+                       {"SF_KIFIZDAT", D(2015, m, 5)},
+                       {"SF_JCKOD", "100"},
+                       {"SF_OSSZEG", 99999.0},
+                       {"SF_ORA", 1.0}});
+        }
+        InsertRow(previousFolder, "Szamfejt_007",
+                  {{"SF_DGTORZSSZAM", kEmp1},
+                   {"SF_HONAP", 12},
+                   {"SF_KIFIZDAT", D(2015, 12, 5)},
+                   {"SF_JCKOD", "110"},
+                   {"SF_OSSZEG", 600.0}});
+        addPreviousAlias(previousFolder);
+    }
+    static void addPreviousAlias(const QString& folder) {
+        EngineConfig cfg = EngineConfig::load();
+        cfg.addStandardAlias(PreviousAlias(), folder, QStringLiteral("PARADOX"));
+        cfg.save();
+    }
+    double correction(int month) {
+        ctx->payrollMonth = month;
+        return AbsenceFeeCorrection(*ctx);
+    }
+};
+
+TEST_F(AbsenceFee, AmountsPerHourOverBothYears) {
+    struct Case {
+        const char* name;
+        int month;
+        const char* origin;
+        double expected;
+    };
+    const Case cases[] = {
+        {"July: this year's first half only", 7, "E", 21500.0 / 66},
+        {"December: June to November", 12, "E", 51000.0 / 60},
+        {"March of a taken-over company: both years", 3, "E", (8600.0 + 3500) / (80 + 25)},
+        {"January of a taken-over company: the previous year only", 1, "E", 12600.0 / 120},
+        {"March of a company typed in: this year only", 3, "M", 3500.0 / 25},
+        {"January of a company typed in: no hours", 1, "M", 0},
+    };
+    for (const Case& c : cases) {
+        companyWith({{"CG_NYITMOD", c.origin}});
+        EXPECT_DOUBLE_EQ(correction(c.month), c.expected) << c.name;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(AbsenceFee, FixedCorrectionNeedsNoRows) {
+    employeeWith({{"DG_TAVDIJKORR", 1250.5}});
+    EXPECT_DOUBLE_EQ(correction(7), 1250.5);
+}
+
+TEST_F(AbsenceFee, PreviousYearLeftOutWhenItCannotBeFound) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int notices;
+    };
+    const Case cases[] = {
+        {"no code there",
+         [&] {
+             companyWith({{"CG_ELOZOEVIKOD", QVariant()}});
+         },
+         0},
+        {"no such table there",
+         [&] {
+             companyWith({{"CG_ELOZOEVIKOD", "008"}});
+         },
+         0},
+        {"a code that is no company code",
+         [&] {
+             companyWith({{"CG_ELOZOEVIKOD", "0;7"}});
+         },
+         1},
+        {"no alias of the previous year", [&] { QFile::remove(EngineConfigPath()); }, 0},
+        {"the previous year's alias points to a folder without database",
+         [&] {
+             QFile::remove(EngineConfigPath());
+             addPreviousAlias(home.file(QStringLiteral("nincs")));
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        companyWith({{"CG_ELOZOEVIKOD", "007"}});
+        QFile::remove(EngineConfigPath());
+        addPreviousAlias(previousFolder);
+        EXPECT_DOUBLE_EQ(correction(3), (8600.0 + 3500) / (80 + 25)) << "before: " << c.name;
+        c.arrange();
+        EXPECT_DOUBLE_EQ(correction(3), 3500.0 / 25) << c.name;
+        EXPECT_EQ(static_cast<int>(messages.size()), c.notices) << c.name;
+    }
+}
+
+TEST_F(AbsenceFee, FailingQueryIsReportedAndGivesZero) {
+    // A previous year's payroll table without the hours field.
+    TableDef broken;
+    broken.name = "Szamfejt";
+    for (const FieldDef& fd : CatalogueTable("Szamfejt").fields)
+        if (fd.name != QLatin1String("SF_ORA")) broken.fields.push_back(fd);
+    Database::open(previousFolder)->createTable(broken, "Szamfejt_009");
+    companyWith({{"CG_ELOZOEVIKOD", "009"}});
+    EXPECT_DOUBLE_EQ(correction(3), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(
+        QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")));
+}
+
+TEST_F(AbsenceFee, AbsenceFeeMethodAddsTheCorrectionToTheHourlyWage) {
+    companyWith({{"CG_NYITMOD", "M"}});
+    employeeWith({{"DG_BERFORM", "2"}, {"DG_ALAPBER", 1500.0}});
+    ctx->payrollMonth = 3;
+    copy.append();
+    copy.fieldByName("SF_ORA").setAsFloat(10);
+    EXPECT_DOUBLE_EQ(ComputeItemAmount(*ctx, element("102F", "02")), 16400);  // 10 x (1500 + 140)
+    copy.cancel();
+}
+
+}  // namespace
+}  // namespace dv::test
