@@ -11,12 +11,24 @@ namespace dv {
 
 namespace {
 
-// Grids are not repainted row by row while the chain runs; they are again afterwards, also after a
-// failure.
+// Grids are not repainted row by row while the chain runs; a step may filter the copy for its own
+// search. Repainting and the filter the run found come back afterwards, also after a failure.
 struct QuietCopy {
     MemTable& copy;
-    explicit QuietCopy(MemTable& c) : copy(c) { copy.disableControls(); }
-    ~QuietCopy() { copy.enableControls(); }
+    QString filterText;
+    bool filtered;
+    explicit QuietCopy(MemTable& c) : copy(c), filterText(c.filter()), filtered(c.filtered()) {
+        copy.disableControls();
+    }
+    ~QuietCopy() {
+        try {
+            if (copy.filter() != filterText) copy.setFilter(filterText);
+            if (copy.filtered() != filtered) copy.setFiltered(filtered);
+        } catch (...) {
+            // The text was accepted before the run; a refusal now must not hide the run's own outcome.
+        }
+        copy.enableControls();
+    }
 };
 
 void DropHalfWrittenRow(MemTable& copy) {
@@ -83,17 +95,20 @@ std::function<bool(const QString&)> RerunEquals(const QString& code) {
 }
 
 bool RunChain(PayrollContext& ctx, const std::vector<ChainStep>& steps, ChainMode mode,
-              const QString& changedCode) {
+              const QString& changedCode, const std::function<void(int)>& progress) {
     MemTable& copy = ctx.workingCopy();
     QuietCopy quiet(copy);
     const QString changed = mode == ChainMode::Full ? QString() : changedCode;
     return Guarded(copy, [&] {
         copy.checkBrowseMode();
         ctx.beginComputation();
+        int position = 0;
         for (const ChainStep& step : steps) {
             const bool runs = mode == ChainMode::Full ? (!step.inFull || step.inFull(ctx))
                                                       : (!step.inRerun || step.inRerun(changed));
             if (runs) step.run(ctx, mode, changed);
+            const int ticks = mode == ChainMode::Full ? step.fullTicks : step.rerunTicks;
+            if (ticks > 0 && progress) progress(position += ticks);
         }
         NumberItems(copy);
     });

@@ -29,6 +29,9 @@ struct ChainStep {
     std::function<bool(const PayrollContext&)> inFull;
     // Whether it runs in a recomputation after a change of that code.
     std::function<bool(const QString& changedCode)> inRerun;
+    // How far the progress advances after this step, run or skipped, in each mode.
+    int fullTicks = 1;
+    int rerunTicks = 1;
 };
 
 // Conditions as the computation order states them. Codes compare as text, byte by byte, so a code
@@ -43,9 +46,11 @@ std::function<bool(const QString&)> RerunEquals(const QString& code);      // C 
 bool CodeLess(const QString& a, const QString& b);
 
 // Runs the steps and, when all succeeded, numbers the items (NumberItems) and goes to the first row.
-// Returns false after a failure, which has been shown.
+// Returns false after a failure, which has been shown. Whatever the run switched off on the working copy
+// (grid updates, its filter) is switched on again, also after a failure. `progress`, when given,
+// receives the position reached after each step.
 bool RunChain(PayrollContext& ctx, const std::vector<ChainStep>& steps, ChainMode mode,
-              const QString& changedCode = QString());
+              const QString& changedCode = QString(), const std::function<void(int)>& progress = {});
 
 // Gives the working copy the payroll table's structure, loads the stored rows of the context's employee,
 // month and payment date, and sets monthAlreadyComputed (a stored row in the month, any payment date).
