@@ -47,8 +47,8 @@ QString SickText(int allowed, int used) {
         .arg(used);
 }
 
+// Delivered leave elements: "111" holiday (type 1), "103" sick leave (type 2).
 TEST_F(EvaAndHoliday, HolidayAllowanceMessages) {
-    payElement("9SZ", {{"JC_SZABTIP", "1"}});
     struct Case {
         const char* name;
         double holidayAllowance, sickAllowance;
@@ -58,12 +58,12 @@ TEST_F(EvaAndHoliday, HolidayAllowanceMessages) {
     };
     auto days = [](const char* code, int n) { return Row{code, 1000, 0, 0, {{"SF_NAP", n}}}; };
     const Case cases[] = {
-        {"holiday exceeded", 20, 15, 18, 0, {days("9SZ", 3)}, {HolidayText(20, 21)}},
-        {"allowance used up exactly", 20, 15, 17, 0, {days("9SZ", 3)}, {}},
-        {"both exceeded, holiday first", 20, 15, 18, 14, {days("9SZ", 3), days("103", 2)},
+        {"holiday exceeded", 20, 15, 18, 0, {days("111", 3)}, {HolidayText(20, 21)}},
+        {"allowance used up exactly", 20, 15, 17, 0, {days("111", 3)}, {}},
+        {"both exceeded, holiday first", 20, 15, 18, 14, {days("111", 3), days("103", 2)},
          {HolidayText(20, 21), SickText(15, 16)}},
         {"items without pay element or leave type count nowhere", 1, 1, 0, 0,
-         {days("ZZZ", 5), days("100", 5), days("9SZ", 1)}, {}},
+         {days("ZZZ", 5), days("100", 5), days("111", 1)}, {}},
     };
     for (const Case& c : cases) {
         employee({{"DG_SZABKER", c.holidayAllowance}, {"DG_BETEGSZABKER", c.sickAllowance}});
@@ -79,10 +79,9 @@ TEST_F(EvaAndHoliday, HolidayAllowanceMessages) {
 }
 
 TEST_F(EvaAndHoliday, DayCountBeyondSixteenBitsIsAnError) {
-    payElement("9SZ", {{"JC_SZABTIP", "1"}});
     employee({{"DG_SZABKER", 20.0}});
     ctx->totals().leaveDaysType1 = 65535;
-    rows({{"9SZ", 0, 0, 0, {{"SF_NAP", 1}}}});
+    rows({{"111", 0, 0, 0, {{"SF_NAP", 1}}}});
     messages.clear();
     EXPECT_THROW(CheckHolidayAllowance(*ctx), PayrollError);
     EXPECT_TRUE(messages.empty());

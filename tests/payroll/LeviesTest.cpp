@@ -54,6 +54,8 @@ TEST_F(Levies, FringeBenefitHealthContribution) {
     const Case cases[] = {
         {"three kinds", {}, {{"9B1", 10000}, {"9B2", 20000}, {"9B3", 30000}, {"9B4", 99999}},
          {{"334", true, 10710, 60000}, {"334A", true, 6426, 20000}, {"334B", true, 4998, 30000}}},
+        {"delivered benefits in kind", {}, {{"170", 10000}, {"171", 20000}},
+         {{"334", true, 5355, 30000}, {"334A", true, 6426, 20000}, {"334B", true, 1666, 10000}}},
         {"none removes the three", {}, {{"334", 1, 1}, {"334A", 1, 1}, {"334B", 1, 1}},
          {{"334", false}, {"334A", false}, {"334B", false}}},
     };
