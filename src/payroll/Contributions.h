@@ -38,9 +38,9 @@ void PutOrRemoveItem(PayrollContext& ctx, const QString& code, double amount, do
 double MinimumBase(PayrollContext& ctx, double base, double factor);
 
 // ---- the steps
-void ComputeLabourMarketContribution(PayrollContext& ctx);  // 304
-void ComputePensionContribution(PayrollContext& ctx);       // 700A, or 701A for a fund member
-void Derive300AFrom220A(PayrollContext& ctx);               // 300A
+void ComputeLabourMarketContribution(PayrollContext& ctx);     // 304
+void ComputePensionContribution(PayrollContext& ctx);          // 700A, or 701A for a fund member
+void Derive300AFrom220A(PayrollContext& ctx);                  // 300A
 void ComputeHealthInsuranceContribution(PayrollContext& ctx);  // 706A, 707A
 void ComputeEhoDeduction(PayrollContext& ctx);                 // 326
 

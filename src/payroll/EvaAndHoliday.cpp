@@ -22,9 +22,9 @@ qint64 CheckedDays(qint64 days, const char* what) {
 }
 
 QString Overrun(const QString& number, const char* kind, qint64 allowed, qint64 used) {
-    return QStringLiteral("A") + number + QStringLiteral(" törzsszámú dolgozónak ") + QString::fromUtf8(kind) +
-           QStringLiteral(" túllépese van:\n") + QString::number(allowed) + QStringLiteral(" megengedett / ") +
-           QString::number(used) + QStringLiteral(" felhsznált");
+    return QStringLiteral("A") + number + QStringLiteral(" törzsszámú dolgozónak ") +
+           QString::fromUtf8(kind) + QStringLiteral(" túllépese van:\n") + QString::number(allowed) +
+           QStringLiteral(" megengedett / ") + QString::number(used) + QStringLiteral(" felhsznált");
 }
 
 }  // namespace

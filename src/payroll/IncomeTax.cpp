@@ -21,7 +21,8 @@ struct Contribution {
 
 Contribution ReadContribution(PayrollContext& ctx, const char* code) {
     const QString c = QLatin1String(code);
-    return {FirstItemValue(ctx, c, QStringLiteral("SF_OSSZEG")), FirstItemValue(ctx, c, QStringLiteral("SF_JARALAP"))};
+    return {FirstItemValue(ctx, c, QStringLiteral("SF_OSSZEG")),
+            FirstItemValue(ctx, c, QStringLiteral("SF_JARALAP"))};
 }
 
 }  // namespace
@@ -72,10 +73,12 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
 
     // 9-10: family allowance used, as an amount of tax base.
     const double contributions = p700.amount + p701.amount + p706.amount + p707.amount;
-    double usedFamily = contributionAllowance ? std::max(0.0, std::min(familyLeft, (tax + contributions) / rate))
-                                              : std::max(0.0, std::min(familyLeft, tax / rate));
+    double usedFamily = contributionAllowance
+                            ? std::max(0.0, std::min(familyLeft, (tax + contributions) / rate))
+                            : std::max(0.0, std::min(familyLeft, tax / rate));
     if (FlagIsYes(e, QStringLiteral("DG_CSJARKEDVERV")) && category == QLatin1String("6")) {
-        const double rates = ctx.settingNumber(QStringLiteral("17")) + ctx.settingNumber(QStringLiteral("19")) +
+        const double rates = ctx.settingNumber(QStringLiteral("17")) +
+                             ctx.settingNumber(QStringLiteral("19")) +
                              ctx.settingNumber(QStringLiteral("19p"));
         usedFamily = std::max(0.0, std::min(base + base * rates / 100 / rate, familyLeft));
         familyLeft = usedFamily;

@@ -17,7 +17,10 @@ TEST_F(EvaAndHoliday, EvaTax360) {
     const Case cases[] = {
         {"not covered: an old 360 goes", "N", {{"146", 0, 500000}, {"360", 5, 5}}, {"360", false}},
         {"covered without marked items", "I", {{"100", 0, 500000}}, {"360", false}},
-        {"covered", "I", {{"146", 0, 300000}, {"147", 0, 200000}, {"100", 0, 99999}}, {"360", true, 185000, 500000}},
+        {"covered",
+         "I",
+         {{"146", 0, 300000}, {"147", 0, 200000}, {"100", 0, 99999}},
+         {"360", true, 185000, 500000}},
     };
     for (const Case& c : cases) {
         employee({{"DG_EVA", c.eva}});
@@ -33,7 +36,8 @@ TEST_F(EvaAndHoliday, EvaTax360) {
 }
 
 QString HolidayText(int allowed, int used) {
-    return QStringLiteral("A%1 törzsszámú dolgozónak szabadságkeret túllépese van:\n%2 megengedett / %3 felhsznált")
+    return QStringLiteral(
+               "A%1 törzsszámú dolgozónak szabadságkeret túllépese van:\n%2 megengedett / %3 felhsznált")
         .arg(kEmp1)
         .arg(allowed)
         .arg(used);
@@ -60,10 +64,20 @@ TEST_F(EvaAndHoliday, HolidayAllowanceMessages) {
     const Case cases[] = {
         {"holiday exceeded", 20, 15, 18, 0, {days("111", 3)}, {HolidayText(20, 21)}},
         {"allowance used up exactly", 20, 15, 17, 0, {days("111", 3)}, {}},
-        {"both exceeded, holiday first", 20, 15, 18, 14, {days("111", 3), days("103", 2)},
+        {"both exceeded, holiday first",
+         20,
+         15,
+         18,
+         14,
+         {days("111", 3), days("103", 2)},
          {HolidayText(20, 21), SickText(15, 16)}},
-        {"items without pay element or leave type count nowhere", 1, 1, 0, 0,
-         {days("ZZZ", 5), days("100", 5), days("111", 1)}, {}},
+        {"items without pay element or leave type count nowhere",
+         1,
+         1,
+         0,
+         0,
+         {days("ZZZ", 5), days("100", 5), days("111", 1)},
+         {}},
     };
     for (const Case& c : cases) {
         employee({{"DG_SZABKER", c.holidayAllowance}, {"DG_BETEGSZABKER", c.sickAllowance}});

@@ -69,8 +69,8 @@ protected:
     }
     // A pay element of the test with the given flags (others empty, so never "I").
     void payElement(const QString& code, const Values& values) {
-        Values v = {{"JC_KOD", code},      {"JC_NEV", "Teszt " + code}, {"JC_TIPUS", "1"},
-                    {"JC_SZAMKEP", "00"}, {"JC_KIFIZ", "I"},              {"JC_SZAZ", 100.0}};
+        Values v = {{"JC_KOD", code},     {"JC_NEV", "Teszt " + code}, {"JC_TIPUS", "1"},
+                    {"JC_SZAMKEP", "00"}, {"JC_KIFIZ", "I"},           {"JC_SZAZ", 100.0}};
         v.insert(v.end(), values.begin(), values.end());
         InsertRow(folder, "Jogcim_001", v);
         ctx->loadMasterData();
@@ -98,7 +98,9 @@ protected:
             EXPECT_EQ(it.count, 1);
             EXPECT_DOUBLE_EQ(it.amount, w.amount);
             EXPECT_DOUBLE_EQ(it.base, w.base);
-            if (w.taxBase) EXPECT_DOUBLE_EQ(it.taxBase, *w.taxBase);
+            if (w.taxBase) {
+                EXPECT_DOUBLE_EQ(it.taxBase, *w.taxBase);
+            }
         }
     }
 
