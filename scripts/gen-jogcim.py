@@ -176,6 +176,18 @@ ELEMENTS = [
     ("820", "Hozott táppénz", "carried", dict(), "carried over from an earlier employer"),
 ]
 
+# Leave and fringe benefits: the holiday check counts the days of leave type "1", and the levy step
+# charges the fringe benefits (15 % tax on 1.19 times the value, with the 14 % or 27 % health
+# contribution on the same grossed-up value, items 334, 334B and 334A).
+ELEMENTS += [
+    ("111", "Szabadság", "wage", dict(JC_SZAMKEP="02", JC_SZABTIP="1"),
+     "paid leave at the absence fee, method 02; leave type 1 counts against the holiday allowance"),
+    ("170", "Béren kívüli juttatás", "info", dict(JC_BKJ="I", JC_KEDVBKJEHO="I"),
+     "benefit in kind: 334 and 334B on its value, not paid out"),
+    ("171", "Egyes meghatározott juttatás", "info", dict(JC_BKJ="I", JC_BKJEHO="I"),
+     "benefit in kind: 334 and 334A on its value, not paid out"),
+]
+
 # Social-contribution-tax allowances: the 327 item holds the base, the 328 item the allowance.
 DISCOUNTS = [
     ("A", "A"), ("B", "B"), ("C", "C"), ("D", "D"), ("E", "E"), ("F", "F"), ("G", "G"), ("H", "H"), ("I", "I"),

@@ -1,0 +1,164 @@
+#include "payroll/Contributions.h"
+
+#include <algorithm>
+
+#include "core/Rounding.h"
+#include "payroll/InsuredPeriods.h"
+#include "payroll/ItemRecords.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Record.h"
+#include "platform/db/MemTable.h"
+
+namespace dv {
+
+namespace {
+
+const QString kCode = QStringLiteral("SF_JCKOD");
+const QString kBase = QStringLiteral("SF_JARALAP");
+const QString kTaxBase = QStringLiteral("SF_ADOALAP");
+const QString kAmount = QStringLiteral("SF_OSSZEG");
+
+bool EmployeeYes(const PayrollContext& ctx, const char* field) {
+    return FlagIsYes(ctx.employee(), QLatin1String(field));
+}
+
+double Rate(const PayrollContext& ctx, const char* key) {
+    return ctx.settingNumber(QLatin1String(key));
+}
+
+}  // namespace
+
+bool FlagIsYes(const Record& record, const QString& field) {
+    return record.text(field) == QLatin1String("I");
+}
+
+double SumItems(PayrollContext& ctx, const QString& field, const std::function<bool(const Record&)>& test) {
+    MemTable& copy = ctx.workingCopy();
+    double sum = 0;
+    for (copy.first(); !copy.eof(); copy.next()) {
+        const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
+        if (pe && test(*pe)) sum += copy.fieldByName(field).asFloat();
+    }
+    return sum;
+}
+
+double SumFlagged(PayrollContext& ctx, const QString& field, const QString& flag) {
+    return SumItems(ctx, field, [&](const Record& pe) { return FlagIsYes(pe, flag); });
+}
+
+double SumOfCode(PayrollContext& ctx, const QString& field, const QString& code) {
+    MemTable& copy = ctx.workingCopy();
+    double sum = 0;
+    for (copy.first(); !copy.eof(); copy.next())
+        if (copy.fieldByName(kCode).asString() == code) sum += copy.fieldByName(field).asFloat();
+    return sum;
+}
+
+bool HasItem(PayrollContext& ctx, const QString& code) {
+    return ctx.workingCopy().locate(kCode, code);
+}
+
+double FirstItemValue(PayrollContext& ctx, const QString& code, const QString& field) {
+    MemTable& copy = ctx.workingCopy();
+    return copy.locate(kCode, code) ? copy.fieldByName(field).asFloat() : 0.0;
+}
+
+void RemoveItem(PayrollContext& ctx, const QString& code) {
+    MemTable& copy = ctx.workingCopy();
+    if (copy.locate(kCode, code)) copy.remove();
+}
+
+void PutOrRemoveItem(PayrollContext& ctx, const QString& code, double amount, double contributionBase) {
+    if (amount != 0)
+        PutComputedItem(ctx, code, amount, contributionBase, 0);
+    else
+        RemoveItem(ctx, code);
+}
+
+double MinimumBase(PayrollContext& ctx, double base, double factor) {
+    const Record& e = ctx.employee();
+    if (e.text("DG_BERFORM") != QLatin1String("0") || e.text("DG_ALKMIN") != QLatin1String("6")) return base;
+    const double days = InsuredDaysInMonth(ctx);
+    const double minimumWage = Rate(ctx, "32");
+    const double declared = e.number("DG_VALLALKMINBER");
+    const float byDeclared = static_cast<float>(days * declared * factor / 30);
+    const float byMinimumWage = static_cast<float>(minimumWage * factor / 30 * days);
+    return std::max(base, static_cast<double>(std::max(byDeclared, byMinimumWage)));
+}
+
+void ComputeLabourMarketContribution(PayrollContext& ctx) {
+    // Someone not liable keeps whatever 304 was entered by hand.
+    if (!EmployeeYes(ctx, "DG_MPJDOLG")) return;
+    double base = SumFlagged(ctx, kBase, QStringLiteral("JC_MPJDOLGKOT"));
+    base = MinimumBase(ctx, base, 1.5);
+    const double amount = RoundHalfAway(base * Rate(ctx, "20") / 100);
+    PutOrRemoveItem(ctx, QStringLiteral("304"), amount, RoundHalfAway(base));
+}
+
+void ComputePensionContribution(PayrollContext& ctx) {
+    const Record& e = ctx.employee();
+    double base = 0;
+    double charged = 0;
+    if (EmployeeYes(ctx, "DG_NYUGJAR")) {
+        // The contribution falls on the year's whole liable base less what earlier payments charged.
+        base = SumFlagged(ctx, kBase, QStringLiteral("JC_NYJKOT")) + ctx.totals().pensionLiableBase;
+        charged = ctx.totals().chargedPensionBase;
+    }
+    base = static_cast<double>(RoundHalfAway(base) - RoundHalfAway(charged));
+    if (EmployeeYes(ctx, "DG_EVA") && HasItem(ctx, QStringLiteral("360"))) {
+        const double evaBase = FirstItemValue(ctx, QStringLiteral("360"), kBase);
+        const QString category = e.text("DG_ALKMIN");
+        base = 0;
+        if (category == QLatin1String("7"))
+            base = evaBase * 0.04;
+        else if (category == QLatin1String("8"))
+            base = evaBase * 0.1;
+    }
+    base = MinimumBase(ctx, base, 1);
+    if (e.text("DG_MNYP").isEmpty()) {
+        const double amount = RoundHalfAway(base * (Rate(ctx, "17") + Rate(ctx, "18")) / 100);
+        PutOrRemoveItem(ctx, QStringLiteral("700A"), amount, base);
+    } else {
+        RemoveItem(ctx, QStringLiteral("700A"));
+        const double amount = RoundHalfAway(base * Rate(ctx, "17") / 100);
+        PutOrRemoveItem(ctx, QStringLiteral("701A"), amount, base);
+    }
+}
+
+void Derive300AFrom220A(PayrollContext& ctx) {
+    const double s = SumOfCode(ctx, kAmount, QStringLiteral("220A"));
+    const double amount = RoundHalfAway(s * 0.15);
+    PutOrRemoveItem(ctx, QStringLiteral("300A"), amount, s);
+}
+
+void ComputeHealthInsuranceContribution(PayrollContext& ctx) {
+    const bool inKind = EmployeeYes(ctx, "DG_EGBIZJARTERM");
+    const bool inCash = EmployeeYes(ctx, "DG_EGBIZJARPENZ");
+    if (!inKind && !inCash) return;
+    double base = SumFlagged(ctx, kBase, QStringLiteral("JC_EBJKOT"));
+    base = MinimumBase(ctx, base, 1.5);
+    const double kindAmount = inKind ? RoundHalfAway(base * Rate(ctx, "19") / 100) : 0;
+    const double cashAmount = inCash ? RoundHalfAway(base * Rate(ctx, "19p") / 100) : 0;
+    const double rounded = RoundHalfAway(base);
+    PutOrRemoveItem(ctx, QStringLiteral("706A"), kindAmount, rounded);
+    PutOrRemoveItem(ctx, QStringLiteral("707A"), cashAmount, rounded);
+}
+
+void ComputeEhoDeduction(PayrollContext& ctx) {
+    double base = 0;
+    double amount = 0;
+    if (EmployeeYes(ctx, "DG_EHOLEV")) {
+        // Only items taken over at the 14 % rate count; the percent travels with each item.
+        MemTable& copy = ctx.workingCopy();
+        for (copy.first(); !copy.eof(); copy.next()) {
+            const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
+            if (!pe || !FlagIsYes(*pe, QStringLiteral("JC_EHOLEV"))) continue;
+            if (RoundHalfAway(copy.fieldByName(QStringLiteral("SF_EHOSZAZLEV")).asFloat()) != 14) continue;
+            base += copy.fieldByName(kTaxBase).asFloat();
+        }
+        amount = RoundHalfAway(base * 14 / 100);
+    }
+    PutOrRemoveItem(ctx, QStringLiteral("326"), amount, RoundHalfAway(base));
+}
+
+}  // namespace dv

@@ -1,0 +1,47 @@
+#pragma once
+// The contributions deducted from the employee's pay (labour market 304, pension 700A/701A, 300A from
+// the items 220A, health insurance 706A/707A, the 14 % health contribution 326), and the pattern they
+// share with the employer charges and the levies: a base summed over the working copy by a flag of
+// each row's pay element, a minimum base for employees who declare one, a rate, RoundHalfAway, and the
+// item written through PutComputedItem or removed when its amount is 0.
+
+#include <QString>
+#include <functional>
+
+namespace dv {
+
+class MemTable;
+class PayrollContext;
+class Record;
+
+// ---- the shared pattern
+// A flag counts only when it is exactly "I".
+bool FlagIsYes(const Record& record, const QString& field);
+// Σ of a numeric field over the working copy's rows whose pay element exists and passes the test;
+// a row whose code has no pay element adds nothing.
+double SumItems(PayrollContext& ctx, const QString& field, const std::function<bool(const Record&)>& test);
+// Σ of a numeric field over the rows whose pay element carries that flag "I".
+double SumFlagged(PayrollContext& ctx, const QString& field, const QString& flag);
+// Σ of a numeric field over the rows of that code.
+double SumOfCode(PayrollContext& ctx, const QString& field, const QString& code);
+bool HasItem(PayrollContext& ctx, const QString& code);
+// A field of the first row of that code; 0 without one.
+double FirstItemValue(PayrollContext& ctx, const QString& code, const QString& field);
+// Deletes the first row of that code, when there is one.
+void RemoveItem(PayrollContext& ctx, const QString& code);
+// Writes the item (no tax base) when the amount is not 0, otherwise removes it.
+void PutOrRemoveItem(PayrollContext& ctx, const QString& code, double amount, double contributionBase);
+// The base raised to the declared minimum for an employee with DG_BERFORM "0" and DG_ALKMIN "6":
+// the larger of d × V × f / 30 and M × f / 30 × d (each held in single precision, as the returns do),
+// where d are the insured days of the month, V the declared base and M the minimum wage (key "32").
+// Any other employee's base is returned as it is.
+double MinimumBase(PayrollContext& ctx, double base, double factor);
+
+// ---- the steps
+void ComputeLabourMarketContribution(PayrollContext& ctx);     // 304
+void ComputePensionContribution(PayrollContext& ctx);          // 700A, or 701A for a fund member
+void Derive300AFrom220A(PayrollContext& ctx);                  // 300A
+void ComputeHealthInsuranceContribution(PayrollContext& ctx);  // 706A, 707A
+void ComputeEhoDeduction(PayrollContext& ctx);                 // 326
+
+}  // namespace dv

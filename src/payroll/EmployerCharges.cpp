@@ -1,0 +1,74 @@
+#include "payroll/EmployerCharges.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/Rounding.h"
+#include "payroll/Contributions.h"
+#include "payroll/ItemRecords.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Record.h"
+
+namespace dv {
+
+namespace {
+
+const QString kBase = QStringLiteral("SF_JARALAP");
+const QString kAmount = QStringLiteral("SF_OSSZEG");
+const QString k108 = QStringLiteral("108");
+
+// A company subject to the small business tax pays neither charge through the payroll.
+bool CompanyPaysSmallBusinessTax(PayrollContext& ctx) {
+    const std::optional<Record> company = ctx.store().company();
+    return company && FlagIsYes(*company, QStringLiteral("CG_KIVA"));
+}
+
+// The items 108 of the whole year so far: this payment's and the earlier ones'.
+double Item108OfYear(PayrollContext& ctx) {
+    return SumOfCode(ctx, kAmount, k108) + ctx.totals().item108;
+}
+
+}  // namespace
+
+void ComputeSocialContributionTax(PayrollContext& ctx) {
+    const Record& e = ctx.employee();
+    if (!FlagIsYes(e, QStringLiteral("DG_SZHA")) || CompanyPaysSmallBusinessTax(ctx)) return;
+    double base = SumFlagged(ctx, kBase, QStringLiteral("JC_SZHAKOT"));
+    if (e.text("DG_ALKMIN") == QLatin1String("7") && HasItem(ctx, QStringLiteral("360")))
+        base += 0.04 * FirstItemValue(ctx, QStringLiteral("360"), kBase);
+    base = MinimumBase(ctx, base, 1.125);
+    const double rate = ctx.settingNumber(QStringLiteral("23"));
+    PutOrRemoveItem(ctx, QStringLiteral("330"), RoundHalfAway(base * rate / 100), RoundHalfAway(base));
+    if (HasItem(ctx, k108)) {
+        // Written also at 0, and left alone once the items 108 are gone.
+        const double s = Item108OfYear(ctx);
+        PutComputedItem(ctx, QStringLiteral("390"), RoundHalfAway(s * rate / 100), RoundHalfAway(s), 0);
+    }
+}
+
+void ComputeVocationalTrainingContribution(PayrollContext& ctx) {
+    if (CompanyPaysSmallBusinessTax(ctx)) return;
+    const Record& e = ctx.employee();
+    double base = SumFlagged(ctx, kBase, QStringLiteral("JC_SZAKKEPZES"));
+    // The first periods of these discounts are bases already exempted from the contribution.
+    for (const char* code : {"327T", "327V", "327X", "3271"})
+        base -= SumOfCode(ctx, kAmount, QLatin1String(code));
+    base = std::max(0.0, base);
+    if (e.text("DG_ALKMINADATSZ") == QLatin1String("30")) base = MinimumBase(ctx, base, 1.125);
+    const double rate = ctx.settingNumber(QStringLiteral("44"));
+    PutOrRemoveItem(ctx, QStringLiteral("351"), RoundHalfAway(base * rate / 100), RoundHalfAway(base));
+    if (HasItem(ctx, k108)) {
+        const double s = Item108OfYear(ctx);
+        PutComputedItem(ctx, QStringLiteral("394"), RoundHalfAway(s * rate / 100), RoundHalfAway(s), 0);
+    }
+}
+
+void ComputeEarlyRetirementContribution(PayrollContext& ctx) {
+    const Record& e = ctx.employee();
+    if (!FlagIsYes(e, QStringLiteral("DG_SZHA")) || e.text("DG_KORKEDVMKORKOD").isEmpty()) return;
+    const double base = SumFlagged(ctx, kBase, QStringLiteral("JC_SZHAKOT"));
+    const double amount = RoundHalfAway(base * ctx.settingNumber(QStringLiteral("55")) / 100);
+    PutOrRemoveItem(ctx, QStringLiteral("339"), amount, RoundHalfAway(base));
+}
+
+}  // namespace dv

@@ -1,0 +1,15 @@
+#pragma once
+// The charges the employer pays on the employee's month: the social contribution tax (330, and 390 on
+// the items 108), the vocational-training contribution (351, and 394 on the items 108) and the
+// contribution for jobs with early retirement age (339). They follow the pattern of the employee
+// contributions (Contributions.h), with 1.125 as the factor of the minimum base.
+
+namespace dv {
+
+class PayrollContext;
+
+void ComputeSocialContributionTax(PayrollContext& ctx);           // 330, 390
+void ComputeVocationalTrainingContribution(PayrollContext& ctx);  // 351, 394
+void ComputeEarlyRetirementContribution(PayrollContext& ctx);     // 339
+
+}  // namespace dv

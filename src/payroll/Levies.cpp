@@ -1,0 +1,140 @@
+#include "payroll/Levies.h"
+
+#include <vector>
+
+#include "core/Rounding.h"
+#include "payroll/Contributions.h"
+#include "payroll/ItemRecords.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Record.h"
+#include "platform/db/MemTable.h"
+
+namespace dv {
+
+namespace {
+
+const QString kCode = QStringLiteral("SF_JCKOD");
+const QString kBase = QStringLiteral("SF_JARALAP");
+const QString kTaxBase = QStringLiteral("SF_ADOALAP");
+const QString kAmount = QStringLiteral("SF_OSSZEG");
+
+bool Yes(const Record& r, const char* field) {
+    return FlagIsYes(r, QLatin1String(field));
+}
+
+void RemoveAll(PayrollContext& ctx, const QString& code) {
+    MemTable& copy = ctx.workingCopy();
+    while (copy.locate(kCode, code))
+        copy.remove();
+}
+
+}  // namespace
+
+void ComputeEhoPercent(PayrollContext& ctx) {
+    const double s = SumFlagged(ctx, kTaxBase, QStringLiteral("JC_EHOSZAZ"));
+    const double amount = RoundHalfAway(s * ctx.settingNumber(QStringLiteral("26")) / 100);
+    if (amount != 0)
+        PutComputedItem(ctx, QStringLiteral("341"), amount, s, 0);
+    else
+        RemoveItem(ctx, QStringLiteral("341"));
+}
+
+void ComputePensionerItems(PayrollContext& ctx) {
+    const double s = SumOfCode(ctx, kAmount, QStringLiteral("282A"));
+    for (const char* code : {"320A", "320B", "320C", "340A", "340B", "340C"})
+        RemoveItem(ctx, QLatin1String(code));
+    if (s == 0) return;
+    auto put = [&](const char* code, long double rate) {
+        PutComputedItem(ctx, QLatin1String(code), RoundHalfAway(s * rate), 0, 0);
+    };
+    if (Yes(ctx.employee(), "DG_NYUGDIJAS")) {
+        put("340C", 0.111L);
+    } else {
+        put("320A", 0.095L);
+        put("320B", 0.039L);
+        put("320C", 0.016L);
+    }
+    put("340A", 0.012L);
+    put("340B", 0.188L);
+}
+
+void ComputeFringeBenefitEho(PayrollContext& ctx) {
+    double all = 0, at27 = 0, at14 = 0;
+    MemTable& copy = ctx.workingCopy();
+    for (copy.first(); !copy.eof(); copy.next()) {
+        const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
+        if (!pe || !Yes(*pe, "JC_BKJ")) continue;
+        const double amount = copy.fieldByName(kAmount).asFloat();
+        all += amount;
+        if (Yes(*pe, "JC_BKJEHO")) at27 += amount;
+        if (Yes(*pe, "JC_KEDVBKJEHO")) at14 += amount;
+    }
+    const struct {
+        double sum;
+        const char* key;
+        const char* code;
+    } parts[] = {{all, "58", "334"}, {at27, "59", "334A"}, {at14, "60", "334B"}};
+    for (const auto& p : parts) {
+        const double amount = RoundHalfAway(p.sum * 1.19 * ctx.settingNumber(QLatin1String(p.key)) / 100);
+        if (amount != 0)
+            PutComputedItem(ctx, QLatin1String(p.code), amount, RoundHalfAway(p.sum), 0);
+        else
+            RemoveItem(ctx, QLatin1String(p.code));
+    }
+}
+
+void ComputeAccidentContribution(PayrollContext& ctx) {
+    const Record& e = ctx.employee();
+    if (!Yes(e, "DG_BALJAR")) return;
+    double s = SumFlagged(ctx, kBase, QStringLiteral("JC_BALJKOT"));
+    if (e.text("DG_ALKMIN") == QLatin1String("8") && HasItem(ctx, QStringLiteral("360")))
+        s += FirstItemValue(ctx, QStringLiteral("360"), kBase) * 0.1;
+    // A fixed monthly amount, whatever the base.
+    const double amount = RoundHalfAway(ctx.settingNumber(QStringLiteral("28")));
+    if (amount != 0)
+        PutComputedItem(ctx, QStringLiteral("342"), amount, RoundHalfAway(s), 0);
+    else
+        RemoveItem(ctx, QStringLiteral("342"));
+}
+
+void ComputeUnionFee(PayrollContext& ctx) {
+    if (!Yes(ctx.employee(), "DG_ERDEKTAGD")) return;
+    const double s = SumFlagged(ctx, kAmount, QStringLiteral("JC_SZAKSZKOT"));
+    const double amount = RoundHalfAway(s * ctx.settingNumber(QStringLiteral("21")) / 100);
+    // The fee lowers the tax base: it is written as a negative tax base.
+    if (amount != 0)
+        PutComputedItem(ctx, QStringLiteral("280"), amount, RoundHalfAway(s), -amount);
+    else
+        RemoveItem(ctx, QStringLiteral("280"));
+}
+
+void ComputeSeparateIncomeTax(PayrollContext& ctx) {
+    RemoveAll(ctx, QStringLiteral("321"));
+    RemoveAll(ctx, QStringLiteral("322"));
+    // The taxed items are gathered first, so the rows appended below are never walked again.
+    struct Taxed {
+        double base;
+        double tax;
+        bool incomeTax;
+    };
+    std::vector<Taxed> taxed;
+    MemTable& copy = ctx.workingCopy();
+    for (copy.first(); !copy.eof(); copy.next()) {
+        const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
+        if (!pe || !Yes(*pe, "JC_ELKULADO")) continue;
+        const double base = RoundHalfAway(copy.fieldByName(kTaxBase).asFloat());
+        const double tax = RoundHalfAway(pe->number("JC_LINADO") * base / 100);
+        if (tax != 0) taxed.push_back({base, tax, Yes(*pe, "JC_SZJAKOT")});
+    }
+    for (const Taxed& t : taxed)
+        AppendComputedItem(ctx, t.incomeTax ? QStringLiteral("321") : QStringLiteral("322"), t.tax, t.base);
+}
+
+void ComputeWageLikeIncome(PayrollContext& ctx) {
+    const double wageLike = SumFlagged(ctx, kAmount, QStringLiteral("JC_BERJELL"));
+    const double earnings = SumFlagged(ctx, kAmount, QStringLiteral("JC_KERESET"));
+    PutComputedItem(ctx, QStringLiteral("270"), RoundHalfAway(wageLike), 0, 0);
+    PutComputedItem(ctx, QStringLiteral("271"), RoundHalfAway(earnings), 0, 0);
+}
+
+}  // namespace dv

@@ -1,0 +1,269 @@
+#include "StepFixture.h"
+#include "payroll/Contributions.h"
+#include "payroll/PayrollErrors.h"
+#include "platform/db/Table.h"
+
+namespace dv::test {
+namespace {
+
+// Flags that make the employee liable to nothing unless a case says so.
+const Values kNotLiable = {{"DG_MPJDOLG", "N"},      {"DG_NYUGJAR", "N"}, {"DG_EGBIZJARTERM", "N"},
+                           {"DG_EGBIZJARPENZ", "N"}, {"DG_EHOLEV", "N"},  {"DG_EVA", "N"},
+                           {"DG_MNYP", QVariant()},  {"DG_BERFORM", "1"}, {"DG_ALKMIN", "1"}};
+
+Values With(Values base, const Values& more) {
+    for (const auto& [name, value] : more) {
+        bool found = false;
+        for (auto& [n, v] : base)
+            if (n == name) v = value, found = true;
+        if (!found) base.emplace_back(name, value);
+    }
+    return base;
+}
+
+// A part-timer who declares a minimum base: monthly wage form "0", category "6".
+const Values kPartTimer = {{"DG_BERFORM", "0"}, {"DG_ALKMIN", "6"}};
+
+struct Case {
+    const char* name;
+    Values employee;
+    std::vector<Row> rows;
+    std::vector<Want> wants;
+};
+
+using Contributions = StepTest;
+
+TEST_F(Contributions, LabourMarket304) {
+    const Values liable = With(kNotLiable, {{"DG_MPJDOLG", "I"}});
+    const Case cases[] = {
+        {"two liable bases",
+         liable,
+         {{"100", 200000, 200000}, {"120", 50000, 50000}},
+         {{"304", true, 3750, 250000}}},
+        {"not liable keeps an entered 304",
+         kNotLiable,
+         {{"100", 0, 200000}, {"304", 999, 1}},
+         {{"304", true, 999, 1}}},
+        {"empty flag is not liable",
+         With(kNotLiable, {{"DG_MPJDOLG", QVariant()}}),
+         {{"304", 999, 1}},
+         {{"304", true, 999, 1}}},
+        {"base without liability removes 304",
+         liable,
+         {{"210", 0, 80000}, {"304", 999, 1}},
+         {{"304", false}}},
+        {"a code without pay element adds nothing",
+         liable,
+         {{"ZZZ", 0, 100000}, {"100", 0, 10000}},
+         {{"304", true, 150, 10000}}},
+        {"minimum base, 30 insured days", With(liable, kPartTimer), {}, {{"304", true, 2498, 166500}}},
+        {"minimum base, 15 insured days",
+         With(With(liable, kPartTimer), {{"DG_KILEPDAT", D(2016, 3, 15)}}),
+         {},
+         {{"304", true, 1249, 83250}}},
+        {"declared base above the minimum wage",
+         With(With(liable, kPartTimer), {{"DG_VALLALKMINBER", 200000.0}}),
+         {},
+         {{"304", true, 4500, 300000}}},
+        {"own base above the minimum",
+         With(liable, kPartTimer),
+         {{"100", 0, 400000}},
+         {{"304", true, 6000, 400000}}},
+        {"category 6 with another wage form gets no minimum",
+         With(liable, {{"DG_ALKMIN", "6"}}),
+         {},
+         {{"304", false}}},
+    };
+    for (const Case& c : cases) {
+        employee(c.employee);
+        rows(c.rows);
+        ComputeLabourMarketContribution(*ctx);
+        expectItems(c.wants, c.name);
+    }
+}
+
+TEST_F(Contributions, Pension700AAnd701A) {
+    struct PensionCase {
+        Case c;
+        double ytdLiable, ytdCharged;
+    };
+    const Values liable = With(kNotLiable, {{"DG_NYUGJAR", "I"}});
+    const Values member = With(liable, {{"DG_MNYP", "0042"}});
+    const Values eva = With(liable, {{"DG_EVA", "I"}});
+    const PensionCase cases[] = {
+        {{"second payment: only the uncharged part",
+          liable,
+          {{"100", 0, 100000}},
+          {{"700A", true, 10000, 100000}, {"701A", false}}},
+         300000,
+         300000},
+        {{"earlier base not charged yet", liable, {{"100", 0, 100000}}, {{"700A", true, 30000, 300000}}},
+         300000,
+         100000},
+        {{"member: 701A, and 700A goes",
+          member,
+          {{"100", 0, 200000}, {"700A", 5, 1}},
+          {{"700A", false}, {"701A", true, 20000, 200000}}},
+         0,
+         0},
+        {{"non-member keeps an old 701A",
+          liable,
+          {{"100", 0, 200000}, {"701A", 555, 1}},
+          {{"700A", true, 20000, 200000}, {"701A", true, 555, 1}}},
+         0,
+         0},
+        {{"EVA category 7: 4 % of the 360 base",
+          With(eva, {{"DG_ALKMIN", "7"}}),
+          {{"100", 0, 300000}, {"360", 370000, 1000000}},
+          {{"700A", true, 4000, 40000}}},
+         0,
+         0},
+        {{"EVA category 8: 10 % of the 360 base",
+          With(eva, {{"DG_ALKMIN", "8"}}),
+          {{"360", 370000, 1000000}},
+          {{"700A", true, 10000, 100000}}},
+         0,
+         0},
+        {{"EVA other category: no base",
+          eva,
+          {{"100", 0, 300000}, {"360", 1, 1000000}, {"700A", 9, 1}},
+          {{"700A", false}}},
+         0,
+         0},
+        {{"EVA without 360 keeps the wage base", eva, {{"100", 0, 300000}}, {{"700A", true, 30000, 300000}}},
+         0,
+         0},
+        {{"not liable: nothing, old 700A removed",
+          kNotLiable,
+          {{"100", 0, 300000}, {"700A", 9, 1}},
+          {{"700A", false}}},
+         300000,
+         0},
+        {{"minimum base with factor 1", With(liable, kPartTimer), {}, {{"700A", true, 11100, 111000}}}, 0, 0},
+        {{"declared base held in single precision",
+          With(With(liable, kPartTimer), {{"DG_VALLALKMINBER", 123456.789}}),
+          {},
+          {{"700A", true, 12346, static_cast<double>(123456.789f)}}},
+         0,
+         0},
+        {{"bases rounded before the subtraction",
+          liable,
+          {{"100", 0, 100000.4}},
+          {{"700A", true, 10000, 99999}}},
+         0,
+         0.6},
+    };
+    for (const PensionCase& pc : cases) {
+        employee(pc.c.employee);
+        ctx->totals().pensionLiableBase = pc.ytdLiable;
+        ctx->totals().chargedPensionBase = pc.ytdCharged;
+        rows(pc.c.rows);
+        ComputePensionContribution(*ctx);
+        expectItems(pc.c.wants, pc.c.name);
+    }
+}
+
+TEST_F(Contributions, PensionAddsTheSecondRateForNonMembersOnly) {
+    setting("18", 0.5);
+    employee(With(kNotLiable, {{"DG_NYUGJAR", "I"}}));
+    rows({{"100", 0, 200000}});
+    ComputePensionContribution(*ctx);
+    expectItems({{"700A", true, 21000, 200000}}, "non-member");
+    employee(With(kNotLiable, {{"DG_NYUGJAR", "I"}, {"DG_MNYP", "0042"}}));
+    rows({{"100", 0, 200000}});
+    ComputePensionContribution(*ctx);
+    expectItems({{"701A", true, 20000, 200000}}, "member");
+}
+
+TEST_F(Contributions, Item300AIs15PercentOf220A) {
+    const Case cases[] = {
+        {"two items", kNotLiable, {{"220A", 1000}, {"220A", 2333}}, {{"300A", true, 500, 3333}}},
+        {"none removes 300A", kNotLiable, {{"100", 5000}, {"300A", 77}}, {{"300A", false}}},
+        {"rounds to 0", kNotLiable, {{"220A", 3}, {"300A", 77}}, {{"300A", false}}},
+        {"unrounded base kept", kNotLiable, {{"220A", 10.5}}, {{"300A", true, 2, 10.5}}},
+    };
+    for (const Case& c : cases) {
+        employee(c.employee);
+        rows(c.rows);
+        Derive300AFrom220A(*ctx);
+        expectItems(c.wants, c.name);
+    }
+}
+
+TEST_F(Contributions, Health706AAnd707A) {
+    const Values both = With(kNotLiable, {{"DG_EGBIZJARTERM", "I"}, {"DG_EGBIZJARPENZ", "I"}});
+    const Case cases[] = {
+        {"both",
+         both,
+         {{"100", 0, 100000}, {"210", 0, 50000}},
+         {{"706A", true, 4000, 100000}, {"707A", true, 3000, 100000}}},
+        {"cash only removes in kind",
+         With(kNotLiable, {{"DG_EGBIZJARPENZ", "I"}}),
+         {{"100", 0, 100000}, {"706A", 1, 1}},
+         {{"706A", false}, {"707A", true, 3000, 100000}}},
+        {"neither keeps old items",
+         kNotLiable,
+         {{"100", 0, 100000}, {"706A", 1, 1}, {"707A", 2, 2}},
+         {{"706A", true, 1, 1}, {"707A", true, 2, 2}}},
+        {"minimum base 1.5",
+         With(both, kPartTimer),
+         {},
+         {{"706A", true, 6660, 166500}, {"707A", true, 4995, 166500}}},
+        {"no base removes both", both, {{"706A", 1, 1}, {"707A", 2, 2}}, {{"706A", false}, {"707A", false}}},
+    };
+    for (const Case& c : cases) {
+        employee(c.employee);
+        rows(c.rows);
+        ComputeHealthInsuranceContribution(*ctx);
+        expectItems(c.wants, c.name);
+    }
+}
+
+TEST_F(Contributions, EhoDeduction326CountsOnly14PercentItems) {
+    payElement("9E1", {{"JC_EHOLEV", "I"}});
+    payElement("9E2", {{"JC_EHOLEV", "N"}});
+    const Values deducting = With(kNotLiable, {{"DG_EHOLEV", "I"}});
+    auto eho = [](const char* code, double taxBase, double percent) {
+        return Row{code, taxBase, 0, taxBase, {{"SF_EHOSZAZLEV", percent}}};
+    };
+    const Case cases[] = {
+        {"14.4 counts, 14.5 does not",
+         deducting,
+         {eho("9E1", 10000, 14.4), eho("9E1", 20000, 14.5)},
+         {{"326", true, 1400, 10000}}},
+        {"13.5 rounds to 14",
+         deducting,
+         {eho("9E1", 10000, 13.5), eho("9E1", 5000, 14)},
+         {{"326", true, 2100, 15000}}},
+        {"element not marked", deducting, {eho("9E2", 10000, 14)}, {{"326", false}}},
+        {"employee not deducting removes 326",
+         kNotLiable,
+         {eho("9E1", 10000, 14), {"326", 5, 1}},
+         {{"326", false}}},
+    };
+    for (const Case& c : cases) {
+        employee(c.employee);
+        rows(c.rows);
+        ComputeEhoDeduction(*ctx);
+        expectItems(c.wants, c.name);
+    }
+}
+
+TEST_F(Contributions, MissingRateStopsTheStepAndKeepsEarlierItems) {
+    employee(With(kNotLiable, {{"DG_MPJDOLG", "I"}, {"DG_NYUGJAR", "I"}}));
+    rows({{"100", 0, 100000}});
+    ComputePensionContribution(*ctx);
+    Table t;
+    t.setDatabaseName(folder);
+    t.setTableName("Ertekkeszlet_001");
+    t.open();
+    ASSERT_TRUE(t.locate("EK_TIPUS;EK_ERTEK", {"0", "20"}));
+    t.remove();
+    t.close();
+    ctx->loadMasterData();
+    EXPECT_THROW(ComputeLabourMarketContribution(*ctx), MissingSettingError);
+    expectItems({{"700A", true, 10000, 100000}, {"304", false}}, "after the failure");
+}
+
+}  // namespace
+}  // namespace dv::test

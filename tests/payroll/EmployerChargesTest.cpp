@@ -1,0 +1,120 @@
+#include "StepFixture.h"
+#include "payroll/EmployerCharges.h"
+
+namespace dv::test {
+namespace {
+
+struct Case {
+    const char* name;
+    Values employee;
+    std::vector<Row> rows;
+    std::vector<Want> wants;
+    bool smallBusinessTax = false;  // CG_KIVA "I"
+    double ytd108 = 0;
+};
+
+class EmployerCharges : public StepTest {
+protected:
+    void SetUp() override {
+        StepTest::SetUp();
+        InsertRow(folder, "Cegek",
+                  {{"CG_KOD", "001"},
+                   {"CG_NEV", "Minta Kft."},
+                   {"CG_RNEV", "Minta"},
+                   {"CG_ADOSZAM", "12345678213"},
+                   {"CG_KIVA", "N"}});
+    }
+    void run(const Case& c) {
+        UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, {{"CG_KIVA", c.smallBusinessTax ? "I" : "N"}});
+        Values e = {{"DG_SZHA", "I"},
+                    {"DG_BERFORM", "1"},
+                    {"DG_ALKMIN", "1"},
+                    {"DG_ALKMINADATSZ", "20"},
+                    {"DG_KORKEDVMKORKOD", QVariant()}};
+        for (const auto& [name, value] : c.employee)
+            e.emplace_back(name, value);
+        employee(e);
+        ctx->totals().item108 = c.ytd108;
+        rows(c.rows);
+        ComputeSocialContributionTax(*ctx);
+        ComputeEarlyRetirementContribution(*ctx);
+        ComputeVocationalTrainingContribution(*ctx);
+        expectItems(c.wants, c.name);
+    }
+};
+
+const Values kPartTimer = {{"DG_BERFORM", "0"}, {"DG_ALKMIN", "6"}};
+const Values kEarlyRetirement = {{"DG_KORKEDVMKORKOD", "12345"}};
+
+TEST_F(EmployerCharges, SocialTaxTrainingAndEarlyRetirement) {
+    const Case cases[] = {
+        {"plain wage",
+         {},
+         {{"100", 200000, 200000}},
+         {{"330", true, 54000, 200000}, {"351", true, 3000, 200000}, {"339", false}, {"390", false}}},
+        {"no social tax on the employee: 330 and 339 untouched, 351 computed",
+         {{"DG_SZHA", "N"}, {"DG_KORKEDVMKORKOD", "12345"}},
+         {{"100", 0, 200000}, {"330", 999, 1}, {"339", 888, 1}},
+         {{"330", true, 999, 1}, {"339", true, 888, 1}, {"351", true, 3000, 200000}}},
+        {"small business tax: 330 to 394 untouched, 339 computed",
+         kEarlyRetirement,
+         {{"100", 0, 300000}, {"108", 10000}, {"330", 999, 1}, {"351", 777, 1}},
+         {{"330", true, 999, 1},
+          {"351", true, 777, 1},
+          {"390", false},
+          {"394", false},
+          {"339", true, 39000, 300000}},
+         true},
+        {"training base used up by a discount base",
+         {},
+         {{"100", 0, 150000}, {"327T", 200000}, {"351", 5, 1}},
+         {{"351", false}}},
+        {"each exempted discount base counts",
+         {},
+         {{"100", 0, 400000},
+          {"327T", 10000},
+          {"327V", 20000},
+          {"327X", 30000},
+          {"3271", 40000},
+          {"327U", 50000}},
+         {{"351", true, 4500, 300000}}},
+        {"category 7 adds 4 % of the 360 base",
+         {{"DG_ALKMIN", "7"}},
+         {{"360", 185000, 500000}},
+         {{"330", true, 5400, 20000}}},
+        {"minimum base for the social tax whatever the category code",
+         kPartTimer,
+         {},
+         {{"330", true, 33716, 124875}, {"351", false}}},
+        {"minimum base for training only with category code 30",
+         {{"DG_BERFORM", "0"}, {"DG_ALKMIN", "6"}, {"DG_ALKMINADATSZ", "30"}},
+         {},
+         {{"330", true, 33716, 124875}, {"351", true, 1873, 124875}}},
+        {"108: this payment and the year so far",
+         {},
+         {{"108", 10000}},
+         {{"390", true, 10800, 40000}, {"394", true, 600, 40000}, {"330", false}},
+         false,
+         30000},
+        {"108 of 0 still writes 390 and 394", {}, {{"108", 0}}, {{"390", true, 0, 0}, {"394", true, 0, 0}}},
+        {"390 and 394 stay when the items 108 are gone",
+         {},
+         {{"390", 10, 1}, {"394", 20, 2}},
+         {{"390", true, 10, 1}, {"394", true, 20, 2}}},
+        {"early retirement only with a job code",
+         kEarlyRetirement,
+         {{"100", 0, 300000}},
+         {{"339", true, 39000, 300000}}},
+        {"early retirement base of 0 removes 339", kEarlyRetirement, {{"339", 5, 1}}, {{"339", false}}},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+TEST_F(EmployerCharges, Item390FollowsTheSocialTaxRate) {
+    setting("23", 22);
+    run({"rate 22", {}, {{"108", 10000}}, {{"390", true, 8800, 40000}}, false, 30000});
+}
+
+}  // namespace
+}  // namespace dv::test

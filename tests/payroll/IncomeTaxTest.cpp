@@ -1,0 +1,191 @@
+#include "StepFixture.h"
+#include "payroll/IncomeTax.h"
+
+namespace dv::test {
+namespace {
+
+// Month's earlier payments of the same month.
+struct Earlier {
+    double given313A = 0, given314A = 0, given315 = 0, taxBase = 0;
+};
+
+struct Case {
+    const char* name;
+    Values employee;
+    std::vector<Row> rows;
+    std::vector<Want> wants;
+    Earlier earlier = {};
+};
+
+class IncomeTax : public StepTest {
+protected:
+    void run(const Case& c) {
+        Values e = {{"DG_FOGYKEDV", "N"},      {"DG_CSALKEDV", 0.0},     {"DG_ELSOHAZASOSSZ", 0.0},
+                    {"DG_ELSOHAZASVEGE", 0.0}, {"DG_CSJARKEDVERV", "N"}, {"DG_ALKMIN", "1"},
+                    {"DG_NYUGJAR", "I"},       {"DG_MNYP", QVariant()},  {"DG_EGBIZJARTERM", "I"},
+                    {"DG_EGBIZJARPENZ", "I"}};
+        for (const auto& [name, value] : c.employee)
+            e.emplace_back(name, value);
+        employee(e);
+        ctx->totals().monthEarlier313A = c.earlier.given313A;
+        ctx->totals().monthEarlier314A = c.earlier.given314A;
+        ctx->totals().monthEarlier315 = c.earlier.given315;
+        ctx->totals().monthEarlierTaxBase = c.earlier.taxBase;
+        rows(c.rows);
+        ComputeIncomeTaxAdvance(*ctx);
+        expectItems(c.wants, c.name);
+    }
+};
+
+// A wage with its tax base and the contributions computed on it (pension 10 %, health 4 % and 3 %).
+std::vector<Row> Wage(double taxBase, std::vector<Row> more = {}) {
+    std::vector<Row> r = {{"100", taxBase, taxBase, taxBase},
+                          {"700A", taxBase * 0.10, taxBase},
+                          {"706A", taxBase * 0.04, taxBase},
+                          {"707A", taxBase * 0.03, taxBase}};
+    r.insert(r.end(), more.begin(), more.end());
+    return r;
+}
+
+Values With(Values base, const Values& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+const Values kNoContributions = {{"DG_NYUGJAR", "N"}, {"DG_EGBIZJARTERM", "N"}, {"DG_EGBIZJARPENZ", "N"}};
+
+Values Family(double allowance, const char* category, bool contributions = true) {
+    return {
+        {"DG_CSALKEDV", allowance}, {"DG_ALKMIN", category}, {"DG_CSJARKEDVERV", contributions ? "I" : "N"}};
+}
+
+TEST_F(IncomeTax, AdvanceAndAllowances) {
+    const Case cases[] = {
+        {"no allowance",
+         kNoContributions,
+         {{"100", 200000, 200000, 200000}},
+         {{"309", true, 30000, 0, 200000},
+          {"320", true, 30000, 0, 200000},
+          {"300", false},
+          {"306", false},
+          {"314A", false},
+          {"315", false},
+          {"313A", false}}},
+        {"separately taxed income stays out",
+         kNoContributions,
+         {{"100", 100000, 0, 100000}, {"150", 50000, 0, 50000}},
+         {{"309", true, 15000, 0, 100000}, {"320", true, 15000, 0, 100000}}},
+        {"disabled allowance larger than the tax",
+         {{"DG_FOGYKEDV", "I"}},
+         {{"100", 20000, 0, 20000}},
+         {{"315", true, 3000}, {"309", true, 0, 0, 20000}, {"320", true, 0, 0, 20000}}},
+        {"disabled allowance below the tax",
+         {{"DG_FOGYKEDV", "I"}},
+         {{"100", 200000, 0, 200000}},
+         {{"315", true, 5550}, {"309", true, 24450, 0, 200000}, {"320", true, 24450, 0, 200000}}},
+        {"disabled allowance used up earlier in the month",
+         {{"DG_FOGYKEDV", "I"}},
+         {{"100", 200000, 0, 200000}},
+         {{"315", true, 0}, {"320", true, 30000, 0, 200000}},
+         {0, 0, 5550, 0}},
+        {"family allowance: contributions untouched while the tax absorbs it",
+         Family(66670, "1"),
+         Wage(200000),
+         {{"314A", true, 66670},
+          {"320", true, 20000, 0, 133330},
+          {"309", true, 30000, 0, 200000},
+          {"300", true, 20000, 200000},
+          {"306", true, 8000, 200000},
+          {"307", true, 6000, 200000}}},
+        {"family allowance above the tax: health in kind, in cash, then pension",
+         Family(200000, "1"),
+         Wage(100000),
+         {{"314A", true, 200000},
+          {"320", true, 0, 0, 0},
+          {"309", true, 15000, 0, 100000},
+          {"306", true, 0, 100000},
+          {"307", true, 0, 100000},
+          {"300", true, 2000, 100000}}},
+        {"a small remainder reaches health in kind before health in cash",
+         Family(130000, "1"),
+         Wage(100000),
+         {{"314A", true, 130000},
+          {"306", true, 0, 100000},
+          {"307", true, 2500, 100000},
+          {"300", true, 10000, 100000}}},
+        {"contributions never below 0",
+         Family(400000, "1"),
+         Wage(100000),
+         {{"314A", true, 213333},
+          {"306", true, 0, 100000},
+          {"307", true, 0, 100000},
+          {"300", true, 0, 100000}}},
+        {"fund member: 301 reduced by the same remainder",
+         With({{"DG_MNYP", "0042"}}, Family(200000, "1")),
+         {{"100", 100000, 0, 100000},
+          {"701A", 10000, 100000},
+          {"706A", 4000, 100000},
+          {"707A", 3000, 100000}},
+         {{"301", true, 2000, 100000}, {"300", false}}},
+        {"without the contribution allowance only the tax is reduced",
+         Family(200000, "1", false),
+         Wage(100000),
+         {{"314A", true, 100000},
+          {"320", true, 0, 0, 0},
+          {"306", true, 4000, 100000},
+          {"307", true, 3000, 100000},
+          {"300", true, 10000, 100000}}},
+        {"category 10 sorts below 6",
+         Family(200000, "10"),
+         Wage(100000),
+         {{"314A", true, 200000}, {"306", true, 0, 100000}, {"300", true, 2000, 100000}}},
+        {"category 7 below the prorated minimum wage: no contribution allowance",
+         Family(200000, "7"),
+         Wage(100000),
+         {{"314A", true, 100000}, {"306", true, 4000, 100000}, {"300", true, 10000, 100000}}},
+        {"category 7 with the month's base reaching the minimum wage",
+         Family(200000, "7"),
+         Wage(60000),
+         {{"314A", true, 128000}, {"306", true, 0, 60000}, {"307", true, 0, 60000}, {"300", true, 0, 60000}},
+         {0, 0, 0, 51000}},
+        {"category 6: allowance up to the base grossed up by the contribution rates",
+         Family(150000, "6"),
+         Wage(100000),
+         {{"314A", true, 150000}, {"320", true, 0, 0, 0}, {"306", true, 4000, 100000}}},
+        {"second payment: the family allowance given earlier comes first",
+         Family(66670, "1"),
+         Wage(200000),
+         {{"314A", true, 6670}, {"320", true, 29000, 0, 193330}},
+         {0, 60000, 0, 0}},
+        {"first marriage within its period",
+         {{"DG_ELSOHAZASOSSZ", 33335.0}, {"DG_ELSOHAZASVEGE", D(2016, 3, 31)}},
+         {{"100", 200000, 0, 200000}},
+         {{"313A", true, 33335}, {"309", true, 25000, 0, 166665}, {"320", true, 25000, 0, 166665}}},
+        {"first marriage ended before the month: 313A written with 0",
+         {{"DG_ELSOHAZASOSSZ", 33335.0}, {"DG_ELSOHAZASVEGE", D(2016, 2, 29)}},
+         {{"100", 200000, 0, 200000}},
+         {{"313A", true, 0}, {"320", true, 30000, 0, 200000}}},
+        {"first marriage ending within the month: not for this month",
+         {{"DG_ELSOHAZASOSSZ", 33335.0}, {"DG_ELSOHAZASVEGE", D(2016, 3, 30)}},
+         {{"100", 200000, 0, 200000}},
+         {{"313A", true, 0}, {"320", true, 30000, 0, 200000}}},
+        {"first marriage without an end date never qualifies",
+         {{"DG_ELSOHAZASOSSZ", 33335.0}},
+         {{"100", 200000, 0, 200000}},
+         {{"313A", true, 0}, {"320", true, 30000, 0, 200000}}},
+        {"first marriage partly used earlier in the month",
+         {{"DG_ELSOHAZASOSSZ", 33335.0}, {"DG_ELSOHAZASVEGE", D(2016, 12, 31)}},
+         {{"100", 100000, 0, 100000}},
+         {{"313A", true, 13335}, {"320", true, 13000, 0, 86665}},
+         {20000, 0, 0, 0}},
+        {"an allowance item of an earlier run stays",
+         kNoContributions,
+         {{"100", 100000, 0, 100000}, {"315", 777}, {"314A", 888}},
+         {{"315", true, 777}, {"314A", true, 888}, {"320", true, 15000, 0, 100000}}},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+}  // namespace
+}  // namespace dv::test
