@@ -1,6 +1,11 @@
 #include "payroll/Computation.h"
 
+#include "payroll/Contributions.h"
+#include "payroll/EmployerCharges.h"
+#include "payroll/EvaAndHoliday.h"
+#include "payroll/IncomeTax.h"
 #include "payroll/ItemAmounts.h"
+#include "payroll/Levies.h"
 #include "payroll/MethodBases.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
@@ -132,6 +137,24 @@ StepRoutines DefaultStepRoutines() {
     r["ApplyRecurringDeductions"] = [](PayrollContext& ctx, ChainMode, const QString&) {
         ApplyRecurringItems(ctx, RecurringMode::Deductions);
     };
+    r["ComputeWageLikeIncome"] = Plain(&ComputeWageLikeIncome);
+    r["ComputeUnionFee"] = Plain(&ComputeUnionFee);
+    r["ComputePensionerItems"] = Plain(&ComputePensionerItems);
+    r["ComputeLabourMarketContribution"] = Plain(&ComputeLabourMarketContribution);
+    r["ComputeEvaTax"] = Plain(&ComputeEvaTax);
+    r["ComputePensionContribution"] = Plain(&ComputePensionContribution);
+    r["Derive300AFrom220A"] = Plain(&Derive300AFrom220A);
+    r["ComputeHealthInsuranceContribution"] = Plain(&ComputeHealthInsuranceContribution);
+    r["ComputeIncomeTaxAdvance"] = Plain(&ComputeIncomeTaxAdvance);
+    r["ComputeFringeBenefitEho"] = Plain(&ComputeFringeBenefitEho);
+    r["ComputeSocialContributionTax"] = Plain(&ComputeSocialContributionTax);
+    r["ComputeEarlyRetirementContribution"] = Plain(&ComputeEarlyRetirementContribution);
+    r["ComputeEhoPercent"] = Plain(&ComputeEhoPercent);
+    r["ComputeAccidentContribution"] = Plain(&ComputeAccidentContribution);
+    r["ComputeSeparateIncomeTax"] = Plain(&ComputeSeparateIncomeTax);
+    r["ComputeEhoDeduction"] = Plain(&ComputeEhoDeduction);
+    r["ComputeVocationalTrainingContribution"] = Plain(&ComputeVocationalTrainingContribution);
+    r["CheckHolidayAllowance"] = Plain(&CheckHolidayAllowance);
     r["NumberItems"] = [](PayrollContext& ctx, ChainMode, const QString&) { NumberItems(ctx.workingCopy()); };
     return r;
 }

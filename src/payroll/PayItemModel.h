@@ -1,0 +1,64 @@
+#pragma once
+// What the pay item dialog computes, without the dialog: it prepares one row of the working copy, a new
+// one (once a valid pay element code is given) or the current one for a change, proposes its amount from
+// the pay element's method and its tax and contribution bases, and keeps the minimum contribution base
+// of an employee who declares one. It neither posts nor cancels the row: the session does
+// (PayrollSession::commitItem / cancelItem).
+//
+// The dialog calls the operation named after the field the user has just left; each returns false
+// after telling the user what was wrong.
+
+#include <QString>
+
+namespace dv {
+
+class PayrollContext;
+
+class PayItemModel {
+public:
+    enum class Mode { New = 0, Modify = 1 };
+
+    explicit PayItemModel(PayrollContext& ctx);
+
+    // Sets the model up for a new item or for changing the working copy's current row.
+    void UjJogcimBeallit(Mode mode);
+    Mode mode() const { return mode_; }
+    // True once a row is prepared (the code accepted, or modify mode): the value fields are enabled.
+    bool valueEntry() const { return valueEntry_; }
+    // The code of the item (the code field).
+    const QString& code() const { return code_; }
+
+    // Leaving the code field: an unknown code shows "Ez a kód nem létezik!" and is cleared; a known one
+    // appends the row with its proposals. Only in new-item mode, before a row was appended.
+    bool codeEntered(const QString& code);
+    // Leaving the value fields: the amount and bases that follow from them.
+    void daysEntered();
+    void hoursOrPercentEntered();
+    void amountEntered();
+    void taxBaseEntered();
+    // Leaving the workplace field: an unknown code shows "Ez a kód nem létezik!" and is cleared.
+    bool workplaceEntered();
+    // Tax base and contribution base of the row from its amount.
+    void AlapSzamitas();
+    // Whether the dialog may close: both period dates empty, or "Tól" not after "Ig". Otherwise shows
+    // "A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!".
+    bool canClose() const;
+
+    // The minimum-base values (0 for an employee who declares no minimum base).
+    bool minimumBaseEmployee() const;
+    double minimumBase() const { return minimumBase_; }
+    double basesSoFar() const { return basesSoFar_; }
+    double pensionLiableSoFar() const { return pensionLiableSoFar_; }
+    double proposedBase() const { return proposedBase_; }
+
+private:
+    void computeAmount();
+
+    PayrollContext& ctx_;
+    Mode mode_ = Mode::New;
+    bool valueEntry_ = false;
+    QString code_;
+    double minimumBase_ = 0, basesSoFar_ = 0, pensionLiableSoFar_ = 0, proposedBase_ = 0;
+};
+
+}  // namespace dv

@@ -1,0 +1,287 @@
+#include "payroll/PayrollSession.h"
+
+#include "core/Catalogue.h"
+#include "core/Paths.h"
+#include "payroll/InsuredPeriods.h"
+#include "payroll/PayrollErrors.h"
+#include "payroll/PayrollStore.h"
+#include "payroll/WorkingCopy.h"
+#include "payroll/YearTotals.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/prompt/Prompt.h"
+
+namespace dv {
+
+PayrollSession::PayrollSession(PayrollStore& store, StepRoutines routines)
+    : store_(store), ctx_(store, copy_), routines_(std::move(routines)) {
+    ctx_.loadMasterData();
+}
+
+PayrollSession::~PayrollSession() = default;
+
+// ---- proposals
+
+QString PayrollSession::cutOffDay() const {
+    if (ctx_.hasSetting(QStringLiteral("30"))) {
+        const QString day = ctx_.settingText(QStringLiteral("30")).trimmed();
+        if (!day.isEmpty()) return day;
+    }
+    return QStringLiteral("31");
+}
+
+int PayrollSession::proposedMonth(const QDate& today) const {
+    const int cutOff = cutOffDay().toInt();
+    int month = today.month();
+    if (today.day() < cutOff && cutOff < 10 && month != 1) --month;
+    return month;
+}
+
+DateTime PayrollSession::proposedPaymentDate(int month) const {
+    int year = ctx_.processingYear;
+    const int cutOff = cutOffDay().toInt();
+    int day = std::min(cutOff, DaysInMonth(year, month));
+    if (day < 1) day = DaysInMonth(year, month);
+    int paidMonth = day < 20 ? month + 1 : month;
+    if (paidMonth == 13) {
+        paidMonth = 1;
+        ++year;
+    }
+    // The cut-off day of a longer month may not exist in the following one (31 → 30 April).
+    return EncodeDate(year, paidMonth, std::min(day, DaysInMonth(year, paidMonth)));
+}
+
+// ---- loading
+
+int PayrollSession::countDependants(const QString& kind, const QString& relation) const {
+    int n = 0;
+    for (const Record& d : ctx_.dependants()) {
+        if (!kind.isEmpty() && d.text("HT_ELTMIN") != kind) continue;
+        if (!relation.isEmpty() && d.text("HT_KAPCSOLAT") != relation) continue;
+        ++n;
+    }
+    return n;
+}
+
+bool PayrollSession::employedOn(const Record& e, DateTime date) const {
+    const DateTime exit = e.date("DG_KILEPDAT");
+    const DateTime entry = e.date("DG_BELEPDAT");
+    if (exit != 0 && date > exit) return false;
+    if (entry != 0 && date < entry) return false;
+    return true;
+}
+
+void PayrollSession::showNotices(bool individual) {
+    const Record& e = ctx_.employee();
+    const DateTime pay = ctx_.paymentDate;
+    if (individual) {
+        const DateTime entry = e.date("DG_BELEPDAT");
+        if (entry != 0) {
+            const Ymd d = DecodeDate(entry);
+            if (d.year == ctx_.processingYear && d.month == ctx_.payrollMonth)
+                ShowMessage(QStringLiteral("A dolgozó belépés dátuma : ") + DateToTextOrEmpty(entry));
+        }
+        if (!employedOn(e, pay)) ShowMessage(QStringLiteral("A dolgozó kilépett!"));
+    }
+    const QString form = e.text("DG_BERFORM");
+    const QString kind = e.text("DG_ALKMIN");
+    if (form != QLatin1String("0") && kind == QLatin1String("6"))
+        ShowError(QStringLiteral("A dolgozó bérformája nem 0!"), QStringLiteral("Üzenet"));
+    if (kind == QLatin1String("6") && e.isNull("DG_VALLALKMINBER"))
+        ShowWarning(QStringLiteral("Figyelem!\nA \"Törzskezelés/Dolgozó/Kötelezettségek/Vállalkozói "
+                                   "minimálbér\" mezőt ki kell tölteni!"),
+                    QStringLiteral("Üzenet"));
+    if (e.number("DG_CSALKEDV") > 0 || e.number("DG_ELSOHAZASOSSZ") > 0) {
+        const int e1 = countDependants(QStringLiteral("1"), QString());
+        const int e2 = countDependants(QStringLiteral("2"), QString());
+        const int r1 = countDependants(QString(), QStringLiteral("1"));
+        const int r2 = countDependants(QString(), QStringLiteral("2"));
+        const QString caption = QStringLiteral("Üzenet");
+        if (e.integer("DG_GYERMSZAM") > e1)
+            ShowWarning(QStringLiteral("A bevallás elkészítéséig a kedvezményezett eltartottakat rögzítse!"),
+                        caption);
+        if (e.integer("DG_BESZAMGYERM") > e2)
+            ShowWarning(QStringLiteral("A bevallás elkészítéséig a beszámító eltartottakat rögzítse!"),
+                        caption);
+        if (e.number("DG_CSALKEDVSZAM") > e.number("DG_CSALKEDV") && r1 + r2 == 0)
+            ShowWarning(QStringLiteral("A bevallás elkészítéséig a házastársat/élettársat rögzítse!"),
+                        caption);
+        if (e.number("DG_ELSOHAZASOSSZ") > 0 && r1 == 0)
+            ShowWarning(QStringLiteral("A bevallás elkészítéséig a házastársat rögzítse!"), caption);
+    }
+}
+
+bool PayrollSession::load(const QString& torzsszam, int month, DateTime paymentDate) {
+    group_ = false;
+    groupEmployees_.clear();
+    if (month < 1 || month > 12 || paymentDate == 0 || torzsszam.trimmed().isEmpty()) return false;
+    ctx_.payrollMonth = month;
+    ctx_.paymentDate = paymentDate;
+    return loadEmployee(torzsszam, true);
+}
+
+bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
+    unload();
+    try {
+        ctx_.setEmployee(torzsszam);
+    } catch (const PayrollError&) {
+        ShowMessage(QStringLiteral("Ilyen törzsszám nem létezik!"));
+        return false;
+    }
+    showNotices(individual);
+    loaded_ = true;
+    changedCode_.clear();
+
+    const int stored = LoadComputation(ctx_);
+    // Rebuilt from this employee's own rows, so nothing of the one loaded before reaches him.
+    ctx_.beginComputation();
+    AccumulateYearTotals(ctx_);
+    // The month's payment dates, and the last computation's date when this one is earlier.
+    QStringList dates;
+    QString lastNoted;
+    DateTime lastComputation = 0;
+    const std::vector<Record> rows = ctx_.storedRows();
+    for (const Record& r : rows) {
+        if (r.integer("SF_HONAP") != ctx_.payrollMonth || r.date("SF_KIFIZDAT") == 0) continue;
+        const QString text = DateToTextOrEmpty(r.date("SF_KIFIZDAT"));
+        if (text != lastNoted) {
+            lastNoted = text;
+            dates << text;
+        }
+    }
+    if (!rows.empty() && ctx_.paymentDate < rows.back().date("SF_KIFIZDAT"))
+        lastComputation = rows.back().date("SF_KIFIZDAT");
+    QString message;
+    if (ctx_.monthAlreadyComputed) message += QStringLiteral("Az adott hónapra már létezik számfejtés!\n\n");
+    if (lastComputation != 0)
+        message += QStringLiteral("Az utolsó számfejtés dátuma : ") + DateToTextOrEmpty(lastComputation) +
+                   QStringLiteral("\n\n");
+    if (!dates.isEmpty())
+        message += QStringLiteral("A hónap számfejtései : \n") + dates.join(QLatin1Char('\n'));
+    monthNotice_ = message;
+    if (!message.trimmed().isEmpty()) ShowMessage(message);
+
+    if (stored == 0) Szamf(ctx_, routines_, progress);
+    const auto totals = routines_.find(QStringLiteral("ShowPayrollTotals"));
+    if (totals != routines_.end() && totals->second) totals->second(ctx_, ChainMode::Full, QString());
+    KeepWorkingCopySorted(copy_, true);
+    copy_.first();
+    return true;
+}
+
+void PayrollSession::unload() {
+    if (copy_.active()) {
+        if (copy_.state() != DataSetState::Browse) copy_.cancel();
+        KeepWorkingCopySorted(copy_, false);
+        copy_.emptyTable();
+        copy_.close();
+    }
+    loaded_ = false;
+}
+
+// ---- items
+
+bool PayrollSession::commitItem() {
+    if (!loaded_ || (copy_.state() != DataSetState::Insert && copy_.state() != DataSetState::Edit))
+        return false;
+    changedCode_ = copy_.fieldByName("SF_JCKOD").asString();
+    copy_.post();
+    return recompute();
+}
+
+void PayrollSession::cancelItem() {
+    if (copy_.active() && copy_.state() != DataSetState::Browse) copy_.cancel();
+}
+
+bool PayrollSession::deleteCurrentItem() {
+    if (!loaded_) return false;
+    if (copy_.isEmpty()) {
+        ShowMessage(QStringLiteral("Üres az adatbázis!"));
+        return false;
+    }
+    if (!AskYesNo(QStringLiteral("Valóban törölni szeretné a rekordot?"))) return false;
+    changedCode_ = copy_.fieldByName("SF_JCKOD").asString();
+    copy_.remove();
+    return recompute();
+}
+
+void PayrollSession::clearItems() {
+    if (!loaded_) return;
+    copy_.emptyTable();
+}
+
+bool PayrollSession::recompute() {
+    return UjraSzamol(ctx_, changedCode_, routines_, progress);
+}
+
+// ---- ending the month
+
+bool PayrollSession::save() {
+    if (!loaded_) return false;
+    if (copy_.state() != DataSetState::Browse) copy_.cancel();
+    if (!SaveComputation(ctx_)) return false;
+    unload();
+    return true;
+}
+
+void PayrollSession::discard() {
+    unload();
+}
+
+// ---- group mode
+
+bool PayrollSession::startGroup(const QString& workplace, int month, DateTime paymentDate) {
+    unload();
+    group_ = false;
+    groupEmployees_.clear();
+    groupPos_ = 0;
+    const QString code = workplace.trimmed();
+    if (month < 1 || month > 12 || paymentDate == 0) return false;
+    if (code.isEmpty()) return false;
+    if (!ctx_.workplace(code)) {
+        ShowMessage(QStringLiteral("Ilyen munkahely nem létezik!"));
+        return false;
+    }
+    Table t;
+    t.setDatabaseName(store_.folder());
+    t.setTableName(store_.tableName(QStringLiteral("Dolgozo")));
+    t.setDeclaredFields(CatalogueTable(QStringLiteral("Dolgozo")));
+    t.setReadOnly(true);
+    t.open();
+    for (t.first(); !t.eof(); t.next())
+        if (t.fieldByName("DG_MHKOD").asString().trimmed() == code)
+            groupEmployees_.push_back(t.fieldByName("DG_TORZSSZAM").asString());
+    t.close();
+    if (groupEmployees_.empty()) {
+        ShowMessage(QStringLiteral("A munkahelyhez nem tartozik dolgozó!"));
+        return false;
+    }
+    group_ = true;
+    ctx_.payrollMonth = month;
+    ctx_.paymentDate = paymentDate;
+    groupPos_ = 0;
+    // The first employee is taken as the workplace names him; later ones are skipped when not employed.
+    for (; groupPos_ < groupEmployees_.size(); ++groupPos_) {
+        const std::optional<Record> e = store_.employee(groupEmployees_[groupPos_]);
+        if (e && employedOn(*e, paymentDate)) return loadEmployee(groupEmployees_[groupPos_], false);
+        ShowMessage(QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!"));
+    }
+    ShowMessage(QStringLiteral("Nincs több dolgozó!"));
+    group_ = false;
+    return false;
+}
+
+bool PayrollSession::next() {
+    if (!group_) return false;
+    unload();
+    for (++groupPos_; groupPos_ < groupEmployees_.size(); ++groupPos_) {
+        const std::optional<Record> e = store_.employee(groupEmployees_[groupPos_]);
+        if (e && employedOn(*e, ctx_.paymentDate)) return loadEmployee(groupEmployees_[groupPos_], false);
+        ShowMessage(QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!"));
+    }
+    ShowMessage(QStringLiteral("Nincs több dolgozó!"));
+    group_ = false;
+    return false;
+}
+
+}  // namespace dv

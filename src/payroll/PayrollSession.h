@@ -1,0 +1,109 @@
+#pragma once
+// One employee's month in the payroll window, without the window: the session loads an employee, a
+// payroll month and a payment date (telling the user what he should know about them), computes the
+// month when nothing is stored for that payment date, takes added, changed and deleted items with the
+// recomputation after each, and saves or discards the working copy. In group mode it walks the
+// employees of one workplace. The window only wires its fields and buttons to these operations.
+//
+// Messages go through the prompt layer (ShowMessage, ShowWarning, ShowError, AskYesNo), as the window
+// shows them.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Dates.h"
+#include "payroll/Computation.h"
+#include "payroll/PayrollContext.h"
+#include "platform/db/MemTable.h"
+
+namespace dv {
+
+class PayItemModel;
+class PayrollStore;
+
+class PayrollSession {
+public:
+    explicit PayrollSession(PayrollStore& store, StepRoutines routines = DefaultStepRoutines());
+    ~PayrollSession();
+    PayrollSession(const PayrollSession&) = delete;
+    PayrollSession& operator=(const PayrollSession&) = delete;
+
+    PayrollContext& context() { return ctx_; }
+    MemTable& workingCopy() { return copy_; }
+    StepRoutines& routines() { return routines_; }
+    // Progress of the computations (the window's progress bar).
+    ProgressFn progress;
+
+    // ---- proposals for the header fields
+    // The cut-off day (value set "0", "30", its text); "31" when the row or its text is missing.
+    QString cutOffDay() const;
+    // Today's month, one back when today is before a cut-off day below 10 (never before January).
+    int proposedMonth(const QDate& today) const;
+    // The cut-off day of the month (at most its last day); when that day is below 20, of the following
+    // month. A December proposal that would fall in the following month is in January of the next year.
+    DateTime proposedPaymentDate(int month) const;
+
+    // ---- loading
+    // Makes the employee current and loads his month and payment date: the notices, the stored rows, or
+    // the full computation when none are stored. Returns false (nothing loaded) for an unknown employee
+    // ("Ilyen törzsszám nem létezik!"), a month outside 1..12 or an empty payment date; a failed
+    // computation leaves the month loaded with what it wrote.
+    bool load(const QString& torzsszam, int month, DateTime paymentDate);
+    bool loaded() const { return loaded_; }
+    // The last load's message about the month's other computations (empty when none was shown).
+    const QString& monthNotice() const { return monthNotice_; }
+    // The employee's dependants with that kind (HT_ELTMIN) and relation (HT_KAPCSOLAT); empty: any.
+    int countDependants(const QString& kind, const QString& relation) const;
+
+    // ---- items
+    // The code of the item last added, changed or deleted.
+    const QString& changedCode() const { return changedCode_; }
+    // Posts the row the item model prepared (insert or edit state), recomputes; false when the chain
+    // failed (shown) or nothing was prepared.
+    bool commitItem();
+    // Cancels the row the item model prepared.
+    void cancelItem();
+    // Deletes the current item after the question; false on an empty copy ("Üres az adatbázis!") or No.
+    bool deleteCurrentItem();
+    // Empties the working copy ("Számf. törlés"); saving then deletes the stored computation.
+    void clearItems();
+    // Runs the recomputation for changedCode().
+    bool recompute();
+
+    // ---- ending the month
+    // Replaces the stored computation by the working copy; false (shown) and nothing changed on failure.
+    bool save();
+    // Throws the working copy away.
+    void discard();
+
+    // ---- group mode: the employees of one workplace, one after the other
+    // Starts the walk; false with "Ilyen munkahely nem létezik!" or "A munkahelyhez nem tartozik
+    // dolgozó!". Loads the first employee employed on the payment date.
+    bool startGroup(const QString& workplace, int month, DateTime paymentDate);
+    // After a save or discard: loads the next employee employed on the payment date; false with
+    // "Nincs több dolgozó!" at the end.
+    bool next();
+    bool groupMode() const { return group_; }
+
+private:
+    void showNotices(bool individual);
+    bool employedOn(const Record& employee, DateTime date) const;
+    bool loadEmployee(const QString& torzsszam, bool individual);
+    void unload();
+
+    PayrollStore& store_;
+    MemTable copy_;
+    PayrollContext ctx_;
+    StepRoutines routines_;
+    bool loaded_ = false;
+    QString changedCode_;
+    QString monthNotice_;
+    bool group_ = false;
+    std::vector<QString> groupEmployees_;
+    size_t groupPos_ = 0;
+};
+
+}  // namespace dv
