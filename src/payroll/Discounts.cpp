@@ -59,14 +59,14 @@ void ComputePair(PayrollContext& ctx, const Pair& pair, double cap, double base,
     double r = DiscountBase(ctx, cap, base, start, end);
     const double earlier = ctx.totals().monthEarlierDiscount(QString::fromLatin1(pair.baseCode));
     switch (limit) {
-    case MonthLimit::None:
-        break;
-    case MonthLimit::Subtract:
-        r = std::max(0.0, r - earlier);
-        break;
-    case MonthLimit::CapRemaining:
-        r = std::max(0.0, std::min(r, cap - earlier));
-        break;
+        case MonthLimit::None:
+            break;
+        case MonthLimit::Subtract:
+            r = std::max(0.0, r - earlier);
+            break;
+        case MonthLimit::CapRemaining:
+            r = std::max(0.0, std::min(r, cap - earlier));
+            break;
     }
     if (r != 0) {
         PutComputedItem(ctx, QString::fromLatin1(pair.baseCode), static_cast<double>(RoundHalfAway(r)), 0, 0);
@@ -89,8 +89,9 @@ void MonthDiscount(PayrollContext& ctx, const char* flag, const Pair& pair, CapF
 }
 
 QString EmptyDateMessage(const PayrollContext& ctx, const QString& category, const QStringList& empty) {
-    return QStringLiteral("A(z) %1 törzsszámú dolgozó \"%2\" kedvezményének időszakában üres a(z) %3 "
-                          "dátum, ezért erre az időszakra ebben a hónapban nem jár kedvezmény!")
+    return QStringLiteral(
+               "A(z) %1 törzsszámú dolgozó \"%2\" kedvezményének időszakában üres a(z) %3 "
+               "dátum, ezért erre az időszakra ebben a hónapban nem jár kedvezmény!")
         .arg(ctx.employee().text(QStringLiteral("DG_TORZSSZAM")), category, empty.join(QStringLiteral(", ")));
 }
 
@@ -148,7 +149,8 @@ double MinimumWage(const PayrollContext& ctx) {
 double SocialTaxBaseSum(PayrollContext& ctx) {
     double sum = 0;
     ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
-        if (PayElementIs(pe, "JC_SZHAKOT", "I")) sum += copy.fieldByName(QStringLiteral("SF_JARALAP")).asFloat();
+        if (PayElementIs(pe, "JC_SZHAKOT", "I"))
+            sum += copy.fieldByName(QStringLiteral("SF_JARALAP")).asFloat();
     });
     return sum;
 }
@@ -156,7 +158,8 @@ double SocialTaxBaseSum(PayrollContext& ctx) {
 double SickLeaveBaseSum(PayrollContext& ctx) {
     double sum = 0;
     ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
-        if (PayElementIs(pe, "JC_SZABTIP", "2")) sum += copy.fieldByName(QStringLiteral("SF_JARALAP")).asFloat();
+        if (PayElementIs(pe, "JC_SZABTIP", "2"))
+            sum += copy.fieldByName(QStringLiteral("SF_JARALAP")).asFloat();
     });
     return sum;
 }
@@ -179,13 +182,15 @@ double DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start
 }
 
 void DiscountPublicEmployment(PayrollContext& ctx) {
-    MonthDiscount(ctx, "DG_KOZFOGL", {"327J", "328J", 0.135L}, [&] { return static_cast<double>(1.3L * MinimumWage(ctx)); },
-                  MonthLimit::Subtract);
+    MonthDiscount(
+        ctx, "DG_KOZFOGL", {"327J", "328J", 0.135L},
+        [&] { return static_cast<double>(1.3L * MinimumWage(ctx)); }, MonthLimit::Subtract);
 }
 
 void DiscountChildCare(PayrollContext& ctx) {
-    MonthDiscount(ctx, "DG_GYGONDKEDV", {"327K", "328K", 0.07L}, [&] { return static_cast<double>(2.0L * MinimumWage(ctx)); },
-                  MonthLimit::Subtract);
+    MonthDiscount(
+        ctx, "DG_GYGONDKEDV", {"327K", "328K", 0.07L},
+        [&] { return static_cast<double>(2.0L * MinimumWage(ctx)); }, MonthLimit::Subtract);
 }
 
 void DiscountRehabilitation(PayrollContext& ctx) {
@@ -208,46 +213,77 @@ void DiscountRehabilitation(PayrollContext& ctx) {
 }
 
 void DiscountUnskilled(PayrollContext& ctx) {
-    MonthDiscount(ctx, "DG_SZAKKEPZETLEN", {"327N", "328N", 0.145L}, [&] { return ScaledCap(ctx, 100000.0); },
-                  MonthLimit::CapRemaining);
+    MonthDiscount(
+        ctx, "DG_SZAKKEPZETLEN", {"327N", "328N", 0.145L}, [&] { return ScaledCap(ctx, 100000.0); },
+        MonthLimit::CapRemaining);
 }
 
 void DiscountAgricultural(PayrollContext& ctx) {
-    MonthDiscount(ctx, "DG_MEZGAZDKEDV", {"327O", "328O", 0.145L}, [&] { return ScaledCap(ctx, 100000.0); },
-                  MonthLimit::CapRemaining);
+    MonthDiscount(
+        ctx, "DG_MEZGAZDKEDV", {"327O", "328O", 0.145L}, [&] { return ScaledCap(ctx, 100000.0); },
+        MonthLimit::CapRemaining);
 }
 
 void DiscountCareerStarter(PayrollContext& ctx) {
-    TwoPeriodDiscount(ctx, {"DG_PKEZDO", "DG_PKEZDOKEZD", "DG_PKEZDOVALT", "DG_PKEZDOVEG", "Pályakezdő 25 év alatt",
-                            {"327T", "328T", 0.27L}, {"327U", "328U", 0.145L}, true});
+    TwoPeriodDiscount(ctx, {"DG_PKEZDO",
+                            "DG_PKEZDOKEZD",
+                            "DG_PKEZDOVALT",
+                            "DG_PKEZDOVEG",
+                            "Pályakezdő 25 év alatt",
+                            {"327T", "328T", 0.27L},
+                            {"327U", "328U", 0.145L},
+                            true});
 }
 
 void DiscountElderly(PayrollContext& ctx) {
-    MonthDiscount(ctx, "DG_IDOSKORU", {"327S", "328S", 0.145L}, [&] { return ScaledCap(ctx, 100000.0); },
-                  MonthLimit::CapRemaining);
+    MonthDiscount(
+        ctx, "DG_IDOSKORU", {"327S", "328S", 0.145L}, [&] { return ScaledCap(ctx, 100000.0); },
+        MonthLimit::CapRemaining);
 }
 
 void DiscountJobSeeker(PayrollContext& ctx) {
-    TwoPeriodDiscount(ctx, {"DG_ALLASKER", "DG_ALLASKERKEZD", "DG_ALLASKERVALT", "DG_ALLASKERVEG", "Álláskereső",
-                            {"327V", "328V", 0.27L}, {"327W", "328W", 0.145L}, true});
+    TwoPeriodDiscount(ctx, {"DG_ALLASKER",
+                            "DG_ALLASKERKEZD",
+                            "DG_ALLASKERVALT",
+                            "DG_ALLASKERVEG",
+                            "Álláskereső",
+                            {"327V", "328V", 0.27L},
+                            {"327W", "328W", 0.145L},
+                            true});
 }
 
 void DiscountAfterChildCare(PayrollContext& ctx) {
-    TwoPeriodDiscount(ctx, {"DG_GYESUTAN", "DG_GYESUTANKEZD", "DG_GYESUTANVALT", "DG_GYESUTANVEG",
-                            "GYES/GYED után", {"327X", "328X", 0.27L}, {"327Y", "328Y", 0.145L}, false});
+    TwoPeriodDiscount(ctx, {"DG_GYESUTAN",
+                            "DG_GYESUTANKEZD",
+                            "DG_GYESUTANVALT",
+                            "DG_GYESUTANVEG",
+                            "GYES/GYED után",
+                            {"327X", "328X", 0.27L},
+                            {"327Y", "328Y", 0.145L},
+                            false});
 }
 
 void DiscountFreeEnterpriseZone(PayrollContext& ctx) {
-    TwoPeriodDiscount(ctx, {"DG_SZABADVALL", "DG_SZABADVALLKEZD", "DG_SZABADVALLVALT", "DG_SZABADVALLVEG",
-                            "Szabad váll. zóna", {"3271", "3281", 0.27L}, {"3272", "3282", 0.145L}, true});
+    TwoPeriodDiscount(ctx, {"DG_SZABADVALL",
+                            "DG_SZABADVALLKEZD",
+                            "DG_SZABADVALLVALT",
+                            "DG_SZABADVALLVEG",
+                            "Szabad váll. zóna",
+                            {"3271", "3281", 0.27L},
+                            {"3272", "3282", 0.145L},
+                            true});
 }
 
 void DiscountResearcher1(PayrollContext& ctx) {
-    MonthDiscount(ctx, "DG_TSTR1", {"3273", "3283", 0.27L}, [&] { return ScaledCap(ctx, 500000.0); }, MonthLimit::CapRemaining);
+    MonthDiscount(
+        ctx, "DG_TSTR1", {"3273", "3283", 0.27L}, [&] { return ScaledCap(ctx, 500000.0); },
+        MonthLimit::CapRemaining);
 }
 
 void DiscountResearcher2(PayrollContext& ctx) {
-    MonthDiscount(ctx, "DG_TSTR2", {"3274", "3284", 0.145L}, [&] { return ScaledCap(ctx, 200000.0); }, MonthLimit::CapRemaining);
+    MonthDiscount(
+        ctx, "DG_TSTR2", {"3274", "3284", 0.145L}, [&] { return ScaledCap(ctx, 200000.0); },
+        MonthLimit::CapRemaining);
 }
 
 void ComputeDiscounts(PayrollContext& ctx) {

@@ -25,18 +25,18 @@ double SickLeaveBaseSum(PayrollContext& ctx);
 // is limited by the amount of item 270. Never negative; a period outside the month gives 0.
 double DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start, DateTime end);
 
-void DiscountPublicEmployment(PayrollContext& ctx);  // 327J / 328J
-void DiscountChildCare(PayrollContext& ctx);         // 327K / 328K
-void DiscountRehabilitation(PayrollContext& ctx);    // 327R / 328R
-void DiscountUnskilled(PayrollContext& ctx);         // 327N / 328N
-void DiscountAgricultural(PayrollContext& ctx);      // 327O / 328O
-void DiscountCareerStarter(PayrollContext& ctx);     // 327T / 328T, then 327U / 328U
-void DiscountElderly(PayrollContext& ctx);           // 327S / 328S
-void DiscountJobSeeker(PayrollContext& ctx);         // 327V / 328V, then 327W / 328W
-void DiscountAfterChildCare(PayrollContext& ctx);    // 327X / 328X, then 327Y / 328Y
+void DiscountPublicEmployment(PayrollContext& ctx);    // 327J / 328J
+void DiscountChildCare(PayrollContext& ctx);           // 327K / 328K
+void DiscountRehabilitation(PayrollContext& ctx);      // 327R / 328R
+void DiscountUnskilled(PayrollContext& ctx);           // 327N / 328N
+void DiscountAgricultural(PayrollContext& ctx);        // 327O / 328O
+void DiscountCareerStarter(PayrollContext& ctx);       // 327T / 328T, then 327U / 328U
+void DiscountElderly(PayrollContext& ctx);             // 327S / 328S
+void DiscountJobSeeker(PayrollContext& ctx);           // 327V / 328V, then 327W / 328W
+void DiscountAfterChildCare(PayrollContext& ctx);      // 327X / 328X, then 327Y / 328Y
 void DiscountFreeEnterpriseZone(PayrollContext& ctx);  // 3271 / 3281, then 3272 / 3282
-void DiscountResearcher1(PayrollContext& ctx);       // 3273 / 3283
-void DiscountResearcher2(PayrollContext& ctx);       // 3274 / 3284
+void DiscountResearcher1(PayrollContext& ctx);         // 3273 / 3283
+void DiscountResearcher2(PayrollContext& ctx);         // 3274 / 3284
 
 // The twelve in the order the computation runs them.
 void ComputeDiscounts(PayrollContext& ctx);

@@ -65,13 +65,20 @@ PayrollTotals ComputePayrollTotals(PayrollContext& ctx) {
         if (TypeIn(pe, {"1"})) income += amount;
         if (TypeIn(pe, {"2"})) other += amount;
         const QString code = Code(copy);
-        if (code == QLatin1String("757")) s757 += amount;
-        else if (code == QLatin1String("754")) s754 += amount;
-        else if (code == QLatin1String("752")) s752 += amount;
-        else if (code == QLatin1String("753")) s753 += amount;
-        else if (code == QLatin1String("756")) s756 += amount;
-        else if (code == QLatin1String("751")) s751 += amount;
-        else if (code == QLatin1String("750")) s750 += amount;
+        if (code == QLatin1String("757"))
+            s757 += amount;
+        else if (code == QLatin1String("754"))
+            s754 += amount;
+        else if (code == QLatin1String("752"))
+            s752 += amount;
+        else if (code == QLatin1String("753"))
+            s753 += amount;
+        else if (code == QLatin1String("756"))
+            s756 += amount;
+        else if (code == QLatin1String("751"))
+            s751 += amount;
+        else if (code == QLatin1String("750"))
+            s750 += amount;
     });
     PayrollTotals t;
     t.income = Rounded(income);
@@ -88,10 +95,14 @@ PayrollTotals ComputePayrollTotals(PayrollContext& ctx) {
 
 std::vector<std::pair<QString, QString>> PayrollTotalLabels(const PayrollTotals& t) {
     const auto text = [](std::int64_t v) { return QString::number(v); };
-    return {{QStringLiteral("Label16"), text(t.income)},        {QStringLiteral("Label17"), text(t.otherBenefits)},
-            {QStringLiteral("Label18"), text(t.deductions)},    {QStringLiteral("Label19"), text(t.memberships)},
-            {QStringLiteral("Label20"), text(t.contributions)}, {QStringLiteral("Label21"), text(t.taxes)},
-            {QStringLiteral("Label22"), text(t.employerCharges)}, {QStringLiteral("Label23"), text(t.notPayable)},
+    return {{QStringLiteral("Label16"), text(t.income)},
+            {QStringLiteral("Label17"), text(t.otherBenefits)},
+            {QStringLiteral("Label18"), text(t.deductions)},
+            {QStringLiteral("Label19"), text(t.memberships)},
+            {QStringLiteral("Label20"), text(t.contributions)},
+            {QStringLiteral("Label21"), text(t.taxes)},
+            {QStringLiteral("Label22"), text(t.employerCharges)},
+            {QStringLiteral("Label23"), text(t.notPayable)},
             {QStringLiteral("Label24"), text(t.payable)}};
 }
 

@@ -33,8 +33,8 @@ protected:
     }
     void addPayElement(const QString& code, const QString& type, const QString& payable,
                        const QString& socialTax, const QString& holidayType) {
-        Values v = {{"JC_KOD", code},      {"JC_NEV", "Teszt " + code}, {"JC_TIPUS", type},
-                    {"JC_SZAMKEP", "00"},  {"JC_KIFIZ", payable},       {"JC_SZAZ", 100.0},
+        Values v = {{"JC_KOD", code},         {"JC_NEV", "Teszt " + code}, {"JC_TIPUS", type},
+                    {"JC_SZAMKEP", "00"},     {"JC_KIFIZ", payable},       {"JC_SZAZ", 100.0},
                     {"JC_SZHAKOT", socialTax}};
         if (!holidayType.isEmpty()) v.emplace_back("JC_SZABTIP", holidayType);
         InsertRow(folder, "Jogcim_001", v);

@@ -39,32 +39,38 @@ TEST_F(Discounts, MonthCategories) {
         std::optional<double> b, d;
     };
     const Case cases[] = {
-        {"unskilled, 8 hours", "DG_SZAKKEPZETLEN", 8, 150000, 0, DiscountUnskilled, "327N", "328N", 100000, 14500},
-        {"unskilled, 4 hours", "DG_SZAKKEPZETLEN", 4, 150000, 0, DiscountUnskilled, "327N", "328N", 50000, 7250},
-        {"unskilled, hours not set", "DG_SZAKKEPZETLEN", 0, 150000, 0, DiscountUnskilled, "327N", "328N", 100000,
+        {"unskilled, 8 hours", "DG_SZAKKEPZETLEN", 8, 150000, 0, DiscountUnskilled, "327N", "328N", 100000,
          14500},
-        {"unskilled, below cap", "DG_SZAKKEPZETLEN", 8, 80000, 0, DiscountUnskilled, "327N", "328N", 80000, 11600},
-        {"unskilled, cap partly used", "DG_SZAKKEPZETLEN", 8, 150000, 30000, DiscountUnskilled, "327N", "328N",
-         70000, 10150},
-        {"unskilled, cap partly used, small base", "DG_SZAKKEPZETLEN", 8, 50000, 30000, DiscountUnskilled, "327N",
-         "328N", 50000, 7250},
+        {"unskilled, 4 hours", "DG_SZAKKEPZETLEN", 4, 150000, 0, DiscountUnskilled, "327N", "328N", 50000,
+         7250},
+        {"unskilled, hours not set", "DG_SZAKKEPZETLEN", 0, 150000, 0, DiscountUnskilled, "327N", "328N",
+         100000, 14500},
+        {"unskilled, below cap", "DG_SZAKKEPZETLEN", 8, 80000, 0, DiscountUnskilled, "327N", "328N", 80000,
+         11600},
+        {"unskilled, cap partly used", "DG_SZAKKEPZETLEN", 8, 150000, 30000, DiscountUnskilled, "327N",
+         "328N", 70000, 10150},
+        {"unskilled, cap partly used, small base", "DG_SZAKKEPZETLEN", 8, 50000, 30000, DiscountUnskilled,
+         "327N", "328N", 50000, 7250},
         {"unskilled, cap used up", "DG_SZAKKEPZETLEN", 8, 60000, 100000, DiscountUnskilled, "327N", "328N",
          std::nullopt, std::nullopt},
         {"agricultural", "DG_MEZGAZDKEDV", 6, 150000, 0, DiscountAgricultural, "327O", "328O", 75000, 10875},
         {"elderly", "DG_IDOSKORU", 8, 99999, 0, DiscountElderly, "327S", "328S", 99999, 14500},
         {"researcher", "DG_TSTR1", 8, 600000, 0, DiscountResearcher1, "3273", "3283", 500000, 135000},
-        {"researcher, 6 hours", "DG_TSTR1", 6, 600000, 0, DiscountResearcher1, "3273", "3283", 375000, 101250},
+        {"researcher, 6 hours", "DG_TSTR1", 6, 600000, 0, DiscountResearcher1, "3273", "3283", 375000,
+         101250},
         {"doctoral student", "DG_TSTR2", 8, 250000, 0, DiscountResearcher2, "3274", "3284", 200000, 29000},
         // Public employment and child care: cap from the minimum wage (111000), not scaled by hours;
         // an earlier payment reduces the base itself.
-        {"public employment", "DG_KOZFOGL", 4, 100000, 0, DiscountPublicEmployment, "327J", "328J", 100000, 13500},
-        {"public employment, capped", "DG_KOZFOGL", 8, 200000, 0, DiscountPublicEmployment, "327J", "328J", 144300,
-         19481},
-        {"public employment, earlier", "DG_KOZFOGL", 8, 100000, 40000, DiscountPublicEmployment, "327J", "328J",
-         60000, 8100},
-        {"child care, capped", "DG_GYGONDKEDV", 8, 300000, 0, DiscountChildCare, "327K", "328K", 222000, 15540},
-        {"child care, earlier", "DG_GYGONDKEDV", 8, 300000, 222000, DiscountChildCare, "327K", "328K", std::nullopt,
-         std::nullopt},
+        {"public employment", "DG_KOZFOGL", 4, 100000, 0, DiscountPublicEmployment, "327J", "328J", 100000,
+         13500},
+        {"public employment, capped", "DG_KOZFOGL", 8, 200000, 0, DiscountPublicEmployment, "327J", "328J",
+         144300, 19481},
+        {"public employment, earlier", "DG_KOZFOGL", 8, 100000, 40000, DiscountPublicEmployment, "327J",
+         "328J", 60000, 8100},
+        {"child care, capped", "DG_GYGONDKEDV", 8, 300000, 0, DiscountChildCare, "327K", "328K", 222000,
+         15540},
+        {"child care, earlier", "DG_GYGONDKEDV", 8, 300000, 222000, DiscountChildCare, "327K", "328K",
+         std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         employee({{c.flag, "I"}, {"DG_NAPIKOTORA", c.hours}});
@@ -108,7 +114,11 @@ TEST_F(Discounts, FlagOffKeepsOldItemsAndZeroBaseRemovesThem) {
 }
 
 TEST_F(Discounts, PartialMonthLimitsTheBaseToTheWageOfTheDaysWorked) {
-    struct Case { const char* name; double item270; double b; };
+    struct Case {
+        const char* name;
+        double item270;
+        double b;
+    };
     const Case cases[] = {{"wage below cap", 60000, 60000}, {"wage above cap", 120000, 100000}};
     for (const auto& c : cases) {
         employee({{"DG_SZAKKEPZETLEN", "I"}, {"DG_BELEPDAT", D(2016, 4, 11)}}, 4);
@@ -169,13 +179,18 @@ TEST_F(Discounts, TwoPeriodCategories) {
     const Case cases[] = {
         {"DG_PKEZDO", "PKEZDO", DiscountCareerStarter, "327T", "328T", "327U", "328U", 27000, 14500, 13500},
         {"DG_ALLASKER", "ALLASKER", DiscountJobSeeker, "327V", "328V", "327W", "328W", 27000, 14500, 13500},
-        {"DG_GYESUTAN", "GYESUTAN", DiscountAfterChildCare, "327X", "328X", "327Y", "328Y", 27000, 14500, 27000},
-        {"DG_SZABADVALL", "SZABADVALL", DiscountFreeEnterpriseZone, "3271", "3281", "3272", "3282", 27000, 14500,
-         13500},
+        {"DG_GYESUTAN", "GYESUTAN", DiscountAfterChildCare, "327X", "328X", "327Y", "328Y", 27000, 14500,
+         27000},
+        {"DG_SZABADVALL", "SZABADVALL", DiscountFreeEnterpriseZone, "3271", "3281", "3272", "3282", 27000,
+         14500, 13500},
     };
     for (const auto& c : cases) {
         const QString p = QString::fromLatin1(c.prefix);
-        struct Run { int month; double hours; std::optional<double> first, second; };
+        struct Run {
+            int month;
+            double hours;
+            std::optional<double> first, second;
+        };
         const Run runs[] = {{2, 8, c.firstFull, std::nullopt},
                             {2, 4, c.firstHalfTime, std::nullopt},
                             {3, 8, std::nullopt, c.secondFull}};
@@ -239,7 +254,12 @@ TEST_F(Discounts, EmptyPeriodDateRemovesThatPeriodsPairAndTellsWhy) {
 }
 
 TEST_F(Discounts, RehabilitationRunsToTheMonthBeforeItsEndAndHasNoMonthLimit) {
-    struct Case { const char* name; DateTime start, end; std::optional<double> b, d; int messages; };
+    struct Case {
+        const char* name;
+        DateTime start, end;
+        std::optional<double> b, d;
+        int messages;
+    };
     const Case cases[] = {
         {"open ended", D(2016, 1, 15), 0, 222000, 59940, 0},
         {"ends on 1 March: February was the last month", D(2016, 1, 15), D(2016, 3, 1), std::nullopt,

@@ -7,7 +7,9 @@ namespace dv::test {
 namespace {
 
 TEST(NetRounding, TakesTheNetToAMultipleOfFive) {
-    struct Case { std::int64_t net, difference; };
+    struct Case {
+        std::int64_t net, difference;
+    };
     const Case cases[] = {
         {166250, 0}, {166251, -1}, {166252, -2}, {166253, 2}, {166254, 1}, {166255, 0},
         {0, 0},      {-7, 2},      {-8, 3},      {-6, 1},     {-9, 4},     {-10, 0},
@@ -44,7 +46,12 @@ TEST_F(Payable, NetOfPaymentsLessContributionsAndTaxIsRoundedToFive) {
 }
 
 TEST_F(Payable, EachTypeGroupCountsOnlyWhenPaidOut) {
-    struct Case { const char* name; const char* code; double amount; double net, notPaid; };
+    struct Case {
+        const char* name;
+        const char* code;
+        double amount;
+        double net, notPaid;
+    };
     const Case cases[] = {
         {"payment paid out", "9001", 1000, 1000, 0},
         {"other benefit paid out", "9011", 1000, 1000, 0},

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ClosingItemsFixture.h"
+#include "payroll/Discounts.h"
 #include "payroll/PayableItems.h"
 #include "payroll/SummaryItems.h"
 
@@ -38,19 +39,23 @@ TEST_F(Summary, ContributionsTaxesAndNet) {
 
 // Every type code against the six sums: a row of 1000 whose pay element has that type.
 TEST_F(Summary, EachTypeLandsInItsSums) {
-    struct Case { const char* type; const char* payable; double s752, s753, s754, s755, s756, s757; };
+    struct Case {
+        const char* type;
+        const char* payable;
+        double s752, s753, s754, s755, s756, s757;
+    };
     const Case cases[] = {
-        {"1", "I", 0, 0, 0, 1000, 0, 0},    {"1", "N", 0, 0, 0, 0, 0, 0},
-        {"2", "I", 0, 0, 0, 1000, 0, 0},    {"3", "I", 0, 0, 0, 0, 0, 1000},
-        {"3", "N", 0, 0, 0, 0, 0, 0},       {"4", "I", 0, 0, 0, 0, 0, 1000},
+        {"1", "I", 0, 0, 0, 1000, 0, 0},     {"1", "N", 0, 0, 0, 0, 0, 0},
+        {"2", "I", 0, 0, 0, 1000, 0, 0},     {"3", "I", 0, 0, 0, 0, 0, 1000},
+        {"3", "N", 0, 0, 0, 0, 0, 0},        {"4", "I", 0, 0, 0, 0, 0, 1000},
         {"8", "I", 1000, 0, 0, -1000, 0, 0}, {"9", "N", 1000, 0, 0, -1000, 0, 0},
         {"A", "I", 1000, 0, 0, -1000, 0, 0}, {"D", "I", 1000, 0, 0, -1000, 0, 0},
         {"X", "I", 1000, 0, 0, -1000, 0, 0}, {"Y", "I", 1000, 0, 0, -1000, 0, 0},
         {"E", "I", 0, 1000, 0, -1000, 0, 0}, {"6", "I", 0, 1000, 0, -1000, 0, 0},
-        {"F", "I", 0, 0, 1000, 0, 0, 0},    {"B", "I", 0, 0, 1000, 0, 0, 0},
-        {"M", "I", 0, 0, 1000, 0, 0, 0},    {"C", "N", 0, 0, 0, 0, 1000, 0},
-        {"G", "N", 0, 0, 0, 0, 1000, 0},    {"V", "N", 0, 0, 0, 0, 1000, 0},
-        {"0", "I", 0, 0, 0, 0, 0, 0},       {"5", "I", 0, 0, 0, 0, 0, 0},
+        {"F", "I", 0, 0, 1000, 0, 0, 0},     {"B", "I", 0, 0, 1000, 0, 0, 0},
+        {"M", "I", 0, 0, 1000, 0, 0, 0},     {"C", "N", 0, 0, 0, 0, 1000, 0},
+        {"G", "N", 0, 0, 0, 0, 1000, 0},     {"V", "N", 0, 0, 0, 0, 1000, 0},
+        {"0", "I", 0, 0, 0, 0, 0, 0},        {"5", "I", 0, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         store->database()->exec("UPDATE Jogcim_001 SET JC_TIPUS = ?, JC_KIFIZ = ? WHERE JC_KOD = ?",
@@ -119,11 +124,58 @@ TEST_F(Summary, WindowTotalsFollowTheRowsTheyName) {
     ComputePayableItemsB(*ctx);
     const auto shown = labels();
     const std::map<QString, QString> expected = {
-        {"Label16", "1235567"}, {"Label17", "2300"},  {"Label18", "800000"},
+        {"Label16", "1235567"}, {"Label17", "2300"},   {"Label18", "800000"},
         {"Label19", "1000"},    {"Label20", "500000"}, {"Label21", "200000"},
         {"Label22", "270000"},  {"Label23", "1300"},   {"Label24", "-264430"},
     };
     EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
+}  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// The closing steps on the delivered pay elements, fed the items the earlier steps write for a monthly
+// wage of 200,000 Ft in March 2016 without dependants (contributions 18.5 %, tax advance 15 %).
+class DeliveredElements : public PayrollFixture {};
+
+TEST_F(DeliveredElements, WageOf200000ClosesAt133000) {
+    addEmployee(kEmp1, {{"DG_SZAKKEPZETLEN", "I"}});
+    useEmployee(kEmp1, 3, D(2016, 3, 31));
+    const Values rows[] = {
+        {{"SF_JCKOD", "100"}, {"SF_OSSZEG", 200000.0}, {"SF_JARALAP", 200000.0}, {"SF_ADOALAP", 200000.0}},
+        {{"SF_JCKOD", "300"}, {"SF_OSSZEG", 20000.0}},
+        {{"SF_JCKOD", "304"}, {"SF_OSSZEG", 3000.0}},
+        {{"SF_JCKOD", "306"}, {"SF_OSSZEG", 8000.0}},
+        {{"SF_JCKOD", "307"}, {"SF_OSSZEG", 6000.0}},
+        {{"SF_JCKOD", "320"}, {"SF_OSSZEG", 30000.0}},
+        {{"SF_JCKOD", "700A"}, {"SF_OSSZEG", 20000.0}},
+    };
+    for (const auto& r : rows)
+        copyRow(r);
+    // Twice, as a recomputation runs them again over their own items and the discount pair.
+    for (int run = 0; run < 2; ++run) {
+        ComputeDiscounts(*ctx);
+        ComputeSummaryItems(*ctx);
+        ComputePayableItemsA(*ctx);
+        ComputePayableItemsB(*ctx);
+    }
+    const auto amount = [&](const char* code) {
+        EXPECT_TRUE(copy.locate("SF_JCKOD", code)) << code;
+        return copy.fieldByName("SF_OSSZEG").asFloat();
+    };
+    EXPECT_EQ(amount("327N"), 100000);
+    EXPECT_EQ(amount("328N"), 14500);
+    EXPECT_EQ(amount("752"), 37000);
+    EXPECT_EQ(amount("753"), 30000);
+    EXPECT_EQ(amount("755"), 133000);
+    EXPECT_EQ(amount("748"), 133000);
+    EXPECT_EQ(amount("749"), 0);
+    EXPECT_EQ(amount("750"), 133000);
+    EXPECT_EQ(amount("751"), 0);
+    EXPECT_EQ(copy.recordCount(), 7 + 2 + 6 + 4);
 }
 
 }  // namespace
