@@ -175,7 +175,8 @@ double DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start
     if (partial) base = cap;
     const double days = static_cast<double>(RoundHalfAway(static_cast<long double>(end) - start + 1));
     const double daysInMonth = DaysInMonth(PayrollYear(ctx), PayrollMonth(ctx));
-    double r = std::min(cap, base) / daysInMonth * days;
+    // The proration is carried in extended precision, so a whole month gives back the base exactly.
+    double r = static_cast<double>(static_cast<long double>(std::min(cap, base)) / daysInMonth * days);
     r = std::min(base, r);
     if (partial) r = std::min(s270, r);
     return std::max(0.0, r);

@@ -43,6 +43,9 @@ TEST_F(Discounts, MonthCategories) {
          14500},
         {"unskilled, 4 hours", "DG_SZAKKEPZETLEN", 4, 150000, 0, DiscountUnskilled, "327N", "328N", 50000,
          7250},
+        // 100 × 0.145 is 14.5 only when the rate is carried in extended precision.
+        {"unskilled, half-forint discount", "DG_SZAKKEPZETLEN", 8, 100, 0, DiscountUnskilled, "327N", "328N",
+         100, 15},
         {"unskilled, hours not set", "DG_SZAKKEPZETLEN", 0, 150000, 0, DiscountUnskilled, "327N", "328N",
          100000, 14500},
         {"unskilled, below cap", "DG_SZAKKEPZETLEN", 8, 80000, 0, DiscountUnskilled, "327N", "328N", 80000,
