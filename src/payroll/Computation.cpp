@@ -1,15 +1,18 @@
 #include "payroll/Computation.h"
 
 #include "payroll/Contributions.h"
+#include "payroll/Discounts.h"
 #include "payroll/EmployerCharges.h"
 #include "payroll/EvaAndHoliday.h"
 #include "payroll/IncomeTax.h"
 #include "payroll/ItemAmounts.h"
 #include "payroll/Levies.h"
 #include "payroll/MethodBases.h"
+#include "payroll/PayableItems.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/RecurringItems.h"
+#include "payroll/SummaryItems.h"
 #include "payroll/WorkingCopy.h"
 #include "payroll/YearTotals.h"
 #include "platform/db/MemTable.h"
@@ -154,6 +157,25 @@ StepRoutines DefaultStepRoutines() {
     r["ComputeSeparateIncomeTax"] = Plain(&ComputeSeparateIncomeTax);
     r["ComputeEhoDeduction"] = Plain(&ComputeEhoDeduction);
     r["ComputeVocationalTrainingContribution"] = Plain(&ComputeVocationalTrainingContribution);
+    r["DiscountPublicEmployment"] = Plain(&DiscountPublicEmployment);
+    r["DiscountChildCare"] = Plain(&DiscountChildCare);
+    r["DiscountRehabilitation"] = Plain(&DiscountRehabilitation);
+    r["DiscountUnskilled"] = Plain(&DiscountUnskilled);
+    r["DiscountAgricultural"] = Plain(&DiscountAgricultural);
+    r["DiscountCareerStarter"] = Plain(&DiscountCareerStarter);
+    r["DiscountElderly"] = Plain(&DiscountElderly);
+    r["DiscountJobSeeker"] = Plain(&DiscountJobSeeker);
+    r["DiscountAfterChildCare"] = Plain(&DiscountAfterChildCare);
+    r["DiscountFreeEnterpriseZone"] = Plain(&DiscountFreeEnterpriseZone);
+    r["DiscountResearcher1"] = Plain(&DiscountResearcher1);
+    r["DiscountResearcher2"] = Plain(&DiscountResearcher2);
+    r["ComputeSummaryItems"] = Plain(&ComputeSummaryItems);
+    r["ComputePayableItemsA"] = Plain(&ComputePayableItemsA);
+    r["ComputePayableItemsB"] = Plain(&ComputePayableItemsB);
+    // Without a window the totals have nowhere to go; a session binds its own routine to keep them.
+    r["ShowPayrollTotals"] = [](PayrollContext& ctx, ChainMode, const QString&) {
+        ShowPayrollTotals(ctx, [](const QString&, const QString&) {});
+    };
     r["CheckHolidayAllowance"] = Plain(&CheckHolidayAllowance);
     r["NumberItems"] = [](PayrollContext& ctx, ChainMode, const QString&) { NumberItems(ctx.workingCopy()); };
     return r;

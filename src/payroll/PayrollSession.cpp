@@ -16,6 +16,16 @@ namespace dv {
 PayrollSession::PayrollSession(PayrollStore& store, StepRoutines routines)
     : store_(store), ctx_(store, copy_), routines_(std::move(routines)) {
     ctx_.loadMasterData();
+    // The totals row keeps what it does and also refreshes the session's totals.
+    const StepRoutine inner = routines_[QStringLiteral("ShowPayrollTotals")];
+    routines_[QStringLiteral("ShowPayrollTotals")] = [this, inner](PayrollContext& ctx, ChainMode mode,
+                                                                   const QString& changed) {
+        if (inner) inner(ctx, mode, changed);
+        totals_ = ComputePayrollTotals(ctx);
+        if (setTotalLabel)
+            for (const auto& [label, text] : PayrollTotalLabels(totals_))
+                setTotalLabel(label, text);
+    };
 }
 
 PayrollSession::~PayrollSession() = default;
@@ -177,6 +187,7 @@ void PayrollSession::unload() {
         copy_.close();
     }
     loaded_ = false;
+    totals_ = PayrollTotals{};
 }
 
 // ---- items

@@ -17,6 +17,7 @@
 #include "core/Dates.h"
 #include "payroll/Computation.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/SummaryItems.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -36,6 +37,10 @@ public:
     StepRoutines& routines() { return routines_; }
     // Progress of the computations (the window's progress bar).
     ProgressFn progress;
+    // The payroll totals, refreshed after a load and after every recomputation; each label's name and
+    // text also go to setTotalLabel when it is set.
+    const PayrollTotals& totals() const { return totals_; }
+    std::function<void(const QString& label, const QString& text)> setTotalLabel;
 
     // ---- proposals for the header fields
     // The cut-off day (value set "0", "30", its text); "31" when the row or its text is missing.
@@ -101,6 +106,7 @@ private:
     bool loaded_ = false;
     QString changedCode_;
     QString monthNotice_;
+    PayrollTotals totals_;
     bool group_ = false;
     std::vector<QString> groupEmployees_;
     size_t groupPos_ = 0;

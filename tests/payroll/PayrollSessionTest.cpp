@@ -157,7 +157,7 @@ TEST_F(SessionTest, StoredRowsAreLoadedAsTheyAreWithoutComputing) {
     ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
     EXPECT_EQ(codes(), QStringList{"104"});
     // No step of the computation ran; the load shows the totals.
-    EXPECT_EQ(standIns, std::vector<QString>{"ShowPayrollTotals"});
+    EXPECT_EQ(ran, std::vector<QString>{"ShowPayrollTotals"});
 }
 
 TEST_F(SessionTest, AnUnknownEmployeeIsNotLoaded) {
@@ -184,7 +184,7 @@ TEST_F(SessionTest, YearToDateTotalsAreRebuiltForEachEmployee) {
 TEST_F(SessionTest, AnAddedItemIsPostedAndTheMonthRecomputed) {
     addEmployee(kEmp1);
     ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
-    standIns.clear();
+    ran.clear();
     PayItemModel model(session->context());
     model.UjJogcimBeallit(PayItemModel::Mode::New);
     ASSERT_TRUE(model.codeEntered("104"));
@@ -198,8 +198,8 @@ TEST_F(SessionTest, AnAddedItemIsPostedAndTheMonthRecomputed) {
     for (wc().first(); !wc().eof(); wc().next())
         EXPECT_EQ(wc().fieldByName("SF_SORSZAM").asInteger(), ++expected);
     // "104" sorts below every threshold: the discounts ran again, the totals too.
-    EXPECT_NE(std::find(standIns.begin(), standIns.end(), "DiscountElderly"), standIns.end());
-    EXPECT_NE(std::find(standIns.begin(), standIns.end(), "ShowPayrollTotals"), standIns.end());
+    EXPECT_NE(std::find(ran.begin(), ran.end(), "DiscountElderly"), ran.end());
+    EXPECT_NE(std::find(ran.begin(), ran.end(), "ShowPayrollTotals"), ran.end());
 }
 
 TEST_F(SessionTest, ADeletedItemGoesOnlyAfterYes) {
@@ -214,13 +214,13 @@ TEST_F(SessionTest, ADeletedItemGoesOnlyAfterYes) {
     ASSERT_TRUE(wc().locate("SF_JCKOD", "420"));
     prompter.clear();
     prompter.answerMessage(MbYes);
-    standIns.clear();
+    ran.clear();
     EXPECT_TRUE(session->deleteCurrentItem());
     EXPECT_EQ(prompter.messageTexts(), QStringList{"Valóban törölni szeretné a rekordot?"});
     EXPECT_FALSE(codes().contains("420"));
     EXPECT_EQ(session->changedCode(), "420");
     // A deduction reruns only the steps that always run: no discount.
-    EXPECT_EQ(std::find(standIns.begin(), standIns.end(), "DiscountElderly"), standIns.end());
+    EXPECT_EQ(std::find(ran.begin(), ran.end(), "DiscountElderly"), ran.end());
     session->clearItems();
     prompter.clear();
     EXPECT_FALSE(session->deleteCurrentItem());

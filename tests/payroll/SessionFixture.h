@@ -1,7 +1,6 @@
 #pragma once
-// A payroll session on company 001 of the payroll fixture. Until every row of the computation order
-// has its routine in the engine, `ClosingRowsMissing()` lists the rows a test binds to a routine that
-// only records its run; tests that depend on the figures of those rows do not use it.
+// A payroll session on company 001 of the payroll fixture, with the engine's own routines; each also
+// notes its name in `ran`, so a test sees which rows of the order ran.
 
 #include <algorithm>
 #include <memory>
@@ -16,11 +15,10 @@ protected:
     void SetUp() override {
         PayrollFixture::SetUp();
         StepRoutines routines = DefaultStepRoutines();
-        for (const ComputationRow& row : ComputationOrder()) {
-            if (routines.count(row.name)) continue;
-            const QString name = row.name;
-            routines[row.name] = [this, name](PayrollContext&, ChainMode, const QString&) {
-                standIns.push_back(name);
+        for (auto& [name, routine] : routines) {
+            routine = [this, n = name, inner = routine](PayrollContext& c, ChainMode m, const QString& code) {
+                ran.push_back(n);
+                inner(c, m, code);
             };
         }
         session = std::make_unique<PayrollSession>(*store, routines);
@@ -47,7 +45,7 @@ protected:
     }
 
     std::unique_ptr<PayrollSession> session;
-    std::vector<QString> standIns;
+    std::vector<QString> ran;
 };
 
 }  // namespace dv::test

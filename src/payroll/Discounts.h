@@ -1,0 +1,44 @@
+#pragma once
+// The employer's social-contribution-tax discounts of the employee's month, one routine per category
+// the employee record flags. Each discount is a pair of items: the 327-item holds the part of the
+// month's social-contribution-tax base the discount covers, the 328-item the discount itself (that
+// base times the category's rate). Categories with a first and a later period have a pair for each.
+//
+// A flag other than "I" leaves the category's items as they are. A flagged category whose discounted
+// base comes out as 0 (a period outside the payroll month, no base, the month's cap already used by an
+// earlier payment) removes its pair. A period that cannot be formed because one of its dates is empty
+// does not cover the month: its pair is removed and the notifier names the empty dates.
+
+#include "core/Dates.h"
+
+namespace dv {
+
+class PayrollContext;
+
+// Σ contribution base of the working copy's items whose pay element belongs to the social-contribution
+// -tax base (JC_SZHAKOT "I").
+double SocialTaxBaseSum(PayrollContext& ctx);
+// Σ contribution base of the items of sick-leave type (JC_SZABTIP "2"), which no discount covers.
+double SickLeaveBaseSum(PayrollContext& ctx);
+// The discounted base of one period: the capped base prorated on the period's days within the month.
+// For an employee who was employed only part of the month the cap replaces the base and the result
+// is limited by the amount of item 270. Never negative; a period outside the month gives 0.
+double DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start, DateTime end);
+
+void DiscountPublicEmployment(PayrollContext& ctx);    // 327J / 328J
+void DiscountChildCare(PayrollContext& ctx);           // 327K / 328K
+void DiscountRehabilitation(PayrollContext& ctx);      // 327R / 328R
+void DiscountUnskilled(PayrollContext& ctx);           // 327N / 328N
+void DiscountAgricultural(PayrollContext& ctx);        // 327O / 328O
+void DiscountCareerStarter(PayrollContext& ctx);       // 327T / 328T, then 327U / 328U
+void DiscountElderly(PayrollContext& ctx);             // 327S / 328S
+void DiscountJobSeeker(PayrollContext& ctx);           // 327V / 328V, then 327W / 328W
+void DiscountAfterChildCare(PayrollContext& ctx);      // 327X / 328X, then 327Y / 328Y
+void DiscountFreeEnterpriseZone(PayrollContext& ctx);  // 3271 / 3281, then 3272 / 3282
+void DiscountResearcher1(PayrollContext& ctx);         // 3273 / 3283
+void DiscountResearcher2(PayrollContext& ctx);         // 3274 / 3284
+
+// The twelve in the order the computation runs them.
+void ComputeDiscounts(PayrollContext& ctx);
+
+}  // namespace dv

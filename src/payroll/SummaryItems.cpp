@@ -1,0 +1,115 @@
+#include "payroll/SummaryItems.h"
+
+#include <initializer_list>
+
+#include "core/Rounding.h"
+#include "payroll/ItemRecords.h"
+#include "payroll/ItemWalk.h"
+#include "payroll/PayrollContext.h"
+#include "platform/db/MemTable.h"
+
+namespace dv {
+
+namespace {
+
+bool TypeIn(const Record* pe, std::initializer_list<const char*> types) {
+    if (!pe) return false;
+    const QString t = pe->text(QStringLiteral("JC_TIPUS"));
+    for (const char* type : types)
+        if (t == QLatin1String(type)) return true;
+    return false;
+}
+
+double Amount(MemTable& copy) {
+    return copy.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+}
+
+QString Code(MemTable& copy) {
+    return copy.fieldByName(QStringLiteral("SF_JCKOD")).asString();
+}
+
+std::int64_t Rounded(double sum) {
+    return RoundHalfAway(sum);
+}
+
+}  // namespace
+
+void ComputeSummaryItems(PayrollContext& ctx) {
+    double s752 = 0, s753 = 0, s754 = 0, payablePayments = 0, s756 = 0, s757 = 0;
+    // A row counts in every sum whose condition it meets.
+    ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
+        const double amount = Amount(copy);
+        const bool payable = PayElementIs(pe, "JC_KIFIZ", "I");
+        if (TypeIn(pe, {"8", "9", "A", "D", "X", "Y"})) s752 += amount;
+        if (TypeIn(pe, {"E", "6"})) s753 += amount;
+        if (TypeIn(pe, {"F", "B", "M"})) s754 += amount;
+        if (TypeIn(pe, {"1", "2"}) && payable) payablePayments += amount;
+        if (TypeIn(pe, {"C", "G", "H", "I", "J", "K", "L", "N", "T", "U", "V"}) ||
+            Code(copy) == QLatin1String("339"))
+            s756 += amount;
+        if (TypeIn(pe, {"3", "4"}) && payable) s757 += amount;
+    });
+    const double s755 = payablePayments - s753 - s752;
+    PutComputedItem(ctx, QStringLiteral("752"), static_cast<double>(Rounded(s752)), 0, 0);
+    PutComputedItem(ctx, QStringLiteral("753"), static_cast<double>(Rounded(s753)), 0, 0);
+    PutComputedItem(ctx, QStringLiteral("754"), static_cast<double>(Rounded(s754)), 0, 0);
+    PutComputedItem(ctx, QStringLiteral("755"), static_cast<double>(Rounded(s755)), 0, 0);
+    PutComputedItem(ctx, QStringLiteral("756"), static_cast<double>(Rounded(s756)), 0, 0);
+    PutComputedItem(ctx, QStringLiteral("757"), static_cast<double>(Rounded(s757)), 0, 0);
+}
+
+PayrollTotals ComputePayrollTotals(PayrollContext& ctx) {
+    double income = 0, other = 0, s757 = 0, s754 = 0, s752 = 0, s753 = 0, s756 = 0, s751 = 0, s750 = 0;
+    ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
+        const double amount = Amount(copy);
+        if (TypeIn(pe, {"1"})) income += amount;
+        if (TypeIn(pe, {"2"})) other += amount;
+        const QString code = Code(copy);
+        if (code == QLatin1String("757"))
+            s757 += amount;
+        else if (code == QLatin1String("754"))
+            s754 += amount;
+        else if (code == QLatin1String("752"))
+            s752 += amount;
+        else if (code == QLatin1String("753"))
+            s753 += amount;
+        else if (code == QLatin1String("756"))
+            s756 += amount;
+        else if (code == QLatin1String("751"))
+            s751 += amount;
+        else if (code == QLatin1String("750"))
+            s750 += amount;
+    });
+    PayrollTotals t;
+    t.income = Rounded(income);
+    t.otherBenefits = Rounded(other);
+    t.deductions = Rounded(s757);
+    t.memberships = Rounded(s754);
+    t.contributions = Rounded(s752);
+    t.taxes = Rounded(s753);
+    t.employerCharges = Rounded(s756);
+    t.notPayable = Rounded(s751);
+    t.payable = Rounded(s750);
+    return t;
+}
+
+std::vector<std::pair<QString, QString>> PayrollTotalLabels(const PayrollTotals& t) {
+    const auto text = [](std::int64_t v) { return QString::number(v); };
+    return {{QStringLiteral("Label16"), text(t.income)},
+            {QStringLiteral("Label17"), text(t.otherBenefits)},
+            {QStringLiteral("Label18"), text(t.deductions)},
+            {QStringLiteral("Label19"), text(t.memberships)},
+            {QStringLiteral("Label20"), text(t.contributions)},
+            {QStringLiteral("Label21"), text(t.taxes)},
+            {QStringLiteral("Label22"), text(t.employerCharges)},
+            {QStringLiteral("Label23"), text(t.notPayable)},
+            {QStringLiteral("Label24"), text(t.payable)}};
+}
+
+void ShowPayrollTotals(PayrollContext& ctx,
+                       const std::function<void(const QString& label, const QString& text)>& setLabel) {
+    for (const auto& [label, text] : PayrollTotalLabels(ComputePayrollTotals(ctx)))
+        setLabel(label, text);
+}
+
+}  // namespace dv

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ClosingItemsFixture.h"
+#include "payroll/Discounts.h"
+#include "payroll/YearTotals.h"
+
+namespace dv::test {
+namespace {
+
+class Discounts : public ClosingItemsFixture {
+protected:
+    // Employee with the given fields, March 2016, a full month employed.
+    void employee(const Values& values, int month = 3) {
+        store->database()->exec("DELETE FROM Dolgozo_001");
+        addEmployee(kEmp1, values);
+        useEmployee(kEmp1, month, D(2016, month, 28));
+        copy.emptyTable();
+    }
+    void expectPair(const char* base, const char* discount, std::optional<double> b, std::optional<double> d,
+                    const std::string& name) {
+        EXPECT_EQ(amountOf(base), b) << name << " " << base;
+        EXPECT_EQ(amountOf(discount), d) << name << " " << discount;
+    }
+};
+
+// The categories that cover the whole payroll month: cap, daily hours, month limit and rate.
+TEST_F(Discounts, MonthCategories) {
+    struct Case {
+        const char* name;
+        const char* flag;
+        double hours;
+        double base;
+        double earlier;  // amount of the pair's base item paid earlier in the month
+        std::function<void(PayrollContext&)> step;
+        const char* baseCode;
+        const char* discountCode;
+        std::optional<double> b, d;
+    };
+    const Case cases[] = {
+        {"unskilled, 8 hours", "DG_SZAKKEPZETLEN", 8, 150000, 0, DiscountUnskilled, "327N", "328N", 100000,
+         14500},
+        {"unskilled, 4 hours", "DG_SZAKKEPZETLEN", 4, 150000, 0, DiscountUnskilled, "327N", "328N", 50000,
+         7250},
+        // 100 × 0.145 is 14.5 only when the rate is carried in extended precision.
+        {"unskilled, half-forint discount", "DG_SZAKKEPZETLEN", 8, 100, 0, DiscountUnskilled, "327N", "328N",
+         100, 15},
+        {"unskilled, hours not set", "DG_SZAKKEPZETLEN", 0, 150000, 0, DiscountUnskilled, "327N", "328N",
+         100000, 14500},
+        {"unskilled, below cap", "DG_SZAKKEPZETLEN", 8, 80000, 0, DiscountUnskilled, "327N", "328N", 80000,
+         11600},
+        {"unskilled, cap partly used", "DG_SZAKKEPZETLEN", 8, 150000, 30000, DiscountUnskilled, "327N",
+         "328N", 70000, 10150},
+        {"unskilled, cap partly used, small base", "DG_SZAKKEPZETLEN", 8, 50000, 30000, DiscountUnskilled,
+         "327N", "328N", 50000, 7250},
+        {"unskilled, cap used up", "DG_SZAKKEPZETLEN", 8, 60000, 100000, DiscountUnskilled, "327N", "328N",
+         std::nullopt, std::nullopt},
+        {"agricultural", "DG_MEZGAZDKEDV", 6, 150000, 0, DiscountAgricultural, "327O", "328O", 75000, 10875},
+        {"elderly", "DG_IDOSKORU", 8, 99999, 0, DiscountElderly, "327S", "328S", 99999, 14500},
+        {"researcher", "DG_TSTR1", 8, 600000, 0, DiscountResearcher1, "3273", "3283", 500000, 135000},
+        {"researcher, 6 hours", "DG_TSTR1", 6, 600000, 0, DiscountResearcher1, "3273", "3283", 375000,
+         101250},
+        {"doctoral student", "DG_TSTR2", 8, 250000, 0, DiscountResearcher2, "3274", "3284", 200000, 29000},
+        // Public employment and child care: cap from the minimum wage (111000), not scaled by hours;
+        // an earlier payment reduces the base itself.
+        {"public employment", "DG_KOZFOGL", 4, 100000, 0, DiscountPublicEmployment, "327J", "328J", 100000,
+         13500},
+        {"public employment, capped", "DG_KOZFOGL", 8, 200000, 0, DiscountPublicEmployment, "327J", "328J",
+         144300, 19481},
+        {"public employment, earlier", "DG_KOZFOGL", 8, 100000, 40000, DiscountPublicEmployment, "327J",
+         "328J", 60000, 8100},
+        {"child care, capped", "DG_GYGONDKEDV", 8, 300000, 0, DiscountChildCare, "327K", "328K", 222000,
+         15540},
+        {"child care, earlier", "DG_GYGONDKEDV", 8, 300000, 222000, DiscountChildCare, "327K", "328K",
+         std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        employee({{c.flag, "I"}, {"DG_NAPIKOTORA", c.hours}});
+        ctx->totals().monthEarlierDiscounts[c.baseCode] = c.earlier;
+        // A pair left by an earlier run is updated or removed, never doubled.
+        item(c.baseCode, 1);
+        item(c.discountCode, 1);
+        item("9001", c.base, c.base);
+        c.step(*ctx);
+        expectPair(c.baseCode, c.discountCode, c.b, c.d, c.name);
+        EXPECT_LE(rowsOf(c.baseCode), 1) << c.name;
+        EXPECT_TRUE(messages.empty()) << c.name;
+    }
+}
+
+TEST_F(Discounts, BaseIsTheSocialTaxBaseWithoutSickLeave) {
+    employee({{"DG_SZAKKEPZETLEN", "I"}});
+    item("9001", 80000, 80000);  // in the social-contribution-tax base
+    item("9002", 30000, 30000);  // sick pay: in the base, but of sick-leave type
+    item("9006", 50000, 50000);  // not in the base
+    EXPECT_EQ(SocialTaxBaseSum(*ctx), 110000);
+    EXPECT_EQ(SickLeaveBaseSum(*ctx), 30000);
+    DiscountUnskilled(*ctx);
+    expectPair("327N", "328N", 80000, 11600, "mixed items");
+}
+
+TEST_F(Discounts, FlagOffKeepsOldItemsAndZeroBaseRemovesThem) {
+    employee({{"DG_SZAKKEPZETLEN", "N"}});
+    item("327N", 100000);
+    item("328N", 14500);
+    item("9001", 150000, 150000);
+    DiscountUnskilled(*ctx);
+    expectPair("327N", "328N", 100000, 14500, "flag off");
+
+    employee({{"DG_SZAKKEPZETLEN", "I"}});
+    item("327N", 100000);
+    item("328N", 14500);
+    item("9002", 150000, 150000);  // only sick pay
+    DiscountUnskilled(*ctx);
+    expectPair("327N", "328N", std::nullopt, std::nullopt, "only sick leave");
+}
+
+TEST_F(Discounts, PartialMonthLimitsTheBaseToTheWageOfTheDaysWorked) {
+    struct Case {
+        const char* name;
+        double item270;
+        double b;
+    };
+    const Case cases[] = {{"wage below cap", 60000, 60000}, {"wage above cap", 120000, 100000}};
+    for (const auto& c : cases) {
+        employee({{"DG_SZAKKEPZETLEN", "I"}, {"DG_BELEPDAT", D(2016, 4, 11)}}, 4);
+        item("9001", 150000, 150000);
+        item("270", c.item270);
+        DiscountUnskilled(*ctx);
+        expectPair("327N", "328N", c.b, static_cast<double>(RoundHalfAway(c.b * 0.145L)), c.name);
+    }
+}
+
+// The career starter's periods are whole months: the first to the month before the change date's
+// month (the change on the 1st), the second from the change's month to the end date's month.
+TEST_F(Discounts, TwoPeriodsFollowTheChangeDate) {
+    struct Case {
+        const char* name;
+        int month;
+        DateTime start;
+        DateTime change;
+        std::optional<double> t, u;  // 328T and 328U
+    };
+    const Case cases[] = {
+        {"February, first period", 2, D(2015, 2, 10), D(2016, 3, 1), 27000, std::nullopt},
+        {"March, second period", 3, D(2015, 2, 10), D(2016, 3, 1), std::nullopt, 14500},
+        {"change mid-March: March still first", 3, D(2015, 2, 10), D(2016, 3, 15), 27000, std::nullopt},
+        {"change mid-March: April second", 4, D(2015, 2, 10), D(2016, 3, 15), std::nullopt, 14500},
+        {"start mid-February: February whole", 2, D(2016, 2, 20), D(2016, 5, 1), 27000, std::nullopt},
+        {"after the end date", 12, D(2015, 2, 10), D(2016, 3, 1), std::nullopt, std::nullopt},
+        {"before the start", 1, D(2016, 2, 10), D(2016, 3, 1), std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        employee({{"DG_PKEZDO", "I"},
+                  {"DG_PKEZDOKEZD", c.start},
+                  {"DG_PKEZDOVALT", c.change},
+                  {"DG_PKEZDOVEG", D(2016, 11, 30)}},
+                 c.month);
+        item("327T", 1);
+        item("328T", 1);
+        item("327U", 1);
+        item("328U", 1);
+        item("9001", 150000, 150000);
+        DiscountCareerStarter(*ctx);
+        EXPECT_EQ(amountOf("328T"), c.t) << c.name;
+        EXPECT_EQ(amountOf("328U"), c.u) << c.name;
+        EXPECT_EQ(amountOf("327T").has_value(), c.t.has_value()) << c.name;
+        EXPECT_EQ(amountOf("327U").has_value(), c.u.has_value()) << c.name;
+    }
+}
+
+// Each two-period category with its pairs, rates and whether the cap follows the daily hours.
+TEST_F(Discounts, TwoPeriodCategories) {
+    struct Case {
+        const char* flag;
+        const char* prefix;  // DG_<prefix>KEZD / VALT / VEG
+        std::function<void(PayrollContext&)> step;
+        const char *firstBase, *firstDiscount, *secondBase, *secondDiscount;
+        double firstFull, secondFull, firstHalfTime;  // discount at 8 hours in each period; first at 4 hours
+    };
+    const Case cases[] = {
+        {"DG_PKEZDO", "PKEZDO", DiscountCareerStarter, "327T", "328T", "327U", "328U", 27000, 14500, 13500},
+        {"DG_ALLASKER", "ALLASKER", DiscountJobSeeker, "327V", "328V", "327W", "328W", 27000, 14500, 13500},
+        {"DG_GYESUTAN", "GYESUTAN", DiscountAfterChildCare, "327X", "328X", "327Y", "328Y", 27000, 14500,
+         27000},
+        {"DG_SZABADVALL", "SZABADVALL", DiscountFreeEnterpriseZone, "3271", "3281", "3272", "3282", 27000,
+         14500, 13500},
+    };
+    for (const auto& c : cases) {
+        const QString p = QString::fromLatin1(c.prefix);
+        struct Run {
+            int month;
+            double hours;
+            std::optional<double> first, second;
+        };
+        const Run runs[] = {{2, 8, c.firstFull, std::nullopt},
+                            {2, 4, c.firstHalfTime, std::nullopt},
+                            {3, 8, std::nullopt, c.secondFull}};
+        for (const auto& r : runs) {
+            employee({{c.flag, "I"},
+                      {"DG_NAPIKOTORA", r.hours},
+                      {"DG_" + p + "KEZD", D(2015, 6, 1)},
+                      {"DG_" + p + "VALT", D(2016, 3, 1)},
+                      {"DG_" + p + "VEG", D(2017, 5, 31)}},
+                     r.month);
+            item("9001", 150000, 150000);
+            c.step(*ctx);
+            const std::string name = std::string(c.prefix) + " month " + std::to_string(r.month) + " hours " +
+                                     std::to_string(static_cast<int>(r.hours));
+            EXPECT_EQ(amountOf(c.firstDiscount), r.first) << name;
+            EXPECT_EQ(amountOf(c.secondDiscount), r.second) << name;
+            EXPECT_EQ(amountOf(c.firstBase).has_value(), r.first.has_value()) << name;
+            EXPECT_EQ(amountOf(c.secondBase).has_value(), r.second.has_value()) << name;
+        }
+    }
+}
+
+// A flagged period with an empty date cannot cover the month; the computation goes on and says why.
+TEST_F(Discounts, EmptyPeriodDateRemovesThatPeriodsPairAndTellsWhy) {
+    struct Case {
+        const char* name;
+        DateTime start, change, end;
+        int month;
+        bool first, second;  // pairs present afterwards
+        const char* named;   // the empty date the message names
+    };
+    const Case cases[] = {
+        {"no change date", D(2015, 6, 1), 0, D(2017, 5, 31), 2, false, false, "váltás"},
+        {"no end date, month of first period", D(2015, 6, 1), D(2016, 3, 1), 0, 2, true, false, "vége"},
+        {"no end date, month of second period", D(2015, 6, 1), D(2016, 3, 1), 0, 3, false, false, "vége"},
+        {"no start date", 0, D(2016, 3, 1), D(2017, 5, 31), 3, false, true, "kezdete"},
+    };
+    for (const auto& c : cases) {
+        employee({{"DG_ALLASKER", "I"},
+                  {"DG_ALLASKERKEZD", c.start ? QVariant(c.start) : QVariant()},
+                  {"DG_ALLASKERVALT", c.change ? QVariant(c.change) : QVariant()},
+                  {"DG_ALLASKERVEG", c.end ? QVariant(c.end) : QVariant()}},
+                 c.month);
+        messages.clear();
+        for (const char* code : {"327V", "328V", "327W", "328W"})
+            item(code, 1);
+        item("9001", 150000, 150000);
+        ASSERT_NO_THROW(DiscountJobSeeker(*ctx)) << c.name;
+        EXPECT_EQ(amountOf("328V").has_value(), c.first) << c.name;
+        EXPECT_EQ(amountOf("328W").has_value(), c.second) << c.name;
+        if (c.first) {
+            EXPECT_EQ(amountOf("328V"), 27000) << c.name;
+        }
+        if (c.second) {
+            EXPECT_EQ(amountOf("328W"), 14500) << c.name;
+        }
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_TRUE(messages[0].contains(kEmp1)) << c.name;
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.named))) << c.name;
+    }
+}
+
+TEST_F(Discounts, RehabilitationRunsToTheMonthBeforeItsEndAndHasNoMonthLimit) {
+    struct Case {
+        const char* name;
+        DateTime start, end;
+        std::optional<double> b, d;
+        int messages;
+    };
+    const Case cases[] = {
+        {"open ended", D(2016, 1, 15), 0, 222000, 59940, 0},
+        {"ends on 1 March: February was the last month", D(2016, 1, 15), D(2016, 3, 1), std::nullopt,
+         std::nullopt, 0},
+        {"ends on 2 March: March still covered", D(2016, 1, 15), D(2016, 3, 2), 222000, 59940, 0},
+        {"starts in April", D(2016, 4, 1), 0, std::nullopt, std::nullopt, 0},
+        {"no start date", 0, D(2016, 12, 31), std::nullopt, std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        employee({{"DG_REHAB", "I"},
+                  {"DG_NAPIKOTORA", 4.0},  // the rehabilitation cap does not follow the hours
+                  {"DG_REHABKEZD", c.start ? QVariant(c.start) : QVariant()},
+                  {"DG_REHABVEG", c.end ? QVariant(c.end) : QVariant()}});
+        messages.clear();
+        ctx->totals().monthEarlierDiscounts["327R"] = 222000;  // not a limit for this category
+        item("327R", 1);
+        item("328R", 1);
+        item("9001", 300000, 300000);
+        DiscountRehabilitation(*ctx);
+        expectPair("327R", "328R", c.b, c.d, c.name);
+        EXPECT_EQ(static_cast<int>(messages.size()), c.messages) << c.name;
+    }
+}
+
+// A second payment in the month: the first payment's stored 327N used the whole cap.
+TEST_F(Discounts, SecondPaymentOfTheMonthFindsTheCapUsed) {
+    employee({{"DG_SZAKKEPZETLEN", "I"}});
+    storeRow(kEmp1, 3, D(2016, 3, 10), "327N", 100000);
+    storeRow(kEmp1, 3, D(2016, 3, 10), "328N", 14500);
+    AccumulateYearTotals(*ctx);
+    item("327N", 100000);
+    item("328N", 14500);
+    item("9001", 60000, 60000);
+    DiscountUnskilled(*ctx);
+    expectPair("327N", "328N", std::nullopt, std::nullopt, "second payment");
+
+    // A payment dated before the stored one does not see it.
+    useEmployee(kEmp1, 3, D(2016, 3, 5));
+    AccumulateYearTotals(*ctx);
+    DiscountUnskilled(*ctx);
+    expectPair("327N", "328N", 60000, 8700, "earlier payment");
+}
+
+TEST_F(Discounts, AllTwelveRunTogetherAndAnUnflaggedEmployeeNeedsNoSettings) {
+    employee({{"DG_SZAKKEPZETLEN", "I"}, {"DG_TSTR2", "I"}});
+    item("9001", 150000, 150000);
+    ComputeDiscounts(*ctx);
+    expectPair("327N", "328N", 100000, 14500, "unskilled");
+    expectPair("3274", "3284", 150000, 21750, "doctoral student");
+    EXPECT_EQ(copy.recordCount(), 5);
+
+    employee({});
+    store->database()->exec("DELETE FROM Ertekkeszlet_001 WHERE EK_TIPUS = ? AND EK_ERTEK = ?", {"0", "32"});
+    ctx->loadMasterData();
+    item("9001", 150000, 150000);
+    ASSERT_NO_THROW(ComputeDiscounts(*ctx));
+    EXPECT_EQ(copy.recordCount(), 1);
+}
+
+}  // namespace
+}  // namespace dv::test
