@@ -171,7 +171,8 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
     monthNotice_ = message;
     if (!message.trimmed().isEmpty()) ShowMessage(message);
 
-    if (stored == 0) Szamf(ctx_, routines_, progress);
+    lastRunOk_ = true;
+    if (stored == 0) lastRunOk_ = Szamf(ctx_, routines_, progress);
     const auto totals = routines_.find(QStringLiteral("ShowPayrollTotals"));
     if (totals != routines_.end() && totals->second) totals->second(ctx_, ChainMode::Full, QString());
     KeepWorkingCopySorted(copy_, true);
@@ -222,7 +223,8 @@ void PayrollSession::clearItems() {
 }
 
 bool PayrollSession::recompute() {
-    return UjraSzamol(ctx_, changedCode_, routines_, progress);
+    lastRunOk_ = UjraSzamol(ctx_, changedCode_, routines_, progress);
+    return lastRunOk_;
 }
 
 // ---- ending the month

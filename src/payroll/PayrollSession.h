@@ -58,6 +58,8 @@ public:
     // computation leaves the month loaded with what it wrote.
     bool load(const QString& torzsszam, int month, DateTime paymentDate);
     bool loaded() const { return loaded_; }
+    // Whether the last computation or recomputation ran to its end (false after a failure, shown).
+    bool lastRunSucceeded() const { return lastRunOk_; }
     // The last load's message about the month's other computations (empty when none was shown).
     const QString& monthNotice() const { return monthNotice_; }
     // The employee's dependants with that kind (HT_ELTMIN) and relation (HT_KAPCSOLAT); empty: any.
@@ -104,6 +106,7 @@ private:
     PayrollContext ctx_;
     StepRoutines routines_;
     bool loaded_ = false;
+    bool lastRunOk_ = true;
     QString changedCode_;
     QString monthNotice_;
     PayrollTotals totals_;

@@ -1,0 +1,136 @@
+#pragma once
+// A company "001" in a temporary home for the payroll tools: the year database with its delivered pay
+// elements, value sets and calendar, one workplace, and employees described in code. Messages of the
+// computation are printed to stderr; every question is answered Yes.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/Catalogue.h"
+#include "core/Dates.h"
+#include "core/YearDatabase.h"
+#include "payroll/PayrollStore.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/prompt/Prompt.h"
+
+namespace dv::bench {
+
+using Values = std::vector<std::pair<QString, QVariant>>;
+
+class ConsolePrompter : public Prompter {
+public:
+    MsgButton message(const MessageRequest& r) override {
+        std::fprintf(stderr, "[üzenet] %s\n", qPrintable(r.text));
+        return (r.buttons & MbYes) ? MbYes : MbOk;
+    }
+    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+    bool printerSetup() override { return false; }
+};
+
+inline void Put(Table& t, const Values& values) {
+    for (const auto& [name, value] : values) {
+        Field& f = t.fieldByName(name);
+        if (value.isNull())
+            f.clear();
+        else
+            f.setValue(value);
+    }
+}
+
+class BenchCompany {
+public:
+    BenchCompany() {
+        folder_ = dir_.filePath(QStringLiteral("2016"));
+        QDir().mkpath(folder_);
+        qputenv("DOVRIMA_HOME", dir_.path().toUtf8());
+        previous_ = SetPrompter(&prompter_);
+        CreateYearDatabaseIfMissing(folder_);
+        auto db = Database::open(folder_);
+        for (const QString& base : CompanyTemplateTables())
+            db->copyTable(base, CompanyTableName(base, QStringLiteral("001")),
+                          base == QLatin1String("Jogcim") || base == QLatin1String("Ertekkeszlet"));
+        insert(QStringLiteral("Cegek"), {{"CG_KOD", "001"},
+                                         {"CG_NEV", "Minta Kft."},
+                                         {"CG_RNEV", "Minta"},
+                                         {"CG_ADOSZAM", "12345678213"},
+                                         {"CG_KIVA", "N"}});
+        insert(QStringLiteral("MHely_001"), {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
+        store_ = std::make_unique<PayrollStore>(folder_, QStringLiteral("001"));
+    }
+    ~BenchCompany() {
+        store_.reset();
+        SetPrompter(previous_);
+    }
+
+    PayrollStore& store() { return *store_; }
+    const QString& folder() const { return folder_; }
+
+    void insert(const QString& table, const Values& values) {
+        Table t;
+        t.setDatabaseName(folder_);
+        t.setTableName(table);
+        t.open();
+        t.append();
+        Put(t, values);
+        t.post();
+    }
+    // Several rows of one table in one transaction.
+    void insertMany(const QString& table, const std::vector<Values>& rows) {
+        auto db = Database::open(folder_);
+        Table t;
+        t.setDatabaseName(folder_);
+        t.setTableName(table);
+        t.open();
+        Transaction tx(*db);
+        for (const Values& v : rows) {
+            t.append();
+            Put(t, v);
+            t.post();
+        }
+        tx.commit();
+    }
+
+    // A full-time monthly-paid employee of the workplace paying every contribution; `more` changes fields.
+    static Values Employee(const QString& torzsszam, double wage, const Values& more = {}) {
+        Values v = {{"DG_TORZSSZAM", torzsszam}, {"DG_NEV", "Minta Anna"},   {"DG_BELEPDAT", EncodeDate(2010, 1, 1)},
+                    {"DG_ADOAZ", "8123456789"},  {"DG_MHKOD", "000010"},     {"DG_BERFORM", "1"},
+                    {"DG_ALKMIN", "1"},          {"DG_ALAPBER", wage},       {"DG_NAPIKOTORA", 8.0},
+                    {"DG_HETIKOTORA", 40.0},     {"DG_MUNKAREND", "1"},      {"DG_NAPIATL", wage / 21.75},
+                    {"DG_NYUGJAR", "I"},         {"DG_EGBIZJARTERM", "I"},   {"DG_EGBIZJARPENZ", "I"},
+                    {"DG_MPJDOLG", "I"},         {"DG_SZHA", "I"},           {"DG_ERDEKTAGD", "N"},
+                    {"DG_SZABKER", 25.0},        {"DG_BETEGSZABKER", 15.0}};
+        for (const auto& [name, value] : more) {
+            bool replaced = false;
+            for (auto& [n, old] : v)
+                if (n == name) {
+                    old = value;
+                    replaced = true;
+                }
+            if (!replaced) v.emplace_back(name, value);
+        }
+        return v;
+    }
+
+    // The 2016 family allowance per child for a family of that many children.
+    static double FamilyAllowancePerChild(int children) {
+        return children <= 0 ? 0 : children == 1 ? 66670 : children == 2 ? 83330 : 220000;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
+    ConsolePrompter prompter_;
+    Prompter* previous_ = nullptr;
+    std::unique_ptr<PayrollStore> store_;
+};
+
+}  // namespace dv::bench
