@@ -63,7 +63,8 @@ public:
                                          {"CG_RNEV", "Minta"},
                                          {"CG_ADOSZAM", "12345678213"},
                                          {"CG_KIVA", "N"}});
-        insert(QStringLiteral("MHely_001"), {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
+        insert(QStringLiteral("MHely_001"),
+               {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
         store_ = std::make_unique<PayrollStore>(folder_, QStringLiteral("001"));
     }
     ~BenchCompany() {
@@ -101,13 +102,14 @@ public:
 
     // A full-time monthly-paid employee of the workplace paying every contribution; `more` changes fields.
     static Values Employee(const QString& torzsszam, double wage, const Values& more = {}) {
-        Values v = {{"DG_TORZSSZAM", torzsszam}, {"DG_NEV", "Minta Anna"},   {"DG_BELEPDAT", EncodeDate(2010, 1, 1)},
-                    {"DG_ADOAZ", "8123456789"},  {"DG_MHKOD", "000010"},     {"DG_BERFORM", "1"},
-                    {"DG_ALKMIN", "1"},          {"DG_ALAPBER", wage},       {"DG_NAPIKOTORA", 8.0},
-                    {"DG_HETIKOTORA", 40.0},     {"DG_MUNKAREND", "1"},      {"DG_NAPIATL", wage / 21.75},
-                    {"DG_NYUGJAR", "I"},         {"DG_EGBIZJARTERM", "I"},   {"DG_EGBIZJARPENZ", "I"},
-                    {"DG_MPJDOLG", "I"},         {"DG_SZHA", "I"},           {"DG_ERDEKTAGD", "N"},
-                    {"DG_SZABKER", 25.0},        {"DG_BETEGSZABKER", 15.0}};
+        Values v = {
+            {"DG_TORZSSZAM", torzsszam}, {"DG_NEV", "Minta Anna"}, {"DG_BELEPDAT", EncodeDate(2010, 1, 1)},
+            {"DG_ADOAZ", "8123456789"},  {"DG_MHKOD", "000010"},   {"DG_BERFORM", "1"},
+            {"DG_ALKMIN", "1"},          {"DG_ALAPBER", wage},     {"DG_NAPIKOTORA", 8.0},
+            {"DG_HETIKOTORA", 40.0},     {"DG_MUNKAREND", "1"},    {"DG_NAPIATL", wage / 21.75},
+            {"DG_NYUGJAR", "I"},         {"DG_EGBIZJARTERM", "I"}, {"DG_EGBIZJARPENZ", "I"},
+            {"DG_MPJDOLG", "I"},         {"DG_SZHA", "I"},         {"DG_ERDEKTAGD", "N"},
+            {"DG_SZABKER", 25.0},        {"DG_BETEGSZABKER", 15.0}};
         for (const auto& [name, value] : more) {
             bool replaced = false;
             for (auto& [n, old] : v)

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
         } else if (a == "--exit") {
             if (!day(exit)) return Usage("Hibás --exit");
         } else if (a == "--garnishment") {
-            if (!number(garnishment) || garnishment <= 0 || garnishment > 100) return Usage("Hibás --garnishment");
+            if (!number(garnishment) || garnishment <= 0 || garnishment > 100)
+                return Usage("Hibás --garnishment");
         } else {
             return Usage(qPrintable(QStringLiteral("Ismeretlen kapcsoló: %1").arg(a)));
         }
@@ -108,10 +109,11 @@ int main(int argc, char** argv) {
     if (exit) more.push_back({"DG_KILEPDAT", exit});
     company.insert(QStringLiteral("Dolgozo_001"), BenchCompany::Employee(emp, wage, more));
     for (int k = 0; k < children; ++k)
-        company.insert(QStringLiteral("Hozzatartozo_001"), {{"HT_DGTORZSSZAM", emp},
-                                                            {"HT_NEV", QStringLiteral("Gyermek %1").arg(k + 1)},
-                                                            {"HT_ELTMIN", "1"},
-                                                            {"HT_KAPCSOLAT", "3"}});
+        company.insert(QStringLiteral("Hozzatartozo_001"),
+                       {{"HT_DGTORZSSZAM", emp},
+                        {"HT_NEV", QStringLiteral("Gyermek %1").arg(k + 1)},
+                        {"HT_ELTMIN", "1"},
+                        {"HT_KAPCSOLAT", "3"}});
     if (firstMarried)
         company.insert(QStringLiteral("Hozzatartozo_001"),
                        {{"HT_DGTORZSSZAM", emp}, {"HT_NEV", "Házastárs"}, {"HT_KAPCSOLAT", "1"}});
@@ -123,8 +125,12 @@ int main(int argc, char** argv) {
                                                        {"RJ_SZAZ", garnishment}});
 
     PayrollSession session(company.store());
-    if (date == 0) date = EncodeDate(session.context().processingYear, month, QDate(session.context().processingYear, month, 1).daysInMonth());
-    session.context().notifier = [](const QString& text) { std::fprintf(stderr, "[üzenet] %s\n", qPrintable(text)); };
+    if (date == 0)
+        date = EncodeDate(session.context().processingYear, month,
+                          QDate(session.context().processingYear, month, 1).daysInMonth());
+    session.context().notifier = [](const QString& text) {
+        std::fprintf(stderr, "[üzenet] %s\n", qPrintable(text));
+    };
     if (!session.load(emp, month, date)) return 2;
     MemTable& wc = session.workingCopy();
     for (wc.first(); !wc.eof(); wc.next()) {
@@ -135,10 +141,15 @@ int main(int argc, char** argv) {
                     qPrintable(Number(f("SF_ADOALAP"))));
     }
     const PayrollTotals& t = session.totals();
-    const std::pair<const char*, std::int64_t> totals[] = {
-        {"income", t.income},           {"other-benefits", t.otherBenefits}, {"deductions", t.deductions},
-        {"memberships", t.memberships}, {"contributions", t.contributions}, {"taxes", t.taxes},
-        {"employer-charges", t.employerCharges}, {"not-payable", t.notPayable}, {"payable", t.payable}};
+    const std::pair<const char*, std::int64_t> totals[] = {{"income", t.income},
+                                                           {"other-benefits", t.otherBenefits},
+                                                           {"deductions", t.deductions},
+                                                           {"memberships", t.memberships},
+                                                           {"contributions", t.contributions},
+                                                           {"taxes", t.taxes},
+                                                           {"employer-charges", t.employerCharges},
+                                                           {"not-payable", t.notPayable},
+                                                           {"payable", t.payable}};
     for (const auto& [name, value] : totals)
         std::printf("%s %lld\n", name, static_cast<long long>(value));
     return session.lastRunSucceeded() ? 0 : 2;

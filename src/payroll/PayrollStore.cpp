@@ -43,6 +43,23 @@ void SelectRows(Query& q, Database& db, const QString& table, const QString& tor
     q.paramByName(QStringLiteral("torzsszam")).setAsString(torzsszam);
 }
 
+// The rows of a master table whose field equals a value, read whole through a query, so a look-up by
+// employee does not walk the whole table (the group computation does one per employee).
+std::vector<Record> SelectWhere(Database& db, const QString& table, const QString& base, const QString& field,
+                                const QString& value, const QString& order) {
+    Query q;
+    q.setDatabase(db.shared_from_this());
+    q.sql() << QStringLiteral("SELECT * FROM %1 WHERE %2 = :value ORDER BY %3")
+                   .arg(QuoteIdentifier(table), QuoteIdentifier(field), order);
+    q.paramByName(QStringLiteral("value")).setAsString(value);
+    q.open();
+    std::vector<Record> out;
+    for (q.first(); !q.eof(); q.next())
+        out.push_back(Record::FromCurrent(q, base));
+    q.close();
+    return out;
+}
+
 }  // namespace
 
 PayrollStore::PayrollStore(const QString& folder, const QString& companyCode, Table* payrollTable)
@@ -86,14 +103,11 @@ void PayrollStore::walk(const QString& base, bool company, Fn&& fn) {
 }
 
 std::optional<Record> PayrollStore::employee(const QString& torzsszam) {
-    Table t;
-    t.setDatabaseName(folder_);
-    t.setTableName(tableName(QStringLiteral("Dolgozo")));
-    t.setDeclaredFields(CatalogueTable(QStringLiteral("Dolgozo")));
-    t.setReadOnly(true);
-    t.open();
-    if (!t.findKey({torzsszam})) return std::nullopt;
-    return Record::FromCurrent(t, QStringLiteral("Dolgozo"));
+    std::vector<Record> rows =
+        SelectWhere(*database(), tableName(QStringLiteral("Dolgozo")), QStringLiteral("Dolgozo"),
+                    QStringLiteral("DG_TORZSSZAM"), torzsszam, QStringLiteral("DG_TORZSSZAM"));
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
 }
 
 std::map<QString, Record> PayrollStore::payElements() {
@@ -123,30 +137,20 @@ std::map<QString, Record> PayrollStore::workplaces() {
 }
 
 std::vector<Record> PayrollStore::recurringItems(const QString& torzsszam) {
-    std::vector<Record> out;
-    walk(QStringLiteral("RJogcim"), true, [&](Table& t) {
-        if (t.fieldByName("RJ_DGTORZSSZAM").asString() == torzsszam)
-            out.push_back(Record::FromCurrent(t, QStringLiteral("RJogcim")));
-    });
-    return out;
+    return SelectWhere(*database(), tableName(QStringLiteral("RJogcim")), QStringLiteral("RJogcim"),
+                       QStringLiteral("RJ_DGTORZSSZAM"), torzsszam, QStringLiteral("RJ_JCKOD, RJ_SORSZAM"));
 }
 
 std::vector<Record> PayrollStore::dependants(const QString& torzsszam) {
-    std::vector<Record> out;
-    walk(QStringLiteral("Hozzatartozo"), true, [&](Table& t) {
-        if (t.fieldByName("HT_DGTORZSSZAM").asString() == torzsszam)
-            out.push_back(Record::FromCurrent(t, QStringLiteral("Hozzatartozo")));
-    });
-    return out;
+    return SelectWhere(*database(), tableName(QStringLiteral("Hozzatartozo")), QStringLiteral("Hozzatartozo"),
+                       QStringLiteral("HT_DGTORZSSZAM"), torzsszam, QStringLiteral("rowid"));
 }
 
 std::optional<Record> PayrollStore::company() {
-    std::optional<Record> out;
-    walk(QStringLiteral("Cegek"), false, [&](Table& t) {
-        if (!out && t.fieldByName("CG_KOD").asString() == code_)
-            out = Record::FromCurrent(t, QStringLiteral("Cegek"));
-    });
-    return out;
+    std::vector<Record> rows = SelectWhere(*database(), QStringLiteral("Cegek"), QStringLiteral("Cegek"),
+                                           QStringLiteral("CG_KOD"), code_, QStringLiteral("rowid"));
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
 }
 
 std::vector<CalendarDay> PayrollStore::calendar() {
