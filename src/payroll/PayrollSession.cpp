@@ -143,9 +143,10 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
     changedCode_.clear();
 
     const int stored = LoadComputation(ctx_);
-    // Rebuilt from this employee's own rows, so nothing of the one loaded before reaches him.
+    // Rebuilt from this employee's own rows, so nothing of the one loaded before reaches him (the
+    // full computation rebuilds them as its first step).
     ctx_.beginComputation();
-    AccumulateYearTotals(ctx_);
+    if (stored > 0) AccumulateYearTotals(ctx_);
     // The month's payment dates, and the last computation's date when this one is earlier.
     QStringList dates;
     QString lastNoted;
