@@ -100,3 +100,5 @@ int main(int argc, char** argv) {
 }
 
 #include "ApplicationHookTest.moc"
+
+#include "support/LeakSuppressions.h"
