@@ -7,7 +7,11 @@
 namespace dv {
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+// A function, not a global: dates are encoded while other files' globals are initialised too.
+const QDate& epoch() {
+    static const QDate kEpoch(1899, 12, 30);
+    return kEpoch;
+}
 }
 
 DateTime EncodeDate(int year, int month, int day) {
@@ -15,17 +19,17 @@ DateTime EncodeDate(int year, int month, int day) {
     if (!d.isValid())
         throw std::invalid_argument(
             QStringLiteral("Érvénytelen dátum: %1.%2.%3").arg(year).arg(month).arg(day).toStdString());
-    return static_cast<DateTime>(kEpoch.daysTo(d));
+    return static_cast<DateTime>(epoch().daysTo(d));
 }
 
 QDate ToQDate(DateTime date) {
     if (date == 0) return QDate();
-    return kEpoch.addDays(static_cast<qint64>(std::trunc(date)));
+    return epoch().addDays(static_cast<qint64>(std::trunc(date)));
 }
 
 DateTime FromQDate(const QDate& date) {
     if (!date.isValid()) return 0;
-    return static_cast<DateTime>(kEpoch.daysTo(date));
+    return static_cast<DateTime>(epoch().daysTo(date));
 }
 
 Ymd DecodeDate(DateTime date) {

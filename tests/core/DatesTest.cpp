@@ -4,6 +4,16 @@
 
 using namespace dv;
 
+namespace {
+// Encoded while the program's globals are being initialised, before any test runs.
+const DateTime kGlobalMarch7 = EncodeDate(2016, 3, 7);
+}  // namespace
+
+TEST(Dates, EncodingWorksDuringStaticInitialisation) {
+    EXPECT_EQ(kGlobalMarch7, 42436);
+    EXPECT_EQ(DateToTextOrEmpty(kGlobalMarch7), QStringLiteral("2016.03.07"));
+}
+
 TEST(Dates, SerialNumbersMatchTheEpoch) {
     EXPECT_EQ(EncodeDate(1899, 12, 30), 0);
     EXPECT_EQ(EncodeDate(1900, 1, 1), 2);
