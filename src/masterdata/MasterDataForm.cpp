@@ -55,13 +55,13 @@ QWidget* MasterDataForm::createButtonPanel(QWidget* parent) {
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 4, 4, 4);
-    struct Spec {
+    struct ButtonDef {
         int tag;
         const char* caption;
         const char* hint;
         QStyle::StandardPixmap glyph;
     };
-    const Spec specs[] = {
+    const ButtonDef buttons[] = {
         {3, "", "Home", QStyle::SP_MediaSkipBackward},
         {1, "", "-", QStyle::SP_MediaSeekBackward},
         {2, "", "+", QStyle::SP_MediaSeekForward},
@@ -74,7 +74,7 @@ QWidget* MasterDataForm::createButtonPanel(QWidget* parent) {
         {11, "Rögzítés", "", QStyle::NStandardPixmap},
         {10, "Kilépés", "ESC", QStyle::NStandardPixmap},
     };
-    for (const Spec& s : specs) {
+    for (const ButtonDef& s : buttons) {
         auto* b = new QPushButton(QString::fromUtf8(s.caption), panel);
         b->setObjectName(QStringLiteral("BitBtn%1").arg(s.tag));
         b->setProperty("Tag", s.tag == 10 ? 0 : s.tag);

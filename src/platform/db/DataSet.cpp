@@ -100,16 +100,16 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
     }
     for (const auto& l : lookups_) {
         auto f = std::make_unique<Field>(this, l.def, -1, static_cast<int>(fields_.size()));
-        const LookupSpec spec = l;
-        f->lookup_ = [this, spec]() -> QVariant {
+        const LookupSpec lookup = l;
+        f->lookup_ = [this, lookup]() -> QVariant {
             std::vector<QVariant> keys;
-            for (const auto& k : spec.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            for (const auto& k : lookup.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
                 const Field& kf = fieldByName(k.trimmed());
                 if (kf.isNull()) return QVariant();
                 keys.push_back(kf.value());
             }
-            if (!spec.source || !spec.source->active()) return QVariant();
-            const QVariant v = spec.source->lookup(spec.lookupKeyFields, keys, spec.resultField);
+            if (!lookup.source || !lookup.source->active()) return QVariant();
+            const QVariant v = lookup.source->lookup(lookup.lookupKeyFields, keys, lookup.resultField);
             return v.isNull() ? QVariant() : QVariant(v.toString());
         };
         fields_.push_back(std::move(f));
