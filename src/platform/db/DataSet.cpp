@@ -195,16 +195,20 @@ Field* DataSet::findField(const QString& name) {
     // Names are looked up many times per row; the exact spelling goes through a hash whose entries point
     // at the first field matching case-insensitively, so the answer is the one of the plain scan below.
     if (fieldIndex_.isEmpty() && !fields_.empty()) {
+        QHash<QString, int> firstFolded;
         for (size_t i = 0; i < fields_.size(); ++i) {
             const QString& n = fields_[i]->fieldName();
-            if (fieldIndex_.contains(n)) continue;
-            int first = static_cast<int>(i);
-            for (size_t j = 0; j < i; ++j)
-                if (fields_[j]->fieldName().compare(n, Qt::CaseInsensitive) == 0) {
-                    first = static_cast<int>(j);
-                    break;
-                }
-            fieldIndex_.insert(n, first);
+            const QString folded = n.toCaseFolded();
+            auto slot = firstFolded.constFind(folded);
+            if (slot == firstFolded.constEnd()) slot = firstFolded.insert(folded, static_cast<int>(i));
+            int first = *slot;
+            if (fields_[static_cast<size_t>(first)]->fieldName().compare(n, Qt::CaseInsensitive) != 0)
+                for (size_t j = 0; j <= i; ++j)
+                    if (fields_[j]->fieldName().compare(n, Qt::CaseInsensitive) == 0) {
+                        first = static_cast<int>(j);
+                        break;
+                    }
+            if (!fieldIndex_.contains(n)) fieldIndex_.insert(n, first);
         }
     }
     if (auto it = fieldIndex_.constFind(name); it != fieldIndex_.constEnd())
