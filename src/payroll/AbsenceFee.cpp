@@ -67,7 +67,7 @@ AbsenceFeeWindow AbsenceFeeMonths(int m) {
 }
 
 QString PreviousYearPayrollTable(PayrollContext& ctx) {
-    const auto company = ctx.store().company();
+    const auto& company = ctx.company();
     if (!company || company->text("CG_NYITMOD") != QLatin1String("E")) return QString();
     const QString previousCode = company->text("CG_ELOZOEVIKOD");
     if (previousCode.isEmpty()) return QString();

@@ -19,7 +19,7 @@ const QString k108 = QStringLiteral("108");
 
 // A company subject to the small business tax pays neither charge through the payroll.
 bool CompanyPaysSmallBusinessTax(PayrollContext& ctx) {
-    const std::optional<Record> company = ctx.store().company();
+    const std::optional<Record>& company = ctx.company();
     return company && FlagIsYes(*company, QStringLiteral("CG_KIVA"));
 }
 

@@ -65,7 +65,7 @@ Num PaidDays(PayrollContext& ctx) {
 // Hourly rate of a monthly wage for an item given in hours: the month's actual paid hours, or a fixed
 // month of 174 hours for an 8-hour day scaled to the employee's daily hours, as the company is set.
 Num HoursPay(PayrollContext& ctx, Divider& div, Num hours, Num wage, Num dailyHours) {
-    const auto company = ctx.store().company();
+    const auto& company = ctx.company();
     const QString fixed = company ? company->text(QStringLiteral("CG_POTLSZAMFIX")) : QString();
     if (fixed == QLatin1String("N")) return div.byPaidHours(hours * wage, PaidDays(ctx), dailyHours);
     if (fixed == QLatin1String("I")) return div.byDailyHours(hours * wage, dailyHours * 174 / 8);

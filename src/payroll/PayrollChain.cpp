@@ -99,6 +99,12 @@ bool RunChain(PayrollContext& ctx, const std::vector<ChainStep>& steps, ChainMod
     MemTable& copy = ctx.workingCopy();
     QuietCopy quiet(copy);
     const QString changed = mode == ChainMode::Full ? QString() : changedCode;
+    // Master rows the steps share are read once for the run and forgotten after it.
+    struct RunScope {
+        PayrollContext& ctx;
+        explicit RunScope(PayrollContext& c) : ctx(c) { ctx.beginRun(); }
+        ~RunScope() { ctx.endRun(); }
+    } scope(ctx);
     return Guarded(copy, [&] {
         copy.checkBrowseMode();
         ctx.beginComputation();

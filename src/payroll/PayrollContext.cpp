@@ -81,6 +81,24 @@ const Record* PayrollContext::workplace(const QString& code) const {
     return it == workplaces_.end() ? nullptr : &it->second;
 }
 
+const std::optional<Record>& PayrollContext::company() {
+    if (!inRun_ || !companyRead_) {
+        company_ = store_.company();
+        companyRead_ = inRun_;
+    }
+    return company_;
+}
+
+void PayrollContext::beginRun() {
+    inRun_ = true;
+    companyRead_ = false;
+}
+
+void PayrollContext::endRun() {
+    inRun_ = false;
+    companyRead_ = false;
+}
+
 void PayrollContext::beginComputation() {
     totals_ = YearToDateTotals{};
     bases_ = MethodBases{};

@@ -54,6 +54,11 @@ public:
     MemTable& workingCopy() { return copy_; }
     // The previous year's store, when the company has one there (may be null).
     PayrollStore* previousYear() const { return previous_; }
+    // The company's row. While a chain runs (between beginRun and endRun) it is read once and kept, since
+    // several steps ask for it; outside a run every call reads it afresh.
+    const std::optional<Record>& company();
+    void beginRun();
+    void endRun();
     void setPreviousYear(PayrollStore* store) { previous_ = store; }
 
     // ---- master data
@@ -115,6 +120,9 @@ private:
     std::vector<CalendarDay> calendar_;
     YearToDateTotals totals_;
     MethodBases bases_;
+    bool inRun_ = false;
+    bool companyRead_ = false;
+    std::optional<Record> company_;
 };
 
 }  // namespace dv

@@ -16,7 +16,9 @@ Record Record::FromCurrent(const DataSet& data, const QString& table) {
 }
 
 QVariant Record::value(const QString& field) const {
-    const auto it = values_.constFind(field.toUpper());
+    // Keys are stored upper-case and callers nearly always name them so: try the name as given first.
+    auto it = values_.constFind(field);
+    if (it == values_.constEnd()) it = values_.constFind(field.toUpper());
     if (it == values_.constEnd()) throw MissingFieldError(table_, field);
     return *it;
 }

@@ -89,6 +89,32 @@ TEST_F(Context, CompanyRowOfTheCommonTable) {
     EXPECT_EQ(company->text("CG_ELOZOEVIKOD"), "007");
 }
 
+// Within one run of the chain the company row is read once; a change made between runs is seen by the
+// next run, and outside a run every read is fresh.
+TEST_F(Context, CompanyRowIsKeptOnlyForOneRun) {
+    InsertRow(folder, "Cegek",
+              {{"CG_KOD", "001"},
+               {"CG_NEV", "Minta Kft."},
+               {"CG_RNEV", "Minta"},
+               {"CG_ADOSZAM", "12345678-2-42"},
+               {"CG_KIVA", "N"}});
+    auto kiva = [&] { return ctx->company() ? ctx->company()->text("CG_KIVA") : QStringLiteral("-"); };
+    EXPECT_EQ(kiva(), "N");
+    UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, {{"CG_KIVA", "I"}});
+    EXPECT_EQ(kiva(), "I");  // no run: read afresh
+
+    ctx->beginRun();
+    EXPECT_EQ(kiva(), "I");
+    UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, {{"CG_KIVA", "N"}});
+    EXPECT_EQ(kiva(), "I");  // the run keeps what it read first
+    ctx->endRun();
+    EXPECT_EQ(kiva(), "N");
+
+    ctx->beginRun();
+    EXPECT_EQ(kiva(), "N");  // a new run reads again
+    ctx->endRun();
+}
+
 TEST_F(Context, PeriodIsCheckedWhenRead) {
     for (int month : {0, 13, -1}) {
         ctx->payrollMonth = month;

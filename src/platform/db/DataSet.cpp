@@ -69,6 +69,7 @@ DataSet::~DataSet() = default;
 
 void DataSet::buildFields(const std::vector<FieldDef>& storage) {
     fields_.clear();
+    fieldIndex_.clear();
     columnCount_ = static_cast<int>(storage.size());
     auto storageIndex = [&](const QString& name) -> int {
         for (size_t i = 0; i < storage.size(); ++i)
@@ -114,6 +115,7 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
         };
         fields_.push_back(std::move(f));
     }
+    fieldIndex_.clear();
 }
 
 void DataSet::open() {
@@ -124,6 +126,7 @@ void DataSet::open() {
     } catch (...) {
         closeStorage();
         fields_.clear();
+        fieldIndex_.clear();
         throw;
     }
     state_ = DataSetState::Browse;
@@ -136,6 +139,7 @@ void DataSet::open() {
         state_ = DataSetState::Inactive;
         closeStorage();
         fields_.clear();
+        fieldIndex_.clear();
         throw;
     }
     if (afterOpen) afterOpen(*this);
@@ -154,6 +158,7 @@ void DataSet::close() {
     eof_ = bof_ = true;
     closeStorage();
     fields_.clear();
+    fieldIndex_.clear();
     notify(DataEvent::Closed);
 }
 
@@ -187,6 +192,27 @@ const Field& DataSet::field(int index) const {
 }
 
 Field* DataSet::findField(const QString& name) {
+    // Names are looked up many times per row; the exact spelling goes through a hash whose entries point
+    // at the first field matching case-insensitively, so the answer is the one of the plain scan below.
+    if (fieldIndex_.isEmpty() && !fields_.empty()) {
+        QHash<QString, int> firstFolded;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const QString& n = fields_[i]->fieldName();
+            const QString folded = n.toCaseFolded();
+            auto slot = firstFolded.constFind(folded);
+            if (slot == firstFolded.constEnd()) slot = firstFolded.insert(folded, static_cast<int>(i));
+            int first = *slot;
+            if (fields_[static_cast<size_t>(first)]->fieldName().compare(n, Qt::CaseInsensitive) != 0)
+                for (size_t j = 0; j <= i; ++j)
+                    if (fields_[j]->fieldName().compare(n, Qt::CaseInsensitive) == 0) {
+                        first = static_cast<int>(j);
+                        break;
+                    }
+            if (!fieldIndex_.contains(n)) fieldIndex_.insert(n, first);
+        }
+    }
+    if (auto it = fieldIndex_.constFind(name); it != fieldIndex_.constEnd())
+        return fields_[static_cast<size_t>(*it)].get();
     for (auto& f : fields_)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
     return nullptr;

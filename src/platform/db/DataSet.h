@@ -8,6 +8,7 @@
 // move; a post leaves the cursor on the posted row at its key position; a failed post leaves the record
 // in its edit or insert state with the values typed.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -217,6 +218,7 @@ private:
     void requireBrowse();
 
     std::vector<std::unique_ptr<Field>> fields_;
+    QHash<QString, int> fieldIndex_;  // exact name -> first field of that name in any case; rebuilt lazily
     struct LookupSpec {
         FieldDef def;
         QString keyFields;

@@ -54,7 +54,7 @@ Statement::Statement(Database& db, sqlite3_stmt* stmt, bool* inUse, bool owned)
     : db_(&db), stmt_(stmt), inUse_(inUse), owned_(owned) {}
 
 Statement::Statement(Statement&& o) noexcept
-    : db_(o.db_), stmt_(o.stmt_), inUse_(o.inUse_), owned_(o.owned_) {
+    : db_(o.db_), stmt_(o.stmt_), inUse_(o.inUse_), owned_(o.owned_), bound_(o.bound_) {
     o.stmt_ = nullptr;
     o.inUse_ = nullptr;
 }
@@ -71,6 +71,7 @@ Statement::~Statement() {
 }
 
 void Statement::bind(int index, const QVariant& v) {
+    bound_ = true;
     int rc = SQLITE_OK;
     if (v.isNull()) {
         rc = sqlite3_bind_null(stmt_, index);
@@ -102,8 +103,12 @@ void Statement::bind(int index, const QVariant& v) {
 }
 
 void Statement::bindAll(const std::vector<QVariant>& values) {
+    // A statement is handed out with every parameter NULL (freshly prepared, or cleared when the last
+    // user let it go), so until something is bound the NULLs of a wide row need no call of their own.
+    const bool allNull = !bound_;
     for (size_t i = 0; i < values.size(); ++i)
-        bind(static_cast<int>(i) + 1, values[i]);
+        if (!(allNull && values[i].isNull())) bind(static_cast<int>(i) + 1, values[i]);
+    bound_ = true;
 }
 
 int Statement::parameterIndex(const QString& name) const {

@@ -54,6 +54,7 @@ private:
     sqlite3_stmt* stmt_;
     bool* inUse_;
     bool owned_;
+    bool bound_ = false;  // a value has been bound since the statement was handed out
 };
 
 // A table as a query or handle reaches it: schema "main" or an attached folder, and the stored name.

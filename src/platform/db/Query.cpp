@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -93,16 +94,22 @@ std::shared_ptr<Database> Query::database() {
 }
 
 QStringList Query::paramNames() const {
-    // Parameters as the text names them, outside quotes.
+    // Parameters as the text names them, outside quotes. The same texts are opened over and over (a
+    // look-up per employee), so the answer is kept per text for the thread.
+    thread_local QHash<QString, QStringList> known;
+    const QString text = sqlText();
+    if (const auto it = known.constFind(text); it != known.constEnd()) return *it;
+    if (known.size() > 512) known.clear();
     static const QRegularExpression re(QStringLiteral(R"('(?:[^']|'')*'|"(?:[^"]|"")*"|:(\w+))"),
                                        QRegularExpression::UseUnicodePropertiesOption);
     QStringList names;
-    auto it = re.globalMatch(sqlText());
+    auto it = re.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
         if (!m.captured(1).isEmpty() && !names.contains(m.captured(1), Qt::CaseInsensitive))
             names << m.captured(1);
     }
+    known.insert(text, names);
     return names;
 }
 

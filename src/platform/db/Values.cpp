@@ -1,6 +1,7 @@
 #include "platform/db/Values.h"
 
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -51,7 +52,8 @@ QString SqlTypeFor(FieldType type, int size) {
     return QStringLiteral("TEXT");
 }
 
-FieldType FieldTypeFromSql(const QString& declared, int* size) {
+namespace {
+FieldType ParseFieldType(const QString& declared, int* size) {
     static const QRegularExpression sized(
         QStringLiteral(R"(^\s*(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*\d+\s*)?\))?)"));
     if (size) *size = 0;
@@ -80,6 +82,21 @@ FieldType FieldTypeFromSql(const QString& declared, int* size) {
     if (base == u"BLOB") return FieldType::Blob;
     if (base == u"TEXT" || base == u"MEMO") return FieldType::Memo;
     return FieldType::String;
+}
+}  // namespace
+
+FieldType FieldTypeFromSql(const QString& declared, int* size) {
+    // Every open of a query reads its columns' declared types; the handful of distinct spellings are
+    // parsed once per thread.
+    thread_local QHash<QString, std::pair<FieldType, int>> parsed;
+    auto it = parsed.constFind(declared);
+    if (it == parsed.constEnd()) {
+        int n = 0;
+        const FieldType t = ParseFieldType(declared, &n);
+        it = parsed.insert(declared, {t, n});
+    }
+    if (size) *size = it->second;
+    return it->first;
 }
 
 bool IsIntegerType(FieldType t) {
