@@ -22,15 +22,7 @@ namespace dv {
 TCegKivalForm::TCegKivalForm(QWidget* owner) : Form(owner) {
     setObjectName(QStringLiteral("CegKivalForm"));
     setWindowTitle(QStringLiteral("Törzskezelés/Cég kiválasztása"));
-    companies_ = SharedCompanyList();
-    if (!companies_) {
-        own_ = std::make_unique<Table>();
-        own_->setDatabaseName(CompanyDatabaseName());
-        own_->setTableName(QStringLiteral("Cegek"));
-        own_->setDeclaredFields(CatalogueTable(QStringLiteral("Cegek")));
-        InstallPostErrorMessages(*own_);
-        companies_ = own_.get();
-    }
+    companies_ = CompanyListOrOwn(own_);
     // Only browsed here; the handle is writable again when the window closes.
     if (companies_->active()) companies_->close();
     companies_->setReadOnly(true);

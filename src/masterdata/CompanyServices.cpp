@@ -1,8 +1,10 @@
 #include "masterdata/CompanyServices.h"
 
+#include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "core/pickers/Kivalaszt.h"
+#include "masterdata/MasterDataForm.h"
 #include "platform/db/Table.h"
 
 namespace dv {
@@ -19,6 +21,16 @@ QString CompanyDatabaseName() {
 
 Table* SharedCompanyList() {
     return HasDM1() ? &DM1().TableCegek : nullptr;
+}
+
+Table* CompanyListOrOwn(std::unique_ptr<Table>& own) {
+    if (Table* shared = SharedCompanyList()) return shared;
+    own = std::make_unique<Table>();
+    own->setDatabaseName(CompanyDatabaseName());
+    own->setTableName(QStringLiteral("Cegek"));
+    own->setDeclaredFields(CatalogueTable(QStringLiteral("Cegek")));
+    InstallPostErrorMessages(*own);
+    return own.get();
 }
 
 bool PickCompanyInto(Table& companies, QWidget* owner) {

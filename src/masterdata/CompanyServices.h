@@ -3,6 +3,7 @@
 // (and by tests): where the company list is, how a company is opened, and the company pick list.
 
 #include <QString>
+#include <memory>
 #include <functional>
 
 class QWidget;
@@ -27,6 +28,9 @@ QString CompanyDatabaseName();
 // The data module's company handle when there is a data module; nullptr otherwise (the window then
 // keeps a handle of its own).
 Table* SharedCompanyList();
+// The company list a window works on: the shared one, or else a handle of the window's own on "Cegek"
+// (made into `own`, with the catalogue's fields and the program's post-error messages).
+Table* CompanyListOrOwn(std::unique_ptr<Table>& own);
 // F2 over the company list: the services' pick list, else the program's one; the table moves to the
 // chosen company. True when one was chosen.
 bool PickCompanyInto(Table& companies, QWidget* owner);

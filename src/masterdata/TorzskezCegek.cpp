@@ -52,15 +52,7 @@ TTorzskezCegekForm::TTorzskezCegekForm(QWidget* owner) : MasterDataForm(owner) {
     setObjectName(QStringLiteral("TorzskezCegekForm"));
     setWindowTitle(QStringLiteral("Törzskezelés/Cégek"));
 
-    companies_ = SharedCompanyList();
-    if (!companies_) {
-        own_ = std::make_unique<Table>();
-        own_->setDatabaseName(CompanyDatabaseName());
-        own_->setTableName(QStringLiteral("Cegek"));
-        own_->setDeclaredFields(CatalogueTable(QStringLiteral("Cegek")));
-        InstallPostErrorMessages(*own_);
-        companies_ = own_.get();
-    }
+    companies_ = CompanyListOrOwn(own_);
     companies_->open();
     setDataSet(companies_);
 

@@ -395,37 +395,37 @@ T& Band::own(std::unique_ptr<T> c) {
     return ref;
 }
 
-Label& Band::addLabel(const QString& name, double left, double top, double width, double height,
-                      const QString& text, Align align, ReportFont font) {
-    auto c = std::make_unique<Label>();
+// The placement every text control shares: name, box, alignment and font.
+template <typename T>
+T& Band::placeText(const QString& name, double left, double top, double width, double height, Align align,
+                   ReportFont font) {
+    auto c = std::make_unique<T>();
     c->name = name;
     c->left = left, c->top = top, c->width = width, c->height = height;
-    c->text = text;
     c->align = align;
     c->font = std::move(font);
     return own(std::move(c));
+}
+
+Label& Band::addLabel(const QString& name, double left, double top, double width, double height,
+                      const QString& text, Align align, ReportFont font) {
+    Label& c = placeText<Label>(name, left, top, width, height, align, std::move(font));
+    c.text = text;
+    return c;
 }
 
 DataText& Band::addDataText(const QString& name, double left, double top, double width, double height,
                             const QString& field, Align align, ReportFont font) {
-    auto c = std::make_unique<DataText>();
-    c->name = name;
-    c->left = left, c->top = top, c->width = width, c->height = height;
-    c->field = field;
-    c->align = align;
-    c->font = std::move(font);
-    return own(std::move(c));
+    DataText& c = placeText<DataText>(name, left, top, width, height, align, std::move(font));
+    c.field = field;
+    return c;
 }
 
 PageNumber& Band::addPageNumber(const QString& name, double left, double top, double width, double height,
                                 const QString& caption, Align align, ReportFont font) {
-    auto c = std::make_unique<PageNumber>();
-    c->name = name;
-    c->left = left, c->top = top, c->width = width, c->height = height;
-    c->text = caption;
-    c->align = align;
-    c->font = std::move(font);
-    return own(std::move(c));
+    PageNumber& c = placeText<PageNumber>(name, left, top, width, height, align, std::move(font));
+    c.text = caption;
+    return c;
 }
 
 Shape& Band::addLine(const QString& name, double left, double top, double length, bool vertical) {

@@ -191,6 +191,9 @@ public:
 private:
     template <class T>
     T& own(std::unique_ptr<T> c);
+    template <typename T>
+    T& placeText(const QString& name, double left, double top, double width, double height, Align align,
+                 ReportFont font);
 
     Report* report_;
     BandType type_;
