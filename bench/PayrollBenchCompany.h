@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Catalogue.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "core/YearDatabase.h"
 #include "payroll/PayrollStore.h"
 #include "platform/db/Database.h"

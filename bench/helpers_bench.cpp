@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/AmountInWords.h"
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 
 static void BM_RoundHalfAway(benchmark::State& state) {
     long double x = 0.5L;

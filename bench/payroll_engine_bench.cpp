@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/Catalogue.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "core/YearDatabase.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollStore.h"

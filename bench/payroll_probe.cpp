@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "PayrollBenchCompany.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "payroll/PayrollSession.h"
 #include "platform/db/Field.h"
 

@@ -1,6 +1,6 @@
 #include "core/AmountInWords.h"
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 
 namespace dv {
 

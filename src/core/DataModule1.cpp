@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "core/Catalogue.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "platform/prompt/Prompt.h"
 
 namespace dv {

@@ -1,7 +1,7 @@
 #include "core/FixedWidth.h"
 
-#include "core/Dates.h"
-#include "core/Rounding.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Rounding.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/CodePage.h"
 

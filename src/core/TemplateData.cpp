@@ -8,7 +8,7 @@
 #include <map>
 
 #include "core/Catalogue.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 
 // Resources of a static library are registered only when something names them.
 static void initTemplateResources() {

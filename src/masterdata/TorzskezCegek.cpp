@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/Catalogue.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "core/Paths.h"
 #include "masterdata/CompanyContext.h"
 #include "masterdata/CompanyServices.h"

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "payroll/PayrollContext.h"
 #include "platform/db/MemTable.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/InsuredPeriods.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"

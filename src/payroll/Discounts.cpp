@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/InsuredPeriods.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/ItemWalk.h"

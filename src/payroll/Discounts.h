@@ -9,7 +9,7 @@
 // earlier payment) removes its pair. A period that cannot be formed because one of its dates is empty
 // does not cover the month: its pair is removed and the notifier names the empty dates.
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 
 namespace dv {
 

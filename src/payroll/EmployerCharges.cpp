@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/Contributions.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"

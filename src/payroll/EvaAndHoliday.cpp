@@ -1,6 +1,6 @@
 #include "payroll/EvaAndHoliday.h"
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/Contributions.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/Contributions.h"
 #include "payroll/InsuredPeriods.h"
 #include "payroll/ItemRecords.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
 #include "platform/db/MemTable.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 
 namespace dv {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/AbsenceFee.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"

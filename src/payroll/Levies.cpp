@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/Contributions.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"

@@ -1,6 +1,6 @@
 #include "payroll/MethodBases.h"
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/ItemAmounts.h"
 #include "payroll/PayrollChain.h"
 #include "payroll/PayrollContext.h"

@@ -1,7 +1,7 @@
 #include "payroll/PayItemModel.h"
 
-#include "core/Dates.h"
-#include "core/Rounding.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Rounding.h"
 #include "payroll/InsuredPeriods.h"
 #include "payroll/ItemAmounts.h"
 #include "payroll/ItemRecords.h"

@@ -1,6 +1,6 @@
 #include "payroll/PayableItems.h"
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/ItemWalk.h"
 #include "payroll/PayrollContext.h"

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "payroll/PayrollStore.h"
 #include "payroll/Record.h"
 #include "payroll/YearTotals.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "payroll/Computation.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SummaryItems.h"

@@ -4,7 +4,7 @@
 
 #include "core/Catalogue.h"
 #include "core/EngineSetup.h"
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/PayrollErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"

@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "payroll/Record.h"
 
 namespace dv {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 
 namespace dv {
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/ItemWalk.h"
 #include "payroll/PayrollContext.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AmountInWords.h"
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 
 using namespace dv;
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "DataModuleFixture.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "core/EngineSetup.h"
 
 using namespace dv;

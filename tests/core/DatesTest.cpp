@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 
 using namespace dv;
 

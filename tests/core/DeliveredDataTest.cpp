@@ -4,7 +4,7 @@
 #include <QSet>
 
 #include "core/Catalogue.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "core/TemplateData.h"
 
 using namespace dv;

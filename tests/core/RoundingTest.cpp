@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 
 using namespace dv;
 

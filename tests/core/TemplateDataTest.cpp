@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "core/TemplateData.h"
 
 using namespace dv;

@@ -13,7 +13,7 @@
 
 #include "CompanyFixture.h"
 #include "UiTestSupport.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "masterdata/CegKival.h"
 #include "masterdata/CompanyContext.h"
 #include "masterdata/TorzskezCegek.h"

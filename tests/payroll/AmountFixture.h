@@ -3,7 +3,7 @@
 // a calendar month made to measure.
 
 #include "PayrollFixture.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "support/QtPrint.h"
 
 namespace dv::test {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "PayrollFixture.h"
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollStore.h"
 #include "platform/db/MemTable.h"

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 
 namespace dv {
 

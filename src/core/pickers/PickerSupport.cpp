@@ -2,8 +2,8 @@
 
 #include <QDate>
 
-#include "core/Dates.h"
-#include "core/Rounding.h"
+#include "platform/base/Dates.h"
+#include "platform/base/Rounding.h"
 #include "platform/db/Query.h"
 
 namespace dv {

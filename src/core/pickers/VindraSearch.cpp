@@ -23,9 +23,9 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "core/Paths.h"
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 #include "platform/db/Paths.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/xls/GridExport.h"

@@ -5,7 +5,7 @@
 #include <QRegularExpressionValidator>
 #include <cmath>
 
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 
 namespace dv {
 

@@ -4,7 +4,7 @@
 // "Ellenőrizze le helyesen írta-e be a dátumot!" and keeps the value; both put the focus back. The empty
 // field is not checked.
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {

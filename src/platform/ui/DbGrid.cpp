@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QHeaderView>
 
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 
 namespace dv {
 

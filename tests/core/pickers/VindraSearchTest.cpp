@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 
 #include "PickerFixture.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "core/pickers/VindraSearch.h"
 #include "platform/xls/XlrdReader.h"
 #include "support/RecordingPrompter.h"

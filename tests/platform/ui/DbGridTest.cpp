@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 
 #include "UiTestSupport.h"
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DbGrid.h"
 

@@ -1,4 +1,4 @@
-#include "core/Dates.h"
+#include "platform/base/Dates.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/Rounding.h"
+#include "platform/base/Rounding.h"
 
 #include <cmath>
 
