@@ -79,11 +79,11 @@ QString FormHivWindowName(int kind) {
     }
 }
 
-TFomenuForm::TFomenuForm(StartupServices* services, QWidget* parent)
+TFomenuForm::TFomenuForm(TDM1& dm, StartupServices* services, QWidget* parent)
     : QMainWindow(parent), services_(services) {
     setObjectName(QStringLiteral("FomenuForm"));
     if (!services_) {
-        ownServices_ = std::make_unique<EngineStartupServices>(HasDM1() ? &DM1() : nullptr);
+        ownServices_ = std::make_unique<EngineStartupServices>(dm);
         ownServices_->companyMaintenanceStep = [] {
             WindowRegistry::instance().open(QStringLiteral("TTorzskezCegekForm"));
         };
@@ -215,226 +215,169 @@ void TFomenuForm::buildPanels() {
     panel4_->installEventFilter(this);
 }
 
-QMenu* TFomenuForm::addTopMenu(const QString& name, const QString& caption) {
-    QMenu* m = menuBar()->addMenu(caption);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    menus_.insert(name, m);
-    return m;
-}
+namespace {
 
-void TFomenuForm::addEntry(QMenu* menu, Entry e, const QString& caption) {
-    e.action = menu->addAction(caption);
-    e.action->setObjectName(e.name);
-    e.allowed = e.start == Start::Enabled || e.start == Start::HiddenEnabled;
-    e.action->setVisible(e.start != Start::Hidden && e.start != Start::HiddenEnabled);
-    const QString name = e.name;
-    connect(e.action, &QAction::triggered, this, [this, name] {
-        if (Entry* en = entry(name)) triggered(*en);
-    });
-    entries_.push_back(e);
-}
+// The table's words, short so that a row reads on one line.
+constexpr auto Top = TFomenuForm::Does::Menu, Sep = TFomenuForm::Does::Separator,
+               Win = TFomenuForm::Does::Window, Hiv = TFomenuForm::Does::FormHiv,
+               Exit = TFomenuForm::Does::Exit, Params = TFomenuForm::Does::Params,
+               Log = TFomenuForm::Does::Log, Help = TFomenuForm::Does::Help;
+constexpr auto On = TFomenuForm::Start::Enabled, Off = TFomenuForm::Start::Disabled,
+               Hid = TFomenuForm::Start::Hidden, HidOn = TFomenuForm::Start::HiddenEnabled;
+constexpr auto Any = TFomenuForm::Rule::None, Co = TFomenuForm::Rule::Company,
+               Tb = TFomenuForm::Rule::Tables, Never = TFomenuForm::Rule::Never;
 
-void TFomenuForm::addSeparator(QMenu* menu, const QString& name) {
-    Entry e;
-    e.action = menu->addSeparator();
-    e.action->setObjectName(name);
-    e.name = name;
-    e.does = Does::Separator;
-    entries_.push_back(e);
+// In menu order: a top-level menu, then its entries. "%Y" in a caption is the processing year,
+// "%y" its last two digits.
+const TFomenuForm::MenuRow kMenu[] = {
+    {"MNU_Torzsk", "Törzskezelés", Top, On},
+    {"MNU_Torzsk_CegKival", "Cég kiválasztása", Hiv, On, Any, nullptr, 0},
+    {"MNU_Torzsk_CG", "Cégek karbantartása", Win, On, Any, "TTorzskezCegekForm"},
+    {"MNU_Torzsk_KH", "Kifizetőhely", Win, Off, Co, "TTorzskezKifhelyForm"},
+    {"MNU_Torzsk_MH", "Munkahely", Win, Off, Co, "TTorzskezMhelyForm"},
+    {"MNU_Torzsk_DG", "Dolgozó", Hiv, Off, Co, nullptr, 1},
+    {"MNU_Torzsk_JC", "Jogcím", Win, Off, Co, "TTorzskezJogcimForm"},
+    {"MNU_Torzsk_RJ", "Rendszeres jogcím", Win, Off, Co, "TTorzskezRJogcimForm"},
+    {"MNU_Torzskez_HozottAdatok", "Hozott Adatok", Win, Off, Co, "THozottAdatokForm"},
+    {"N1", "", Sep},
+    {"MNU_Torzsk_Kilep", "Kilépés", Exit},
+    {"MNU_Szamf", "Számfejtés", Top, On},
+    {"MNU_Szamf_Egyedi", "Egyedi", Hiv, Off, Co, nullptr, 2},
+    {"MNU_Szamf_Csop", "Csoportos", Hiv, Off, Co, nullptr, 3},
+    {"MNU_LIST_Kifiz", "Kifizetési listák", Top, On},
+    {"MNU_LIST_Kifiz_Berlap", "Bérlap", Win, Off, Co, "TList_BerlapForm"},
+    {"MNU_LIST_Kifiz_Jogcimenkent", "Listázás jogcímenként", Win, Off, Co, "TList_JogcimForm"},
+    {"MNU_LIST_Kifiz_MNYP", "Magán-nyugdíjpénztári lista", Win, Hid, Any, "TList_MNYPForm"},
+    {"MNU_LIST_Kifiz_Cimletjegyz", "Címletjegyzék", Win, Off, Co, "TList_CimletjegyzForm"},
+    {"MNU_LIST_Kifiz_MNYPbevall", "Magán-nyugdíjpénztári tagdíjbevallás", Win, Hid, Any, "TList_MNYPbevallForm"},
+    {"MNU_LIST_Kifiz_EVMNYPbevall", "EV Magán-nyugdíjpénztári tagdíjbevallás", Win, Hid, Any, "TList_EVMNYPbevallForm"},
+    {"MNU_LIST_Kifiz_Kifiz", "Kifizetési lista", Win, Off, Co, "TList_KifizForm"},
+    {"MNU_LIST_Kifiz_KifizJarul", "Kifizetési lista levonásokkal", Win, Off, Co, "TList_KifizJarulForm"},
+    {"MNU_LIST_Ossz", "Összesítő listák", Top, On},
+    {"MNU_LIST_Ossz_Jogc", "Jogcím összesítő", Win, Off, Co, "TList_JogcimOsszForm"},
+    {"MNU_LIST_Ossz_Jarul", "Járulék összesítő", Win, Off, Co, "TList_JarulOsszForm"},
+    {"MNU_LIST_Ossz_KoltsFel", "Költségfelosztás", Win, Hid, Any, "TList_KoltsFelosztForm"},
+    {"MNU_LIST_Ossz_BevalSeg", "Bevallás %Y. segédlet", Win, Off, Co, "TList_BevalSegForm"},
+    {"MNU_LIST_Ossz_BevEll", "Bevallás ellenőrző - Utalandó tételek", Win, Off, Co, "TList_BevEllForm"},
+    {"MNU_LIST_Ossz_FokFel", "Főkönyvi feladás", Win, Off, Co, "TList_FokfelForm"},
+    {"MNU_LIST_Ossz_UtalTetel", "Utalandó tételek", Win, Hid, Any, "TList_UtalTetelForm"},
+    {"MNU_LIST_Ossz_MunkidoKedvOssz", "Munkaidő kedvezmény összesítő", Win, Off, Co, "TList_MunkidoKedvOsszForm"},
+    {"MNU_LIST_Ossz_Stat", "Munkaügyi adatok", Win, Off, Co, "TList_StatForm"},
+    {"MNU_LIST_Eseti", "Eseti listák", Top, On},
+    {"MNU_LIST_Eseti_Adatlap", "Adatlap", Win, Off, Co, "TList_AdatlapForm"},
+    {"MNU_LIST_Eseti_Berkart", "Bérkarton", Win, Off, Co, "TList_BerkartonForm"},
+    {"MNU_LIST_Eseti_Foglig", "Foglalkoztatói igazolás", Win, Off, Co, "TList_FogligForm"},
+    {"MNU_LIST_Eseti_Szab", "Szabadság lista", Win, Off, Co, "TList_SzabForm"},
+    {"MNU_LIST_Eseti_SzabKeretFelh", "Szabadság keret felhasználás", Win, Off, Co, "TList_SzabKerFelhForm"},
+    {"MNU_LIST_Eseti_NYENYI", "NYENYI %Y", Win, Off, Co, "TList_NYENYIForm"},
+    {"MNU_LIST_Eseti_Munkig", "Munkáltatói igazolás", Win, Off, Co, "TList_MunkigForm"},
+    {"MNU_LIST_Eseti_MunkidoKedv", "Munkaidő kedvezmény", Win, Off, Co, "TList_MunkidoKedvForm"},
+    {"MNU_LIST_Eseti_PenztarVal", "Adatszolgáltatás a pénztártagok pénztárválasztásáról", Win, Hid, Any, "TList_PenztarAdatszForm"},
+    {"MNU_LIST_Eseti_EKHO", "EKHO igazolás", Win, Off, Co, "TList_EKHOigazolasForm"},
+    {"MNU_LIST_Eseti_EFO", "EFO igazolás", Win, Off, Co, "TList_EFOigazolasForm"},
+    {"MNU_Szerviz", "Szerviz", Top, On},
+    {"MNU_Szerviz_Naptar", "Naptár", Win, On, Any, "TSzervizNaptarForm"},
+    {"MNU_Szerviz_EK", "Értékkészlet karbantartás", Win, Off, Co, "TSzervizErtekkeszletForm"},
+    {"N8", "", Sep},
+    {"MNU_ProgParam", "Program paraméterek", Params},
+    {"MNU_ProgNaploz", "Program állapotának naplózása", Log},
+    {"", "", Sep},
+    {"MNU_Szerviz_CsalkedvNyil", "Családi kedvezmény nyilatkozat", Win, Off, Co, "TList_CsalkedvNyilForm"},
+    {"MNU_Szerviz_AdoelolegElsoHazasNyil", "Első házas kedvezmény nyilatkozat", Win, Off, Co, "TList_AdoelolegElsoHazasNyilForm"},
+    {"MNU_Szerviz_AdoelolegSzamNyil", "Adóelőleg számítás nyilatkozat", Win, Off, Co, "TList_AdoelolegSzamNyilForm"},
+    {"MNU_Szerviz_AdoelolegKedvNyil", "Adóelőleg kedvezmény nyilatkozat", Win, Off, Co, "TList_AdoelolegKedvNyilForm"},
+    {"N3", "", Sep},
+    {"MNU_Szerviz_UtTetKarb", "Utalandó tételek karbantartása", Win, Off, Co, "TUtalModForm"},
+    {"MNU_Szerviz_NyugPKarb", "Nyugdíjpénztárak karbantartása", Win, Hid, Any, "TNyugPModForm"},
+    {"N5", "", Sep},
+    {"MNU_Szerviz_BankiUt", "Banki utalás - OTP", Win, Off, Co, "TBankiUtForm"},
+    {"MNU_Szerviz_BankiUtMKB", "Munkabér átutalás - MKB", Win, Off, Co, "TBankiUtMKBForm"},
+    {"MNU_Szerviz_BankiUtBPB", "Munkabér utalás - BPB", Win, Off, Co, "TBankiUtBPBForm"},
+    {"MNU_Szerviz_EvgyONYPadatsz", "Évgyűrűk ÖNYP adatszolgáltatás", Win, Off, Co, "TEvgyONYPadatszolgForm"},
+    {"MNU_Szerviz_MNYPadatszolg", "MNYP adatszolgáltatás", Win, Hid, Any, "TMNYPadatszolgForm"},
+    {"MNU_Szerviz_NYENYIadatszolg", "NYENYI adatszolgáltatás", Win, Hid, Any, "TNYENYIadatszolgForm"},
+    {"N4", "", Sep},
+    {"MNU_Szerviz_Jav", "Javítás", Win, HidOn, Any, "TSzervizJavForm"},
+    {"N9", "", Sep},
+    {"MNU_Szerviz_Ment", "Mentés", Hiv, On, Any, nullptr, 4},
+    {"MNU_Ado", "Adó", Top, On},
+    {"MNU_Ado_Nyil", "Nyilatkozat", Win, Off, Co, "TList_NyilatForm"},
+    {"N6", "", Sep},
+    {"MNU_Ado_M30ossz", "M30 összesítés", Win, Off, Tb, "TAdo_M30osszForm", -1, "M30"},
+    {"MNU_Ado_M30mod", "M30 módosítás", Win, Off, Tb, "TAdo_M30modForm", -1, "M30"},
+    {"MNU_Ado_K30ossz", "K30,32 összesítés", Win, Hid, Tb, "TAdo_K30osszForm", -1, "K30,K32"},
+    {"MNU_Ado_K30mod", "K30 módosítás", Win, Hid, Tb, "TAdo_K30modForm", -1, "K30,K32"},
+    {"MNU_Ado_K32mod", "K32 módosítás", Win, Hid, Tb, "TAdo_K32modForm", -1, "K30,K32"},
+    {"MNU_Ado_LIST_M30", "M30 lista", Win, Off, Tb, "TList_M30Form", -1, "M30"},
+    {"MNU_Ado_LIST_K30", "K30,32 lista", Win, Hid, Tb, "TList_K30Form", -1, "K30,K32"},
+    {"MNU_Ado_AdatszolgK", "Adatszolgáltatás K30,32", Win, Hid, Never, "TAdo_AdatszolgForm"},
+    {"N7", "", Sep},
+    {"MNU_Ado_NyilRog", "Nyilatkozat rögzítése", Win, Off, Tb, "TAdo_NyilatRogForm", -1, "Nyilat"},
+    {"MNU_Ado_Gyerm", "Gyermekek", Win, Off, Tb, "TAdo_M292modForm", -1, "M292"},
+    {"MNU_Ado_Adost", "Adóstárs", Win, Hid, Tb, "TAdo_M294modForm", -1, "M294"},
+    {"MNU_Ado_M29ossz", "M29 összesítés", Win, Off, Tb, "TAdo_M29osszForm", -1, "M29"},
+    {"MNU_Ado_M29mod", "M29 módosítás", Win, Off, Tb, "TAdo_M29modForm", -1, "M29"},
+    {"MNU_Ado_LIST_M29", "M29 lista", Win, Off, Tb, "TList_M29Form", -1, "M29"},
+    {"MNU_Ado_AdatszolgM", "Adatszolgáltatás M29", Win, Off, Co, "TAdo_AdatszolgForm"},
+    {"MNU_MAdo", "Havi adó", Top, Off},
+    {"MNU_MAdo_MABosszesites", "%y08M összesítés", Win, On, Any, "TMABosszesitesForm"},
+    {"MNU_MAdo_MABmod", "%y08M módosítás", Win, On, Any, "TMABForm"},
+    {"MNU_MAdo_MABOSZosszesites", "%y08A összesítés", Win, On, Any, "TMABOSZosszesitesForm"},
+    {"MNU_MAdo_MABOSZmod", "%y08A módosítás", Win, On, Any, "TMABOSZForm"},
+    {"MNU_MAdo_MABadatsz", "Adatszolgáltatás", Win, On, Any, "TMABadatszForm"},
+    {"MNU_MAdo_MABEVadatsz", "EV adatszolgáltatás", Win, On, Any, "TMABEVadatszForm"},
+    {"MNU_MAdo_MABadatszSzakkepzesi", "Szakképzési hozzájárulás", Win, Hid, Any, "TMABadatszSzakkepzesiForm"},
+    {"MNU_Segitseg", "Segítség", Top, On},
+    {"MNU_Segits_Sugo", "Súgó", Help},
+};
+
+}  // namespace
+
+const std::vector<TFomenuForm::MenuRow>& TFomenuForm::menuTable() {
+    static const std::vector<MenuRow> rows(std::begin(kMenu), std::end(kMenu));
+    return rows;
 }
 
 void TFomenuForm::buildMenu() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    const Start on = Start::Enabled, off = Start::Disabled, hid = Start::Hidden;
-    auto win = [](const char* name, Start start, Rule rule, const char* window, QStringList tables = {}) {
+    const QString year = ProcessingYear(), shortYear = ShortYear();
+    QMenu* menu = nullptr;
+    for (const MenuRow& row : menuTable()) {
+        const QString name = QString::fromLatin1(row.name);
+        QString caption = QString::fromUtf8(row.caption);
+        caption.replace(QLatin1String("%Y"), year).replace(QLatin1String("%y"), shortYear);
+        if (row.does == Does::Menu) {
+            menu = menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            // "Havi adó" waits for a company with every monthly-return table.
+            menu->menuAction()->setEnabled(row.start == Start::Enabled);
+            menus_.insert(name, menu);
+            continue;
+        }
         Entry e;
-        e.name = QString::fromLatin1(name);
-        e.start = start;
-        e.rule = rule;
-        e.tables = std::move(tables);
-        e.does = Does::Window;
-        e.window = QString::fromLatin1(window);
-        return e;
-    };
-    auto hiv = [](const char* name, Start start, Rule rule, int kind) {
-        Entry e;
-        e.name = QString::fromLatin1(name);
-        e.start = start;
-        e.rule = rule;
-        e.does = Does::FormHiv;
-        e.kind = kind;
-        e.window = FormHivWindowName(kind);
-        return e;
-    };
-    auto svc = [](const char* name, Does does) {
-        Entry e;
-        e.name = QString::fromLatin1(name);
-        e.does = does;
-        return e;
-    };
-    const Rule co = Rule::Company, none = Rule::None, tb = Rule::Tables;
-    const QString year = ProcessingYear(), yy = ShortYear();
-    const QStringList k3032 = {QStringLiteral("K30"), QStringLiteral("K32")};
-
-    QMenu* m = addTopMenu(QStringLiteral("MNU_Torzsk"), QStringLiteral("Törzskezelés"));
-    addEntry(m, hiv("MNU_Torzsk_CegKival", on, none, 0), QStringLiteral("Cég kiválasztása"));
-    addEntry(m, win("MNU_Torzsk_CG", on, none, "TTorzskezCegekForm"), QStringLiteral("Cégek karbantartása"));
-    addEntry(m, win("MNU_Torzsk_KH", off, co, "TTorzskezKifhelyForm"), QStringLiteral("Kifizetőhely"));
-    addEntry(m, win("MNU_Torzsk_MH", off, co, "TTorzskezMhelyForm"), QStringLiteral("Munkahely"));
-    addEntry(m, hiv("MNU_Torzsk_DG", off, co, 1), QStringLiteral("Dolgozó"));
-    addEntry(m, win("MNU_Torzsk_JC", off, co, "TTorzskezJogcimForm"), QStringLiteral("Jogcím"));
-    addEntry(m, win("MNU_Torzsk_RJ", off, co, "TTorzskezRJogcimForm"), QStringLiteral("Rendszeres jogcím"));
-    addEntry(m, win("MNU_Torzskez_HozottAdatok", off, co, "THozottAdatokForm"),
-             QStringLiteral("Hozott Adatok"));
-    addSeparator(m, QStringLiteral("N1"));
-    addEntry(m, svc("MNU_Torzsk_Kilep", Does::Exit), QStringLiteral("Kilépés"));
-
-    m = addTopMenu(QStringLiteral("MNU_Szamf"), QStringLiteral("Számfejtés"));
-    addEntry(m, hiv("MNU_Szamf_Egyedi", off, co, 2), QStringLiteral("Egyedi"));
-    addEntry(m, hiv("MNU_Szamf_Csop", off, co, 3), QStringLiteral("Csoportos"));
-
-    m = addTopMenu(QStringLiteral("MNU_LIST_Kifiz"), QStringLiteral("Kifizetési listák"));
-    addEntry(m, win("MNU_LIST_Kifiz_Berlap", off, co, "TList_BerlapForm"), QStringLiteral("Bérlap"));
-    addEntry(m, win("MNU_LIST_Kifiz_Jogcimenkent", off, co, "TList_JogcimForm"),
-             QStringLiteral("Listázás jogcímenként"));
-    addEntry(m, win("MNU_LIST_Kifiz_MNYP", hid, none, "TList_MNYPForm"),
-             QStringLiteral("Magán-nyugdíjpénztári lista"));
-    addEntry(m, win("MNU_LIST_Kifiz_Cimletjegyz", off, co, "TList_CimletjegyzForm"),
-             QStringLiteral("Címletjegyzék"));
-    addEntry(m, win("MNU_LIST_Kifiz_MNYPbevall", hid, none, "TList_MNYPbevallForm"),
-             QStringLiteral("Magán-nyugdíjpénztári tagdíjbevallás"));
-    addEntry(m, win("MNU_LIST_Kifiz_EVMNYPbevall", hid, none, "TList_EVMNYPbevallForm"),
-             QStringLiteral("EV Magán-nyugdíjpénztári tagdíjbevallás"));
-    addEntry(m, win("MNU_LIST_Kifiz_Kifiz", off, co, "TList_KifizForm"), QStringLiteral("Kifizetési lista"));
-    addEntry(m, win("MNU_LIST_Kifiz_KifizJarul", off, co, "TList_KifizJarulForm"),
-             QStringLiteral("Kifizetési lista levonásokkal"));
-
-    m = addTopMenu(QStringLiteral("MNU_LIST_Ossz"), QStringLiteral("Összesítő listák"));
-    addEntry(m, win("MNU_LIST_Ossz_Jogc", off, co, "TList_JogcimOsszForm"),
-             QStringLiteral("Jogcím összesítő"));
-    addEntry(m, win("MNU_LIST_Ossz_Jarul", off, co, "TList_JarulOsszForm"),
-             QStringLiteral("Járulék összesítő"));
-    addEntry(m, win("MNU_LIST_Ossz_KoltsFel", hid, none, "TList_KoltsFelosztForm"),
-             QStringLiteral("Költségfelosztás"));
-    addEntry(m, win("MNU_LIST_Ossz_BevalSeg", off, co, "TList_BevalSegForm"),
-             QStringLiteral("Bevallás ") + year + QStringLiteral(". segédlet"));
-    addEntry(m, win("MNU_LIST_Ossz_BevEll", off, co, "TList_BevEllForm"),
-             QStringLiteral("Bevallás ellenőrző - Utalandó tételek"));
-    addEntry(m, win("MNU_LIST_Ossz_FokFel", off, co, "TList_FokfelForm"), QStringLiteral("Főkönyvi feladás"));
-    addEntry(m, win("MNU_LIST_Ossz_UtalTetel", hid, none, "TList_UtalTetelForm"),
-             QStringLiteral("Utalandó tételek"));
-    addEntry(m, win("MNU_LIST_Ossz_MunkidoKedvOssz", off, co, "TList_MunkidoKedvOsszForm"),
-             QStringLiteral("Munkaidő kedvezmény összesítő"));
-    addEntry(m, win("MNU_LIST_Ossz_Stat", off, co, "TList_StatForm"), QStringLiteral("Munkaügyi adatok"));
-
-    m = addTopMenu(QStringLiteral("MNU_LIST_Eseti"), QStringLiteral("Eseti listák"));
-    addEntry(m, win("MNU_LIST_Eseti_Adatlap", off, co, "TList_AdatlapForm"), QStringLiteral("Adatlap"));
-    addEntry(m, win("MNU_LIST_Eseti_Berkart", off, co, "TList_BerkartonForm"), QStringLiteral("Bérkarton"));
-    addEntry(m, win("MNU_LIST_Eseti_Foglig", off, co, "TList_FogligForm"),
-             QStringLiteral("Foglalkoztatói igazolás"));
-    addEntry(m, win("MNU_LIST_Eseti_Szab", off, co, "TList_SzabForm"), QStringLiteral("Szabadság lista"));
-    addEntry(m, win("MNU_LIST_Eseti_SzabKeretFelh", off, co, "TList_SzabKerFelhForm"),
-             QStringLiteral("Szabadság keret felhasználás"));
-    addEntry(m, win("MNU_LIST_Eseti_NYENYI", off, co, "TList_NYENYIForm"), QStringLiteral("NYENYI ") + year);
-    addEntry(m, win("MNU_LIST_Eseti_Munkig", off, co, "TList_MunkigForm"),
-             QStringLiteral("Munkáltatói igazolás"));
-    addEntry(m, win("MNU_LIST_Eseti_MunkidoKedv", off, co, "TList_MunkidoKedvForm"),
-             QStringLiteral("Munkaidő kedvezmény"));
-    addEntry(m, win("MNU_LIST_Eseti_PenztarVal", hid, none, "TList_PenztarAdatszForm"),
-             QStringLiteral("Adatszolgáltatás a pénztártagok pénztárválasztásáról"));
-    addEntry(m, win("MNU_LIST_Eseti_EKHO", off, co, "TList_EKHOigazolasForm"),
-             QStringLiteral("EKHO igazolás"));
-    addEntry(m, win("MNU_LIST_Eseti_EFO", off, co, "TList_EFOigazolasForm"), QStringLiteral("EFO igazolás"));
-
-    m = addTopMenu(QStringLiteral("MNU_Szerviz"), QStringLiteral("Szerviz"));
-    addEntry(m, win("MNU_Szerviz_Naptar", on, none, "TSzervizNaptarForm"), QStringLiteral("Naptár"));
-    addEntry(m, win("MNU_Szerviz_EK", off, co, "TSzervizErtekkeszletForm"),
-             QStringLiteral("Értékkészlet karbantartás"));
-    addSeparator(m, QStringLiteral("N8"));
-    addEntry(m, svc("MNU_ProgParam", Does::Params), QStringLiteral("Program paraméterek"));
-    addEntry(m, svc("MNU_ProgNaploz", Does::Log), QStringLiteral("Program állapotának naplózása"));
-    addSeparator(m, QString());
-    addEntry(m, win("MNU_Szerviz_CsalkedvNyil", off, co, "TList_CsalkedvNyilForm"),
-             QStringLiteral("Családi kedvezmény nyilatkozat"));
-    addEntry(m, win("MNU_Szerviz_AdoelolegElsoHazasNyil", off, co, "TList_AdoelolegElsoHazasNyilForm"),
-             QStringLiteral("Első házas kedvezmény nyilatkozat"));
-    addEntry(m, win("MNU_Szerviz_AdoelolegSzamNyil", off, co, "TList_AdoelolegSzamNyilForm"),
-             QStringLiteral("Adóelőleg számítás nyilatkozat"));
-    addEntry(m, win("MNU_Szerviz_AdoelolegKedvNyil", off, co, "TList_AdoelolegKedvNyilForm"),
-             QStringLiteral("Adóelőleg kedvezmény nyilatkozat"));
-    addSeparator(m, QStringLiteral("N3"));
-    addEntry(m, win("MNU_Szerviz_UtTetKarb", off, co, "TUtalModForm"),
-             QStringLiteral("Utalandó tételek karbantartása"));
-    addEntry(m, win("MNU_Szerviz_NyugPKarb", hid, none, "TNyugPModForm"),
-             QStringLiteral("Nyugdíjpénztárak karbantartása"));
-    addSeparator(m, QStringLiteral("N5"));
-    addEntry(m, win("MNU_Szerviz_BankiUt", off, co, "TBankiUtForm"), QStringLiteral("Banki utalás - OTP"));
-    addEntry(m, win("MNU_Szerviz_BankiUtMKB", off, co, "TBankiUtMKBForm"),
-             QStringLiteral("Munkabér átutalás - MKB"));
-    addEntry(m, win("MNU_Szerviz_BankiUtBPB", off, co, "TBankiUtBPBForm"),
-             QStringLiteral("Munkabér utalás - BPB"));
-    addEntry(m, win("MNU_Szerviz_EvgyONYPadatsz", off, co, "TEvgyONYPadatszolgForm"),
-             QStringLiteral("Évgyűrűk ÖNYP adatszolgáltatás"));
-    addEntry(m, win("MNU_Szerviz_MNYPadatszolg", hid, none, "TMNYPadatszolgForm"),
-             QStringLiteral("MNYP adatszolgáltatás"));
-    addEntry(m, win("MNU_Szerviz_NYENYIadatszolg", hid, none, "TNYENYIadatszolgForm"),
-             QStringLiteral("NYENYI adatszolgáltatás"));
-    addSeparator(m, QStringLiteral("N4"));
-    addEntry(m, win("MNU_Szerviz_Jav", Start::HiddenEnabled, none, "TSzervizJavForm"),
-             QStringLiteral("Javítás"));
-    addSeparator(m, QStringLiteral("N9"));
-    addEntry(m, hiv("MNU_Szerviz_Ment", on, none, 4), QStringLiteral("Mentés"));
-
-    m = addTopMenu(QStringLiteral("MNU_Ado"), QStringLiteral("Adó"));
-    addEntry(m, win("MNU_Ado_Nyil", off, co, "TList_NyilatForm"), QStringLiteral("Nyilatkozat"));
-    addSeparator(m, QStringLiteral("N6"));
-    addEntry(m, win("MNU_Ado_M30ossz", off, tb, "TAdo_M30osszForm", {QStringLiteral("M30")}),
-             QStringLiteral("M30 összesítés"));
-    addEntry(m, win("MNU_Ado_M30mod", off, tb, "TAdo_M30modForm", {QStringLiteral("M30")}),
-             QStringLiteral("M30 módosítás"));
-    addEntry(m, win("MNU_Ado_K30ossz", hid, tb, "TAdo_K30osszForm", k3032),
-             QStringLiteral("K30,32 összesítés"));
-    addEntry(m, win("MNU_Ado_K30mod", hid, tb, "TAdo_K30modForm", k3032), QStringLiteral("K30 módosítás"));
-    addEntry(m, win("MNU_Ado_K32mod", hid, tb, "TAdo_K32modForm", k3032), QStringLiteral("K32 módosítás"));
-    addEntry(m, win("MNU_Ado_LIST_M30", off, tb, "TList_M30Form", {QStringLiteral("M30")}),
-             QStringLiteral("M30 lista"));
-    addEntry(m, win("MNU_Ado_LIST_K30", hid, tb, "TList_K30Form", k3032), QStringLiteral("K30,32 lista"));
-    addEntry(m, win("MNU_Ado_AdatszolgK", hid, Rule::Never, "TAdo_AdatszolgForm"),
-             QStringLiteral("Adatszolgáltatás K30,32"));
-    addSeparator(m, QStringLiteral("N7"));
-    addEntry(m, win("MNU_Ado_NyilRog", off, tb, "TAdo_NyilatRogForm", {QStringLiteral("Nyilat")}),
-             QStringLiteral("Nyilatkozat rögzítése"));
-    addEntry(m, win("MNU_Ado_Gyerm", off, tb, "TAdo_M292modForm", {QStringLiteral("M292")}),
-             QStringLiteral("Gyermekek"));
-    addEntry(m, win("MNU_Ado_Adost", hid, tb, "TAdo_M294modForm", {QStringLiteral("M294")}),
-             QStringLiteral("Adóstárs"));
-    addEntry(m, win("MNU_Ado_M29ossz", off, tb, "TAdo_M29osszForm", {QStringLiteral("M29")}),
-             QStringLiteral("M29 összesítés"));
-    addEntry(m, win("MNU_Ado_M29mod", off, tb, "TAdo_M29modForm", {QStringLiteral("M29")}),
-             QStringLiteral("M29 módosítás"));
-    addEntry(m, win("MNU_Ado_LIST_M29", off, tb, "TList_M29Form", {QStringLiteral("M29")}),
-             QStringLiteral("M29 lista"));
-    addEntry(m, win("MNU_Ado_AdatszolgM", off, co, "TAdo_AdatszolgForm"),
-             QStringLiteral("Adatszolgáltatás M29"));
-
-    m = addTopMenu(QStringLiteral("MNU_MAdo"), QStringLiteral("Havi adó"));
-    m->menuAction()->setEnabled(false);  // until a company with every monthly-return table is open
-    addEntry(m, win("MNU_MAdo_MABosszesites", on, none, "TMABosszesitesForm"),
-             yy + QStringLiteral("08M összesítés"));
-    addEntry(m, win("MNU_MAdo_MABmod", on, none, "TMABForm"), yy + QStringLiteral("08M módosítás"));
-    addEntry(m, win("MNU_MAdo_MABOSZosszesites", on, none, "TMABOSZosszesitesForm"),
-             yy + QStringLiteral("08A összesítés"));
-    addEntry(m, win("MNU_MAdo_MABOSZmod", on, none, "TMABOSZForm"), yy + QStringLiteral("08A módosítás"));
-    addEntry(m, win("MNU_MAdo_MABadatsz", on, none, "TMABadatszForm"), QStringLiteral("Adatszolgáltatás"));
-    addEntry(m, win("MNU_MAdo_MABEVadatsz", on, none, "TMABEVadatszForm"),
-             QStringLiteral("EV adatszolgáltatás"));
-    addEntry(m, win("MNU_MAdo_MABadatszSzakkepzesi", hid, none, "TMABadatszSzakkepzesiForm"),
-             QStringLiteral("Szakképzési hozzájárulás"));
-
-    m = addTopMenu(QStringLiteral("MNU_Segitseg"), QStringLiteral("Segítség"));
-    addEntry(m, svc("MNU_Segits_Sugo", Does::Help), QStringLiteral("Súgó"));
-
+        e.name = name;
+        e.does = row.does;
+        if (row.does == Does::Separator) {
+            e.action = menu->addSeparator();
+            e.action->setObjectName(name);
+            entries_.push_back(e);
+            continue;
+        }
+        e.start = row.start;
+        e.rule = row.rule;
+        e.kind = row.kind;
+        e.window = row.does == Does::FormHiv ? FormHivWindowName(row.kind) : QString::fromLatin1(row.window);
+        if (row.tables) e.tables = QString::fromLatin1(row.tables).split(QLatin1Char(','));
+        e.allowed = e.start == Start::Enabled || e.start == Start::HiddenEnabled;
+        e.action = menu->addAction(caption);
+        e.action->setObjectName(name);
+        e.action->setVisible(e.start != Start::Hidden && e.start != Start::HiddenEnabled);
+        connect(e.action, &QAction::triggered, this, [this, name] {
+            if (Entry* en = entry(name)) triggered(*en);
+        });
+        entries_.push_back(e);
+    }
     refreshAll();
 }
 
@@ -479,6 +422,7 @@ void TFomenuForm::triggered(const Entry& e) {
             case Does::Help:
                 ShowHelp(this);
                 break;
+            case Does::Menu:
             case Does::Separator:
                 break;
         }

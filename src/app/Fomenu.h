@@ -21,6 +21,7 @@ class QPushButton;
 namespace dv {
 
 class EngineStartupServices;
+class TDM1;
 
 // The registry names FormHiv opens, by kind. The payroll window registers itself twice, once per mode
 // ("TSzamfejtForm(0)" single employee, "TSzamfejtForm(1)" a workplace's employees).
@@ -29,9 +30,10 @@ QString FormHivWindowName(int kind);
 class TFomenuForm : public QMainWindow, private StartupHost {
     Q_OBJECT
 public:
-    // services: the start-up steps (not owned); nullptr: the engine's own, with the company windows
-    // opened through the registry.
-    explicit TFomenuForm(StartupServices* services = nullptr, QWidget* parent = nullptr);
+    // dm: the program's data module, which the start-up binds and checks. services: the start-up steps
+    // (not owned); nullptr: the engine's own over dm, with the company windows opened through the
+    // registry.
+    explicit TFomenuForm(TDM1& dm, StartupServices* services = nullptr, QWidget* parent = nullptr);
     ~TFomenuForm() override;
 
     // The start-up sequence; runs once, queued after the window is first shown. Public so that a
@@ -60,6 +62,24 @@ public:
 
     EngineStartupServices* engineServices() const { return ownServices_.get(); }
 
+    // The menu as one table: each row a top-level menu, an entry or a separator.
+    enum class Start { Enabled, Disabled, Hidden, HiddenEnabled };
+    // When an entry is live beyond its start: always, with a company open, with its tax-form tables
+    // there, never.
+    enum class Rule { None, Company, Tables, Never };
+    enum class Does { Menu, Window, FormHiv, Exit, Params, Log, Help, Separator };
+    struct MenuRow {
+        const char* name;     // component name
+        const char* caption;  // UTF-8
+        Does does;
+        Start start = Start::Enabled;
+        Rule rule = Rule::None;
+        const char* window = nullptr;  // registry name of a window entry
+        int kind = -1;                 // FormHiv kind
+        const char* tables = nullptr;  // the tax-form tables of a Tables entry, comma separated
+    };
+    static const std::vector<MenuRow>& menuTable();
+
 signals:
     void programEndRequested();
 
@@ -68,9 +88,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Start { Enabled, Disabled, Hidden, HiddenEnabled };
-    enum class Rule { None, Company, Tables, Never };
-    enum class Does { Window, FormHiv, Exit, Params, Log, Help, Separator };
     struct Entry {
         QAction* action = nullptr;
         QString name;
@@ -85,9 +102,6 @@ private:
 
     void buildPanels();
     void buildMenu();
-    QMenu* addTopMenu(const QString& name, const QString& caption);
-    void addEntry(QMenu* menu, Entry entry, const QString& caption);
-    void addSeparator(QMenu* menu, const QString& name);
     void triggered(const Entry& entry);
     void refreshEntry(Entry& entry);
     void refreshAll();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 #include "core/Catalogue.h"
 #include "platform/base/Dates.h"
@@ -13,8 +12,6 @@
 namespace dv {
 
 namespace {
-
-TDM1* g_dm1 = nullptr;
 
 const char* const kRxMemory1Order = "SF_DGTORZSSZAM;SF_HONAP;SF_KIFIZDAT;SF_JCKOD;SF_SORSZAM;SF_RJSORSZAM";
 
@@ -417,28 +414,6 @@ bool TDM1::MABOSZFilter(DataSet& ds) {
                          SourceField(TableMABOSZ, QLatin1String(name), what)))
             return false;
     return true;
-}
-
-// ---- the program-wide instance ----------------------------------------------------------------------------
-
-TDM1& DM1() {
-    if (!g_dm1) throw std::logic_error("the data module has not been created");
-    return *g_dm1;
-}
-
-bool HasDM1() {
-    return g_dm1 != nullptr;
-}
-
-TDM1& CreateDM1() {
-    if (g_dm1) throw std::logic_error("the data module exists already");
-    g_dm1 = new TDM1();
-    return *g_dm1;
-}
-
-void DestroyDM1() {
-    delete g_dm1;
-    g_dm1 = nullptr;
 }
 
 }  // namespace dv

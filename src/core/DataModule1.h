@@ -134,7 +134,7 @@ public:
     bool MABOSZFilter(DataSet& ds);
 
     // One of the filters above as the engine's record-filter callback:
-    //   DM1().TableRJogcim.setFilterRecord(DM1().recordFilter(&TDM1::KifizFilter));
+    //   dm.TableRJogcim.setFilterRecord(dm.recordFilter(&TDM1::KifizFilter));
     using FilterMethod = bool (TDM1::*)(DataSet&);
     std::function<bool(DataSet&)> recordFilter(FilterMethod method);
 
@@ -162,26 +162,6 @@ private:
     std::vector<Table*> tables_;
     std::vector<Table*> closeOrder_;
     std::vector<DataSourceLink*> sources_;
-};
-
-// The program-wide instance. DM1() throws std::logic_error while there is none.
-TDM1& DM1();
-bool HasDM1();
-TDM1& CreateDM1();  // std::logic_error when one exists already
-void DestroyDM1();
-
-// Creates the program-wide instance for a scope (the application's run, a test).
-class DM1Scope {
-public:
-    DM1Scope() : dm_(&CreateDM1()) {}
-    ~DM1Scope() { DestroyDM1(); }
-    DM1Scope(const DM1Scope&) = delete;
-    DM1Scope& operator=(const DM1Scope&) = delete;
-    TDM1& operator*() const { return *dm_; }
-    TDM1* operator->() const { return dm_; }
-
-private:
-    TDM1* dm_;
 };
 
 // Codes compare as text, byte by byte: a shorter code sorts before its extensions ("327" < "3271").

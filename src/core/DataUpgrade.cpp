@@ -166,8 +166,4 @@ void UpgradeCompanyData(TDM1& dm) {
     TestOpen(dm.TableNyugP, true);
 }
 
-void UpgradeCompanyData() {
-    UpgradeCompanyData(DM1());
-}
-
 }  // namespace dv

@@ -13,7 +13,5 @@ namespace dv {
 class TDM1;
 
 void UpgradeCompanyData(TDM1& dm);
-// On the program-wide data module.
-void UpgradeCompanyData();
 
 }  // namespace dv

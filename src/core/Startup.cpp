@@ -143,35 +143,8 @@ StartupOutcome RunStartupSequence(StartupServices& services, StartupHost& host) 
 
 // ---------------------------------------------------------------------------------------------------
 
-const QStringList& StartupCheckTables() {
-    static const QStringList names = {
-        QStringLiteral("Ertekkeszlet"), QStringLiteral("NyugP.DB"),     QStringLiteral("KifHely"),
-        QStringLiteral("MHely"),        QStringLiteral("Dolgozo"),      QStringLiteral("Jogcim"),
-        QStringLiteral("RJogcim"),      QStringLiteral("Szamfejt"),     QStringLiteral("Cegek"),
-        QStringLiteral("Naptar"),       QStringLiteral("FokFel"),       QStringLiteral("FEOR"),
-        QStringLiteral("Utal"),         QStringLiteral("Hozzatartozo"),
-    };
-    return names;
-}
-
-void CheckYearTables() {
-    AddColumnIfMissing(CurrentAlias(), QStringLiteral("FokFel"), QStringLiteral("FF_SFMUNKSZAM"),
-                       QStringLiteral("CHAR(6)"));
-    for (const QString& name : StartupCheckTables()) {
-        Table t;
-        t.setDatabaseName(CurrentAlias());
-        t.setTableName(name);
-        t.setDeclaredFields(CatalogueTable(CatalogueBaseName(name)));
-        t.open();
-        t.close();
-    }
-}
-
-EngineStartupServices::EngineStartupServices(TDM1* dm) : dm_(dm) {
-    if (dm_)
-        blockA = [dm] { TestOpenStartupTables(*dm); };
-    else
-        blockA = CheckYearTables;
+EngineStartupServices::EngineStartupServices(TDM1& dm) : dm_(dm) {
+    blockA = [&dm] { TestOpenStartupTables(dm); };
 }
 EngineStartupServices::~EngineStartupServices() = default;
 
@@ -205,13 +178,7 @@ void EngineStartupServices::prepareTables() {
 }
 
 void EngineStartupServices::openValueSets() {
-    if (dm_) {
-        valueSets_ = &dm_->TableErtekkeszlet;
-    } else {
-        ownValueSets_ = std::make_unique<Table>();
-        ownValueSets_->setDeclaredFields(CatalogueTable(QStringLiteral("Ertekkeszlet")));
-        valueSets_ = ownValueSets_.get();
-    }
+    valueSets_ = &dm_.TableErtekkeszlet;
     valueSets_->close();
     valueSets_->setDatabaseName(CurrentAlias());
     valueSets_->setTableName(QStringLiteral("Ertekkeszlet"));
@@ -245,15 +212,10 @@ void EngineStartupServices::closeValueSets() {
 }
 
 namespace {
-// The company table as the start-up reads it: the data module's handle when there is one.
+// The company table as the start-up reads it: opened for the one question and closed again.
 template <typename Fn>
-auto withCompanies(TDM1* dm, Fn fn) {
-    Table own;
-    Table& t = dm ? dm->TableCegek : own;
-    if (!dm) {
-        t.setDatabaseName(CurrentAlias());
-        t.setTableName(QStringLiteral("Cegek"));
-    }
+auto withCompanies(TDM1& dm, Fn fn) {
+    Table& t = dm.TableCegek;
     t.open();
     struct Closer {
         Table& t;

@@ -72,13 +72,13 @@ QString ReducedModeText(const QString& head, const QString& error);
 // are replaceable functions, set by whoever provides them.
 class EngineStartupServices : public StartupServices {
 public:
-    // With the data module, block A binds and upgrades its handles, and the value sets and the companies
-    // are read through its TableErtekkeszlet and TableCegek; without it, own handles on the alias.
-    explicit EngineStartupServices(TDM1* dm = nullptr);
+    // Block A binds and upgrades the data module's handles; the value sets and the companies are read
+    // through its TableErtekkeszlet and TableCegek.
+    explicit EngineStartupServices(TDM1& dm);
     ~EngineStartupServices() override;
 
-    // Replaceable steps. Defaults: block A test-opens the common tables and templates against the
-    // catalogue; the company switch and the windows do nothing (not there yet).
+    // Replaceable steps. Defaults: block A as above; the company switch and the windows do nothing
+    // (not there yet).
     std::function<void()> blockA;
     std::function<void(const QString& code)> selectCompanyStep;
     std::function<void()> companyMaintenanceStep;
@@ -101,16 +101,8 @@ public:
     void showCompanySelection() override;
 
 private:
-    TDM1* dm_ = nullptr;
-    std::unique_ptr<Table> ownValueSets_;
+    TDM1& dm_;
     Table* valueSets_ = nullptr;
 };
-
-// Block A over the engine alone: adds the ledger table's workplace column when missing and opens and
-// closes, in order, every common table and company template with the catalogue's fields, so that a
-// damaged table raises here instead of in the middle of a function.
-void CheckYearTables();
-// The tables CheckYearTables opens, in order.
-const QStringList& StartupCheckTables();
 
 }  // namespace dv

@@ -80,8 +80,4 @@ void TestOpenStartupTables(TDM1& dm) {
     }
 }
 
-void TestOpenStartupTables() {
-    TestOpenStartupTables(DM1());
-}
-
 }  // namespace dv

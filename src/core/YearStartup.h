@@ -2,7 +2,7 @@
 // What the program does with the year database when it starts, before any company is chosen. The main
 // window calls these in order and turns their failures into its own messages:
 //   if (!PrepareYearDatabase()) { "Nem létező Alias!"; end }
-//   try { TestOpenStartupTables(DM1()); } catch (...) { reduced mode }
+//   try { TestOpenStartupTables(dataModule); } catch (...) { reduced mode }
 // No window is touched here.
 
 #include <QStringList>
@@ -24,7 +24,5 @@ const QStringList& StartupTestOpenTables();
 // the templates, upgrades the templates, and then clears the names of the per-company handles so that
 // no company's table is reachable before a company is opened. Throws on any failure.
 void TestOpenStartupTables(TDM1& dm);
-// On the program-wide data module.
-void TestOpenStartupTables();
 
 }  // namespace dv

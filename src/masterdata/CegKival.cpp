@@ -19,10 +19,11 @@
 
 namespace dv {
 
-TCegKivalForm::TCegKivalForm(QWidget* owner) : Form(owner) {
+TCegKivalForm::TCegKivalForm(const CompanyWindowServices& services, QWidget* owner)
+    : Form(owner), services_(services) {
     setObjectName(QStringLiteral("CegKivalForm"));
     setWindowTitle(QStringLiteral("Törzskezelés/Cég kiválasztása"));
-    companies_ = CompanyListOrOwn(own_);
+    companies_ = &services_.companies();
     // Only browsed here; the handle is writable again when the window closes.
     if (companies_->active()) companies_->close();
     companies_->setReadOnly(true);
@@ -104,7 +105,7 @@ void TCegKivalForm::OKClick() {
         ShowMessage(NoCompanyText());
         return;
     }
-    const auto& select = CompanyServices().selectCompany;
+    const auto& select = services_.selectCompany;
     if (select && select(code)) accept();
 }
 
@@ -114,7 +115,7 @@ bool TCegKivalForm::formKeyDown(QKeyEvent* event) {
         return true;
     }
     if (event->key() != Qt::Key_F2) return false;
-    PickCompanyInto(*companies_, this);
+    PickCompanyInto(services_, this);
     return true;
 }
 

@@ -11,11 +11,12 @@ namespace dv {
 
 class DataFieldBinding;
 class Table;
+struct CompanyWindowServices;
 
 class TCegKivalForm : public Form {
     Q_OBJECT
 public:
-    explicit TCegKivalForm(QWidget* owner = nullptr);
+    explicit TCegKivalForm(const CompanyWindowServices& services, QWidget* owner = nullptr);
     ~TCegKivalForm() override;
 
     Table& companies() { return *companies_; }
@@ -31,8 +32,8 @@ protected:
 
 private:
     void move(int how);
-    Table* companies_ = nullptr;  // the data module's company list, or own_
-    std::unique_ptr<Table> own_;
+    const CompanyWindowServices& services_;
+    Table* companies_ = nullptr;  // the data module's company list
     std::vector<std::unique_ptr<DataFieldBinding>> bindings_;
 };
 

@@ -39,11 +39,6 @@ void CompanyContext::changed() {
         l.second();
 }
 
-CompanyContext& CurrentCompany() {
-    static CompanyContext context;
-    return context;
-}
-
 bool IsCompanyCode(const QString& code) {
     if (code.size() != 3) return false;
     for (QChar c : code)

@@ -1,5 +1,5 @@
 #pragma once
-// The open company, kept in one place. The company switch sets it; reports, services, the program log
+// The open company, kept in one place (main owns it). The company switch sets it; reports, services, the program log
 // and the main window's labels read it from here instead of taking the code back out of a table
 // handle's name or a label's text.
 
@@ -32,9 +32,6 @@ private:
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextListener_ = 1;
 };
-
-// The program-wide context.
-CompanyContext& CurrentCompany();
 
 // A company code is exactly three digits ("001", "042", "123"): every company table name and every
 // form that reads the code back expects that width.

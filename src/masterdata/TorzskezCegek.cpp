@@ -48,11 +48,12 @@ const Jump kJumps[] = {
 
 }  // namespace
 
-TTorzskezCegekForm::TTorzskezCegekForm(QWidget* owner) : MasterDataForm(owner) {
+TTorzskezCegekForm::TTorzskezCegekForm(const CompanyWindowServices& services, QWidget* owner)
+    : MasterDataForm(owner), services_(services) {
     setObjectName(QStringLiteral("TorzskezCegekForm"));
     setWindowTitle(QStringLiteral("Törzskezelés/Cégek"));
 
-    companies_ = CompanyListOrOwn(own_);
+    companies_ = &services_.companies();
     companies_->open();
     setDataSet(companies_);
 
@@ -281,7 +282,7 @@ void TTorzskezCegekForm::deleteRecord() {
 }
 
 void TTorzskezCegekForm::browsePickList() {
-    PickCompanyInto(*companies_, this);
+    PickCompanyInto(services_, this);
 }
 
 void TTorzskezCegekForm::enterJump(QWidget* field, int tag) {

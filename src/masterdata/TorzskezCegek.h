@@ -16,11 +16,12 @@ namespace dv {
 
 class MaskEdit;
 class Table;
+struct CompanyWindowServices;
 
 class TTorzskezCegekForm : public MasterDataForm {
     Q_OBJECT
 public:
-    explicit TTorzskezCegekForm(QWidget* owner = nullptr);
+    explicit TTorzskezCegekForm(const CompanyWindowServices& services, QWidget* owner = nullptr);
     ~TTorzskezCegekForm() override;
 
     Table& companies() { return *companies_; }
@@ -49,8 +50,8 @@ private:
     ValueLineEdit* addEdit(QWidget* page, const QString& field, const QString& label, int tag = 0);
     void buildPage(int index, const QString& title, const QString& prefix, int lastTag);
 
-    Table* companies_ = nullptr;  // the data module's company list, or own_
-    std::unique_ptr<Table> own_;
+    const CompanyWindowServices& services_;
+    Table* companies_ = nullptr;  // the data module's company list
     QString nextCode_;
     QTabWidget* pages_ = nullptr;
     QCheckBox* kiva_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include "app/Fomenu.h"
 #include "core/Catalogue.h"
@@ -156,14 +157,14 @@ protected:
 
     // Creates the window, shows it and lets the queued start-up run.
     TFomenuForm& start(StartupServices* services = nullptr) {
-        window = std::make_unique<TFomenuForm>(services);
+        window = std::make_unique<TFomenuForm>(dm, services);
         window->resize(1024, 768);
         window->show();
         QApplication::processEvents();
         return *window;
     }
     TFomenuForm& create() {
-        window = std::make_unique<TFomenuForm>();
+        window = std::make_unique<TFomenuForm>(dm);
         return *window;
     }
 
@@ -232,32 +233,15 @@ protected:
         t.close();
     }
 
+    TDM1 dm;  // the program's data module, as main hands it to the window
     test::RecordingPrompter prompts;
     std::unique_ptr<TFomenuForm> window;
     QStringList opened;
 };
 
-// The start-up runs the same with the program's data module (its handles bound, upgraded and used for
-// the value sets and the companies) as with handles of its own.
-class FomenuStartupTest : public FomenuTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        FomenuTest::SetUp();
-        if (GetParam()) dataModule = std::make_unique<DM1Scope>();
-    }
-    void TearDown() override {
-        FomenuTest::TearDown();
-        dataModule.reset();
-    }
-    std::unique_ptr<DM1Scope> dataModule;
-};
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(DataModule, FomenuStartupTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "WithDataModule" : "OwnHandles"; });
-
-TEST_P(FomenuStartupTest, FreshHomeCreatesTheYearDatabaseAndStoresTheTypedNameUntrimmed) {
+TEST_F(FomenuTest, FreshHomeCreatesTheYearDatabaseAndStoresTheTypedNameUntrimmed) {
     prompts.answerInput(QStringLiteral("  Kiss Anna "));
     TFomenuForm& w = start();
     EXPECT_TRUE(w.startupRan());
@@ -294,7 +278,7 @@ TEST_F(FomenuTest, NoUserNameEndsTheProgram) {
     }
 }
 
-TEST_P(FomenuStartupTest, StoredNameWithBlanksIsUsedUnchanged) {
+TEST_F(FomenuTest, StoredNameWithBlanksIsUsedUnchanged) {
     prepareYear();
     setUserName(QStringLiteral(" Nagy Béla  "));
     addCompany(QStringLiteral("001"));
@@ -308,7 +292,7 @@ TEST_P(FomenuStartupTest, StoredNameWithBlanksIsUsedUnchanged) {
     EXPECT_EQ(opened, QStringList{QStringLiteral("TCegKivalForm")});
 }
 
-TEST_P(FomenuStartupTest, SingleCompanyIsOpenedDirectly) {
+TEST_F(FomenuTest, SingleCompanyIsOpenedDirectly) {
     prepareYear();
     setUserName(QStringLiteral("Nagy Béla"));
     addCompany(QStringLiteral("004"));
@@ -334,7 +318,7 @@ TEST_F(FomenuTest, CompanyMadeInTheMaintenanceWindowIsOpened) {
     EXPECT_EQ(selected, QStringList{QStringLiteral("009")});
 }
 
-TEST_P(FomenuStartupTest, DamagedTemplateTableGivesReducedMode) {
+TEST_F(FomenuTest, DamagedTemplateTableGivesReducedMode) {
     prepareYear();
     Database::open(YearFolder())->exec(QStringLiteral("ALTER TABLE Dolgozo DROP COLUMN DG_TAJSZ"));
     prompts.answerInput(QStringLiteral("Kiss Anna"));
@@ -640,8 +624,14 @@ TEST_F(FomenuTest, ScreenshotAfterStartup) {
     const QPixmap shot = w.grab();
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(shot.size(), w.size());
-    const QString path = QDir::temp().filePath(QStringLiteral("dovrima-fomenu-screenshot.png"));
-    ASSERT_TRUE(shot.save(path));
+    // A name of its own: parallel runs of the suite share the temporary folder. The file is kept so
+    // that the screenshot can be looked at.
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("dovrima-fomenu-XXXXXX.png")));
+    file.setAutoRemove(false);
+    ASSERT_TRUE(file.open());
+    const QString path = file.fileName();
+    ASSERT_TRUE(shot.save(&file, "PNG"));
+    file.close();
     std::printf("Screenshot of the main window: %s\n", path.toLocal8Bit().constData());
 }
 

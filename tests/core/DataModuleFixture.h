@@ -88,8 +88,7 @@ protected:
     void TearDown() override { db.reset(); }
 
     RecordingPrompter prompts;
-    DM1Scope scope;
-    TDM1& dm = *scope;
+    TDM1 dm;
     std::shared_ptr<Database> db;
 };
 

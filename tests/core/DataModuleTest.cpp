@@ -548,13 +548,3 @@ TEST(CodeComparison, BytewiseWithShorterCodesFirst) {
             << c.a << " vs " << c.b;
 }
 
-TEST(ProgramWideModule, OneInstanceAtATime) {
-    EXPECT_FALSE(HasDM1());
-    EXPECT_THROW(DM1(), std::logic_error);
-    {
-        DM1Scope scope;
-        EXPECT_EQ(&DM1(), &*scope);
-        EXPECT_THROW(CreateDM1(), std::logic_error);
-    }
-    EXPECT_FALSE(HasDM1());
-}

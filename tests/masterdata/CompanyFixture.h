@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/Catalogue.h"
+#include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "core/YearDatabase.h"
 #include "masterdata/CompanyServices.h"
@@ -28,9 +29,8 @@ protected:
         folder = YearFolder();
         ASSERT_TRUE(CreateYearDatabaseIfMissing(folder));
         db = Database::open(folder);
-        CompanyServices().databaseName = folder;
+        dm.BindAll(folder);
     }
-    void TearDown() override { CompanyServices() = CompanyWindowServices{}; }
 
     // A company as the window posts it: its row and its table set.
     void addCompany(const QString& code, const QString& name = QString()) {
@@ -70,6 +70,9 @@ protected:
     QString folder;
     std::shared_ptr<Database> db;
     RecordingPrompter prompts;
+    // What the shell hands the company windows: the data module and the services over it.
+    TDM1 dm;
+    CompanyWindowServices services{dm};
 };
 
 // The main window as the switch sees it: records the latest state of everything it was told.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "CompanyFixture.h"
 #include "UiTestSupport.h"
@@ -17,6 +18,7 @@
 #include "masterdata/CegKival.h"
 #include "masterdata/CompanyContext.h"
 #include "masterdata/TorzskezCegek.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -31,7 +33,7 @@ protected:
         CompanyTest::TearDown();
     }
     TTorzskezCegekForm& open() {
-        form = CreateForm<TTorzskezCegekForm>();
+        form = CreateForm<TTorzskezCegekForm>(services);
         test::Activate(form);
         return *form;
     }
@@ -168,7 +170,7 @@ TEST_F(CompanyWindow, CommandKeysWorkOnlyWhileBrowsing) {
     key(Qt::Key_Plus);
     EXPECT_EQ(edit("CG_KOD")->valueText(), QStringLiteral("001"));
     int picks = 0;
-    CompanyServices().pickCompany = [&](Table& t) {
+    services.pickCompany = [&](Table& t) {
         ++picks;
         return t.locate(QStringLiteral("CG_KOD"), QVariant(QStringLiteral("002")));
     };
@@ -379,7 +381,7 @@ protected:
         CompanyTest::TearDown();
     }
     TCegKivalForm& open() {
-        form = CreateForm<TCegKivalForm>();
+        form = CreateForm<TCegKivalForm>(services);
         test::Activate(form);
         return *form;
     }
@@ -395,7 +397,7 @@ protected:
 
 TEST_F(SelectionWindow, OkWithoutCompanySaysSo) {
     QStringList asked;
-    CompanyServices().selectCompany = [&](const QString& c) {
+    services.selectCompany = [&](const QString& c) {
         asked << c;
         return true;
     };
@@ -411,7 +413,7 @@ TEST_F(SelectionWindow, OkOpensTheShownCompanyAndClosesOnlyWhenItOpened) {
         addCompany(QString::fromLatin1(c));
     QStringList asked;
     bool answer = false;
-    CompanyServices().selectCompany = [&](const QString& c) {
+    services.selectCompany = [&](const QString& c) {
         asked << c;
         return answer;
     };
@@ -432,18 +434,27 @@ TEST_F(SelectionWindow, OkOpensTheShownCompanyAndClosesOnlyWhenItOpened) {
     EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
-TEST_F(SelectionWindow, F2AsksThePickListWhenThereIsOne) {
-    addCompany(QStringLiteral("001"));
-    addCompany(QStringLiteral("002"));
+TEST_F(SelectionWindow, F2ChoosesFromTheProgramsPickListOrTheOneHandedIn) {
+    for (const char* c : {"001", "002", "003"})
+        addCompany(QString::fromLatin1(c));
     open();
-    key(Qt::Key_F2);  // none set: nothing happens
-    EXPECT_EQ(shownCode(), QStringLiteral("001"));
-    CompanyServices().pickCompany = [](Table& t) {
+    // None handed in: the program's company pick list over the data module; Down and Enter there.
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        DbGrid* grid = dialog->findChild<DbGrid*>();
+        ASSERT_NE(grid, nullptr);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    key(Qt::Key_F2);
+    EXPECT_EQ(shownCode(), QStringLiteral("002"));
+    services.pickCompany = [](Table& t) {
         t.last();
         return true;
     };
     key(Qt::Key_F2);
-    EXPECT_EQ(shownCode(), QStringLiteral("002"));
+    EXPECT_EQ(shownCode(), QStringLiteral("003"));
 }
 
 }  // namespace

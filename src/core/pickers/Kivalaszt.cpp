@@ -320,8 +320,7 @@ PickListSources DataModulePickListSources(TDM1& dm) {
     return s;
 }
 
-std::optional<QString> PickCompanyCode(QWidget* owner) {
-    TDM1& dm = DM1();
+std::optional<QString> PickCompanyCode(TDM1& dm, QWidget* owner) {
     Table& companies = dm.TableCegek;
     const bool wasOpen = companies.active();
     if (!wasOpen) companies.open();

@@ -34,7 +34,7 @@ class TDM1;
 PickListSources DataModulePickListSources(TDM1& dm);
 // F2 on a company code field: the company pick list (kind 7) over the data module's TableCegek;
 // the chosen CG_KOD, or nullopt after Esc. The table is left as it was found (open or closed).
-std::optional<QString> PickCompanyCode(QWidget* owner = nullptr);
+std::optional<QString> PickCompanyCode(TDM1& dm, QWidget* owner = nullptr);
 
 // What a kind follows and searches: the key fields that position the source table, the field the
 // type-ahead searches for each grid column, and the fields whose titles are carried to the copy.

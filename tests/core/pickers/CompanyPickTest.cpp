@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         const QString folder = home.file(QStringLiteral("2016"));
         ASSERT_TRUE(CreateYearDatabaseIfMissing(folder));
-        dm->BindAll(folder);
-        Table& t = dm->TableCegek;
+        dm.BindAll(folder);
+        Table& t = dm.TableCegek;
         t.open();
         for (const char* code : {"001", "002", "003"}) {
             t.append();
@@ -45,22 +45,22 @@ protected:
         });
     }
     test::RecordingPrompter prompts;
-    DM1Scope dm;
+    TDM1 dm;
 };
 
 }  // namespace
 
 TEST_F(CompanyPickTest, ChosenCompanyCodeIsReturnedAndTheTableLeftClosed) {
     pressInPickList({Qt::Key_Down, Qt::Key_Return});
-    EXPECT_EQ(PickCompanyCode(), std::optional<QString>(QStringLiteral("002")));
-    EXPECT_FALSE(dm->TableCegek.active());
+    EXPECT_EQ(PickCompanyCode(dm), std::optional<QString>(QStringLiteral("002")));
+    EXPECT_FALSE(dm.TableCegek.active());
 }
 
 TEST_F(CompanyPickTest, EscapeGivesNoCodeAndKeepsAnOpenTableWhereItWas) {
-    dm->TableCegek.open();
-    dm->TableCegek.last();
+    dm.TableCegek.open();
+    dm.TableCegek.last();
     pressInPickList({Qt::Key_Up, Qt::Key_Escape});
-    EXPECT_EQ(PickCompanyCode(), std::nullopt);
-    ASSERT_TRUE(dm->TableCegek.active());
-    EXPECT_EQ(dm->TableCegek.fieldByName(QStringLiteral("CG_KOD")).asString(), QStringLiteral("003"));
+    EXPECT_EQ(PickCompanyCode(dm), std::nullopt);
+    ASSERT_TRUE(dm.TableCegek.active());
+    EXPECT_EQ(dm.TableCegek.fieldByName(QStringLiteral("CG_KOD")).asString(), QStringLiteral("003"));
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "UiTestSupport.h"
+#include "app/CompanyWindows.h"
 #include "app/Fomenu.h"
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
@@ -17,7 +18,6 @@
 #include "masterdata/CompanyContext.h"
 #include "masterdata/CompanySwitch.h"
 #include "masterdata/CompanyTables.h"
-#include "masterdata/CompanyWindows.h"
 #include "masterdata/TorzskezCegek.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -46,14 +46,14 @@ void WhenCompanyWindowIsUp(std::function<void(TTorzskezCegekForm*)> fill, int tu
 class CompanyShell : public test::HomeTest {
 protected:
     void TearDown() override {
+        companyWindows.reset();
         window.reset();
         for (const QString& name : WindowRegistry::instance().names())
             WindowRegistry::instance().remove(name);
-        CurrentCompany().clear();
     }
     TFomenuForm& start() {
-        window = std::make_unique<TFomenuForm>();
-        RegisterCompanyWindows(*window);
+        window = std::make_unique<TFomenuForm>(dataModule);
+        companyWindows = std::make_unique<ProgramCompanyWindows>(dataModule, company, *window);
         // A tax-form window, so that its menu entry shows whether the company's table is there.
         WindowRegistry::instance().add(QStringLiteral("TAdo_M30osszForm"), [] {});
         WindowRegistry::instance().add(QStringLiteral("TAdo_M29osszForm"), [] {});
@@ -81,9 +81,11 @@ protected:
         ASSERT_EQ(PostCompany(t), CompanyPostResult::Created);
     }
 
-    DM1Scope dataModule;
+    TDM1 dataModule;
+    CompanyContext company;
     test::RecordingPrompter prompts;
     std::unique_ptr<TFomenuForm> window;
+    std::unique_ptr<ProgramCompanyWindows> companyWindows;
 };
 
 TEST_F(CompanyShell, FreshHomeEndsWithTheCreatedCompanyOpen) {
@@ -104,9 +106,9 @@ TEST_F(CompanyShell, FreshHomeEndsWithTheCreatedCompanyOpen) {
     EXPECT_EQ(w.companyCode(), QStringLiteral("001"));
     EXPECT_EQ(label("Label4"), QStringLiteral("Alfa Bt."));
     EXPECT_EQ(label("Label6"), QStringLiteral("Alfa"));
-    EXPECT_EQ(CurrentCompany().code(), QStringLiteral("001"));
-    EXPECT_EQ(DM1().TableSzamfejt.tableName(), QStringLiteral("Szamfejt_001"));
-    EXPECT_EQ(DM1().TableMAB04a.tableName(), QStringLiteral("MAB04a_001"));
+    EXPECT_EQ(company.code(), QStringLiteral("001"));
+    EXPECT_EQ(dataModule.TableSzamfejt.tableName(), QStringLiteral("Szamfejt_001"));
+    EXPECT_EQ(dataModule.TableMAB04a.tableName(), QStringLiteral("MAB04a_001"));
     for (int b = 2; b <= 5; ++b)
         EXPECT_TRUE(buttonEnabled(b)) << b;
     EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("MNU_Ado_M30ossz"))->isEnabled());
@@ -128,14 +130,13 @@ TEST_F(CompanyShell, SwitchingCompaniesAndAFailedSwitch) {
     ASSERT_EQ(w.companyCode(), QStringLiteral("001"));
     addCompany(QStringLiteral("002"), QStringLiteral("Béta Kft."));
     addCompany(QStringLiteral("003"), QStringLiteral("Gamma Zrt."));
-    CompanySwitch* sw = ProgramCompanySwitch();
-    ASSERT_NE(sw, nullptr);
+    CompanySwitch* sw = &companyWindows->companySwitch();
 
     ASSERT_TRUE(sw->SelectCompany(QStringLiteral("002")));
     EXPECT_EQ(w.companyCode(), QStringLiteral("002"));
     EXPECT_EQ(label("Label4"), QStringLiteral("Béta Kft."));
-    EXPECT_EQ(DM1().TableDolgozo.tableName(), QStringLiteral("Dolgozo_002"));
-    EXPECT_EQ(CurrentCompany().tableName(QStringLiteral("Szamfejt")), QStringLiteral("Szamfejt_002"));
+    EXPECT_EQ(dataModule.TableDolgozo.tableName(), QStringLiteral("Dolgozo_002"));
+    EXPECT_EQ(company.tableName(QStringLiteral("Szamfejt")), QStringLiteral("Szamfejt_002"));
 
     // 003's recurring pay elements lost a field: the switch fails and 002 stays open, untouched.
     Database::open(YearFolder())->exec(QStringLiteral("ALTER TABLE RJogcim_003 DROP COLUMN RJ_OSSZEG"));
@@ -144,9 +145,9 @@ TEST_F(CompanyShell, SwitchingCompaniesAndAFailedSwitch) {
     EXPECT_EQ(prompts.messageTexts(), QStringList{CompanySwitch::FailureText()});
     EXPECT_EQ(w.companyCode(), QStringLiteral("002"));
     EXPECT_EQ(label("Label4"), QStringLiteral("Béta Kft."));
-    EXPECT_EQ(CurrentCompany().code(), QStringLiteral("002"));
+    EXPECT_EQ(company.code(), QStringLiteral("002"));
     for (const QString& base : CompanySwitchBases())
-        EXPECT_EQ(CompanyHandle(base)->tableName(), CompanyTableName(base, QStringLiteral("002")))
+        EXPECT_EQ(companyWindows->handle(base)->tableName(), CompanyTableName(base, QStringLiteral("002")))
             << base.toStdString();
     for (int b = 2; b <= 5; ++b)
         EXPECT_TRUE(buttonEnabled(b)) << b;
@@ -162,14 +163,14 @@ TEST_F(CompanyShell, SwitchingCompaniesAndAFailedSwitch) {
     EXPECT_EQ(w.companyCode(), QStringLiteral("004"));
     EXPECT_FALSE(m29->isEnabled());
     EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("MNU_Ado_M30ossz"))->isEnabled());
-    EXPECT_EQ(DM1().TableM29.tableName(), QString());
+    EXPECT_EQ(dataModule.TableM29.tableName(), QString());
 
     // Back to the first company, whose M29 table was made when it was first opened.
     ASSERT_TRUE(WindowRegistry::instance().has(QStringLiteral("TCegKivalForm")));
     ASSERT_TRUE(sw->SelectCompany(QStringLiteral("001")));
     EXPECT_EQ(w.companyCode(), QStringLiteral("001"));
     EXPECT_TRUE(m29->isEnabled());
-    EXPECT_EQ(DM1().TableM29.tableName(), QStringLiteral("M29_001"));
+    EXPECT_EQ(dataModule.TableM29.tableName(), QStringLiteral("M29_001"));
 }
 
 }  // namespace
