@@ -1,0 +1,39 @@
+#pragma once
+// Watches the application's modal dialogs while the tests of windows run. A dialog that stays the active
+// modal window longer than the limit was left unanswered by its test: it would block its event loop for
+// ever. The watchdog reports it by its title, then rejects it, so that the test fails instead of hanging.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+class QWidget;
+
+namespace dv::test {
+
+class ModalWatchdog : public QObject {
+public:
+    // report: told the stuck dialog's description ("title" and class) before the dialog is closed.
+    ModalWatchdog(std::chrono::milliseconds limit, std::function<void(const QString&)> report);
+
+    // The limit of the test main: DOVRIMA_TEST_MODAL_SECONDS, else 5 seconds.
+    static std::chrono::milliseconds limitFromEnvironment();
+    // How a stuck dialog is named in the report.
+    static QString describe(const QWidget& dialog);
+
+private:
+    void check();
+
+    std::chrono::milliseconds limit_;
+    std::function<void(const QString&)> report_;
+    QTimer poll_;
+    QPointer<QWidget> watched_;
+    QElapsedTimer since_;
+    QPointer<QWidget> closed_;  // rejected once; still up a limit later, nothing more can be done
+    QElapsedTimer closedSince_;
+};
+
+}  // namespace dv::test
