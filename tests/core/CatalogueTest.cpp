@@ -3,6 +3,12 @@
 #include <QSet>
 
 #include "core/Catalogue.h"
+#include "core/Paths.h"
+#include "core/YearDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Table.h"
+#include "support/TempHome.h"
 
 using namespace dv;
 
@@ -153,7 +159,11 @@ TEST(Catalogue, FieldsStandAtTheirStatedPositionsWithTheirTypes) {
     }
 }
 
-TEST(Catalogue, RequiredFieldsAreExactlyThoseThePostRefusesWithout) {
+// The engine's own refusal decides: a row with only the required fields filled is stored, and the same
+// row without any one of them is refused with 9732 and stores nothing.
+class CatalogueRequired : public test::HomeTest {};
+
+TEST_F(CatalogueRequired, PostRefusesARowWithoutEachRequiredFieldAndTakesOneWithOnlyThose) {
     struct Case {
         const char* table;
         QStringList required;
@@ -171,11 +181,56 @@ TEST(Catalogue, RequiredFieldsAreExactlyThoseThePostRefusesWithout) {
         {"DolgRegi", {}},
         {"Szamfejt", {}},
     };
-    for (const auto& c : cases) {
-        QStringList required;
-        for (const auto& f : CatalogueTable(c.table).fields)
-            if (f.required) required << f.name;
-        EXPECT_EQ(required, c.required) << c.table;
+    const QString folder = YearFolder();
+    ASSERT_TRUE(CreateYearDatabaseIfMissing(folder));
+    auto db = Database::open(folder);
+    for (const Case& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        const TableDef& def = CatalogueTable(table);
+        // The key fields too, so that the rows without a required field differ only by that field.
+        QStringList filled = c.required;
+        for (const QString& k : def.primaryKey)
+            if (!filled.contains(k)) filled << k;
+        // A fresh table of the catalogue's definition (the year database holds no employee history).
+        db->createTable(def, table, true);
+
+        Table t;
+        t.setDatabaseName(folder);
+        t.setTableName(table);
+        t.setDeclaredFields(def);
+        t.open();
+        // Each row gets its own key values from `serial`, so that no refusal is a duplicate key.
+        auto fill = [&](int serial, const QString& left) {
+            t.append();
+            for (const QString& name : filled) {
+                if (name == left) continue;
+                Field& f = t.fieldByName(name);
+                if (f.dataType() == FieldType::String)
+                    f.setAsString(QString::number(serial));
+                else if (f.dataType() == FieldType::Date || f.dataType() == FieldType::DateTime)
+                    f.setAsDateTime(42370 + serial);  // 2016.01.01 onwards
+                else if (f.dataType() == FieldType::Boolean)
+                    f.setAsBoolean(true);
+                else
+                    f.setAsInteger(serial);
+            }
+        };
+        int serial = 1;
+        for (const QString& name : c.required) {
+            fill(++serial, name);
+            try {
+                t.post();
+                ADD_FAILURE() << c.table << ": stored without " << name.toStdString();
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.code(), EngineCode::RequiredField) << c.table << " " << name.toStdString();
+            }
+            t.cancel();
+        }
+        EXPECT_EQ(t.recordCount(), 0) << c.table;
+        fill(1, QString());
+        EXPECT_NO_THROW(t.post()) << c.table << ": the required fields alone are enough";
+        EXPECT_EQ(t.recordCount(), 1) << c.table;
+        t.close();
     }
 }
 
