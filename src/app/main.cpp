@@ -4,7 +4,7 @@
 #include "app/Fomenu.h"
 #include "backup/MentesZip.h"
 #include "core/DataModule1.h"
-#include "core/pickers/Kivalaszt.h"
+#include "pickers/Kivalaszt.h"
 #include "masterdata/CompanyContext.h"
 #include "masterdata/CompanyWindows.h"
 #include "core/Paths.h"

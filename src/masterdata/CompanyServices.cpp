@@ -3,7 +3,7 @@
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "core/pickers/Kivalaszt.h"
+#include "pickers/Kivalaszt.h"
 #include "masterdata/MasterDataForm.h"
 #include "platform/db/Table.h"
 

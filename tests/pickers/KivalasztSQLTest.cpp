@@ -5,7 +5,7 @@
 #include <QListWidget>
 
 #include "PickerFixture.h"
-#include "core/pickers/KivalasztSQL.h"
+#include "pickers/KivalasztSQL.h"
 
 namespace dv::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "core/pickers/PickerSupport.h"
-#include "core/pickers/VindraSearchLanguage.h"
+#include "pickers/PickerSupport.h"
+#include "pickers/VindraSearchLanguage.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"

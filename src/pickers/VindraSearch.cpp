@@ -1,4 +1,4 @@
-#include "core/pickers/VindraSearch.h"
+#include "pickers/VindraSearch.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <map>
 
-#include "core/pickers/PickerSupport.h"
+#include "pickers/PickerSupport.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"

@@ -1,4 +1,4 @@
-#include "core/pickers/Kivalaszt.h"
+#include "pickers/Kivalaszt.h"
 
 #include "core/DataModule1.h"
 
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "core/pickers/PickerSupport.h"
+#include "pickers/PickerSupport.h"
 
 namespace dv {
 

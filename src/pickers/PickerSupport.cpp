@@ -1,4 +1,4 @@
-#include "core/pickers/PickerSupport.h"
+#include "pickers/PickerSupport.h"
 
 #include <QDate>
 

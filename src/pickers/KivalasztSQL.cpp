@@ -1,4 +1,4 @@
-#include "core/pickers/KivalasztSQL.h"
+#include "pickers/KivalasztSQL.h"
 
 #include <QApplication>
 #include <QFrame>
