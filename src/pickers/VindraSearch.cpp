@@ -80,9 +80,9 @@ bool SupportedType(FieldType t) {
     }
 }
 
-bool Numeric(FieldType t) {
-    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::Float ||
-           t == FieldType::Currency;
+// A column totalled by the totals item. A row counter is a number, but its total means nothing.
+bool Totalled(FieldType t) {
+    return IsNumericFieldType(t) && t != FieldType::AutoInc;
 }
 
 bool PlainName(const QString& name) {
@@ -683,7 +683,7 @@ void TfrmVindraSearch::PopupGridClick(QAction* item) {
         std::vector<int> numeric;
         for (int i = 0; i < names.size(); ++i) {
             const Field* tf = table1_.findField(names[i]);
-            if (tf && Numeric(tf->dataType())) numeric.push_back(i);
+            if (tf && Totalled(tf->dataType())) numeric.push_back(i);
         }
         std::vector<long double> totals(numeric.size(), 0.0L);
         if (query1_.active() && !query1_.isEmpty()) {
