@@ -116,12 +116,7 @@ QString TKivalasztSQLForm::selectLine(const QStringList& names) const {
 }
 
 void TKivalasztSQLForm::openQuery() {
-    // Every value reaches the query bound: the caller's and the filters' alike.
-    for (const auto& [name, value] : whereParams_)
-        BindVariant(query_.paramByName(name), value);
-    for (const auto& p : filterParams_)
-        BindTyped(query_.paramByName(p.name), p.type, p.value);
-    query_.open();
+    filtered_.open();
 }
 
 void TKivalasztSQLForm::SqlPickListSetup(Table* source, const std::vector<Field*>& fields,
@@ -134,18 +129,10 @@ void TKivalasztSQLForm::SqlPickListSetup(Table* source, const std::vector<Field*
     source_ = source;
     startBookmark_ = source->bookmark();
     query_.setDatabase(source->database());
-    QStringList names, order;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        names << fields[i]->fieldName();
-        order << QString::number(i + 1);
-    }
-    query_.sql().clear();
-    query_.sql() << selectLine(names);
-    hasWhere_ = !where.text.trimmed().isEmpty();
-    whereParams_ = hasWhere_ ? where.params : decltype(whereParams_){};
-    filterParams_.clear();
-    if (hasWhere_) query_.sql() << where.text;
-    query_.sql() << QStringLiteral("Order By ") + order.join(QStringLiteral(", "));
+    QStringList names;
+    for (const Field* f : fields)
+        names << f->fieldName();
+    filtered_.start([this](const QStringList& n) { return selectLine(n); }, names, where);
     widths_.clear();
     short sum = 0;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -322,9 +309,7 @@ void TKivalasztSQLForm::DBGrid1ColumnMoved(int from, int to) {
     QStringList names = query_.fieldNames();
     if (from < 0 || from >= names.size() || to < 0 || to >= names.size()) return;
     names.move(from, to);
-    query_.close();
-    query_.sql()[0] = selectLine(names);
-    openQuery();
+    filtered_.reorder(names);
     RefreshGridColumns();
     PositionSourceOnChoice();
 }
@@ -336,24 +321,13 @@ void TKivalasztSQLForm::PupupClick(QAction* item) {
         const QString n = query_.field(0).fieldName();
         const Field& sf = source_->fieldByName(n);
         // The value is bound, never pasted into the text: a quote in it is just a character.
-        const QString p = QStringLiteral("Szuro%1").arg(filterParams_.size() + 1);
         const QString op = item == tol_ ? QStringLiteral(" >= ") : QStringLiteral(" <= ");
-        query_.close();
-        const QString line = (query_.sql().size() == 2 ? QStringLiteral("Where ") : QStringLiteral("And ")) +
-                             n + op + QLatin1Char(':') + p;
-        query_.sql().insert(query_.sql().size() - 1, line);
-        filterParams_.push_back({p, sf.dataType(), sf.value()});
+        filtered_.addFilter(n, op, sf.dataType(), sf.value());
         listBox1_->addItem(sf.displayLabel() + QStringLiteral("..........") + ValueText(sf) +
                            (item == tol_ ? QStringLiteral(" -tól") : QStringLiteral(" -ig")));
-        openQuery();
     } else if (item == torles_) {
-        query_.close();
-        const int keep = hasWhere_ ? 2 : 1;
-        while (query_.sql().size() > keep + 1)
-            query_.sql().removeAt(keep);
-        filterParams_.clear();
+        filtered_.clearFilters();
         listBox1_->clear();
-        openQuery();
     }
     RefreshGridColumns();
     PositionSourceOnChoice();

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <map>
 
+#include "pickers/FilteredQuery.h"
 #include "pickers/PickerSupport.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -70,21 +71,14 @@ private:
     QMenu* popup_;
     QAction *tol_, *ig_, *torles_, *szuroFeltetelek_, *teljesTartalom_;
     QTimer timer_;
-    Query query_;
+    FilteredQuery filtered_{QStringLiteral("Szuro"), QStringLiteral(", ")};
+    Query& query_ = filtered_.query();
     Table* source_ = nullptr;
     Bookmark startBookmark_;
-    bool hasWhere_ = false;
     bool chosen_ = false;
     int tickCount_ = 0;
     bool typeAheadAttached_ = false;
     std::map<QString, int> widths_;  // by field name: pixels, -1 hidden
-    std::vector<std::pair<QString, QVariant>> whereParams_;
-    struct FilterParam {
-        QString name;
-        FieldType type;
-        QVariant value;
-    };
-    std::vector<FilterParam> filterParams_;
     QString hint_;
 };
 
