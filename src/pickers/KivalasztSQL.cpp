@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -29,20 +28,17 @@ QString ValueText(const Field& f) {
 
 }  // namespace
 
-TKivalasztSQLForm::TKivalasztSQLForm(QWidget* owner) : Form(owner) {
+TKivalasztSQLForm::TKivalasztSQLForm(QWidget* owner) : PickListForm(owner) {
     setObjectName(QStringLiteral("KivalasztSQLForm"));
     setWindowTitle(QStringLiteral("Kiválasztás"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setKeyPreview(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     panel1_ = new QFrame(this);
     panel1_->setObjectName(QStringLiteral("Panel1"));
-    edit1_ = new QLineEdit(panel1_);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setEnabled(false);
+    edit1_->setParent(panel1_);
     panel1_->setFixedHeight(edit1_->sizeHint().height());
     layout->addWidget(panel1_);
     auto* panel2 = new QFrame(this);
@@ -91,17 +87,10 @@ TKivalasztSQLForm::TKivalasztSQLForm(QWidget* owner) : Form(owner) {
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popup_->popup(grid_->viewport()->mapToGlobal(p)); });
 
-    timer_.setObjectName(QStringLiteral("Timer1"));
-    timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &TKivalasztSQLForm::Timer1Timer);
     connect(grid_, &DbGrid::titleClicked, this, &TKivalasztSQLForm::DBGrid1TitleClick);
     connect(grid_, &DbGrid::columnMoved, this, &TKivalasztSQLForm::DBGrid1ColumnMoved);
     connect(grid_, &DbGrid::cellClicked, this, [this](int, int) { PositionSourceOnChoice(); });
-    connect(grid_, &DbGrid::cellDoubleClicked, this, [this](int, int) {
-        PositionSourceOnChoice();
-        chosen_ = true;
-        accept();
-    });
+    connect(grid_, &DbGrid::cellDoubleClicked, this, [this](int, int) { chooseAndClose(); });
     connect(this, &QDialog::finished, this, [this](int) { FormClose(); });
     resize(146, 343);
 }
@@ -177,8 +166,10 @@ void TKivalasztSQLForm::PositionSourceOnChoice() {
         if (const Field* q = query_.findField(f.fieldName())) {
             try {
                 f.setValue(q->value());
-            } catch (const EngineError&) {
-                // A field outside the key takes no value in key mode; the next one is tried.
+            } catch (const EngineError& e) {
+                // A value that does not convert to the source's field cannot position it; the next
+                // field is tried. Any other failure is the caller's to report.
+                if (e.code() != EngineCode::ConvertError) throw;
             }
         }
     }
@@ -203,15 +194,12 @@ void TKivalasztSQLForm::showEvent(QShowEvent* event) {
     move(area.left() + CentredOffset(area.width(), width()),
          area.top() + CentredOffset(area.height(), height()));
     Form::showEvent(event);
-    typeAheadAttached_ = true;
-    edit1_->clear();
+    startTypeAhead();
     panel3_->hide();
     szuroFeltetelek_->setChecked(false);
     teljesTartalom_->setChecked(false);
     grid_->setToolTip(QString());
     listBox1_->clear();
-    chosen_ = false;
-    tickCount_ = 0;
     grid_->setFocus();
 }
 
@@ -220,84 +208,12 @@ void TKivalasztSQLForm::resizeEvent(QResizeEvent* event) {
     edit1_->setGeometry(0, 0, grid_->width(), panel1_->height());
 }
 
-bool TKivalasztSQLForm::formKeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            PositionSourceOnChoice();
-            chosen_ = true;
-            typeAheadAttached_ = false;
-            accept();
-            return true;
-        case Qt::Key_Escape:
-            typeAheadAttached_ = false;
-            reject();
-            return true;
-        case Qt::Key_Backspace:
-            if (!typeAheadAttached_) return false;
-            FormKeyPress(QString(), true);
-            return true;
-        default:
-            break;
-    }
-    const QString text = event->text();
-    if (!typeAheadAttached_ || text.isEmpty() || !text[0].isPrint()) return false;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    FormKeyPress(text, false);
-    return true;
-}
-
-bool TKivalasztSQLForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (w && w->window() == this && w == QApplication::focusWidget() && !key->isAutoRepeat()) {
-            switch (key->key()) {
-                case Qt::Key_PageUp:
-                case Qt::Key_PageDown:
-                case Qt::Key_Up:
-                case Qt::Key_Down:
-                    PositionSourceOnChoice();
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    return Form::eventFilter(watched, event);
-}
-
-void TKivalasztSQLForm::FormKeyPress(const QString& text, bool backspace) {
-    QString s = edit1_->text();
-    if (backspace)
-        s.chop(1);
+void TKivalasztSQLForm::searchTyped(const QString& text) {
+    if (!query_.active() || query_.fieldCount() == 0) return;
+    if (text.isEmpty())
+        query_.first();
     else
-        s += text;
-    edit1_->setText(s);
-    if (query_.active() && query_.fieldCount() > 0) {
-        if (s.isEmpty()) {
-            query_.first();
-        } else {
-            try {
-                query_.locate(query_.field(0).fieldName(), QVariant(s),
-                              LocateOptions{.caseInsensitive = true, .partialKey = true});
-            } catch (const EngineError&) {
-                // Letters typed against a number or date column find nothing.
-            }
-        }
-    }
-    if (!timer_.isActive()) timer_.start();
-    tickCount_ = 0;
-    PositionSourceOnChoice();
-}
-
-void TKivalasztSQLForm::Timer1Timer() {
-    ++tickCount_;
-    if (tickCount_ >= 10) {
-        edit1_->clear();
-        tickCount_ = 0;
-        timer_.stop();
-    }
+        filtered_.findPrefix(query_.field(0).fieldName(), text);
 }
 
 void TKivalasztSQLForm::DBGrid1TitleClick(int column) {
