@@ -5,7 +5,7 @@
 #include "app/Fomenu.h"
 #include "backup/MentesZip.h"
 #include "core/DataModule1.h"
-#include "core/pickers/Kivalaszt.h"
+#include "pickers/Kivalaszt.h"
 #include "masterdata/CompanyContext.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"

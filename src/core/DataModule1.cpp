@@ -49,20 +49,9 @@ DateTime DateOfText(const QString& text, const QString& what) {
     return *d;
 }
 
-bool IsNumeric(FieldType t) {
-    switch (t) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::Word:
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::BCD:
-        case FieldType::AutoInc:
-        case FieldType::Boolean:
-            return true;
-        default:
-            return false;
-    }
+// Booleans compare as 0 and 1, with the numbers.
+bool ComparesAsNumber(FieldType t) {
+    return IsNumericFieldType(t) || t == FieldType::Boolean;
 }
 
 bool IsDate(FieldType t) {
@@ -72,7 +61,7 @@ bool IsDate(FieldType t) {
 // Two fields equal as values: two empty values are equal, an empty and a filled one differ.
 bool ValuesEqual(const Field& a, const Field& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    if (IsNumeric(a.dataType()) && IsNumeric(b.dataType())) return a.asFloat() == b.asFloat();
+    if (ComparesAsNumber(a.dataType()) && ComparesAsNumber(b.dataType())) return a.asFloat() == b.asFloat();
     if (IsDate(a.dataType()) || IsDate(b.dataType())) return a.asDateTime() == b.asDateTime();
     return a.asString() == b.asString();
 }

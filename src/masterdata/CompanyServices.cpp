@@ -1,7 +1,7 @@
 #include "masterdata/CompanyServices.h"
 
 #include "core/DataModule1.h"
-#include "core/pickers/Kivalaszt.h"
+#include "pickers/Kivalaszt.h"
 #include "platform/db/Table.h"
 
 namespace dv {

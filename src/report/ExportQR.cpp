@@ -97,9 +97,11 @@ bool TExportQR::ExportToPDF(const QString& fileName, bool imageMode, const std::
         }
         pdf.EndDoc();
         return true;
-    } catch (const std::exception&) {
+    } catch (const PdfError& e) {
+        // The writer says what went wrong (the folder, the disk, the encoder): the user gets its words.
+        // Anything else is no export fault and goes on to the application's handler.
         progress.reset();
-        ShowError(QStringLiteral("Error exporting report"));
+        ShowError(QStringLiteral("Error exporting report") + QLatin1Char('\n') + QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -38,8 +38,8 @@ public:
     // The report whose pages are exported (for its orientation); set by the preview before each export.
     Report* report = nullptr;
 
-    // Writes FileName + ".PDF". imageMode: indexed images (else JPEG). Errors are shown as
-    // "Error exporting report"; returns whether the file was written.
+    // Writes FileName + ".PDF". imageMode: indexed images (else JPEG). A failure of the PDF writer is
+    // shown as "Error exporting report" and the writer's own text; returns whether the file was written.
     bool ExportToPDF(const QString& fileName, bool imageMode, const std::vector<Page>& pages);
 };
 

@@ -176,7 +176,10 @@ TEST_F(PdfExport, WriteFailureIsReportedAndLeavesNoFile) {
     const QString target = pdfFolder() + "/nincs/lista";
     prompts.answerFile(target);
     EXPECT_FALSE(ExportReportToPdf(exporter, s.report.get(), s.report->buildAll()));
-    EXPECT_EQ(prompts.messageTexts(), QStringList{"Error exporting report"});
+    // The box names the export and carries the writer's own reason, with the file it could not write.
+    ASSERT_EQ(prompts.messageTexts().size(), 1);
+    const QString text = prompts.messageTexts()[0];
+    EXPECT_TRUE(text.startsWith("Error exporting report\nA fájl nem írható: " + target + ".PDF (")) << text.toStdString();
     EXPECT_EQ(prompts.lastMessage()->icon, MsgIcon::Error);
     EXPECT_FALSE(QFileInfo::exists(target + ".PDF"));
 }

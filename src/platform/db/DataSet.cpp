@@ -1,5 +1,7 @@
 #include "platform/db/DataSet.h"
 
+#include <exception>
+
 #include "platform/db/FilterExpression.h"
 
 namespace dv {
@@ -45,12 +47,23 @@ struct Silent {
 };
 
 // Restores the raw cursor of a dataset after an internal walk (locate, lookup, counting).
+// Going back reads the database, which may fail (busy, table gone). Such a failure reaches the
+// caller when the walk itself ended well; when the walk is already unwinding with its own error, that
+// first error is the one reported, and throwing a second one would end the program.
 class WalkGuard {
 public:
     WalkGuard(bool onRow, qint64 id, std::function<bool(qint64)> back)
-        : onRow_(onRow), id_(id), back_(std::move(back)) {}
-    ~WalkGuard() {
-        if (armed_ && onRow_) back_(id_);
+        : onRow_(onRow), id_(id), back_(std::move(back)), unwinding_(std::uncaught_exceptions()) {}
+    ~WalkGuard() noexcept(false) {
+        if (!armed_ || !onRow_) return;
+        if (std::uncaught_exceptions() == unwinding_) {
+            back_(id_);
+            return;
+        }
+        try {
+            back_(id_);
+        } catch (const EngineError&) {
+        }
     }
     void release() { armed_ = false; }
 
@@ -58,6 +71,7 @@ private:
     bool onRow_;
     qint64 id_;
     std::function<bool(qint64)> back_;
+    int unwinding_;
     bool armed_ = true;
 };
 }  // namespace

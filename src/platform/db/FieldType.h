@@ -27,6 +27,24 @@ enum class FieldType : std::uint8_t {
     Memo = 16,
 };
 
+// The types that hold a number: whole numbers, fractions and money. The data module compares them as
+// numbers, the grid export writes them as number cells and the grid search totals them. Boolean and
+// the date types are stored as numbers too but are not quantities, so they are not listed here.
+constexpr bool IsNumericFieldType(FieldType t) {
+    switch (t) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Word:
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD:
+        case FieldType::AutoInc:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Read access to one field of the current record, as the export helpers and copy routines need it.
 // The table engine's fields, the in-memory table's fields and small test fakes implement it.
 class FieldAccess {

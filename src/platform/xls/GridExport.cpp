@@ -44,19 +44,15 @@ std::optional<double> asDays(const QVariant& v) {
 
 void writeValue(XlsSheet& sheet, int row, int column, FieldType type, const QVariant& value) {
     if (isNull(value)) return;  // an empty grid cell stays empty
+    if (IsNumericFieldType(type)) {
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        if (ok) return sheet.setNumber(row, column, d);
+        // not a number after all: keep it as text rather than lose it
+        sheet.setText(row, column, value.toString());
+        return;
+    }
     switch (type) {
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::Word:
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::BCD:
-        case FieldType::AutoInc: {
-            bool ok = false;
-            const double d = value.toDouble(&ok);
-            if (ok) return sheet.setNumber(row, column, d);
-            break;  // not a number after all: keep it as text rather than lose it
-        }
         case FieldType::Date:
         case FieldType::DateTime:
         case FieldType::Time: {

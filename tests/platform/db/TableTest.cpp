@@ -732,5 +732,21 @@ TEST_F(TableTest, PreviousYearTableByPath) {
     EXPECT_EQ(codes(again, "JC_NEV"), QStringList{"tavaly"});
 }
 
+// A table that goes away under an open handle (another workstation dropped it, the file is gone):
+// every look-up that has to go back to the current row reports the engine's error instead of ending
+// the program while it unwinds.
+TEST_F(TableTest, LookUpsOnAVanishedTableReportTheErrorAndDoNotAbort) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "0001", "Egy");
+    addRow(t, "0002", "Ketto");
+    t.first();
+    const Bookmark here = t.bookmark();
+    db->exec("DROP TABLE Jogcim");
+    EXPECT_THROW(t.bookmarkValid(here), EngineError);
+    EXPECT_THROW(t.locate("JC_NEV", QVariant("Ketto")), EngineError);
+}
+
 }  // namespace
 }  // namespace dv::test

@@ -1,4 +1,4 @@
-#include "core/pickers/VindraSearch.h"
+#include "pickers/VindraSearch.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -23,11 +23,12 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "platform/base/Dates.h"
 #include "core/Paths.h"
+#include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Paths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/Application.h"
 #include "platform/xls/GridExport.h"
 
 namespace dv {
@@ -80,9 +81,9 @@ bool SupportedType(FieldType t) {
     }
 }
 
-bool Numeric(FieldType t) {
-    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::Float ||
-           t == FieldType::Currency;
+// A column totalled by the totals item. A row counter is a number, but its total means nothing.
+bool Totalled(FieldType t) {
+    return IsNumericFieldType(t) && t != FieldType::AutoInc;
 }
 
 bool PlainName(const QString& name) {
@@ -385,19 +386,10 @@ QStringList TfrmVindraSearch::shownFieldNames() const {
 }
 
 void TfrmVindraSearch::KezdetiSQLosszeallit(const QStringList& fieldNames, const WhereClause& where) {
-    QStringList names, order;
-    for (const QString& n : fieldNames) {
-        if (table1_.fieldByName(n).tag() < 0) continue;
-        names << table1_.fieldByName(n).fieldName();
-        order << QString::number(names.size());
-    }
-    query1_.close();
-    query1_.sql().clear();
-    query1_.sql() << selectLine(names);
-    hasWhere_ = !where.text.trimmed().isEmpty();
-    whereParams_ = hasWhere_ ? where.params : decltype(whereParams_){};
-    if (hasWhere_) query1_.sql() << where.text;
-    query1_.sql() << QStringLiteral("Order By ") + order.join(QLatin1Char(','));
+    QStringList names;
+    for (const QString& n : fieldNames)
+        if (table1_.fieldByName(n).tag() >= 0) names << table1_.fieldByName(n).fieldName();
+    filtered_.start([this](const QStringList& n) { return selectLine(n); }, names, where);
 }
 
 void TfrmVindraSearch::SzelessegBeallit() {
@@ -414,12 +406,7 @@ void TfrmVindraSearch::SzelessegBeallit() {
 }
 
 void TfrmVindraSearch::openQuery() {
-    // Every value reaches the query bound: the caller's and the filters' alike.
-    for (const auto& [name, value] : whereParams_)
-        BindVariant(query1_.paramByName(name), value);
-    for (const auto& p : filterParams_)
-        BindTyped(query1_.paramByName(p.name), p.type, p.value);
-    query1_.open();
+    filtered_.open();
 }
 
 void TfrmVindraSearch::Query1AfterOpen() {
@@ -497,13 +484,9 @@ bool TfrmVindraSearch::formKeyDown(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (inEdit) {
-                try {
-                    if (query1_.active() && query1_.fieldCount() > 0)
-                        query1_.locate(query1_.field(0).fieldName(), QVariant(edit1_->text()),
-                                       LocateOptions{.caseInsensitive = true, .partialKey = true});
-                } catch (const EngineError&) {
-                    // Nothing found for a text that is no value of the column.
-                }
+                // A text that is no value of the column finds nothing; a failure is reported.
+                if (query1_.active() && query1_.fieldCount() > 0)
+                    filtered_.findPrefix(query1_.field(0).fieldName(), edit1_->text());
             } else {
                 chosen_ = true;
                 accept();
@@ -543,17 +526,19 @@ void TfrmVindraSearch::FormKeyPress(const QString& text, bool backspace) {
     if (!query1_.active() || query1_.fieldCount() == 0) return;
     const Field& first = query1_.field(0);
     try {
-        const bool found = query1_.locate(first.fieldName(), QVariant(t),
-                                          LocateOptions{.caseInsensitive = true, .partialKey = true});
-        if (!found) {
+        // Letters against a number or date column find nothing and keep the text.
+        if (filtered_.findPrefix(first.fieldName(), t) == PrefixSearch::NotFound) {
             timer_.stop();
             // On a text column the character that found nothing is dropped.
             if (first.dataType() == FieldType::String) edit1_->setText(s);
         }
     } catch (const EngineError& e) {
-        // A conversion error (letters against a number or date column) keeps the text; any other
-        // error puts the previous text back.
-        if (e.code() != EngineCode::ConvertError) edit1_->setText(s);
+        // A failure is no "nothing found": the previous text comes back and the user is told why.
+        edit1_->setText(s);
+        tickCount_ = 0;
+        timer_.start();
+        Application::reportException(this, e.message());
+        return;
     }
     tickCount_ = 0;
     timer_.start();
@@ -574,9 +559,7 @@ void TfrmVindraSearch::DBGrid1ColumnMoved(int from, int to) {
     names.move(from, to);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        query1_.close();
-        query1_.sql()[0] = selectLine(names);
-        openQuery();
+        filtered_.reorder(names);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -633,16 +616,11 @@ void TfrmVindraSearch::PopupGridClick(QAction* item) {
         const QString op = cmp >= 0               ? QString::fromLatin1(kOps[cmp])
                            : item == egyenloUres_ ? QStringLiteral(" Is Null")
                                                   : QStringLiteral(" Is Not Null");
-        QString condition =
-            (query1_.sql().size() == 2 ? QStringLiteral("Where ") : QStringLiteral("And ")) + n + op;
         QString listLine;
         QVariant value;
-        QString p;
         if (cmp >= 0) {
             if (query1_.bof() && query1_.eof()) return;
-            p = QStringLiteral("Param%1").arg(filterParams_.size() + 1);
             value = f.value();
-            condition += QLatin1Char(':') + p;
             listLine = label + QLatin1Char(' ') + op + QLatin1Char(' ') + ValueText(f);
         } else {
             listLine = label + (item == egyenloUres_ ? QStringLiteral(" = ") : QStringLiteral(" <> ")) +
@@ -650,10 +628,10 @@ void TfrmVindraSearch::PopupGridClick(QAction* item) {
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            query1_.close();
-            if (cmp >= 0) filterParams_.push_back({p, type, value});
-            query1_.sql().insert(query1_.sql().size() - 1, condition);
-            openQuery();
+            if (cmp >= 0)
+                filtered_.addFilter(n, op, type, value);
+            else
+                filtered_.addFilter(n, op);
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;
@@ -665,12 +643,7 @@ void TfrmVindraSearch::PopupGridClick(QAction* item) {
     } else if (item == szuroFeltTorles_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            query1_.close();
-            filterParams_.clear();
-            const int keep = hasWhere_ ? 2 : 1;
-            while (query1_.sql().size() > keep + 1)
-                query1_.sql().removeAt(keep);
-            openQuery();
+            filtered_.clearFilters();
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;
@@ -683,26 +656,17 @@ void TfrmVindraSearch::PopupGridClick(QAction* item) {
         std::vector<int> numeric;
         for (int i = 0; i < names.size(); ++i) {
             const Field* tf = table1_.findField(names[i]);
-            if (tf && Numeric(tf->dataType())) numeric.push_back(i);
+            if (tf && Totalled(tf->dataType())) numeric.push_back(i);
         }
-        std::vector<long double> totals(numeric.size(), 0.0L);
-        if (query1_.active() && !query1_.isEmpty()) {
-            const Bookmark here = query1_.bookmark();
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            query1_.disableControls();
-            try {
-                for (query1_.first(); !query1_.eof(); query1_.next())
-                    for (size_t k = 0; k < numeric.size(); ++k)
-                        totals[k] += static_cast<long double>(query1_.field(numeric[k]).asFloat());
-                query1_.gotoBookmark(here);
-            } catch (...) {
-                query1_.enableControls();
-                QApplication::restoreOverrideCursor();
-                throw;
-            }
-            query1_.enableControls();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::vector<long double> totals;
+        try {
+            totals = filtered_.totals(numeric);
+        } catch (...) {
             QApplication::restoreOverrideCursor();
+            throw;
         }
+        QApplication::restoreOverrideCursor();
         const int dateLine = listBox2_->count();
         listBox2_->addItem(QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")));
         listBox2_->addItem(GetLabelText(language_, QStringLiteral("FilterCondition")));

@@ -7,7 +7,7 @@
 
 #include "core/DataModule1.h"
 #include "core/YearDatabase.h"
-#include "core/pickers/Kivalaszt.h"
+#include "pickers/Kivalaszt.h"
 #include "platform/ui/DbGrid.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempHome.h"

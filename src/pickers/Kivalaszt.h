@@ -2,15 +2,12 @@
 // The code picker of the master tables: a copy of one of eight tables in a read-only grid, a
 // type-ahead line above it, a choice by Enter or a click. After a choice the chosen record is current
 // in the source table; without one the source table is back on the record it stood on before.
-#include <QTimer>
 #include <array>
 
+#include "pickers/PickListForm.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/Form.h"
-
-class QLineEdit;
 
 namespace dv {
 
@@ -46,7 +43,7 @@ struct PickListKind {
 // Kinds 1 to 8; nullptr for any other.
 const PickListKind* PickListKindOf(int kind);
 
-class TKivalasztForm : public Form {
+class TKivalasztForm : public PickListForm {
     Q_OBJECT
 public:
     explicit TKivalasztForm(PickListSources sources, QWidget* owner = nullptr);
@@ -61,34 +58,23 @@ public:
     // Moves the source table to the grid's current row (by the kind's key).
     void Raall();
 
-    // The one-second timer of the type-ahead, and one tick of it (tests drive it instead of waiting).
-    QTimer* typeAheadTimer() { return &timer_; }
-    void Timer1Timer();
-    int tickCount() const { return tickCount_; }
-
 protected:
-    bool formKeyDown(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void followGrid() override { Raall(); }
+    // The bold column's search field, prefix and any letter case.
+    void searchTyped(const QString& text) override;
 
 private:
-    void FormKeyPress(const QString& text, bool backspace);
     void DBGrid1TitleClick(int column);
     void DBGrid1CellClick();
     void FormClose();
-    void choose();
 
     PickListSources sources_;
-    QLineEdit* edit1_;
     DbGrid* grid_;
-    QTimer timer_;
     int kind_ = 0;
     Table* source_ = nullptr;
     Bookmark startBookmark_;
     int columnCount_ = 0;
-    bool chosen_ = false;
-    int tickCount_ = 0;
-    bool typeAheadAttached_ = false;
     // The value-set table's filter as it was before a kind-1 run changed it.
     bool filterChanged_ = false;
     QString previousFilter_;

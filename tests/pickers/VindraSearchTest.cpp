@@ -9,7 +9,7 @@
 
 #include "PickerFixture.h"
 #include "platform/base/Dates.h"
-#include "core/pickers/VindraSearch.h"
+#include "pickers/VindraSearch.h"
 #include "platform/xls/XlrdReader.h"
 #include "support/RecordingPrompter.h"
 

@@ -1,9 +1,8 @@
-#include "core/pickers/KivalasztSQL.h"
+#include "pickers/KivalasztSQL.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -29,20 +28,17 @@ QString ValueText(const Field& f) {
 
 }  // namespace
 
-TKivalasztSQLForm::TKivalasztSQLForm(QWidget* owner) : Form(owner) {
+TKivalasztSQLForm::TKivalasztSQLForm(QWidget* owner) : PickListForm(owner) {
     setObjectName(QStringLiteral("KivalasztSQLForm"));
     setWindowTitle(QStringLiteral("Kiválasztás"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setKeyPreview(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     panel1_ = new QFrame(this);
     panel1_->setObjectName(QStringLiteral("Panel1"));
-    edit1_ = new QLineEdit(panel1_);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setEnabled(false);
+    edit1_->setParent(panel1_);
     panel1_->setFixedHeight(edit1_->sizeHint().height());
     layout->addWidget(panel1_);
     auto* panel2 = new QFrame(this);
@@ -91,17 +87,10 @@ TKivalasztSQLForm::TKivalasztSQLForm(QWidget* owner) : Form(owner) {
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popup_->popup(grid_->viewport()->mapToGlobal(p)); });
 
-    timer_.setObjectName(QStringLiteral("Timer1"));
-    timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &TKivalasztSQLForm::Timer1Timer);
     connect(grid_, &DbGrid::titleClicked, this, &TKivalasztSQLForm::DBGrid1TitleClick);
     connect(grid_, &DbGrid::columnMoved, this, &TKivalasztSQLForm::DBGrid1ColumnMoved);
     connect(grid_, &DbGrid::cellClicked, this, [this](int, int) { PositionSourceOnChoice(); });
-    connect(grid_, &DbGrid::cellDoubleClicked, this, [this](int, int) {
-        PositionSourceOnChoice();
-        chosen_ = true;
-        accept();
-    });
+    connect(grid_, &DbGrid::cellDoubleClicked, this, [this](int, int) { chooseAndClose(); });
     connect(this, &QDialog::finished, this, [this](int) { FormClose(); });
     resize(146, 343);
 }
@@ -116,12 +105,7 @@ QString TKivalasztSQLForm::selectLine(const QStringList& names) const {
 }
 
 void TKivalasztSQLForm::openQuery() {
-    // Every value reaches the query bound: the caller's and the filters' alike.
-    for (const auto& [name, value] : whereParams_)
-        BindVariant(query_.paramByName(name), value);
-    for (const auto& p : filterParams_)
-        BindTyped(query_.paramByName(p.name), p.type, p.value);
-    query_.open();
+    filtered_.open();
 }
 
 void TKivalasztSQLForm::SqlPickListSetup(Table* source, const std::vector<Field*>& fields,
@@ -134,18 +118,10 @@ void TKivalasztSQLForm::SqlPickListSetup(Table* source, const std::vector<Field*
     source_ = source;
     startBookmark_ = source->bookmark();
     query_.setDatabase(source->database());
-    QStringList names, order;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        names << fields[i]->fieldName();
-        order << QString::number(i + 1);
-    }
-    query_.sql().clear();
-    query_.sql() << selectLine(names);
-    hasWhere_ = !where.text.trimmed().isEmpty();
-    whereParams_ = hasWhere_ ? where.params : decltype(whereParams_){};
-    filterParams_.clear();
-    if (hasWhere_) query_.sql() << where.text;
-    query_.sql() << QStringLiteral("Order By ") + order.join(QStringLiteral(", "));
+    QStringList names;
+    for (const Field* f : fields)
+        names << f->fieldName();
+    filtered_.start([this](const QStringList& n) { return selectLine(n); }, names, where);
     widths_.clear();
     short sum = 0;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -190,8 +166,10 @@ void TKivalasztSQLForm::PositionSourceOnChoice() {
         if (const Field* q = query_.findField(f.fieldName())) {
             try {
                 f.setValue(q->value());
-            } catch (const EngineError&) {
-                // A field outside the key takes no value in key mode; the next one is tried.
+            } catch (const EngineError& e) {
+                // A value that does not convert to the source's field cannot position it; the next
+                // field is tried. Any other failure is the caller's to report.
+                if (e.code() != EngineCode::ConvertError) throw;
             }
         }
     }
@@ -216,15 +194,12 @@ void TKivalasztSQLForm::showEvent(QShowEvent* event) {
     move(area.left() + CentredOffset(area.width(), width()),
          area.top() + CentredOffset(area.height(), height()));
     Form::showEvent(event);
-    typeAheadAttached_ = true;
-    edit1_->clear();
+    startTypeAhead();
     panel3_->hide();
     szuroFeltetelek_->setChecked(false);
     teljesTartalom_->setChecked(false);
     grid_->setToolTip(QString());
     listBox1_->clear();
-    chosen_ = false;
-    tickCount_ = 0;
     grid_->setFocus();
 }
 
@@ -233,84 +208,12 @@ void TKivalasztSQLForm::resizeEvent(QResizeEvent* event) {
     edit1_->setGeometry(0, 0, grid_->width(), panel1_->height());
 }
 
-bool TKivalasztSQLForm::formKeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            PositionSourceOnChoice();
-            chosen_ = true;
-            typeAheadAttached_ = false;
-            accept();
-            return true;
-        case Qt::Key_Escape:
-            typeAheadAttached_ = false;
-            reject();
-            return true;
-        case Qt::Key_Backspace:
-            if (!typeAheadAttached_) return false;
-            FormKeyPress(QString(), true);
-            return true;
-        default:
-            break;
-    }
-    const QString text = event->text();
-    if (!typeAheadAttached_ || text.isEmpty() || !text[0].isPrint()) return false;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    FormKeyPress(text, false);
-    return true;
-}
-
-bool TKivalasztSQLForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (w && w->window() == this && w == QApplication::focusWidget() && !key->isAutoRepeat()) {
-            switch (key->key()) {
-                case Qt::Key_PageUp:
-                case Qt::Key_PageDown:
-                case Qt::Key_Up:
-                case Qt::Key_Down:
-                    PositionSourceOnChoice();
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    return Form::eventFilter(watched, event);
-}
-
-void TKivalasztSQLForm::FormKeyPress(const QString& text, bool backspace) {
-    QString s = edit1_->text();
-    if (backspace)
-        s.chop(1);
+void TKivalasztSQLForm::searchTyped(const QString& text) {
+    if (!query_.active() || query_.fieldCount() == 0) return;
+    if (text.isEmpty())
+        query_.first();
     else
-        s += text;
-    edit1_->setText(s);
-    if (query_.active() && query_.fieldCount() > 0) {
-        if (s.isEmpty()) {
-            query_.first();
-        } else {
-            try {
-                query_.locate(query_.field(0).fieldName(), QVariant(s),
-                              LocateOptions{.caseInsensitive = true, .partialKey = true});
-            } catch (const EngineError&) {
-                // Letters typed against a number or date column find nothing.
-            }
-        }
-    }
-    if (!timer_.isActive()) timer_.start();
-    tickCount_ = 0;
-    PositionSourceOnChoice();
-}
-
-void TKivalasztSQLForm::Timer1Timer() {
-    ++tickCount_;
-    if (tickCount_ >= 10) {
-        edit1_->clear();
-        tickCount_ = 0;
-        timer_.stop();
-    }
+        filtered_.findPrefix(query_.field(0).fieldName(), text);
 }
 
 void TKivalasztSQLForm::DBGrid1TitleClick(int column) {
@@ -322,9 +225,7 @@ void TKivalasztSQLForm::DBGrid1ColumnMoved(int from, int to) {
     QStringList names = query_.fieldNames();
     if (from < 0 || from >= names.size() || to < 0 || to >= names.size()) return;
     names.move(from, to);
-    query_.close();
-    query_.sql()[0] = selectLine(names);
-    openQuery();
+    filtered_.reorder(names);
     RefreshGridColumns();
     PositionSourceOnChoice();
 }
@@ -336,24 +237,13 @@ void TKivalasztSQLForm::PupupClick(QAction* item) {
         const QString n = query_.field(0).fieldName();
         const Field& sf = source_->fieldByName(n);
         // The value is bound, never pasted into the text: a quote in it is just a character.
-        const QString p = QStringLiteral("Szuro%1").arg(filterParams_.size() + 1);
         const QString op = item == tol_ ? QStringLiteral(" >= ") : QStringLiteral(" <= ");
-        query_.close();
-        const QString line = (query_.sql().size() == 2 ? QStringLiteral("Where ") : QStringLiteral("And ")) +
-                             n + op + QLatin1Char(':') + p;
-        query_.sql().insert(query_.sql().size() - 1, line);
-        filterParams_.push_back({p, sf.dataType(), sf.value()});
+        filtered_.addFilter(n, op, sf.dataType(), sf.value());
         listBox1_->addItem(sf.displayLabel() + QStringLiteral("..........") + ValueText(sf) +
                            (item == tol_ ? QStringLiteral(" -tól") : QStringLiteral(" -ig")));
-        openQuery();
     } else if (item == torles_) {
-        query_.close();
-        const int keep = hasWhere_ ? 2 : 1;
-        while (query_.sql().size() > keep + 1)
-            query_.sql().removeAt(keep);
-        filterParams_.clear();
+        filtered_.clearFilters();
         listBox1_->clear();
-        openQuery();
     }
     RefreshGridColumns();
     PositionSourceOnChoice();

@@ -1,14 +1,13 @@
-#include "core/pickers/Kivalaszt.h"
+#include "pickers/Kivalaszt.h"
 
 #include "core/DataModule1.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 
-#include "core/pickers/PickerSupport.h"
+#include "pickers/PickerSupport.h"
 
 namespace dv {
 
@@ -51,23 +50,16 @@ const PickListKind* PickListKindOf(int kind) {
     return kind >= 1 && kind <= 8 ? &kinds[kind - 1] : nullptr;
 }
 
-TKivalasztForm::TKivalasztForm(PickListSources sources, QWidget* owner) : Form(owner), sources_(sources) {
+TKivalasztForm::TKivalasztForm(PickListSources sources, QWidget* owner) : PickListForm(owner), sources_(sources) {
     setObjectName(QStringLiteral("KivalasztForm"));
     setWindowTitle(QStringLiteral("Kiválasztás"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setKeyPreview(true);
-    edit1_ = new QLineEdit(this);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setEnabled(false);
     edit1_->setGeometry(0, 0, 121, 24);
     grid_ = new DbGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setGeometry(0, 24, 121, 202);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    timer_.setObjectName(QStringLiteral("Timer1"));
-    timer_.setInterval(1000);
-    connect(&timer_, &QTimer::timeout, this, &TKivalasztForm::Timer1Timer);
     connect(grid_, &DbGrid::titleClicked, this, &TKivalasztForm::DBGrid1TitleClick);
     connect(grid_, &DbGrid::cellClicked, this, [this](int, int) { DBGrid1CellClick(); });
     connect(this, &QDialog::finished, this, [this](int) { FormClose(); });
@@ -173,10 +165,7 @@ void TKivalasztForm::showEvent(QShowEvent* event) {
              area.top() + CentredOffset(area.height(), height()));
     }
     Form::showEvent(event);
-    typeAheadAttached_ = true;
-    edit1_->clear();
-    chosen_ = false;
-    tickCount_ = 0;
+    startTypeAhead();
     grid_->setFocus();
 }
 
@@ -190,91 +179,18 @@ void TKivalasztForm::Raall() {
     source_->gotoKey();
 }
 
-void TKivalasztForm::choose() {
-    Raall();
-    chosen_ = true;
-    typeAheadAttached_ = false;
-    accept();
-}
-
-bool TKivalasztForm::formKeyDown(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            choose();
-            return true;
-        case Qt::Key_Escape:
-            typeAheadAttached_ = false;
-            reject();
-            return true;
-        case Qt::Key_Backspace:
-            if (!typeAheadAttached_) return false;
-            FormKeyPress(QString(), true);
-            return true;
-        default:
-            break;
-    }
-    const QString text = event->text();
-    if (!typeAheadAttached_ || text.isEmpty() || !text[0].isPrint()) return false;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    FormKeyPress(text, false);
-    return true;
-}
-
-bool TKivalasztForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* key = static_cast<QKeyEvent*>(event);
-        // The source table follows the grid when a move key is let go.
-        if (w && w->window() == this && w == QApplication::focusWidget() && !key->isAutoRepeat()) {
-            switch (key->key()) {
-                case Qt::Key_PageUp:
-                case Qt::Key_PageDown:
-                case Qt::Key_Up:
-                case Qt::Key_Down:
-                    Raall();
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    return Form::eventFilter(watched, event);
-}
-
-void TKivalasztForm::FormKeyPress(const QString& text, bool backspace) {
-    QString s = edit1_->text();
-    if (backspace)
-        s.chop(1);
-    else
-        s += text;
-    edit1_->setText(s);
+void TKivalasztForm::searchTyped(const QString& text) {
     MemTable* copy = sources_.copy;
     const PickListKind* k = PickListKindOf(kind_);
-    if (copy && copy->active() && k) {
-        if (s.isEmpty()) {
-            copy->first();
-        } else {
-            for (int c = 0; c < columnCount_ && c < 3; ++c) {
-                if (!grid_->columns()[static_cast<size_t>(c)].bold) continue;
-                const QString& field = k->searchFields[static_cast<size_t>(c)];
-                if (!field.isEmpty())
-                    copy->locate(field, QVariant(s),
-                                 LocateOptions{.caseInsensitive = true, .partialKey = true});
-            }
-        }
+    if (!copy || !copy->active() || !k) return;
+    if (text.isEmpty()) {
+        copy->first();
+        return;
     }
-    if (!timer_.isActive()) timer_.start();
-    tickCount_ = 0;
-    Raall();
-}
-
-void TKivalasztForm::Timer1Timer() {
-    ++tickCount_;
-    if (tickCount_ >= 10) {
-        edit1_->clear();
-        tickCount_ = 0;
-        timer_.stop();
+    for (int c = 0; c < columnCount_ && c < 3; ++c) {
+        if (!grid_->columns()[static_cast<size_t>(c)].bold) continue;
+        const QString& field = k->searchFields[static_cast<size_t>(c)];
+        if (!field.isEmpty()) FindPrefix(*copy, field, text);
     }
 }
 
@@ -287,7 +203,7 @@ void TKivalasztForm::DBGrid1TitleClick(int column) {
 }
 
 void TKivalasztForm::DBGrid1CellClick() {
-    choose();
+    chooseAndClose();
 }
 
 void TKivalasztForm::FormClose() {

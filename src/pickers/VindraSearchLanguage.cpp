@@ -1,4 +1,4 @@
-#include "core/pickers/VindraSearchLanguage.h"
+#include "pickers/VindraSearchLanguage.h"
 
 namespace dv {
 

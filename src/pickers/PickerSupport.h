@@ -9,7 +9,14 @@
 
 namespace dv {
 
+class DataSet;
 class Param;
+
+// What a typed text found: a row, no row, or nothing because the text is no value of the column's
+// type (letters against a number or date column). A failing database is none of these: it is thrown.
+enum class PrefixSearch { Found, NotFound, NotAValue };
+// Goes to the first row whose field starts with the text, ignoring case.
+PrefixSearch FindPrefix(DataSet& data, const QString& field, const QString& text);
 
 // Binds a value read from a field (Field::value(): text, integer, float, Boolean, dates as day serials)
 // as a parameter of the field's type, so that it compares with the column as the column is stored.

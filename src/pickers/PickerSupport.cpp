@@ -1,9 +1,10 @@
-#include "core/pickers/PickerSupport.h"
+#include "pickers/PickerSupport.h"
 
 #include <QDate>
 
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 
 namespace dv {
@@ -70,6 +71,17 @@ void BindVariant(Param& p, const QVariant& value) {
             else
                 p.setAsString(value.toString());
             break;
+    }
+}
+
+PrefixSearch FindPrefix(DataSet& data, const QString& field, const QString& text) {
+    try {
+        return data.locate(field, QVariant(text), LocateOptions{.caseInsensitive = true, .partialKey = true})
+                   ? PrefixSearch::Found
+                   : PrefixSearch::NotFound;
+    } catch (const EngineError& e) {
+        if (e.code() == EngineCode::ConvertError) return PrefixSearch::NotAValue;
+        throw;
     }
 }
 

@@ -8,8 +8,9 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "core/pickers/PickerSupport.h"
-#include "core/pickers/VindraSearchLanguage.h"
+#include "pickers/FilteredQuery.h"
+#include "pickers/PickerSupport.h"
+#include "pickers/VindraSearchLanguage.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
@@ -104,14 +105,15 @@ private:
     QStringList shownFieldNames() const;
 
     QChar language_ = QLatin1Char('H');
-    bool hasWhere_ = false;
     bool chosen_ = false;
     int titleColumn_ = 0;
     int tickCount_ = 0;
     QString tableName_;
 
     Table table1_;
-    Query query1_;
+    // The query, its caller's clause and its filters; the dialog only shows it.
+    FilteredQuery filtered_{QStringLiteral("Param"), QStringLiteral(",")};
+    Query& query1_ = filtered_.query();
     QMenuBar* menu_;
     QMenu* mnuKuldes_;
     QMenu* mnuSugo_;
@@ -130,13 +132,6 @@ private:
     QAction *egyenloUres_, *nemEgyenloUres_, *szuroFelt_, *osszeg_, *szuroFeltTorles_, *osszegSzam_,
         *osszegTorles_, *teljesSor_;
     QTimer timer_;
-    std::vector<std::pair<QString, QVariant>> whereParams_;
-    struct FilterParam {
-        QString name;
-        FieldType type;
-        QVariant value;
-    };
-    std::vector<FilterParam> filterParams_;
     std::unique_ptr<WheelToArrows> wheel_;
     int observer_ = 0;
 };

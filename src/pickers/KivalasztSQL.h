@@ -3,16 +3,15 @@
 // sorting by any column, type-ahead on the first column, from/to filters on it, and the whole record
 // in a hint. The chosen record is left current in the source table; without a choice the source
 // goes back to the record it stood on before.
-#include <QTimer>
 #include <map>
 
-#include "core/pickers/PickerSupport.h"
+#include "pickers/FilteredQuery.h"
+#include "pickers/PickListForm.h"
+#include "pickers/PickerSupport.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/Form.h"
 
-class QLineEdit;
 class QListWidget;
 class QMenu;
 class QAction;
@@ -20,7 +19,7 @@ class QFrame;
 
 namespace dv {
 
-class TKivalasztSQLForm : public Form {
+class TKivalasztSQLForm : public PickListForm {
     Q_OBJECT
 public:
     explicit TKivalasztSQLForm(QWidget* owner = nullptr);
@@ -41,20 +40,18 @@ public:
     void DBGrid1ColumnMoved(int from, int to);
     void DBGrid1TitleClick(int column);
 
-    QTimer* typeAheadTimer() { return &timer_; }
-    void Timer1Timer();
     Query& query() { return query_; }
     // The whole current source record, one "<label>: <value>" line per field.
     QString recordHint() const { return hint_; }
 
 protected:
-    bool formKeyDown(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void followGrid() override { PositionSourceOnChoice(); }
+    // The first column, prefix and any letter case; letters against a number or date find nothing.
+    void searchTyped(const QString& text) override;
 
 private:
-    void FormKeyPress(const QString& text, bool backspace);
     void PositionSourceOnChoice();
     void RefreshGridColumns();
     void BuildRecordHint();
@@ -63,28 +60,16 @@ private:
     QString selectLine(const QStringList& names) const;
 
     QFrame* panel1_;
-    QLineEdit* edit1_;
     DbGrid* grid_;
     QFrame* panel3_;
     QListWidget* listBox1_;
     QMenu* popup_;
     QAction *tol_, *ig_, *torles_, *szuroFeltetelek_, *teljesTartalom_;
-    QTimer timer_;
-    Query query_;
+    FilteredQuery filtered_{QStringLiteral("Szuro"), QStringLiteral(", ")};
+    Query& query_ = filtered_.query();
     Table* source_ = nullptr;
     Bookmark startBookmark_;
-    bool hasWhere_ = false;
-    bool chosen_ = false;
-    int tickCount_ = 0;
-    bool typeAheadAttached_ = false;
     std::map<QString, int> widths_;  // by field name: pixels, -1 hidden
-    std::vector<std::pair<QString, QVariant>> whereParams_;
-    struct FilterParam {
-        QString name;
-        FieldType type;
-        QVariant value;
-    };
-    std::vector<FilterParam> filterParams_;
     QString hint_;
 };
 

@@ -2,7 +2,7 @@
 #include <QLineEdit>
 
 #include "PickerFixture.h"
-#include "core/pickers/Kivalaszt.h"
+#include "pickers/Kivalaszt.h"
 
 namespace dv::test {
 namespace {

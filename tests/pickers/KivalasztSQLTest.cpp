@@ -5,7 +5,7 @@
 #include <QListWidget>
 
 #include "PickerFixture.h"
-#include "core/pickers/KivalasztSQL.h"
+#include "pickers/KivalasztSQL.h"
 
 namespace dv::test {
 namespace {
@@ -161,6 +161,9 @@ TEST_F(KivalasztSQLTest, TypeAheadAndTickReset) {
     TypeText(grid(), "0003");
     EXPECT_EQ(code(), "000300");
     EXPECT_EQ(edit1()->text(), "0003");
+    // The search line is seen above the grid.
+    EXPECT_TRUE(edit1()->isVisible());
+    EXPECT_EQ(edit1()->parentWidget()->objectName(), "Panel1");
     for (int i = 0; i < 9; ++i)
         form->Timer1Timer();
     EXPECT_EQ(edit1()->text(), "0003");
