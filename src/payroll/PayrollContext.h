@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/base/Dates.h"
+#include "platform/base/Rounding.h"
 #include "payroll/PayrollStore.h"
 #include "payroll/Record.h"
 #include "payroll/YearTotals.h"
@@ -79,6 +80,8 @@ public:
     double settingNumber(const QString& key) const;  // EK_ERTEKNUM of ("0", key); MissingSettingError
     QString settingText(const QString& key) const;   // EK_ERTEKCHAR of ("0", key); MissingSettingError
     bool hasSetting(const QString& key) const { return settings_.count(key) > 0; }
+    // A setting that holds a percentage (3.9), as the exact rate 39/1000; MissingSettingError.
+    Rate settingRate(const QString& key) const { return PercentRate(settingNumber(key)); }
 
     const std::vector<CalendarDay>& calendar() const { return calendar_; }
     // The day kind in the employee's work schedule (DG_MUNKAREND; empty: the base column). Raises

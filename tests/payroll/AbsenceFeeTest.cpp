@@ -93,7 +93,7 @@ protected:
     }
     double correction(int month) {
         ctx->payrollMonth = month;
-        return AbsenceFeeCorrection(*ctx);
+        return AbsenceFeeCorrection(*ctx).toDouble();
     }
 };
 

@@ -216,5 +216,6 @@ Fraction Min(const Fraction& a, const Fraction& b) { return b < a ? b : a; }
 
 std::int64_t ApplyRate(double base, const Rate& rate) { return ApplyRate(Fraction::FromDouble(base), rate); }
 std::int64_t ApplyRate(const Fraction& base, const Rate& rate) { return (base * rate).roundHalfAway(); }
+double ExactProduct(double value, const Rate& rate) { return (Fraction::FromDouble(value) * rate).toDouble(); }
 
 }  // namespace dv

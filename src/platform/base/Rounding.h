@@ -92,5 +92,8 @@ Fraction Min(const Fraction& a, const Fraction& b);
 // The base is taken by its shortest decimal form, as Fraction::FromDouble.
 std::int64_t ApplyRate(double base, const Rate& rate);
 std::int64_t ApplyRate(const Fraction& base, const Rate& rate);
+// The double nearest the exact product, for a work value that is stored or passed on unrounded
+// (4 % of an EVA base): its shortest decimal form is the exact result whenever that has 15 digits or fewer.
+double ExactProduct(double value, const Rate& rate);
 
 }  // namespace dv
