@@ -67,7 +67,7 @@ public:
     // they were changed).
     void loadMasterData();
     // Makes the employee current: his record, recurring pay elements and dependants. Totals and method
-    // bases start again from zero. Raises PayrollError when the number is unknown.
+    // bases start again from zero. Raises MissingEmployeeError when the number is unknown.
     void setEmployee(const QString& torzsszam);
     const Record& employee() const { return employee_; }
     const std::vector<Record>& recurringItems() const { return recurring_; }

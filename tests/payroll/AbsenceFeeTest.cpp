@@ -180,6 +180,14 @@ TEST_F(AbsenceFee, FailingQueryIsReportedAndGivesZero) {
         QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")));
 }
 
+TEST_F(AbsenceFee, AnOverflowIsNotTurnedIntoACorrectionOfZero) {
+    // A sum no whole number of forints can hold: the computation must stop, not go on with 0.
+    companyWith({{"CG_NYITMOD", "M"}});
+    storeRow(kEmp1, 2, D(2016, 3, 5), "110", 1e30, {{"SF_ORA", 10.0}});
+    EXPECT_THROW(correction(3), IntOverflowError);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(AbsenceFee, AbsenceFeeMethodAddsTheCorrectionToTheHourlyWage) {
     companyWith({{"CG_NYITMOD", "M"}});
     employeeWith({{"DG_BERFORM", "2"}, {"DG_ALAPBER", 1500.0}});
