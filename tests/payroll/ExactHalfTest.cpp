@@ -23,15 +23,8 @@ const Values kPlain = {{"DG_MPJDOLG", "N"},      {"DG_NYUGJAR", "N"},      {"DG_
                        {"DG_SZHA", "N"},         {"DG_ERDEKTAGD", "N"},    {"DG_NYUGDIJAS", "N"},
                        {"DG_FOGYKEDV", "N"},     {"DG_CSALKEDV", 0.0},     {"DG_ELSOHAZASOSSZ", 0.0}};
 
-Values With(const Values& more) {
-    Values v = kPlain;
-    for (const auto& [name, value] : more) {
-        bool found = false;
-        for (auto& [n, old] : v)
-            if (n == name) old = value, found = true;
-        if (!found) v.emplace_back(name, value);
-    }
-    return v;
+Values PlainWith(const Values& more) {
+    return With(kPlain, more);
 }
 
 // One row of pay element 901 (every base flag set) with amount, contribution and tax base all b.
@@ -63,30 +56,30 @@ protected:
 
 TEST_F(ExactHalf, EveryRateOfTheStepsRoundsTheHalfAwayFromZero) {
     const Case cases[] = {
-        {"304 labour market 1.5 %", With({{"DG_MPJDOLG", "I"}}), Base(1100), ComputeLabourMarketContribution, "304", 17},
-        {"700A pension 10 + 0 %", With({{"DG_NYUGJAR", "I"}}), Base(1005), ComputePensionContribution, "700A", 101},
-        {"701A pension of a fund member 10 %", With({{"DG_NYUGJAR", "I"}, {"DG_MNYP", "01"}}), Base(1005),
+        {"304 labour market 1.5 %", PlainWith({{"DG_MPJDOLG", "I"}}), Base(1100), ComputeLabourMarketContribution, "304", 17},
+        {"700A pension 10 + 0 %", PlainWith({{"DG_NYUGJAR", "I"}}), Base(1005), ComputePensionContribution, "700A", 101},
+        {"701A pension of a fund member 10 %", PlainWith({{"DG_NYUGJAR", "I"}, {"DG_MNYP", "01"}}), Base(1005),
          ComputePensionContribution, "701A", 101},
-        {"700A on 4 % of an EVA base", With({{"DG_EVA", "I"}, {"DG_ALKMIN", "7"}}), {{"360", 46, 125}},
+        {"700A on 4 % of an EVA base", PlainWith({{"DG_EVA", "I"}, {"DG_ALKMIN", "7"}}), {{"360", 46, 125}},
          ComputePensionContribution, "700A", 1},
-        {"700A on 10 % of an EVA base", With({{"DG_EVA", "I"}, {"DG_ALKMIN", "8"}}), {{"360", 19, 50}},
+        {"700A on 10 % of an EVA base", PlainWith({{"DG_EVA", "I"}, {"DG_ALKMIN", "8"}}), {{"360", 19, 50}},
          ComputePensionContribution, "700A", 1},
         {"300A 15 % of 220A", kPlain, {{"220A", 1010}}, Derive300AFrom220A, "300A", 152},
-        {"706A health in kind 4 %", With({{"DG_EGBIZJARTERM", "I"}}), Base(1012.5),
+        {"706A health in kind 4 %", PlainWith({{"DG_EGBIZJARTERM", "I"}}), Base(1012.5),
          ComputeHealthInsuranceContribution, "706A", 41},
-        {"707A health in cash 3 %", With({{"DG_EGBIZJARPENZ", "I"}}), Base(1050),
+        {"707A health in cash 3 %", PlainWith({{"DG_EGBIZJARPENZ", "I"}}), Base(1050),
          ComputeHealthInsuranceContribution, "707A", 32},
-        {"326 health contribution 14 %", With({{"DG_EHOLEV", "I"}}), Base(1025), ComputeEhoDeduction, "326", 144},
-        {"360 EVA 37 %", With({{"DG_EVA", "I"}}), Base(1050), ComputeEvaTax, "360", 389},
+        {"326 health contribution 14 %", PlainWith({{"DG_EHOLEV", "I"}}), Base(1025), ComputeEhoDeduction, "326", 144},
+        {"360 EVA 37 %", PlainWith({{"DG_EVA", "I"}}), Base(1050), ComputeEvaTax, "360", 389},
         {"309 income tax 15 %", kPlain, Base(1010), ComputeIncomeTaxAdvance, "309", 152},
         {"320 income-tax advance 15 %", kPlain, Base(1010), ComputeIncomeTaxAdvance, "320", 152},
-        {"330 social contribution tax 27 %", With({{"DG_SZHA", "I"}}), Base(1050), ComputeSocialContributionTax,
+        {"330 social contribution tax 27 %", PlainWith({{"DG_SZHA", "I"}}), Base(1050), ComputeSocialContributionTax,
          "330", 284},
         {"351 vocational training 1.5 %", kPlain, Base(1100), ComputeVocationalTrainingContribution, "351", 17},
-        {"339 early retirement 13 %", With({{"DG_SZHA", "I"}, {"DG_KORKEDVMKORKOD", "01"}}), Base(1050),
+        {"339 early retirement 13 %", PlainWith({{"DG_SZHA", "I"}, {"DG_KORKEDVMKORKOD", "01"}}), Base(1050),
          ComputeEarlyRetirementContribution, "339", 137},
         {"341 health contribution 27 %", kPlain, Base(1050), ComputeEhoPercent, "341", 284},
-        {"280 union fee 1 %", With({{"DG_ERDEKTAGD", "I"}}), Base(1050), ComputeUnionFee, "280", 11},
+        {"280 union fee 1 %", PlainWith({{"DG_ERDEKTAGD", "I"}}), Base(1050), ComputeUnionFee, "280", 11},
         {"321 separate tax 3.9 % of the pay element", kPlain, {{"903", 1500, 0, 1500}}, ComputeSeparateIncomeTax,
          "321", 59},
         {"320A pensioner 9.5 %", kPlain, {{"282A", 1100}}, ComputePensionerItems, "320A", 105},
@@ -94,16 +87,16 @@ TEST_F(ExactHalf, EveryRateOfTheStepsRoundsTheHalfAwayFromZero) {
         {"320C pensioner 1.6 %", kPlain, {{"282A", 1031.25}}, ComputePensionerItems, "320C", 17},
         {"340A pensioner 1.2 %", kPlain, {{"282A", 125}}, ComputePensionerItems, "340A", 2},
         {"340B pensioner 18.8 %", kPlain, {{"282A", 125}}, ComputePensionerItems, "340B", 24},
-        {"340C working pensioner 11.1 %", With({{"DG_NYUGDIJAS", "I"}}), {{"282A", 500}}, ComputePensionerItems,
+        {"340C working pensioner 11.1 %", PlainWith({{"DG_NYUGDIJAS", "I"}}), {{"282A", 500}}, ComputePensionerItems,
          "340C", 56},
         {"334 fringe benefit 1.19 x 15 %", kPlain, {{"902", 1000}}, ComputeFringeBenefitEho, "334", 179},
         {"334A fringe benefit 1.19 x 27 %", kPlain, {{"902", 5000}}, ComputeFringeBenefitEho, "334A", 1607},
         {"334B fringe benefit 1.19 x 14 %", kPlain, {{"902", 2500}}, ComputeFringeBenefitEho, "334B", 417},
-        {"328J public employment 13.5 %", With({{"DG_KOZFOGL", "I"}}), Base(100), DiscountPublicEmployment, "328J",
+        {"328J public employment 13.5 %", PlainWith({{"DG_KOZFOGL", "I"}}), Base(100), DiscountPublicEmployment, "328J",
          14},
-        {"328K child care 7 %", With({{"DG_GYGONDKEDV", "I"}}), Base(50), DiscountChildCare, "328K", 4},
-        {"328S elderly 14.5 %", With({{"DG_IDOSKORU", "I"}}), Base(100), DiscountElderly, "328S", 15},
-        {"3283 researcher 27 %", With({{"DG_TSTR1", "I"}}), Base(50), DiscountResearcher1, "3283", 14},
+        {"328K child care 7 %", PlainWith({{"DG_GYGONDKEDV", "I"}}), Base(50), DiscountChildCare, "328K", 4},
+        {"328S elderly 14.5 %", PlainWith({{"DG_IDOSKORU", "I"}}), Base(100), DiscountElderly, "328S", 15},
+        {"3283 researcher 27 %", PlainWith({{"DG_TSTR1", "I"}}), Base(50), DiscountResearcher1, "3283", 14},
     };
     for (const Case& c : cases) {
         employee(c.employee);
@@ -130,7 +123,7 @@ TEST_F(ExactHalf, RatesOfThePayElementsAndItemsRoundTheHalfAwayFromZero) {
         {"05 at 3.9 % of the row's base", "05", 100, 3.9, 0, 59},
         {"09 at the setting's 15 %", "09", 100, 0, 0, 152},
     };
-    employee(With({{"DG_BERFORM", "2"}, {"DG_ALAPBER", 1500.0}}));
+    employee(PlainWith({{"DG_BERFORM", "2"}, {"DG_ALAPBER", 1500.0}}));
     int n = 0;
     for (const AmountCase& c : cases) {
         const QString code = QStringLiteral("95%1").arg(n++);
