@@ -104,7 +104,14 @@ int main(int argc, char** argv) {
         more.push_back({"DG_ELSOHAZASVEGE", EncodeDate(2017, 12, 31)});
     }
     if (disabled) more.push_back({"DG_FOGYKEDV", "I"});
-    if (pensioner) more.push_back({"DG_NYUGDIJAS", "I"});
+    if (pensioner) {
+        // A working old-age pensioner of 2016 pays the pension contribution and the tax, but neither the
+        // health insurance nor the labour-market contribution.
+        more.push_back({"DG_NYUGDIJAS", "I"});
+        more.push_back({"DG_EGBIZJARTERM", "N"});
+        more.push_back({"DG_EGBIZJARPENZ", "N"});
+        more.push_back({"DG_MPJDOLG", "N"});
+    }
     if (entry) more.push_back({"DG_BELEPDAT", entry});
     if (exit) more.push_back({"DG_KILEPDAT", exit});
     company.insert(QStringLiteral("Dolgozo_001"), BenchCompany::Employee(emp, wage, more));

@@ -45,7 +45,8 @@ PROFILES = {
     "deduction": dict(BASE, JC_TIPUS="3", JC_KIFIZ="I"),
     "garnish": dict(BASE, JC_TIPUS="4", JC_KIFIZ="I", JC_SZAMKEP="06", JC_SZAZ="0"),
     # Taxes and contributions deducted from the employee: they reduce the net pay, so they are payable.
-    "tax": dict(BASE, JC_TIPUS="6", JC_KIFIZ="I"),
+    # Taxes withheld from pay are type "E": a garnishment of method 06 is then taken from pay after tax.
+    "tax": dict(BASE, JC_TIPUS="E", JC_KIFIZ="I"),
     "othertax": dict(BASE, JC_TIPUS="E", JC_KIFIZ="I"),
     "contrib": dict(BASE, JC_KIFIZ="I"),
     # Employer's charges: never paid to the employee.
@@ -121,7 +122,7 @@ ELEMENTS = [
     ("304", "Munkaerő-piaci járulék", "contrib", dict(JC_TIPUS="A"), ""),
     ("306", "Természetbeni eg.bizt. járulék", "contrib", dict(JC_TIPUS="9"), ""),
     ("307", "Pénzbeli eg.bizt. járulék", "contrib", dict(JC_TIPUS="9"), ""),
-    ("309", "Számított adó", "info", dict(), "tax before the allowances"),
+    ("309", "Számított adó", "info", dict(), "tax after the first-marriage and disabled allowances, before the family allowance"),
     ("313A", "Első házasok kedvezménye", "info", dict(), "tax-base allowance used"),
     ("314A", "Családi kedvezmény", "info", dict(), "tax-base allowance used"),
     ("315", "Fogyatékos kedvezmény", "info", dict(), "tax allowance used"),

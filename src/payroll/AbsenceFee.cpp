@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cmath>
 
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
@@ -20,14 +19,14 @@ namespace {
 const QString kFlagged = QStringLiteral("I");
 
 // A sum read as a whole number, an exact half going to the even neighbour; no rows read as 0.
-long double WholeSum(Query& q, const QString& field) {
+std::int64_t WholeSum(Query& q, const QString& field) {
     const Field& f = q.fieldByName(field);
     if (f.isNull()) return 0;
-    return std::nearbyint(f.asFloat());
+    return RoundHalfEven(f.asFloat());
 }
 
 // SUM of `what` over the employee's rows of the window whose pay element carries the flag.
-long double SumOver(PayrollContext& ctx, const QString& table, const QString& what, const QString& flagField,
+std::int64_t SumOver(PayrollContext& ctx, const QString& table, const QString& what, const QString& flagField,
                     const QString& fromParam, const QString& toParam, int from, int to) {
     const QString alias =
         what == QLatin1String("SF_OSSZEG") ? QStringLiteral("qOSSZEG") : QStringLiteral("qIDOOSZTO");
@@ -45,7 +44,7 @@ long double SumOver(PayrollContext& ctx, const QString& table, const QString& wh
     q.paramByName(fromParam).setAsInteger(from);
     q.paramByName(toParam).setAsInteger(to);
     q.open();
-    const long double sum = WholeSum(q, alias);
+    const std::int64_t sum = WholeSum(q, alias);
     q.close();
     return sum;
 }
@@ -87,11 +86,11 @@ QString PreviousYearPayrollTable(PayrollContext& ctx) {
     return folder + QLatin1Char('/') + table + QStringLiteral(".db");
 }
 
-double AbsenceFeeCorrection(PayrollContext& ctx) {
+Fraction AbsenceFeeCorrection(PayrollContext& ctx) {
     const double fixed = ctx.employee().number(QStringLiteral("DG_TAVDIJKORR"));
-    if (fixed != 0) return fixed;
+    if (fixed != 0) return Fraction::FromDouble(fixed);
     const AbsenceFeeWindow w = AbsenceFeeMonths(ctx.month());
-    long double amount = 0, hours = 0;
+    Fraction amount = 0, hours = 0;
     try {
         const QString previous = w.previousFrom != 0 ? PreviousYearPayrollTable(ctx) : QString();
         if (w.currentFrom != 0) {
@@ -112,13 +111,9 @@ double AbsenceFeeCorrection(PayrollContext& ctx) {
         ctx.notify(QStringLiteral("HIBA történt a távolléti díj korrekció megállapításakor! \r") +
                    e.message());
         return 0;
-    } catch (const std::exception& e) {
-        ctx.notify(QStringLiteral("HIBA történt a távolléti díj korrekció megállapításakor! \r") +
-                   QString::fromUtf8(e.what()));
-        return 0;
     }
-    if (hours == 0) return 0;
-    return static_cast<double>(amount / hours);
+    if (hours.isZero()) return 0;
+    return amount / hours;
 }
 
 }  // namespace dv

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "platform/base/Rounding.h"
+
 namespace dv {
 
 class PayrollContext;
@@ -20,8 +22,9 @@ struct AbsenceFeeWindow {
 AbsenceFeeWindow AbsenceFeeMonths(int payrollMonth);
 
 // The employee's fixed correction (DG_TAVDIJKORR) when he has one; otherwise the amounts over the hours
-// of the window, 0 without hours. A failing query is reported through the notifier and gives 0.
-double AbsenceFeeCorrection(PayrollContext& ctx);
+// of the window, 0 without hours. A query the engine refuses (a table without the fields) is reported
+// through the notifier and gives 0; any other failure (an overflow, no memory) goes to the caller.
+Fraction AbsenceFeeCorrection(PayrollContext& ctx);
 
 // The previous year's payroll table of the context's company as a path the engine resolves, or the
 // empty text when there is none (the company was not taken over, the alias or the table is missing).

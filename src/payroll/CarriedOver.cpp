@@ -30,8 +30,9 @@ bool CarriedOverSession::load(const QString& torzsszam, int month, DateTime reco
     if (month < 1 || month > 12 || recordingDate == 0 || torzsszam.trimmed().isEmpty()) return false;
     try {
         ctx_.setEmployee(torzsszam);
-    } catch (const PayrollError&) {
-        ShowMessage(QStringLiteral("Ilyen törzsszám nem létezik!"));
+    } catch (const PayrollError& e) {
+        // "Ilyen törzsszám nem létezik!" for a missing employee (MissingEmployeeError), otherwise what failed.
+        ShowMessage(e.message());
         return false;
     }
     ctx_.payrollMonth = month;

@@ -21,63 +21,89 @@ namespace dv {
 
 namespace {
 
-ComputationRow Row(int number, const char* name, FullRule full, RerunRule rerun, const char* threshold = "",
-                   bool sharesTick = false) {
-    return {number, QString::fromLatin1(name), full, rerun, QString::fromLatin1(threshold), sharesTick};
+// A routine that takes only the context.
+StepRoutine Plain(void (*fn)(PayrollContext&)) {
+    return [fn](PayrollContext& ctx, ChainMode, const QString&) { fn(ctx); };
 }
+
+ComputationRow Row(int number, const char* name, StepRoutine routine, FullRule full, RerunRule rerun,
+                   const char* threshold = "", bool sharesTick = false) {
+    return {number, QString::fromLatin1(name), full, rerun, QString::fromLatin1(threshold), sharesTick,
+            std::move(routine)};
+}
+
+// The row's name is the routine's own name, so a misspelt step does not compile.
+#define DV_STEP(fn) #fn, Plain(&fn)
 
 std::vector<ComputationRow> MakeOrder() {
     using F = FullRule;
     using R = RerunRule;
     std::vector<ComputationRow> rows = {
-        Row(1, "AccumulateYearTotals", F::Always, R::Always),
-        Row(2, "DefaultWageItems", F::UnlessMonthComputed, R::Never),
-        Row(3, "ApplyRecurringPayments", F::Always, R::Always),
-        Row(4, "ComputeWageLikeIncome", F::Always, R::Always),
-        Row(5, "ApplyRecurringOther", F::Always, R::Always),
-        Row(6, "ComputeUnionFee", F::Always, R::Below, "280"),
-        Row(7, "ComputePensionerItems", F::Always, R::Equals, "282A"),
-        Row(8, "ComputeLabourMarketContribution", F::Always, R::Below, "304"),
-        Row(9, "ComputeEvaTax", F::Always, R::Below, "360"),
-        Row(10, "ComputePensionContribution", F::Always, R::Below, "300", true),
-        Row(11, "Derive300AFrom220A", F::Always, R::Equals, "220A"),
-        Row(12, "ComputeHealthInsuranceContribution", F::Always, R::Below, "306"),
-        Row(13, "ComputeIncomeTaxAdvance", F::Always, R::Below, "300"),
+        Row(1, DV_STEP(AccumulateYearTotals), F::Always, R::Always),
+        Row(2, DV_STEP(DefaultWageItems), F::UnlessMonthComputed, R::Never),
+        // The payments pass of a recomputation brings in only the recurring elements above the changed code.
+        Row(3, "ApplyRecurringPayments",
+            [](PayrollContext& ctx, ChainMode mode, const QString& changed) {
+                ApplyRecurringItems(ctx, RecurringMode::Payments, mode == ChainMode::Rerun ? changed : QString());
+            },
+            F::Always, R::Always),
+        Row(4, DV_STEP(ComputeWageLikeIncome), F::Always, R::Always),
+        Row(5, "ApplyRecurringOther",
+            [](PayrollContext& ctx, ChainMode, const QString&) { ApplyRecurringItems(ctx, RecurringMode::Other); },
+            F::Always, R::Always),
+        Row(6, DV_STEP(ComputeUnionFee), F::Always, R::Below, "280"),
+        Row(7, DV_STEP(ComputePensionerItems), F::Always, R::Equals, "282A"),
+        Row(8, DV_STEP(ComputeLabourMarketContribution), F::Always, R::Below, "304"),
+        Row(9, DV_STEP(ComputeEvaTax), F::Always, R::Below, "360"),
+        Row(10, DV_STEP(ComputePensionContribution), F::Always, R::Below, "300", true),
+        Row(11, DV_STEP(Derive300AFrom220A), F::Always, R::Equals, "220A"),
+        Row(12, DV_STEP(ComputeHealthInsuranceContribution), F::Always, R::Below, "306"),
+        Row(13, DV_STEP(ComputeIncomeTaxAdvance), F::Always, R::Below, "300"),
     };
-    const char* discounts[] = {"DiscountPublicEmployment", "DiscountChildCare",
-                               "DiscountRehabilitation",   "DiscountUnskilled",
-                               "DiscountAgricultural",     "DiscountCareerStarter",
-                               "DiscountElderly",          "DiscountJobSeeker",
-                               "DiscountAfterChildCare",   "DiscountFreeEnterpriseZone",
-                               "DiscountResearcher1",      "DiscountResearcher2"};
+    const std::pair<const char*, StepRoutine> discounts[] = {
+        {DV_STEP(DiscountPublicEmployment)}, {DV_STEP(DiscountChildCare)},
+        {DV_STEP(DiscountRehabilitation)},   {DV_STEP(DiscountUnskilled)},
+        {DV_STEP(DiscountAgricultural)},     {DV_STEP(DiscountCareerStarter)},
+        {DV_STEP(DiscountElderly)},          {DV_STEP(DiscountJobSeeker)},
+        {DV_STEP(DiscountAfterChildCare)},   {DV_STEP(DiscountFreeEnterpriseZone)},
+        {DV_STEP(DiscountResearcher1)},      {DV_STEP(DiscountResearcher2)}};
     for (size_t i = 0; i < std::size(discounts); ++i)
-        rows.push_back(Row(14, discounts[i], F::Always, R::Below, "327", i + 1 < std::size(discounts)));
-    const std::vector<ComputationRow> rest = {
-        Row(15, "ComputeFringeBenefitEho", F::Always, R::Below, "334"),
-        Row(16, "ComputeSocialContributionTax", F::Always, R::Below, "330"),
-        Row(17, "ComputeEarlyRetirementContribution", F::Always, R::Below, "339"),
-        Row(18, "ComputeEhoPercent", F::Always, R::Below, "341"),
-        Row(19, "ComputeAccidentContribution", F::Always, R::Below, "342"),
-        Row(20, "ComputeSeparateIncomeTax", F::Always, R::Below, "321"),
-        Row(21, "ComputeEhoDeduction", F::Always, R::Below, "326"),
-        Row(22, "ComputeVocationalTrainingContribution", F::Always, R::Below, "351"),
-        Row(23, "ApplyRecurringDeductions", F::Always, R::Always),
-        Row(24, "ComputeSummaryItems", F::Always, R::Always),
-        Row(25, "ComputePayableItemsA", F::Always, R::Always),
-        Row(26, "ComputePayableItemsB", F::Always, R::Always),
-        // The load shows the totals itself after a full computation.
-        Row(27, "ShowPayrollTotals", F::Never, R::Always),
-        Row(28, "CheckHolidayAllowance", F::Always, R::Always),
-        Row(29, "NumberItems", F::Always, R::Always),
+        rows.push_back(Row(14, discounts[i].first, discounts[i].second, F::Always, R::Below, "327",
+                           i + 1 < std::size(discounts)));
+    std::vector<ComputationRow> rest = {
+        Row(15, DV_STEP(ComputeFringeBenefitEho), F::Always, R::Below, "334"),
+        Row(16, DV_STEP(ComputeSocialContributionTax), F::Always, R::Below, "330"),
+        Row(17, DV_STEP(ComputeEarlyRetirementContribution), F::Always, R::Below, "339"),
+        Row(18, DV_STEP(ComputeEhoPercent), F::Always, R::Below, "341"),
+        Row(19, DV_STEP(ComputeAccidentContribution), F::Always, R::Below, "342"),
+        Row(20, DV_STEP(ComputeSeparateIncomeTax), F::Always, R::Below, "321"),
+        Row(21, DV_STEP(ComputeEhoDeduction), F::Always, R::Below, "326"),
+        Row(22, DV_STEP(ComputeVocationalTrainingContribution), F::Always, R::Below, "351"),
+        Row(23, "ApplyRecurringDeductions",
+            [](PayrollContext& ctx, ChainMode, const QString&) {
+                ApplyRecurringItems(ctx, RecurringMode::Deductions);
+            },
+            F::Always, R::Always),
+        Row(24, DV_STEP(ComputeSummaryItems), F::Always, R::Always),
+        Row(25, DV_STEP(ComputePayableItemsA), F::Always, R::Always),
+        Row(26, DV_STEP(ComputePayableItemsB), F::Always, R::Always),
+        // The load shows the totals itself after a full computation. Without a window the totals have
+        // nowhere to go; a session binds its own routine to keep them.
+        Row(27, "ShowPayrollTotals",
+            [](PayrollContext& ctx, ChainMode, const QString&) {
+                ShowPayrollTotals(ctx, [](const QString&, const QString&) {});
+            },
+            F::Never, R::Always),
+        Row(28, DV_STEP(CheckHolidayAllowance), F::Always, R::Always),
+        Row(29, "NumberItems",
+            [](PayrollContext& ctx, ChainMode, const QString&) { NumberItems(ctx.workingCopy()); }, F::Always,
+            R::Always),
     };
-    rows.insert(rows.end(), rest.begin(), rest.end());
+    for (ComputationRow& row : rest) rows.push_back(std::move(row));
     return rows;
 }
 
-// A routine that takes only the context.
-StepRoutine Plain(void (*fn)(PayrollContext&)) {
-    return [fn](PayrollContext& ctx, ChainMode, const QString&) { fn(ctx); };
-}
+#undef DV_STEP
 
 int Ticks(const ComputationRow& row, ChainMode mode) {
     if (row.sharesTick) return 0;
@@ -128,56 +154,8 @@ bool RunsInRerun(const ComputationRow& row, const QString& changedCode) {
 
 StepRoutines DefaultStepRoutines() {
     StepRoutines r;
-    r["AccumulateYearTotals"] = Plain(&AccumulateYearTotals);
-    r["DefaultWageItems"] = Plain(&DefaultWageItems);
-    // The payments pass of a recomputation brings in only the recurring elements above the changed code.
-    r["ApplyRecurringPayments"] = [](PayrollContext& ctx, ChainMode mode, const QString& changed) {
-        ApplyRecurringItems(ctx, RecurringMode::Payments, mode == ChainMode::Rerun ? changed : QString());
-    };
-    r["ApplyRecurringOther"] = [](PayrollContext& ctx, ChainMode, const QString&) {
-        ApplyRecurringItems(ctx, RecurringMode::Other);
-    };
-    r["ApplyRecurringDeductions"] = [](PayrollContext& ctx, ChainMode, const QString&) {
-        ApplyRecurringItems(ctx, RecurringMode::Deductions);
-    };
-    r["ComputeWageLikeIncome"] = Plain(&ComputeWageLikeIncome);
-    r["ComputeUnionFee"] = Plain(&ComputeUnionFee);
-    r["ComputePensionerItems"] = Plain(&ComputePensionerItems);
-    r["ComputeLabourMarketContribution"] = Plain(&ComputeLabourMarketContribution);
-    r["ComputeEvaTax"] = Plain(&ComputeEvaTax);
-    r["ComputePensionContribution"] = Plain(&ComputePensionContribution);
-    r["Derive300AFrom220A"] = Plain(&Derive300AFrom220A);
-    r["ComputeHealthInsuranceContribution"] = Plain(&ComputeHealthInsuranceContribution);
-    r["ComputeIncomeTaxAdvance"] = Plain(&ComputeIncomeTaxAdvance);
-    r["ComputeFringeBenefitEho"] = Plain(&ComputeFringeBenefitEho);
-    r["ComputeSocialContributionTax"] = Plain(&ComputeSocialContributionTax);
-    r["ComputeEarlyRetirementContribution"] = Plain(&ComputeEarlyRetirementContribution);
-    r["ComputeEhoPercent"] = Plain(&ComputeEhoPercent);
-    r["ComputeAccidentContribution"] = Plain(&ComputeAccidentContribution);
-    r["ComputeSeparateIncomeTax"] = Plain(&ComputeSeparateIncomeTax);
-    r["ComputeEhoDeduction"] = Plain(&ComputeEhoDeduction);
-    r["ComputeVocationalTrainingContribution"] = Plain(&ComputeVocationalTrainingContribution);
-    r["DiscountPublicEmployment"] = Plain(&DiscountPublicEmployment);
-    r["DiscountChildCare"] = Plain(&DiscountChildCare);
-    r["DiscountRehabilitation"] = Plain(&DiscountRehabilitation);
-    r["DiscountUnskilled"] = Plain(&DiscountUnskilled);
-    r["DiscountAgricultural"] = Plain(&DiscountAgricultural);
-    r["DiscountCareerStarter"] = Plain(&DiscountCareerStarter);
-    r["DiscountElderly"] = Plain(&DiscountElderly);
-    r["DiscountJobSeeker"] = Plain(&DiscountJobSeeker);
-    r["DiscountAfterChildCare"] = Plain(&DiscountAfterChildCare);
-    r["DiscountFreeEnterpriseZone"] = Plain(&DiscountFreeEnterpriseZone);
-    r["DiscountResearcher1"] = Plain(&DiscountResearcher1);
-    r["DiscountResearcher2"] = Plain(&DiscountResearcher2);
-    r["ComputeSummaryItems"] = Plain(&ComputeSummaryItems);
-    r["ComputePayableItemsA"] = Plain(&ComputePayableItemsA);
-    r["ComputePayableItemsB"] = Plain(&ComputePayableItemsB);
-    // Without a window the totals have nowhere to go; a session binds its own routine to keep them.
-    r["ShowPayrollTotals"] = [](PayrollContext& ctx, ChainMode, const QString&) {
-        ShowPayrollTotals(ctx, [](const QString&, const QString&) {});
-    };
-    r["CheckHolidayAllowance"] = Plain(&CheckHolidayAllowance);
-    r["NumberItems"] = [](PayrollContext& ctx, ChainMode, const QString&) { NumberItems(ctx.workingCopy()); };
+    for (const ComputationRow& row : ComputationOrder())
+        r[row.name] = row.routine;
     return r;
 }
 

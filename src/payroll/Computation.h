@@ -3,10 +3,11 @@
 // items only when the employee has no stored row in the month), `UjraSzamol` runs after the user added,
 // changed or deleted the item of code C and skips each step whose items cannot depend on C.
 //
-// The order and the rerun thresholds are one table (ComputationOrder). The routines are bound to its
-// rows by name (StepRoutines): DefaultStepRoutines() holds the engine's own; a row whose routine is not
-// bound stops the chain with a message naming it, so a half-built engine never passes for a whole one.
-// Tests bind recording routines to check the order and the thresholds.
+// The order, the rerun thresholds and the engine's routines are one table (ComputationOrder): each row
+// holds its routine, so a misspelt step does not compile. A chain is built from a set of routines by
+// row name (StepRoutines): DefaultStepRoutines() gives the table's own; a session binds its own totals
+// routine, tests bind recording routines to check the order and the thresholds, and a row left without
+// a routine stops the chain with a message naming it.
 
 #include <QString>
 #include <functional>
@@ -24,13 +25,16 @@ enum class FullRule { Always, UnlessMonthComputed, Never };
 // When a row runs in the recomputation after a change of code C.
 enum class RerunRule { Always, Never, Below, Equals };
 
+using StepRoutine = std::function<void(PayrollContext&, ChainMode, const QString& changedCode)>;
+
 struct ComputationRow {
     int number = 0;  // the row of the order (the twelve discounts share row 14)
-    QString name;    // the routine bound to it
+    QString name;    // the name of its routine, by which a session or a test may bind another
     FullRule full = FullRule::Always;
     RerunRule rerun = RerunRule::Always;
     QString threshold;        // for Below / Equals
     bool sharesTick = false;  // the progress advances once for this row and the one after it
+    StepRoutine routine;      // the engine's own routine of the row
 };
 
 // The computation order, 29 rows (row 14 holds the twelve discounts as twelve entries).
@@ -38,7 +42,6 @@ const std::vector<ComputationRow>& ComputationOrder();
 // Whether a row runs in a recomputation after a change of that code.
 bool RunsInRerun(const ComputationRow& row, const QString& changedCode);
 
-using StepRoutine = std::function<void(PayrollContext&, ChainMode, const QString& changedCode)>;
 using StepRoutines = std::map<QString, StepRoutine>;
 
 // The routines of the engine that are built in, by row name.

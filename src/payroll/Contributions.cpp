@@ -22,8 +22,8 @@ bool EmployeeYes(const PayrollContext& ctx, const char* field) {
     return FlagIsYes(ctx.employee(), QLatin1String(field));
 }
 
-double Rate(const PayrollContext& ctx, const char* key) {
-    return ctx.settingNumber(QLatin1String(key));
+Rate SettingRate(const PayrollContext& ctx, const char* key) {
+    return ctx.settingRate(QLatin1String(key));
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ double MinimumBase(PayrollContext& ctx, double base, double factor) {
     const Record& e = ctx.employee();
     if (e.text("DG_BERFORM") != QLatin1String("0") || e.text("DG_ALKMIN") != QLatin1String("6")) return base;
     const double days = InsuredDaysInMonth(ctx);
-    const double minimumWage = Rate(ctx, "32");
+    const double minimumWage = ctx.settingNumber(QStringLiteral("32"));
     const double declared = e.number("DG_VALLALKMINBER");
     const float byDeclared = static_cast<float>(days * declared * factor / 30);
     const float byMinimumWage = static_cast<float>(minimumWage * factor / 30 * days);
@@ -91,7 +91,7 @@ void ComputeLabourMarketContribution(PayrollContext& ctx) {
     if (!EmployeeYes(ctx, "DG_MPJDOLG")) return;
     double base = SumFlagged(ctx, kBase, QStringLiteral("JC_MPJDOLGKOT"));
     base = MinimumBase(ctx, base, 1.5);
-    const double amount = RoundHalfAway(base * Rate(ctx, "20") / 100);
+    const double amount = ApplyRate(base, SettingRate(ctx, "20"));
     PutOrRemoveItem(ctx, QStringLiteral("304"), amount, RoundHalfAway(base));
 }
 
@@ -110,24 +110,24 @@ void ComputePensionContribution(PayrollContext& ctx) {
         const QString category = e.text("DG_ALKMIN");
         base = 0;
         if (category == QLatin1String("7"))
-            base = evaBase * 0.04;
+            base = ExactProduct(evaBase, Rate{4, 100});
         else if (category == QLatin1String("8"))
-            base = evaBase * 0.1;
+            base = ExactProduct(evaBase, Rate{1, 10});
     }
     base = MinimumBase(ctx, base, 1);
     if (e.text("DG_MNYP").isEmpty()) {
-        const double amount = RoundHalfAway(base * (Rate(ctx, "17") + Rate(ctx, "18")) / 100);
+        const double amount = ApplyRate(base, SettingRate(ctx, "17") + SettingRate(ctx, "18"));
         PutOrRemoveItem(ctx, QStringLiteral("700A"), amount, base);
     } else {
         RemoveItem(ctx, QStringLiteral("700A"));
-        const double amount = RoundHalfAway(base * Rate(ctx, "17") / 100);
+        const double amount = ApplyRate(base, SettingRate(ctx, "17"));
         PutOrRemoveItem(ctx, QStringLiteral("701A"), amount, base);
     }
 }
 
 void Derive300AFrom220A(PayrollContext& ctx) {
     const double s = SumOfCode(ctx, kAmount, QStringLiteral("220A"));
-    const double amount = RoundHalfAway(s * 0.15);
+    const double amount = ApplyRate(s, Rate{15, 100});
     PutOrRemoveItem(ctx, QStringLiteral("300A"), amount, s);
 }
 
@@ -137,8 +137,8 @@ void ComputeHealthInsuranceContribution(PayrollContext& ctx) {
     if (!inKind && !inCash) return;
     double base = SumFlagged(ctx, kBase, QStringLiteral("JC_EBJKOT"));
     base = MinimumBase(ctx, base, 1.5);
-    const double kindAmount = inKind ? RoundHalfAway(base * Rate(ctx, "19") / 100) : 0;
-    const double cashAmount = inCash ? RoundHalfAway(base * Rate(ctx, "19p") / 100) : 0;
+    const double kindAmount = inKind ? ApplyRate(base, SettingRate(ctx, "19")) : 0;
+    const double cashAmount = inCash ? ApplyRate(base, SettingRate(ctx, "19p")) : 0;
     const double rounded = RoundHalfAway(base);
     PutOrRemoveItem(ctx, QStringLiteral("706A"), kindAmount, rounded);
     PutOrRemoveItem(ctx, QStringLiteral("707A"), cashAmount, rounded);
@@ -156,7 +156,7 @@ void ComputeEhoDeduction(PayrollContext& ctx) {
             if (RoundHalfAway(copy.fieldByName(QStringLiteral("SF_EHOSZAZLEV")).asFloat()) != 14) continue;
             base += copy.fieldByName(kTaxBase).asFloat();
         }
-        amount = RoundHalfAway(base * 14 / 100);
+        amount = ApplyRate(base, Rate{14, 100});
     }
     PutOrRemoveItem(ctx, QStringLiteral("326"), amount, RoundHalfAway(base));
 }

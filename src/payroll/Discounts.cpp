@@ -24,7 +24,7 @@ enum class MonthLimit {
 struct Pair {
     const char* baseCode;
     const char* discountCode;
-    long double rate;
+    Rate rate;
 };
 
 void RemoveFirstRowOf(PayrollContext& ctx, const char* code) {
@@ -50,29 +50,29 @@ double DiscountableBase(PayrollContext& ctx) {
 // A cap given for a full working day of 8 hours follows the employee's daily hours when they are set.
 double ScaledCap(const PayrollContext& ctx, double cap) {
     const double hours = ctx.employee().number(QStringLiteral("DG_NAPIKOTORA"));
-    return hours != 0 ? hours * (cap / 8) : cap;
+    return hours != 0 ? ExactProduct(hours, Fraction::FromDouble(cap) / Fraction(8)) : cap;
 }
 
 // Writes or removes one pair for the period [start, end].
 void ComputePair(PayrollContext& ctx, const Pair& pair, double cap, double base, DateTime start, DateTime end,
                  MonthLimit limit) {
-    double r = DiscountBase(ctx, cap, base, start, end);
-    const double earlier = ctx.totals().monthEarlierDiscount(QString::fromLatin1(pair.baseCode));
+    Fraction r = DiscountBase(ctx, cap, base, start, end);
+    const Fraction earlier = Fraction::FromDouble(ctx.totals().monthEarlierDiscount(QString::fromLatin1(pair.baseCode)));
     switch (limit) {
         case MonthLimit::None:
             break;
         case MonthLimit::Subtract:
-            r = std::max(0.0, r - earlier);
+            r = Max(0, r - earlier);
             break;
         case MonthLimit::CapRemaining:
-            r = std::max(0.0, std::min(r, cap - earlier));
+            r = Max(0, Min(r, Fraction::FromDouble(cap) - earlier));
             break;
     }
-    if (r != 0) {
-        PutComputedItem(ctx, QString::fromLatin1(pair.baseCode), static_cast<double>(RoundHalfAway(r)), 0, 0);
+    if (!r.isZero()) {
+        PutComputedItem(ctx, QString::fromLatin1(pair.baseCode), static_cast<double>(r.roundHalfAway()), 0, 0);
         // The discount is taken from the unrounded base.
         PutComputedItem(ctx, QString::fromLatin1(pair.discountCode),
-                        static_cast<double>(RoundHalfAway(static_cast<long double>(r) * pair.rate)), 0, 0);
+                        static_cast<double>(ApplyRate(r, pair.rate)), 0, 0);
     } else {
         RemovePair(ctx, pair);
     }
@@ -164,7 +164,7 @@ double SickLeaveBaseSum(PayrollContext& ctx) {
     return sum;
 }
 
-double DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start, DateTime end) {
+Fraction DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start, DateTime end) {
     double s270 = 0;
     ForEachItem(ctx, [&](MemTable& copy, const Record*) {
         if (copy.fieldByName(QStringLiteral("SF_JCKOD")).asString() == QLatin1String("270"))
@@ -173,29 +173,29 @@ double DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start
     const bool partial = PartialMonthEmployment(ctx);
     // Part of a month worked: the discount follows the wage of the days worked (item 270), not the base.
     if (partial) base = cap;
-    const double days = static_cast<double>(RoundHalfAway(static_cast<long double>(end) - start + 1));
-    const double daysInMonth = DaysInMonth(PayrollYear(ctx), PayrollMonth(ctx));
-    // The proration is carried in extended precision, so a whole month gives back the base exactly.
-    double r = static_cast<double>(static_cast<long double>(std::min(cap, base)) / daysInMonth * days);
-    r = std::min(base, r);
-    if (partial) r = std::min(s270, r);
-    return std::max(0.0, r);
+    const Fraction days(RoundHalfAway(static_cast<long double>(end) - start + 1));
+    const Fraction daysInMonth(DaysInMonth(PayrollYear(ctx), PayrollMonth(ctx)));
+    // The proration is exact, so a whole month gives back the base itself.
+    Fraction r = Fraction::FromDouble(std::min(cap, base)) / daysInMonth * days;
+    r = Min(Fraction::FromDouble(base), r);
+    if (partial) r = Min(Fraction::FromDouble(s270), r);
+    return Max(0, r);
 }
 
 void DiscountPublicEmployment(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_KOZFOGL", {"327J", "328J", 0.135L},
-        [&] { return static_cast<double>(1.3L * MinimumWage(ctx)); }, MonthLimit::Subtract);
+        ctx, "DG_KOZFOGL", {"327J", "328J", Rate{135, 1000}},
+        [&] { return ExactProduct(MinimumWage(ctx), Rate{13, 10}); }, MonthLimit::Subtract);
 }
 
 void DiscountChildCare(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_GYGONDKEDV", {"327K", "328K", 0.07L},
-        [&] { return static_cast<double>(2.0L * MinimumWage(ctx)); }, MonthLimit::Subtract);
+        ctx, "DG_GYGONDKEDV", {"327K", "328K", Rate{7, 100}},
+        [&] { return 2 * MinimumWage(ctx); }, MonthLimit::Subtract);
 }
 
 void DiscountRehabilitation(PayrollContext& ctx) {
-    const Pair pair{"327R", "328R", 0.27L};
+    const Pair pair{"327R", "328R", Rate{27, 100}};
     if (!Flagged(ctx, "DG_REHAB")) return;
     const Record& e = ctx.employee();
     const DateTime start = e.date(QStringLiteral("DG_REHABKEZD"));
@@ -207,7 +207,7 @@ void DiscountRehabilitation(PayrollContext& ctx) {
         RemovePair(ctx, pair);
         return;
     }
-    const double cap = static_cast<double>(2.0L * MinimumWage(ctx));
+    const double cap = 2 * MinimumWage(ctx);
     const double base = DiscountableBase(ctx);
     ComputePair(ctx, pair, cap, base, ClipPeriodStart(ctx, MonthStartOf(start), 0),
                 ClipPeriodEnd(ctx, MonthEndOf(end - 1), 0), MonthLimit::None);
@@ -215,13 +215,13 @@ void DiscountRehabilitation(PayrollContext& ctx) {
 
 void DiscountUnskilled(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_SZAKKEPZETLEN", {"327N", "328N", 0.145L}, [&] { return ScaledCap(ctx, 100000.0); },
+        ctx, "DG_SZAKKEPZETLEN", {"327N", "328N", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
         MonthLimit::CapRemaining);
 }
 
 void DiscountAgricultural(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_MEZGAZDKEDV", {"327O", "328O", 0.145L}, [&] { return ScaledCap(ctx, 100000.0); },
+        ctx, "DG_MEZGAZDKEDV", {"327O", "328O", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
         MonthLimit::CapRemaining);
 }
 
@@ -231,14 +231,14 @@ void DiscountCareerStarter(PayrollContext& ctx) {
                             "DG_PKEZDOVALT",
                             "DG_PKEZDOVEG",
                             "Pályakezdő 25 év alatt",
-                            {"327T", "328T", 0.27L},
-                            {"327U", "328U", 0.145L},
+                            {"327T", "328T", Rate{27, 100}},
+                            {"327U", "328U", Rate{145, 1000}},
                             true});
 }
 
 void DiscountElderly(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_IDOSKORU", {"327S", "328S", 0.145L}, [&] { return ScaledCap(ctx, 100000.0); },
+        ctx, "DG_IDOSKORU", {"327S", "328S", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
         MonthLimit::CapRemaining);
 }
 
@@ -248,8 +248,8 @@ void DiscountJobSeeker(PayrollContext& ctx) {
                             "DG_ALLASKERVALT",
                             "DG_ALLASKERVEG",
                             "Álláskereső",
-                            {"327V", "328V", 0.27L},
-                            {"327W", "328W", 0.145L},
+                            {"327V", "328V", Rate{27, 100}},
+                            {"327W", "328W", Rate{145, 1000}},
                             true});
 }
 
@@ -259,8 +259,8 @@ void DiscountAfterChildCare(PayrollContext& ctx) {
                             "DG_GYESUTANVALT",
                             "DG_GYESUTANVEG",
                             "GYES/GYED után",
-                            {"327X", "328X", 0.27L},
-                            {"327Y", "328Y", 0.145L},
+                            {"327X", "328X", Rate{27, 100}},
+                            {"327Y", "328Y", Rate{145, 1000}},
                             false});
 }
 
@@ -270,20 +270,20 @@ void DiscountFreeEnterpriseZone(PayrollContext& ctx) {
                             "DG_SZABADVALLVALT",
                             "DG_SZABADVALLVEG",
                             "Szabad váll. zóna",
-                            {"3271", "3281", 0.27L},
-                            {"3272", "3282", 0.145L},
+                            {"3271", "3281", Rate{27, 100}},
+                            {"3272", "3282", Rate{145, 1000}},
                             true});
 }
 
 void DiscountResearcher1(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_TSTR1", {"3273", "3283", 0.27L}, [&] { return ScaledCap(ctx, 500000.0); },
+        ctx, "DG_TSTR1", {"3273", "3283", Rate{27, 100}}, [&] { return ScaledCap(ctx, 500000.0); },
         MonthLimit::CapRemaining);
 }
 
 void DiscountResearcher2(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_TSTR2", {"3274", "3284", 0.145L}, [&] { return ScaledCap(ctx, 200000.0); },
+        ctx, "DG_TSTR2", {"3274", "3284", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 200000.0); },
         MonthLimit::CapRemaining);
 }
 

@@ -10,6 +10,7 @@
 // does not cover the month: its pair is removed and the notifier names the empty dates.
 
 #include "platform/base/Dates.h"
+#include "platform/base/Rounding.h"
 
 namespace dv {
 
@@ -23,7 +24,7 @@ double SickLeaveBaseSum(PayrollContext& ctx);
 // The discounted base of one period: the capped base prorated on the period's days within the month.
 // For an employee who was employed only part of the month the cap replaces the base and the result
 // is limited by the amount of item 270. Never negative; a period outside the month gives 0.
-double DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start, DateTime end);
+Fraction DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start, DateTime end);
 
 void DiscountPublicEmployment(PayrollContext& ctx);    // 327J / 328J
 void DiscountChildCare(PayrollContext& ctx);           // 327K / 328K

@@ -35,14 +35,14 @@ void ComputeSocialContributionTax(PayrollContext& ctx) {
     if (!FlagIsYes(e, QStringLiteral("DG_SZHA")) || CompanyPaysSmallBusinessTax(ctx)) return;
     double base = SumFlagged(ctx, kBase, QStringLiteral("JC_SZHAKOT"));
     if (e.text("DG_ALKMIN") == QLatin1String("7") && HasItem(ctx, QStringLiteral("360")))
-        base += 0.04 * FirstItemValue(ctx, QStringLiteral("360"), kBase);
+        base += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), Rate{4, 100});
     base = MinimumBase(ctx, base, 1.125);
-    const double rate = ctx.settingNumber(QStringLiteral("23"));
-    PutOrRemoveItem(ctx, QStringLiteral("330"), RoundHalfAway(base * rate / 100), RoundHalfAway(base));
+    const Rate rate = ctx.settingRate(QStringLiteral("23"));
+    PutOrRemoveItem(ctx, QStringLiteral("330"), ApplyRate(base, rate), RoundHalfAway(base));
     if (HasItem(ctx, k108)) {
         // Written also at 0, and left alone once the items 108 are gone.
         const double s = Item108OfYear(ctx);
-        PutComputedItem(ctx, QStringLiteral("390"), RoundHalfAway(s * rate / 100), RoundHalfAway(s), 0);
+        PutComputedItem(ctx, QStringLiteral("390"), ApplyRate(s, rate), RoundHalfAway(s), 0);
     }
 }
 
@@ -55,11 +55,11 @@ void ComputeVocationalTrainingContribution(PayrollContext& ctx) {
         base -= SumOfCode(ctx, kAmount, QLatin1String(code));
     base = std::max(0.0, base);
     if (e.text("DG_ALKMINADATSZ") == QLatin1String("30")) base = MinimumBase(ctx, base, 1.125);
-    const double rate = ctx.settingNumber(QStringLiteral("44"));
-    PutOrRemoveItem(ctx, QStringLiteral("351"), RoundHalfAway(base * rate / 100), RoundHalfAway(base));
+    const Rate rate = ctx.settingRate(QStringLiteral("44"));
+    PutOrRemoveItem(ctx, QStringLiteral("351"), ApplyRate(base, rate), RoundHalfAway(base));
     if (HasItem(ctx, k108)) {
         const double s = Item108OfYear(ctx);
-        PutComputedItem(ctx, QStringLiteral("394"), RoundHalfAway(s * rate / 100), RoundHalfAway(s), 0);
+        PutComputedItem(ctx, QStringLiteral("394"), ApplyRate(s, rate), RoundHalfAway(s), 0);
     }
 }
 
@@ -67,7 +67,7 @@ void ComputeEarlyRetirementContribution(PayrollContext& ctx) {
     const Record& e = ctx.employee();
     if (!FlagIsYes(e, QStringLiteral("DG_SZHA")) || e.text("DG_KORKEDVMKORKOD").isEmpty()) return;
     const double base = SumFlagged(ctx, kBase, QStringLiteral("JC_SZHAKOT"));
-    const double amount = RoundHalfAway(base * ctx.settingNumber(QStringLiteral("55")) / 100);
+    const double amount = ApplyRate(base, ctx.settingRate(QStringLiteral("55")));
     PutOrRemoveItem(ctx, QStringLiteral("339"), amount, RoundHalfAway(base));
 }
 

@@ -34,7 +34,7 @@ void ComputeEvaTax(PayrollContext& ctx) {
     double base = 0;
     if (FlagIsYes(ctx.employee(), QStringLiteral("DG_EVA"))) {
         base = SumFlagged(ctx, QStringLiteral("SF_JARALAP"), QStringLiteral("JC_EVAKOT"));
-        tax = RoundHalfAway(base * ctx.settingNumber(QStringLiteral("45")) / 100);
+        tax = ApplyRate(base, ctx.settingRate(QStringLiteral("45")));
     }
     if (tax != 0)
         PutComputedItem(ctx, QStringLiteral("360"), tax, RoundHalfAway(base), 0);

@@ -14,36 +14,48 @@ namespace dv {
 
 namespace {
 
+using F = Fraction;
+
+F Exact(double value) {
+    return F::FromDouble(value);
+}
+
+F NotBelowZero(const F& value) {
+    return Max(F(0), value);
+}
+
 struct Contribution {
-    double amount = 0;  // SF_OSSZEG of the computed item
-    double base = 0;    // its SF_JARALAP
+    F amount;  // SF_OSSZEG of the computed item
+    F base;    // its SF_JARALAP
 };
 
 Contribution ReadContribution(PayrollContext& ctx, const char* code) {
     const QString c = QLatin1String(code);
-    return {FirstItemValue(ctx, c, QStringLiteral("SF_OSSZEG")),
-            FirstItemValue(ctx, c, QStringLiteral("SF_JARALAP"))};
+    return {Exact(FirstItemValue(ctx, c, QStringLiteral("SF_OSSZEG"))),
+            Exact(FirstItemValue(ctx, c, QStringLiteral("SF_JARALAP")))};
 }
 
 }  // namespace
 
+// Every work value is an exact fraction: the allowances are divided by the rate and multiplied back,
+// and only the written items are rounded.
 void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
     const Record& e = ctx.employee();
     const YearToDateTotals& ytd = ctx.totals();
-    const double rate = kIncomeTaxRate;
+    const Rate rate = kIncomeTaxRate;
 
     // 1-3: what is left of the monthly allowances after the month's earlier payments.
     const bool disabled = FlagIsYes(e, QStringLiteral("DG_FOGYKEDV"));
-    const double disabledLeft =
-        disabled ? std::max(0.0, ctx.settingNumber(QStringLiteral("31")) - ytd.monthEarlier315) : 0.0;
-    double familyLeft = std::max(0.0, e.number("DG_CSALKEDV") - ytd.monthEarlier314A);
-    const double marriageLeft = std::max(0.0, e.number("DG_ELSOHAZASOSSZ") - ytd.monthEarlier313A);
+    const F disabledLeft =
+        disabled ? NotBelowZero(Exact(ctx.settingNumber(QStringLiteral("31"))) - Exact(ytd.monthEarlier315)) : F(0);
+    F familyLeft = NotBelowZero(Exact(e.number("DG_CSALKEDV")) - Exact(ytd.monthEarlier314A));
+    const F marriageLeft = NotBelowZero(Exact(e.number("DG_ELSOHAZASOSSZ")) - Exact(ytd.monthEarlier313A));
 
     // 4: the tax base of this payment and of the whole month.
-    double base = SumItems(ctx, QStringLiteral("SF_ADOALAP"), [](const Record& pe) {
+    F base = Exact(SumItems(ctx, QStringLiteral("SF_ADOALAP"), [](const Record& pe) {
         return FlagIsYes(pe, QStringLiteral("JC_SZJAKOT")) && !FlagIsYes(pe, QStringLiteral("JC_ELKULADO"));
-    });
-    const double monthBase = base + ytd.monthEarlierTaxBase;
+    }));
+    const F monthBase = base + Exact(ytd.monthEarlierTaxBase);
 
     // 5: the contributions computed before this step.
     Contribution p700 = ReadContribution(ctx, "700A");
@@ -52,16 +64,16 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
     Contribution p707 = ReadContribution(ctx, "707A");
 
     // 6: first marriage, while the payroll month ends on or before the allowance's last day.
-    double usedMarriage = 0;
+    F usedMarriage = 0;
     const DateTime marriageEnd = e.date("DG_ELSOHAZASVEGE");
     if (marriageEnd != 0 && PayrollMonthEnd(ctx) <= marriageEnd) {
-        usedMarriage = std::max(0.0, std::min(marriageLeft, base));
-        base = std::max(0.0, base - usedMarriage);
+        usedMarriage = NotBelowZero(Min(marriageLeft, base));
+        base = NotBelowZero(base - usedMarriage);
     }
 
     // 7: tax after the allowance of disabled persons.
-    const double usedDisabled = std::min(disabledLeft, base * rate);
-    const double tax = std::max(0.0, base * rate - usedDisabled);
+    const F usedDisabled = Min(disabledLeft, base * rate);
+    const F tax = NotBelowZero(base * rate - usedDisabled);
 
     // 8: the family allowance may reach the contributions: below category "6" always, otherwise only
     // when the month's base reaches the minimum wage prorated on the insured days.
@@ -69,49 +81,48 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
     const bool contributionAllowance =
         FlagIsYes(e, QStringLiteral("DG_CSJARKEDVERV")) &&
         (CodeLess(category, QStringLiteral("6")) ||
-         RoundHalfAway(ctx.settingNumber(QStringLiteral("32")) / 30 * InsuredDaysInMonth(ctx)) <= monthBase);
+         F((Exact(ctx.settingNumber(QStringLiteral("32"))) / F(30) * F(InsuredDaysInMonth(ctx))).roundHalfAway()) <=
+             monthBase);
 
     // 9-10: family allowance used, as an amount of tax base.
-    const double contributions = p700.amount + p701.amount + p706.amount + p707.amount;
-    double usedFamily = contributionAllowance
-                            ? std::max(0.0, std::min(familyLeft, (tax + contributions) / rate))
-                            : std::max(0.0, std::min(familyLeft, tax / rate));
+    const F contributions = p700.amount + p701.amount + p706.amount + p707.amount;
+    F usedFamily = contributionAllowance ? NotBelowZero(Min(familyLeft, (tax + contributions) / rate))
+                                         : NotBelowZero(Min(familyLeft, tax / rate));
     if (FlagIsYes(e, QStringLiteral("DG_CSJARKEDVERV")) && category == QLatin1String("6")) {
-        const double rates = ctx.settingNumber(QStringLiteral("17")) +
-                             ctx.settingNumber(QStringLiteral("19")) +
-                             ctx.settingNumber(QStringLiteral("19p"));
-        usedFamily = std::max(0.0, std::min(base + base * rates / 100 / rate, familyLeft));
+        const Rate rates = ctx.settingRate(QStringLiteral("17")) + ctx.settingRate(QStringLiteral("19")) +
+                           ctx.settingRate(QStringLiteral("19p"));
+        usedFamily = NotBelowZero(Min(base + base * rates / rate, familyLeft));
         familyLeft = usedFamily;
     }
 
     // 11: the advance.
-    const double advanceBase = std::max(0.0, base - usedFamily);
-    const double advance = std::max(0.0, advanceBase * rate - usedDisabled);
+    const F advanceBase = NotBelowZero(base - usedFamily);
+    const F advance = NotBelowZero(advanceBase * rate - usedDisabled);
 
     // 12: what the tax could not absorb reduces health in kind, in cash, then pension.
     if (contributionAllowance) {
-        double rest = std::max(0.0, familyLeft * rate - tax);
-        if (rest > 0) {
-            const double before = p706.amount;
-            p706.amount = std::max(0.0, before - rest);
-            rest = std::max(0.0, rest - before);
+        F rest = NotBelowZero(familyLeft * rate - tax);
+        if (rest > F(0)) {
+            const F before = p706.amount;
+            p706.amount = NotBelowZero(before - rest);
+            rest = NotBelowZero(rest - before);
         }
-        if (rest > 0) {
-            const double before = p707.amount;
-            p707.amount = std::max(0.0, before - rest);
-            rest = std::max(0.0, rest - before);
+        if (rest > F(0)) {
+            const F before = p707.amount;
+            p707.amount = NotBelowZero(before - rest);
+            rest = NotBelowZero(rest - before);
         }
-        if (rest > 0) {
-            p700.amount = std::max(0.0, p700.amount - rest);
-            p701.amount = std::max(0.0, p701.amount - rest);
+        if (rest > F(0)) {
+            p700.amount = NotBelowZero(p700.amount - rest);
+            p701.amount = NotBelowZero(p701.amount - rest);
         }
     }
 
     // 13: the items, in this order. An allowance item of an earlier run stays when its condition no
     // longer holds.
-    auto put = [&](const char* code, double amount, double contributionBase, double taxBase) {
-        PutComputedItem(ctx, QLatin1String(code), RoundHalfAway(amount), RoundHalfAway(contributionBase),
-                        RoundHalfAway(taxBase));
+    auto put = [&](const char* code, const F& amount, const F& contributionBase, const F& taxBase) {
+        PutComputedItem(ctx, QLatin1String(code), amount.roundHalfAway(), contributionBase.roundHalfAway(),
+                        taxBase.roundHalfAway());
     };
     if (FlagIsYes(e, QStringLiteral("DG_NYUGJAR"))) {
         if (e.text("DG_MNYP").isEmpty())

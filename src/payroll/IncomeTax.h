@@ -3,14 +3,17 @@
 // (313A), disabled persons (315) and the family allowance (314A). What the tax cannot absorb of the
 // family allowance reduces the employee's contributions (300/301, 306, 307 after the reduction), health
 // in kind first, then in cash, then pension. Monthly allowances are used up by the month's earlier
-// payments first. Also writes the computed tax before the family allowance (309).
+// payments first. Also writes the tax after the first-marriage and disabled allowances, before the
+// family allowance (309).
+
+#include "platform/base/Rounding.h"
 
 namespace dv {
 
 class PayrollContext;
 
 // The personal income-tax rate; a constant of the computation, not a setting.
-inline constexpr double kIncomeTaxRate = 0.15;
+inline constexpr Rate kIncomeTaxRate{15, 100};
 
 void ComputeIncomeTaxAdvance(PayrollContext& ctx);
 

@@ -142,11 +142,11 @@ std::int64_t ComputeInsuredPeriods(PayrollContext& ctx, std::int64_t excludedNum
     const DateTime exit = e.date("DG_KILEPDAT");
     for (const CalendarDay& d : ctx.calendar()) {
         if (d.month < 1 || d.month > 12) continue;
-        if (entry != 0 && std::llround(d.date) == std::llround(entry)) {
+        if (entry != 0 && RoundHalfAway(d.date) == RoundHalfAway(entry)) {
             beforeEntry[static_cast<size_t>(d.month)] = d.day - 1;
             entryMonth = d.month;
         }
-        if (exit != 0 && std::llround(d.date) == std::llround(exit)) {
+        if (exit != 0 && RoundHalfAway(d.date) == RoundHalfAway(exit)) {
             // The days after the exit day: the month's days less the exit day.
             afterExit[static_cast<size_t>(d.month)] = days[static_cast<size_t>(d.month)] - d.day;
             exitMonth = d.month;
@@ -155,8 +155,9 @@ std::int64_t ComputeInsuredPeriods(PayrollContext& ctx, std::int64_t excludedNum
     const auto m = static_cast<size_t>(month);
     if (month < entryMonth || month > exitMonth) return 0;
     if (days[m] == 0) throw EmptyCalendarMonthError(month);
-    const double prorated = base[m] / days[m] * (days[m] - beforeEntry[m] - afterExit[m] - absent[m]);
-    return RoundHalfAway(prorated);
+    const Fraction prorated = Fraction::FromDouble(base[m]) / Fraction::FromDouble(days[m]) *
+                              Fraction::FromDouble(days[m] - beforeEntry[m] - afterExit[m] - absent[m]);
+    return prorated.roundHalfAway();
 }
 
 void SumContributionBases(PayrollContext& ctx, double& a, double& b, double& c, std::int64_t excludedNumber) {

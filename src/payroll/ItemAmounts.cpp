@@ -1,7 +1,5 @@
 #include "payroll/ItemAmounts.h"
 
-#include <cmath>
-
 #include "platform/base/Rounding.h"
 #include "payroll/AbsenceFee.h"
 #include "payroll/ItemRecords.h"
@@ -13,10 +11,16 @@ namespace dv {
 
 namespace {
 
-using Num = long double;
+// Work values are exact fractions: a wage divided by the paid days and multiplied back by the days worked
+// keeps every digit, so an exact half is seen as one.
+using Num = Fraction;
+
+Num Exact(double value) {
+    return Fraction::FromDouble(value);
+}
 
 Num RowNumber(MemTable& copy, const char* field) {
-    return copy.fieldByName(QLatin1String(field)).asFloat();  // empty reads as 0
+    return Exact(copy.fieldByName(QLatin1String(field)).asFloat());  // empty reads as 0
 }
 
 // A quotient whose divisor may be 0 (a month without paid days, a day of 0 hours): the term is 0 then,
@@ -35,14 +39,14 @@ public:
                                      "számolt rész 0."));
     }
     Num byPaidHours(Num numerator, Num paidDays, Num dailyHours) {
-        if (paidDays == 0) return byPaidDays(numerator, paidDays);
+        if (paidDays.isZero()) return byPaidDays(numerator, paidDays);
         return byDailyHours(numerator / paidDays, dailyHours);
     }
 
 private:
     Num divide(Num numerator, Num divisor, const QString& why) {
-        if (divisor != 0) return numerator / divisor;
-        if (numerator != 0 && !told_) {
+        if (!divisor.isZero()) return numerator / divisor;
+        if (!numerator.isZero() && !told_) {
             ctx_.notify(why.arg(code_));
             told_ = true;  // one notice per item is enough
         }
@@ -53,8 +57,8 @@ private:
     bool told_ = false;
 };
 
-double Rounded(Num x) {
-    return static_cast<double>(RoundHalfAway(x));
+double Rounded(const Num& x) {
+    return static_cast<double>(x.roundHalfAway());
 }
 
 // The month's paid days of the employee's schedule.
@@ -68,7 +72,7 @@ Num HoursPay(PayrollContext& ctx, Divider& div, Num hours, Num wage, Num dailyHo
     const auto& company = ctx.company();
     const QString fixed = company ? company->text(QStringLiteral("CG_POTLSZAMFIX")) : QString();
     if (fixed == QLatin1String("N")) return div.byPaidHours(hours * wage, PaidDays(ctx), dailyHours);
-    if (fixed == QLatin1String("I")) return div.byDailyHours(hours * wage, dailyHours * 174 / 8);
+    if (fixed == QLatin1String("I")) return div.byDailyHours(hours * wage, dailyHours * Num(174, 8));
     return 0;
 }
 
@@ -77,8 +81,8 @@ Num WageFigure(PayrollContext& ctx, int method, Divider& div) {
     MemTable& copy = ctx.workingCopy();
     const Record& e = ctx.employee();
     const QString form = e.text(QStringLiteral("DG_BERFORM"));
-    const Num wage = e.number(QStringLiteral("DG_ALAPBER"));
-    const Num dailyHours = e.number(QStringLiteral("DG_NAPIKOTORA"));
+    const Num wage = Exact(e.number(QStringLiteral("DG_ALAPBER")));
+    const Num dailyHours = Exact(e.number(QStringLiteral("DG_NAPIKOTORA")));
     const Num days = RowNumber(copy, "SF_NAP");
     const Num hours = RowNumber(copy, "SF_ORA");
     const bool monthly = form == QLatin1String("1");
@@ -88,7 +92,7 @@ Num WageFigure(PayrollContext& ctx, int method, Divider& div) {
         case 1: {
             if (!monthly) return hours * wage;
             const Num byDays = div.byPaidDays(days * wage, PaidDays(ctx));
-            if (byDays != 0) return byDays;
+            if (!byDays.isZero()) return byDays;
             return HoursPay(ctx, div, hours, wage, dailyHours);
         }
         case 2:
@@ -96,13 +100,13 @@ Num WageFigure(PayrollContext& ctx, int method, Divider& div) {
             const Num correction = AbsenceFeeCorrection(ctx);
             if (!monthly) return hours * (wage + correction);
             const Num dailyRate = div.byPaidDays(wage, PaidDays(ctx)) + correction * dailyHours;
-            if (days != 0) return days * dailyRate;
+            if (!days.isZero()) return days * dailyRate;
             // Hours count in whole hours here, an exact half going to the even neighbour.
-            const Num wholeHours = std::nearbyint(static_cast<double>(hours));
+            const Num wholeHours(hours.roundHalfEven());
             return div.byDailyHours(wholeHours * dailyRate, dailyHours);
         }
         case 3: {
-            const Num average = e.number(QStringLiteral("DG_NAPIATL"));
+            const Num average = Exact(e.number(QStringLiteral("DG_NAPIATL")));
             if (monthly) return div.byPaidDays(days * wage, PaidDays(ctx)) + average * days;
             return hours * wage + div.byDailyHours(hours * average, dailyHours);
         }
@@ -172,44 +176,44 @@ double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
     const Record& e = ctx.employee();
     const MethodBases& b = ctx.methodBases();
     const Num entered = RowNumber(copy, "SF_OSSZEG");
-    const Num percent = RowNumber(copy, "SF_SZAZALEK");
-    const Num rate = payElement.number(QStringLiteral("JC_SZAZ"));
+    const Rate rate = PercentRate(payElement.number(QStringLiteral("JC_SZAZ")));
+    const Rate percent = PercentRate(copy.fieldByName(QStringLiteral("SF_SZAZALEK")).asFloat());
     Divider div(ctx, payElement.text(QStringLiteral("JC_KOD")));
 
     switch (method) {
         case 0:
-            return static_cast<double>(entered);
+            return entered.toDouble();
         case 1:
         case 2:
         case 3:
         case 10:
-            return Rounded(rate * WageFigure(ctx, method, div) / 100);
+            return ApplyRate(WageFigure(ctx, method, div), rate);
         case 4: {
             const QString form = e.text(QStringLiteral("DG_BERFORM"));
-            const Num wage = e.number(QStringLiteral("DG_ALAPBER"));
+            const Num wage = Exact(e.number(QStringLiteral("DG_ALAPBER")));
             Num w = 0;
             if (form == QLatin1String("1"))
                 w = wage;
             else if (form == QLatin1String("2"))
                 w = RowNumber(copy, "SF_ORA") * wage;
-            return Rounded(percent * w / 100);
+            return ApplyRate(w, percent);
         }
         case 5:
-            return Rounded(percent * b.B5 / 100);
+            return ApplyRate(b.B5, percent);
         case 6:
-            return percent != 0 ? Rounded(percent * b.B6 / 100) : Rounded(entered);
+            return !percent.isZero() ? ApplyRate(b.B6, percent) : Rounded(entered);
         case 7:
             // Only an item that comes from a recurring element has a garnishment base of its own.
             if (copy.fieldByName("SF_RJSORSZAM").isNull()) return 0;
-            return percent != 0 ? Rounded(percent * b.B7 / 100) : Rounded(entered);
+            return !percent.isZero() ? ApplyRate(b.B7, percent) : Rounded(entered);
         case 8:
             return Rounded(entered);
         case 9:
-            return Rounded(b.B9 * static_cast<Num>(ctx.settingNumber(QStringLiteral("46"))) / 100);
+            return ApplyRate(b.B9, ctx.settingRate(QStringLiteral("46")));
         case 11:
-            return Rounded(percent * b.B11 / 100);
+            return ApplyRate(b.B11, percent);
         case 12:
-            return Rounded(percent * b.B12 / 100);
+            return ApplyRate(b.B12, percent);
         default:
             return 0;
     }

@@ -32,7 +32,7 @@ void RemoveAll(PayrollContext& ctx, const QString& code) {
 
 void ComputeEhoPercent(PayrollContext& ctx) {
     const double s = SumFlagged(ctx, kTaxBase, QStringLiteral("JC_EHOSZAZ"));
-    const double amount = RoundHalfAway(s * ctx.settingNumber(QStringLiteral("26")) / 100);
+    const double amount = ApplyRate(s, ctx.settingRate(QStringLiteral("26")));
     if (amount != 0)
         PutComputedItem(ctx, QStringLiteral("341"), amount, s, 0);
     else
@@ -44,18 +44,18 @@ void ComputePensionerItems(PayrollContext& ctx) {
     for (const char* code : {"320A", "320B", "320C", "340A", "340B", "340C"})
         RemoveItem(ctx, QLatin1String(code));
     if (s == 0) return;
-    auto put = [&](const char* code, long double rate) {
-        PutComputedItem(ctx, QLatin1String(code), RoundHalfAway(s * rate), 0, 0);
+    auto put = [&](const char* code, const Rate& rate) {
+        PutComputedItem(ctx, QLatin1String(code), ApplyRate(s, rate), 0, 0);
     };
     if (Yes(ctx.employee(), "DG_NYUGDIJAS")) {
-        put("340C", 0.111L);
+        put("340C", Rate{111, 1000});
     } else {
-        put("320A", 0.095L);
-        put("320B", 0.039L);
-        put("320C", 0.016L);
+        put("320A", Rate{95, 1000});
+        put("320B", Rate{39, 1000});
+        put("320C", Rate{16, 1000});
     }
-    put("340A", 0.012L);
-    put("340B", 0.188L);
+    put("340A", Rate{12, 1000});
+    put("340B", Rate{188, 1000});
 }
 
 void ComputeFringeBenefitEho(PayrollContext& ctx) {
@@ -75,7 +75,8 @@ void ComputeFringeBenefitEho(PayrollContext& ctx) {
         const char* code;
     } parts[] = {{all, "58", "334"}, {at27, "59", "334A"}, {at14, "60", "334B"}};
     for (const auto& p : parts) {
-        const double amount = RoundHalfAway(p.sum * 1.19 * ctx.settingNumber(QLatin1String(p.key)) / 100);
+        // The benefit is grossed up by 19 % before the rate applies.
+        const double amount = ApplyRate(p.sum, Rate{119, 100} * ctx.settingRate(QLatin1String(p.key)));
         if (amount != 0)
             PutComputedItem(ctx, QLatin1String(p.code), amount, RoundHalfAway(p.sum), 0);
         else
@@ -88,7 +89,7 @@ void ComputeAccidentContribution(PayrollContext& ctx) {
     if (!Yes(e, "DG_BALJAR")) return;
     double s = SumFlagged(ctx, kBase, QStringLiteral("JC_BALJKOT"));
     if (e.text("DG_ALKMIN") == QLatin1String("8") && HasItem(ctx, QStringLiteral("360")))
-        s += FirstItemValue(ctx, QStringLiteral("360"), kBase) * 0.1;
+        s += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), Rate{1, 10});
     // A fixed monthly amount, whatever the base.
     const double amount = RoundHalfAway(ctx.settingNumber(QStringLiteral("28")));
     if (amount != 0)
@@ -100,7 +101,7 @@ void ComputeAccidentContribution(PayrollContext& ctx) {
 void ComputeUnionFee(PayrollContext& ctx) {
     if (!Yes(ctx.employee(), "DG_ERDEKTAGD")) return;
     const double s = SumFlagged(ctx, kAmount, QStringLiteral("JC_SZAKSZKOT"));
-    const double amount = RoundHalfAway(s * ctx.settingNumber(QStringLiteral("21")) / 100);
+    const double amount = ApplyRate(s, ctx.settingRate(QStringLiteral("21")));
     // The fee lowers the tax base: it is written as a negative tax base.
     if (amount != 0)
         PutComputedItem(ctx, QStringLiteral("280"), amount, RoundHalfAway(s), -amount);
@@ -123,7 +124,7 @@ void ComputeSeparateIncomeTax(PayrollContext& ctx) {
         const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
         if (!pe || !Yes(*pe, "JC_ELKULADO")) continue;
         const double base = RoundHalfAway(copy.fieldByName(kTaxBase).asFloat());
-        const double tax = RoundHalfAway(pe->number("JC_LINADO") * base / 100);
+        const double tax = ApplyRate(base, PercentRate(pe->number("JC_LINADO")));
         if (tax != 0) taxed.push_back({base, tax, Yes(*pe, "JC_SZJAKOT")});
     }
     for (const Taxed& t : taxed)

@@ -143,13 +143,13 @@ void FillRecurringItemBases(PayrollContext& ctx, const Record& payElement, Recur
     }
     if (Flag(&payElement, "JC_EHOLEV", "I"))
         copy.fieldByName("SF_EHOSZAZLEV").setAsFloat(ctx.settingNumber(QStringLiteral("52")));
-    const long double rate = payElement.number(QStringLiteral("JC_SZAZ"));
-    if (payElement.text(QStringLiteral("JC_SZAMKEP")) == QLatin1String("08") && rate < 100) {
+    const Rate rate = PercentRate(payElement.number(QStringLiteral("JC_SZAZ")));
+    if (payElement.text(QStringLiteral("JC_SZAMKEP")) == QLatin1String("08") && rate < Rate(1)) {
         // Only part of an entered amount is taxed and bears contributions.
         copy.fieldByName("SF_SZAZALEK").setAsFloat(0);
-        taxBase.setAsFloat(static_cast<double>(RoundHalfAway(rate * taxBase.asFloat() / 100)));
+        taxBase.setAsFloat(static_cast<double>(ApplyRate(taxBase.asFloat(), rate)));
         contributionBase.setAsFloat(
-            static_cast<double>(RoundHalfAway(rate * contributionBase.asFloat() / 100)));
+            static_cast<double>(ApplyRate(contributionBase.asFloat(), rate)));
     }
 }
 

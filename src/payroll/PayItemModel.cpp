@@ -176,7 +176,7 @@ void PayItemModel::AlapSzamitas() {
             F(ctx_, "SF_JARALAP").setAsFloat(value);
         };
         auto scaled = [&] {
-            return static_cast<double>(RoundHalfAway(static_cast<long double>(amount) * Percent(pe) / 100));
+            return static_cast<double>(ApplyRate(amount, PercentRate(Percent(pe))));
         };
         if (kind == 6) {
             if (Yes(pe, "JC_ELKULADO")) both(scaled());

@@ -29,7 +29,7 @@ void PayrollContext::loadMasterData() {
 
 void PayrollContext::setEmployee(const QString& torzsszam) {
     auto e = store_.employee(torzsszam);
-    if (!e) throw PayrollError(QStringLiteral("Ilyen törzsszám nem létezik!"));
+    if (!e) throw MissingEmployeeError(torzsszam);
     setEmployeeRecord(std::move(*e), store_.recurringItems(torzsszam), store_.dependants(torzsszam));
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/base/Dates.h"
+#include "platform/base/Rounding.h"
 #include "payroll/PayrollStore.h"
 #include "payroll/Record.h"
 #include "payroll/YearTotals.h"
@@ -66,7 +67,7 @@ public:
     // they were changed).
     void loadMasterData();
     // Makes the employee current: his record, recurring pay elements and dependants. Totals and method
-    // bases start again from zero. Raises PayrollError when the number is unknown.
+    // bases start again from zero. Raises MissingEmployeeError when the number is unknown.
     void setEmployee(const QString& torzsszam);
     const Record& employee() const { return employee_; }
     const std::vector<Record>& recurringItems() const { return recurring_; }
@@ -79,6 +80,8 @@ public:
     double settingNumber(const QString& key) const;  // EK_ERTEKNUM of ("0", key); MissingSettingError
     QString settingText(const QString& key) const;   // EK_ERTEKCHAR of ("0", key); MissingSettingError
     bool hasSetting(const QString& key) const { return settings_.count(key) > 0; }
+    // A setting that holds a percentage (3.9), as the exact rate 39/1000; MissingSettingError.
+    Rate settingRate(const QString& key) const { return PercentRate(settingNumber(key)); }
 
     const std::vector<CalendarDay>& calendar() const { return calendar_; }
     // The day kind in the employee's work schedule (DG_MUNKAREND; empty: the base column). Raises

@@ -74,6 +74,18 @@ private:
     QString field_;
 };
 
+// An employee number (DG_TORZSSZAM) the company's employee table does not hold. The windows answer it
+// with "Ilyen törzsszám nem létezik!"; any other failure while reading the employee keeps its own text.
+class MissingEmployeeError : public PayrollError {
+public:
+    explicit MissingEmployeeError(const QString& torzsszam)
+        : PayrollError(QStringLiteral("Ilyen törzsszám nem létezik!")), torzsszam_(torzsszam) {}
+    const QString& torzsszam() const { return torzsszam_; }
+
+private:
+    QString torzsszam_;
+};
+
 // The payroll month or payment date of the context is not set or out of range.
 class PayrollPeriodError : public PayrollError {
 public:

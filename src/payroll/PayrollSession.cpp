@@ -134,8 +134,9 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
     unload();
     try {
         ctx_.setEmployee(torzsszam);
-    } catch (const PayrollError&) {
-        ShowMessage(QStringLiteral("Ilyen törzsszám nem létezik!"));
+    } catch (const PayrollError& e) {
+        // "Ilyen törzsszám nem létezik!" for a missing employee (MissingEmployeeError), otherwise what failed.
+        ShowMessage(e.message());
         return false;
     }
     showNotices(individual);

@@ -31,7 +31,7 @@ namespace {
 
 bool PaidBefore(DateTime rowDate, DateTime paymentDate) {
     if (rowDate == 0) return true;  // no payment date: paid before any
-    return std::llround(rowDate) < std::llround(paymentDate);
+    return RoundHalfAway(rowDate) < RoundHalfAway(paymentDate);
 }
 
 }  // namespace

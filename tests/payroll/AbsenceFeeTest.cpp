@@ -93,7 +93,7 @@ protected:
     }
     double correction(int month) {
         ctx->payrollMonth = month;
-        return AbsenceFeeCorrection(*ctx);
+        return AbsenceFeeCorrection(*ctx).toDouble();
     }
 };
 
@@ -178,6 +178,14 @@ TEST_F(AbsenceFee, FailingQueryIsReportedAndGivesZero) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith(
         QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")));
+}
+
+TEST_F(AbsenceFee, AnOverflowIsNotTurnedIntoACorrectionOfZero) {
+    // A sum no whole number of forints can hold: the computation must stop, not go on with 0.
+    companyWith({{"CG_NYITMOD", "M"}});
+    storeRow(kEmp1, 2, D(2016, 3, 5), "110", 1e30, {{"SF_ORA", 10.0}});
+    EXPECT_THROW(correction(3), IntOverflowError);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(AbsenceFee, AbsenceFeeMethodAddsTheCorrectionToTheHourlyWage) {

@@ -11,16 +11,6 @@ const Values kNotLiable = {{"DG_MPJDOLG", "N"},      {"DG_NYUGJAR", "N"}, {"DG_E
                            {"DG_EGBIZJARPENZ", "N"}, {"DG_EHOLEV", "N"},  {"DG_EVA", "N"},
                            {"DG_MNYP", QVariant()},  {"DG_BERFORM", "1"}, {"DG_ALKMIN", "1"}};
 
-Values With(Values base, const Values& more) {
-    for (const auto& [name, value] : more) {
-        bool found = false;
-        for (auto& [n, v] : base)
-            if (n == name) v = value, found = true;
-        if (!found) base.emplace_back(name, value);
-    }
-    return base;
-}
-
 // A part-timer who declares a minimum base: monthly wage form "0", category "6".
 const Values kPartTimer = {{"DG_BERFORM", "0"}, {"DG_ALKMIN", "6"}};
 

@@ -85,6 +85,20 @@ TEST_F(EndToEnd, ASecondPaymentComputesWithoutDefaultWagesAndOnTheFirstOnesBases
     EXPECT_DOUBLE_EQ(amountOf("750"), 6650);
 }
 
+TEST_F(EndToEnd, AGarnishmentOfMethod06IsTakenFromPayAfterTax) {
+    employee(kEmp1, 200000);
+    ASSERT_TRUE(session->load(kEmp1, 3, March()));
+    PayItemModel model(session->context());
+    model.UjJogcimBeallit(PayItemModel::Mode::New);
+    ASSERT_TRUE(model.codeEntered("420"));
+    wc().fieldByName("SF_SZAZALEK").setAsFloat(33);
+    model.hoursOrPercentEntered();
+    ASSERT_TRUE(session->commitItem());
+    // 33 % of 200,000 less contributions (37,000) and the tax withheld (30,000): 33 % of 133,000.
+    EXPECT_DOUBLE_EQ(amountOf("420"), 43890);
+    EXPECT_DOUBLE_EQ(amountOf("750"), 133000 - 43890);
+}
+
 TEST_F(EndToEnd, AnEditAbove360RerunsOnlyTheStepsThatAlwaysRun) {
     employee(kEmp1, 200000);
     ASSERT_TRUE(session->load(kEmp1, 3, March()));

@@ -47,11 +47,6 @@ std::vector<Row> Wage(double taxBase, std::vector<Row> more = {}) {
     return r;
 }
 
-Values With(Values base, const Values& more) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
-
 const Values kNoContributions = {{"DG_NYUGJAR", "N"}, {"DG_EGBIZJARTERM", "N"}, {"DG_EGBIZJARPENZ", "N"}};
 
 Values Family(double allowance, const char* category, bool contributions = true) {

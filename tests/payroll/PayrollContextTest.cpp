@@ -115,6 +115,16 @@ TEST_F(Context, CompanyRowIsKeptOnlyForOneRun) {
     ctx->endRun();
 }
 
+TEST_F(Context, AMissingEmployeeIsItsOwnError) {
+    try {
+        ctx->setEmployee(QStringLiteral("99999"));
+        ADD_FAILURE() << "no error for a missing employee";
+    } catch (const MissingEmployeeError& e) {
+        EXPECT_EQ(e.torzsszam(), QStringLiteral("99999"));
+        EXPECT_EQ(e.message(), QString::fromUtf8("Ilyen törzsszám nem létezik!"));
+    }
+}
+
 TEST_F(Context, PeriodIsCheckedWhenRead) {
     for (int month : {0, 13, -1}) {
         ctx->payrollMonth = month;

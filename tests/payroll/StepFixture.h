@@ -21,6 +21,17 @@ struct Row {
     Values more = {};
 };
 
+// The fields of `base` with those of `more` changed or added.
+inline Values With(Values base, const Values& more) {
+    for (const auto& [name, value] : more) {
+        bool found = false;
+        for (auto& [n, v] : base)
+            if (n == name) v = value, found = true;
+        if (!found) base.emplace_back(name, value);
+    }
+    return base;
+}
+
 // An item as a step left it; `present` false when the copy has no row of the code.
 struct Item {
     bool present = false;
