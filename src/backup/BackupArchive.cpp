@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <optional>
 
+#include "backup/StagingFolder.h"
+#include "platform/db/Database.h"
+#include "platform/db/Presence.h"
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -235,6 +237,10 @@ bool BackupArchive::unzipDataWithMessages(const QString& archivePath, RestoreMod
         const int n = unzipData(archivePath, mode, companyCode);
         if (n < 1)
             box(kUnzipIncomplete + untouched, MsgIcon::Error);
+        else if (mode == RestoreMode::Full && !previousDatabase_.isEmpty())
+            box(QString::number(n) + kUnzipDone + QLatin1Char('\n') +
+                    kPreviousDatabaseKept.arg(QDir::toNativeSeparators(previousDatabase_)),
+                MsgIcon::None);
         else
             box(QString::number(n) + kUnzipDone, MsgIcon::None);
     } catch (const ZipCancelled&) {
@@ -271,15 +277,23 @@ void BackupArchive::closeHandles() {
     handlesClosed_ = true;
 }
 
+int BackupArchive::folderYear() const {
+    static const QRegularExpression yearName(QStringLiteral("^(19|20)[0-9]{2}$"));
+    const QString name = QFileInfo(QDir::cleanPath(settings_.aliasFolder)).fileName();
+    if (yearName.match(name).hasMatch()) return name.toInt();
+    return DatabaseYear(databasePath(), settings_.catalogue);
+}
+
 int BackupArchive::zipAllData(const QString& archivePath) {
     const QDir folder(settings_.aliasFolder);
     if (!folder.exists())
         throw BackupError(QStringLiteral("Az adatkönyvtár nem létezik: %1").arg(settings_.aliasFolder));
+    RemoveStaleStagingFolders(settings_.aliasFolder);
     const QString prefix = storedFolder(settings_.aliasFolder) + QLatin1Char('/');
     const QString target = QFileInfo(archivePath).absoluteFilePath();
 
     // The database goes in as a snapshot, never as the file another workstation may be writing.
-    std::optional<QTemporaryDir> snapshotDir;
+    std::optional<StagingFolder> snapshotDir;
     ZipWriteOptions opt;
     opt.level = 6;
     opt.progress = {hooks_.filePercent, hooks_.totalPercent, hooks_.cancelRequested};
@@ -295,15 +309,13 @@ int BackupArchive::zipAllData(const QString& archivePath) {
         // A journal belongs to a write in progress; the snapshot already holds the database's committed
         // state.
         if (name.compare(kJournalFileName, Qt::CaseInsensitive) == 0 ||
+            name.compare(kPresenceFileName, Qt::CaseInsensitive) == 0 ||
             name.compare(kDatabaseFileName + QStringLiteral("-wal"), Qt::CaseInsensitive) == 0 ||
             name.compare(kDatabaseFileName + QStringLiteral("-shm"), Qt::CaseInsensitive) == 0)
             continue;
         if (fi.absoluteFilePath() == target) continue;  // an archive saved into the folder itself
         if (name.compare(kDatabaseFileName, Qt::CaseInsensitive) == 0) {
-            snapshotDir.emplace(folder.filePath(QStringLiteral(".mentes-XXXXXX")));
-            if (!snapshotDir->isValid())
-                throw BackupError(QStringLiteral("Az ideiglenes könyvtár nem hozható létre: %1")
-                                      .arg(snapshotDir->errorString()));
+            if (!snapshotDir) snapshotDir.emplace(settings_.aliasFolder);
             const QString snapshot = snapshotDir->filePath(kDatabaseFileName);
             SnapshotDatabase(fi.absoluteFilePath(), snapshot);
             writer.addFile(snapshot, prefix + name);
@@ -316,8 +328,20 @@ int BackupArchive::zipAllData(const QString& archivePath) {
     return writer.write();
 }
 
+QString BackupArchive::previousDatabasePath() const {
+    // Beside the year folders, named by the year folder and the moment, never over an earlier one.
+    const QFileInfo folder(QDir::cleanPath(QDir(settings_.aliasFolder).absolutePath()));
+    const QString stem = folder.absoluteDir().filePath(folder.fileName() + QStringLiteral("_Dovrima_") +
+                                                       FormatBackupStamp(QDateTime::currentDateTime()));
+    QString path = stem + QStringLiteral(".db");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("_%1.db").arg(n);
+    return path;
+}
+
 int BackupArchive::unzipData(const QString& archivePath, RestoreMode mode, const QString& companyCode) {
     handlesClosed_ = false;
+    previousDatabase_.clear();
     const QString code = companyCode.trimmed();
     static const QRegularExpression codeForm(QStringLiteral("^[0-9A-Za-z]{3}$"));
     if (mode == RestoreMode::Companies && !code.isEmpty() && !codeForm.match(code).hasMatch())
@@ -341,13 +365,14 @@ int BackupArchive::unzipData(const QString& archivePath, RestoreMode mode, const
     }
     if (!database) throw BackupError(kNoDatabase.arg(kDatabaseFileName));
 
-    QTemporaryDir staging(QDir(settings_.aliasFolder).filePath(QStringLiteral(".visszatoltes-XXXXXX")));
-    if (!staging.isValid())
-        throw BackupError(
-            QStringLiteral("Az ideiglenes könyvtár nem hozható létre: %1").arg(staging.errorString()));
+    // The whole archive is inflated once to check it, the database member is written: both bounded
+    // before the first byte is unpacked.
+    RemoveStaleStagingFolders(settings_.aliasFolder);
+    reader.checkBounds(settings_.bounds, settings_.aliasFolder, database->size);
+    StagingFolder staging(settings_.aliasFolder);
     const QString staged = staging.filePath(kDatabaseFileName);
     reader.verify({{database, staged}});
-    CheckDatabaseIntegrity(staged);
+    CheckRestorableDatabase(staged, settings_.catalogue, folderYear());
 
     if (mode == RestoreMode::Companies) {
         QStringList tables;
@@ -359,18 +384,25 @@ int BackupArchive::unzipData(const QString& archivePath, RestoreMode mode, const
         return int(tables.size());
     }
 
+    // An idle workstation holds no SQLite lock, but it would go on with the old file in its hands.
+    if (Database::otherProgramsIn(settings_.aliasFolder)) throw BackupError(kOtherWorkstations);
     closeHandles();
     SettleDatabaseForReplace(databasePath());
     // A journal left beside the old file must never be played back into the restored one.
     const QString journal = QDir(settings_.aliasFolder).filePath(kJournalFileName);
     if (QFileInfo::exists(journal) && !QFile::rename(journal, staging.filePath(QStringLiteral("regi-naplo"))))
         throw BackupError(QStringLiteral("A napló nem mozdítható: %1").arg(journal));
+    const QString aside = previousDatabasePath();
+    if (QFileInfo::exists(databasePath())) KeepPreviousDatabase(databasePath(), aside);
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(staged).toStdString(),
                             QFile::encodeName(databasePath()).toStdString(), ec);
-    if (ec)
+    if (ec) {
+        QFile::remove(aside);  // the live file is still the old one
         throw BackupError(QStringLiteral("Az adatbázis nem cserélhető: %1 (%2)")
                               .arg(databasePath(), QString::fromLocal8Bit(ec.message().c_str())));
+    }
+    if (QFileInfo::exists(aside)) previousDatabase_ = aside;
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "backup/BackupDatabase.h"
 #include "platform/db/Paths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/zip/ZipReader.h"
 
 namespace dv {
 
@@ -66,6 +67,10 @@ inline const QString kSaveFilter = QStringLiteral("Könyvtár|csak konyvtar.zip"
 inline const QString kOpenTitle = QStringLiteral("Visszatöltendő mentés kiválasztása");
 inline const QString kNoDatabase = QStringLiteral("A mentésben nincs adatbázis (%1)!");
 inline const QString kTwoDatabases = QStringLiteral("A mentésben több adatbázis (%1) is van!");
+inline const QString kOtherWorkstations = QStringLiteral(
+    "Az adatbázist egy másik munkaállomás is használja! A teljes visszatöltés előtt lépjen ki a programból "
+    "a többi gépen.");
+inline const QString kPreviousDatabaseKept = QStringLiteral("Az előző adatbázis megmaradt: %1");
 
 // "Biztos benne, hogy a(z) <company> céget szeretné visszatölteni?"
 QString RestoreQuestion(const QString& companyText);
@@ -100,6 +105,9 @@ struct BackupSettings {
     QString aliasFolder;  // the alias's folder
     // Flushes and closes every table handle of the program; called before the live database is changed.
     std::function<void()> closeAllHandles;
+    // What a restored database must look like, and how much an archive may unpack to.
+    RestoreCatalogue catalogue = ProgramRestoreCatalogue();
+    ZipBounds bounds;
 };
 
 // The window's side of an operation: its controls are disabled while it runs, its bars show progress.
@@ -143,14 +151,20 @@ public:
 
     // Whether the last unzipData closed the program's handles (the live database was about to change).
     bool handlesClosed() const { return handlesClosed_; }
+    // Where the last full restore put the database it replaced.
+    const QString& previousDatabase() const { return previousDatabase_; }
+    // The year the alias folder is for: its name when that is a year, else its database's calendar.
+    int folderYear() const;
 
 private:
+    QString previousDatabasePath() const;
     void closeHandles();
     void resetProgress();
 
     BackupSettings settings_;
     BackupHooks hooks_;
     bool handlesClosed_ = false;
+    QString previousDatabase_;
 };
 
 }  // namespace dv

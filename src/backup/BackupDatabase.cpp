@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <filesystem>
+
+#include "core/Catalogue.h"
 
 namespace dv {
 
@@ -194,6 +198,132 @@ void ReplaceTables(const QString& livePath, const QString& sourcePath, const QSt
         throw;
     }
     db.run(QStringLiteral("DETACH DATABASE mentes"));
+}
+
+RestoreCatalogue ProgramRestoreCatalogue() {
+    RestoreCatalogue c;
+    c.columns = [](const QString& table) -> std::optional<QStringList> {
+        const TableDef* def = FindCatalogueTable(table);
+        if (!def) return std::nullopt;
+        QStringList names;
+        for (const auto& f : def->fields)
+            names << f.name;
+        return names;
+    };
+    c.commonTables = CommonTables();
+    c.companyTables = CompanyCoreTables();
+    c.calendarTable = QStringLiteral("Naptar");
+    c.calendarDateColumn = QStringLiteral("NT_DATUM");
+    return c;
+}
+
+namespace {
+
+// The header tells an SQLite file and its journal mode before SQLite is let near it: a WAL file opened
+// here would want its -wal and -shm companions, which no archive carries.
+void checkHeader(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw BackupError(QStringLiteral("A mentett adatbázis nem olvasható: %1").arg(f.errorString()));
+    const QByteArray h = f.read(100);
+    if (h.isEmpty()) throw BackupError(QStringLiteral("A mentett adatbázis üres fájl!"));
+    if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3", 16)))
+        throw BackupError(QStringLiteral("A mentett fájl nem adatbázis (sérült)!"));
+    if (h[18] != 1 || h[19] != 1)
+        throw BackupError(QStringLiteral("A mentett adatbázis nem visszanaplózó (WAL) módú, nem tölthető vissza!"));
+}
+
+QStringList tableColumns(Connection& db, const QString& table) {
+    return db.query(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table});
+}
+
+QSet<QString> upperSet(const QStringList& names) {
+    QSet<QString> s;
+    for (const auto& n : names)
+        s.insert(n.toUpper());
+    return s;
+}
+
+int yearOf(Connection& db, const RestoreCatalogue& c) {
+    if (c.calendarTable.isEmpty()) return 0;
+    requirePlainName(c.calendarTable);
+    requirePlainName(c.calendarDateColumn);
+    const QStringList years = db.query(QStringLiteral("SELECT DISTINCT substr(%1, 1, 4) FROM %2 WHERE %1 IS NOT NULL")
+                                           .arg(quoted(c.calendarDateColumn), quoted(c.calendarTable)));
+    return years.size() == 1 ? years[0].toInt() : 0;
+}
+
+}  // namespace
+
+int DatabaseYear(const QString& path, const RestoreCatalogue& catalogue) {
+    try {
+        checkHeader(path);
+        Connection db(path, SQLITE_OPEN_READONLY);
+        return yearOf(db, catalogue);
+    } catch (const BackupError&) {
+        return 0;
+    }
+}
+
+void CheckRestorableDatabase(const QString& path, const RestoreCatalogue& c, int year) {
+    checkHeader(path);
+    CheckDatabaseIntegrity(path);
+    Connection db(path, SQLITE_OPEN_READONLY);
+    const QStringList others = db.query(QStringLiteral(
+        "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name"));
+    if (!others.isEmpty())
+        throw BackupError(QStringLiteral("A mentésben idegen elem van: %1").arg(others.join(QStringLiteral(", "))));
+
+    const QStringList tables = DatabaseTables(path);
+    const QSet<QString> present = upperSet(tables);
+    QMap<QString, QStringList> companySets;  // code -> core tables found
+    for (const QString& t : tables) {
+        const std::optional<QStringList> expected = c.columns(t);
+        if (!expected) throw BackupError(QStringLiteral("Ismeretlen tábla a mentésben: %1").arg(t));
+        const QSet<QString> want = upperSet(*expected), have = upperSet(tableColumns(db, t));
+        if (want != have) {
+            QStringList missing = QStringList(want.begin(), want.end()), extra;
+            missing.removeIf([&](const QString& n) { return have.contains(n); });
+            for (const auto& n : have)
+                if (!want.contains(n)) extra << n;
+            missing.sort();
+            extra.sort();
+            throw BackupError(QStringLiteral("A(z) %1 tábla oszlopai eltérnek a programétól (hiányzik: %2; "
+                                             "idegen: %3)")
+                                  .arg(t, missing.join(QStringLiteral(", ")), extra.join(QStringLiteral(", "))));
+        }
+        if (IsCompanyTable(t, QString())) {
+            const QString base = t.chopped(4);
+            for (const auto& core : c.companyTables)
+                if (core.compare(base, Qt::CaseInsensitive) == 0) companySets[t.right(3)] << core;
+        }
+    }
+    for (const auto& common : c.commonTables)
+        if (!present.contains(common.toUpper()))
+            throw BackupError(QStringLiteral("A mentésből hiányzik a(z) %1 tábla!").arg(common));
+    for (auto it = companySets.cbegin(); it != companySets.cend(); ++it)
+        for (const auto& core : c.companyTables)
+            if (!it.value().contains(core))
+                throw BackupError(QStringLiteral("A mentésből hiányzik a(z) %1 tábla!").arg(core + QLatin1Char('_') + it.key()));
+    if (year != 0 && !c.calendarTable.isEmpty()) {
+        const int archived = yearOf(db, c);
+        if (archived != year)
+            throw BackupError(QStringLiteral("A mentés éve (%1) nem egyezik az adatkönyvtár évével (%2)!")
+                                  .arg(archived == 0 ? QStringLiteral("ismeretlen") : QString::number(archived))
+                                  .arg(year));
+    }
+}
+
+void KeepPreviousDatabase(const QString& livePath, const QString& asidePath) {
+    const std::filesystem::path from(QFile::encodeName(livePath).toStdString());
+    const std::filesystem::path to(QFile::encodeName(asidePath).toStdString());
+    std::error_code ec;
+    std::filesystem::create_hard_link(from, to, ec);
+    if (!ec) return;
+    if (std::filesystem::copy_file(from, to, ec) && !ec) return;
+    std::filesystem::remove(to);
+    throw BackupError(QStringLiteral("Az előző adatbázis nem tehető félre: %1 (%2)")
+                          .arg(asidePath, QString::fromLocal8Bit(ec.message().c_str())));
 }
 
 void SettleDatabaseForReplace(const QString& livePath) {

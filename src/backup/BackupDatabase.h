@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace dv {
@@ -23,6 +25,28 @@ void SnapshotDatabase(const QString& livePath, const QString& snapshotPath);
 // Opens the file as a database and runs its integrity check; BackupError unless it says "ok".
 void CheckDatabaseIntegrity(const QString& path);
 
+// What a restorable database must look like: the program's own tables and nothing else.
+struct RestoreCatalogue {
+    // The stored columns of the program's table of that name (a company table by its "<Base>_<code>"
+    // name); nullopt for a table the program does not keep.
+    std::function<std::optional<QStringList>(const QString& table)> columns;
+    QStringList commonTables;   // in every year database
+    QStringList companyTables;  // base names of the set every company has in full
+    QString calendarTable;      // whose dates tell the database's year; empty: the year is not checked
+    QString calendarDateColumn;
+};
+
+// The program's catalogue.
+RestoreCatalogue ProgramRestoreCatalogue();
+
+// The year the database's calendar is for; 0 when the file, the table or its dates do not tell one.
+int DatabaseYear(const QString& path, const RestoreCatalogue& catalogue);
+
+// Refuses (BackupError naming what is wrong) a staged database that may not replace live data: not a
+// rollback-journal SQLite file, a trigger or view, a table the program does not keep or with other
+// columns, a missing common table, an incomplete company set, or a year other than `year` (0: any).
+void CheckRestorableDatabase(const QString& path, const RestoreCatalogue& catalogue, int year);
+
 // The tables of a database, in name order.
 QStringList DatabaseTables(const QString& path);
 
@@ -37,6 +61,10 @@ bool IsCreateIndexOn(const QString& sql, const QString& table);
 // Replaces the named tables of the live database (structure, indexes and rows) by those of `sourcePath`,
 // inside one transaction: afterwards all of them are replaced, or, after an error, none.
 void ReplaceTables(const QString& livePath, const QString& sourcePath, const QStringList& tables);
+
+// A second name for the live database file at `asidePath` (a hard link, or a copy where the file system has
+// none), so that the live name can be given to another file while the old one stays. BackupError on failure.
+void KeepPreviousDatabase(const QString& livePath, const QString& asidePath);
 
 // Waits for (busy timeout) and takes the exclusive lock of the live database once, so no other workstation is
 // in the middle of a write and a leftover journal is rolled back; a missing or unreadable file is no

@@ -125,6 +125,7 @@ TMentesZipForm::TMentesZipForm(QWidget* owner) : Form(owner), services_(Resolved
     BackupSettings settings;
     settings.alias = services_.alias;
     settings.aliasFolder = services_.aliasFolder;
+    if (services_.catalogue) settings.catalogue = *services_.catalogue;
     // The restore closes every handle of the program, the window's own company list included.
     settings.closeAllHandles = [this] {
         if (services_.closeAllTables) services_.closeAllTables();

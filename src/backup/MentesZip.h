@@ -74,6 +74,8 @@ struct BackupWindowServices {
     std::function<std::optional<QString>()> pickCompany;
     // Ends the program after a full restore. Empty: the application's event loops are left.
     std::function<void()> endProgram;
+    // What a restored database must look like. Empty: the program's catalogue.
+    std::optional<RestoreCatalogue> catalogue;
 };
 
 // The services every backup window from now on gets.

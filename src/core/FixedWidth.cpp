@@ -73,7 +73,8 @@ QByteArray FixWidthCardinal(std::int32_t value, std::uint16_t width) {
 QByteArray FixWidthDate(std::uint16_t width, double date) {
     // The zero date is 1899.12.30 here; callers that mean "empty" handle it before.
     const Ymd d = date == 0 ? Ymd{1899, 12, 30} : DecodeDate(date);
-    QByteArray r = QByteArray::number(d.year);
+    // The year always takes its four places, so the record's later fields stay where they belong.
+    QByteArray r = QByteArray::number(d.year).rightJustified(4, '0').right(4);
     r += QByteArray::number(d.month).rightJustified(2, '0');
     r += QByteArray::number(d.day).rightJustified(2, '0');
     if (width < r.size()) r = r.right(width);

@@ -19,7 +19,8 @@ QByteArray FixWidthPlain(const QString& text, std::uint16_t width, const QString
 QByteArray FixWidthNumber(std::uint16_t width, double value);
 QByteArray FixWidthNumberBlank(std::uint16_t width, double value);
 QByteArray FixWidthCardinal(std::int32_t value, std::uint16_t width);
-// YYYYMMDD; a Width below 8 keeps the last Width characters (6 gives YYMMDD).
+// YYYYMMDD, the year zero-filled to four digits; a Width below 8 keeps the last Width characters (6 gives
+// YYMMDD).
 QByteArray FixWidthDate(std::uint16_t width, double date);
 QByteArray FlagToX(const QString& flag);
 // By the field's type; an unhandled type shows "Nem található a mező típusa: <name>" and gives "".

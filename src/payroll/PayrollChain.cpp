@@ -144,4 +144,8 @@ bool SaveCarriedOver(PayrollContext& ctx, bool replaceEarlier) {
     });
 }
 
+bool RunGuarded(PayrollContext& ctx, const std::function<void()>& fn) {
+    return Guarded(ctx.workingCopy(), fn);
+}
+
 }  // namespace dv

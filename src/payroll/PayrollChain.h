@@ -65,4 +65,7 @@ bool SaveComputation(PayrollContext& ctx);
 // The carried-over save for the context's employee, month and recording date (paymentDate).
 bool SaveCarriedOver(PayrollContext& ctx, bool replaceEarlier);
 
+// Runs fn under the chain's guard: a failure is shown as a failed step is, and false returned.
+bool RunGuarded(PayrollContext& ctx, const std::function<void()>& fn);
+
 }  // namespace dv

@@ -3,6 +3,7 @@
 #include "core/Catalogue.h"
 #include "core/Paths.h"
 #include "payroll/InsuredPeriods.h"
+#include "payroll/PayrollChain.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollStore.h"
 #include "payroll/WorkingCopy.h"
@@ -176,7 +177,11 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
     lastRunOk_ = true;
     if (stored == 0) lastRunOk_ = Szamf(ctx_, routines_, progress);
     const auto totals = routines_.find(QStringLiteral("ShowPayrollTotals"));
-    if (totals != routines_.end() && totals->second) totals->second(ctx_, ChainMode::Full, QString());
+    // The totals are a step like the others: its failure leaves the month as unfinished as theirs.
+    if (totals != routines_.end() && totals->second) {
+        const bool totalsOk = RunGuarded(ctx_, [&] { totals->second(ctx_, ChainMode::Full, QString()); });
+        lastRunOk_ = lastRunOk_ && totalsOk;
+    }
     KeepWorkingCopySorted(copy_, true);
     copy_.first();
     return true;
@@ -222,6 +227,8 @@ bool PayrollSession::deleteCurrentItem() {
 void PayrollSession::clearItems() {
     if (!loaded_) return;
     copy_.emptyTable();
+    // An empty month is a whole one: saving it deletes the stored computation on purpose.
+    lastRunOk_ = true;
 }
 
 bool PayrollSession::recompute() {
@@ -234,6 +241,11 @@ bool PayrollSession::recompute() {
 bool PayrollSession::save() {
     if (!loaded_) return false;
     if (copy_.state() != DataSetState::Browse) copy_.cancel();
+    // The rows of a run that stopped half-way would be stored as if they were the whole month.
+    if (!lastRunOk_) {
+        ShowError(kIncompleteComputationText);
+        return false;
+    }
     if (!SaveComputation(ctx_)) return false;
     unload();
     return true;

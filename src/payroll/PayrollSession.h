@@ -23,6 +23,9 @@
 namespace dv {
 
 class PayItemModel;
+
+inline const QString kIncompleteComputationText =
+    QStringLiteral("A számfejtés nem fejeződött be, nem rögzíthető! Javítsa a hibát, és számolja újra.");
 class PayrollStore;
 
 class PayrollSession {
@@ -81,7 +84,9 @@ public:
     bool recompute();
 
     // ---- ending the month
-    // Replaces the stored computation by the working copy; false (shown) and nothing changed on failure.
+    // Replaces the stored computation by the working copy; false (shown) and nothing changed on failure,
+    // also when the last computation did not run to its end, or when another workstation saved this
+    // employee's month and payment date since it was loaded.
     bool save();
     // Throws the working copy away.
     void discard();

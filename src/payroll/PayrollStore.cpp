@@ -1,5 +1,6 @@
 #include "payroll/PayrollStore.h"
 
+#include <QCryptographicHash>
 #include <cmath>
 
 #include "core/Catalogue.h"
@@ -209,7 +210,32 @@ int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime 
         copy.post();
         ++n;
     }
+    loadedVersions_[versionKey(torzsszam, month, paymentDate)] = storedVersion(torzsszam, month, paymentDate);
     return n;
+}
+
+QString PayrollStore::versionKey(const QString& torzsszam, int month, DateTime paymentDate) {
+    return torzsszam + QLatin1Char('|') + QString::number(month) + QLatin1Char('|') + IsoDateText(paymentDate);
+}
+
+QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, DateTime paymentDate) {
+    // Row identities are part of it: a save deletes and appends, so even identical rows come back new.
+    Statement s = database()->prepare(
+        QStringLiteral("SELECT rowid, * FROM %1 WHERE SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ? "
+                       "ORDER BY rowid")
+            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt")))));
+    s.bindAll({torzsszam, month, IsoDateText(paymentDate)});
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (s.step()) {
+        for (int i = 0; i < s.columnCount(); ++i) {
+            const QVariant v = s.value(i);
+            hash.addData(QByteArray::number(v.isNull() ? -1 : v.typeId()));
+            hash.addData(v.toString().toUtf8());
+            hash.addData(QByteArrayView("\x1f", 1));
+        }
+        hash.addData(QByteArrayView("\x1e", 1));
+    }
+    return hash.result();
 }
 
 void PayrollStore::deleteWhere(const QString& condition, const std::vector<QVariant>& binds) {
@@ -237,8 +263,13 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
     Table& t = payrollTable();
     auto db = t.database();
     copy.checkBrowseMode();
+    const QString key = versionKey(torzsszam, month, paymentDate);
     {
         Transaction tx(*db);
+        // Read under the transaction's write lock: no other save can come between this check and ours.
+        if (const auto loaded = loadedVersions_.find(key);
+            loaded != loadedVersions_.end() && loaded->second != storedVersion(torzsszam, month, paymentDate))
+            throw PayrollError(kSaveConflictText);
         // Every stored row of that employee, month and payment date goes, whatever its code.
         deleteWhere(QStringLiteral("SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ?"),
                     {torzsszam, month, IsoDateText(paymentDate)});
@@ -252,7 +283,9 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
             t.post();
         }
         if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
+        const QByteArray saved = storedVersion(torzsszam, month, paymentDate);
         tx.commit();
+        loadedVersions_[key] = saved;
     }
     t.refresh();
     copy.emptyTable();

@@ -70,10 +70,13 @@ public:
     // The working copy takes the payroll table's fields in their order and is opened empty.
     void prepareWorkingCopy(MemTable& copy);
     // Appends the stored rows of that employee, month and payment date to the copy; returns how many.
+    // Remembers what was stored then, so that the save can tell another workstation's save since.
     int loadComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy);
     // Replaces the stored rows of that employee, month and payment date by the copy's rows, numbered
     // 1..n in the copy's order, then empties the copy. One transaction: on any error nothing stored has
-    // changed, the copy keeps its rows, and the error is raised to the caller.
+    // changed, the copy keeps its rows, and the error is raised to the caller. When the rows were loaded
+    // through this store and have changed since (another workstation saved them), PayrollError with
+    // kSaveConflictText.
     void replaceComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy);
     // Carried-over data (codes "800" and above) of an employee, month and recording date.
     bool hasCarriedOver(const QString& torzsszam, int month, DateTime recordingDate);
@@ -85,6 +88,10 @@ public:
                         bool replaceEarlier);
 
 private:
+    // A fingerprint of the stored rows (row identities and every value) of that employee, month and date.
+    QByteArray storedVersion(const QString& torzsszam, int month, DateTime paymentDate);
+    static QString versionKey(const QString& torzsszam, int month, DateTime paymentDate);
+
     template <typename Fn>
     void walk(const QString& base, bool company, Fn&& fn);
     void deleteWhere(const QString& condition, const std::vector<QVariant>& binds);
@@ -93,7 +100,12 @@ private:
     QString code_;
     std::unique_ptr<Table> ownTable_;
     Table* payroll_ = nullptr;
+    std::map<QString, QByteArray> loadedVersions_;
 };
+
+inline const QString kSaveConflictText = QStringLiteral(
+    "A dolgozó ezen hónapját és kifizetési dátumát egy másik munkaállomás időközben rögzítette, ezért a "
+    "számfejtés nem rögzíthető! Töltse be újra a dolgozót, és döntse el, mit tart meg.");
 
 // The working copy's order: employee, month, payment date, code, row number, recurring sequence.
 inline const char* const kWorkingCopyOrder =

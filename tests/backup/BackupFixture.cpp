@@ -95,8 +95,28 @@ QString BackupTest::dbPath() const {
     return folder + "/Dovrima.db";
 }
 
+RestoreCatalogue FixtureCatalogue() {
+    RestoreCatalogue c;
+    c.columns = [](const QString& table) -> std::optional<QStringList> {
+        const QString base = IsCompanyTable(table, QString()) ? table.chopped(4) : table;
+        if (base == "Cegek") return QStringList{"CG_KOD", "CG_NEV", "CG_RNEV"};
+        if (base == "Dolgozo") return QStringList{"DG_TORZSSZAM", "DG_NEV"};
+        if (base == "Szamfejt") return QStringList{"SF_DGTORZSSZAM", "SF_HONAP", "SF_JCKOD", "SF_OSSZEG"};
+        if (base == "Ertekkeszlet") return QStringList{"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNUM"};
+        return std::nullopt;
+    };
+    c.commonTables = {"Cegek"};
+    c.companyTables = {"Dolgozo"};
+    return c;
+}
+
 BackupSettings BackupTest::settings() {
-    return {alias, folder, [this] { ++handleCloses; }};
+    BackupSettings s;
+    s.alias = alias;
+    s.aliasFolder = folder;
+    s.closeAllHandles = [this] { ++handleCloses; };
+    s.catalogue = FixtureCatalogue();
+    return s;
 }
 
 QString BackupTest::archivePath(const QString& stamp) const {

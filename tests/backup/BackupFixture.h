@@ -31,6 +31,9 @@ private:
 
 QByteArray FileChecksum(const QString& path);
 
+// The catalogue of the small database below: its tables are the program's own to the restore.
+RestoreCatalogue FixtureCatalogue();
+
 class BackupTest : public HomeTest {
 protected:
     void SetUp() override;

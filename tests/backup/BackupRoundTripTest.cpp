@@ -145,8 +145,15 @@ TEST_F(BackupRoundTrip, FullRestoreReturnsTheExactStateAndEndsTheProgram) {
     EXPECT_EQ(state(dbPath()), atBackup);
     EXPECT_FALSE(QFile::exists(folder + "/Dovrima.db-journal"));
     EXPECT_EQ(test::ReadFile(folder + "/Dovrima.log"), logAfterBackup);
-    EXPECT_EQ(prompter.messageTexts(), QStringList({kFullRestoreQuestion, "1 Fájl sikeresen kicsomagolva!",
-                                                    kProgramEnds + "\n" + kRestartComputer}));
+    // The replaced database stays beside the year folder, and the message says where.
+    const QString previous = archive.previousDatabase();
+    EXPECT_EQ(QFileInfo(previous).absolutePath(), QFileInfo(folder).absolutePath());
+    EXPECT_TRUE(QFileInfo(previous).fileName().startsWith("2016_Dovrima_")) << previous.toStdString();
+    EXPECT_NE(state(previous), atBackup);
+    EXPECT_EQ(prompter.messageTexts(),
+              QStringList({kFullRestoreQuestion,
+                           "1 Fájl sikeresen kicsomagolva!\nAz előző adatbázis megmaradt: " + previous,
+                           kProgramEnds + "\n" + kRestartComputer}));
     EXPECT_EQ(prompter.lastMessage()->icon, MsgIcon::Warning);
     EXPECT_EQ(handleCloses, 1);
     EXPECT_EQ(running, std::vector<bool>({true, false}));
@@ -169,7 +176,9 @@ TEST_F(BackupRoundTrip, ABackupOfAMovedFolderStillRestores) {
         TestDb db(moved + "/Dovrima.db");
         db.exec("DELETE FROM Dolgozo_001");
     }
-    BackupArchive archive({alias, moved, {}});
+    BackupSettings movedSettings = settings();
+    movedSettings.aliasFolder = moved;
+    BackupArchive archive(movedSettings);
     EXPECT_EQ(archive.unzipData(moved + "/Ment/" + QFileInfo(archivePath()).fileName(),
                                 RestoreMode::Companies, "001"),
               2);

@@ -78,6 +78,7 @@ protected:
             return pickAnswer;
         };
         s.endProgram = [this] { ++programEnds; };
+        s.catalogue = test::FixtureCatalogue();
         return s;
     }
 
@@ -478,7 +479,10 @@ TEST_F(BackupWindow, FullRestoreBringsBackTheStateAndEndsTheProgram) {
     prompter.answerFile(archivePath());
     click("BitBtn2");
 
-    ASSERT_EQ(prompter.messageTexts(), QStringList({kFullRestoreQuestion, "1 Fájl sikeresen kicsomagolva!",
+    const QStringList aside = QDir(home.file("Dovrima")).entryList({"2016_Dovrima_*.db"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    const QString kept = "Az előző adatbázis megmaradt: " + home.file("Dovrima/" + aside[0]);
+    ASSERT_EQ(prompter.messageTexts(), QStringList({kFullRestoreQuestion, "1 Fájl sikeresen kicsomagolva!\n" + kept,
                                                     "A program most automatikusan le fogja magát állítani!\n"
                                                     "A program leállása után indítsa újra a számítógépet!"}));
     EXPECT_EQ(prompter.prompts().front().message.defaultButton, MbNo);
@@ -564,7 +568,7 @@ TEST_F(BackupWindow, WithoutACompanyListTheWindowStillRestoresEverything) {
     prompter.answerMessage(MbYes);
     prompter.answerFile(archivePath());
     click("BitBtn2");
-    EXPECT_EQ(prompter.messageTexts().value(1), "1 Fájl sikeresen kicsomagolva!");
+    EXPECT_TRUE(prompter.messageTexts().value(1).startsWith("1 Fájl sikeresen kicsomagolva!\n"));
     EXPECT_EQ(state(dbPath()), backedUp);
     EXPECT_EQ(programEnds, 1);
 }

@@ -76,6 +76,8 @@ TEST(FixedWidth, DatesAndFlags) {
     EXPECT_EQ(FixWidthDate(8, d), "20160307");
     EXPECT_EQ(FixWidthDate(6, d), "160307");
     EXPECT_EQ(FixWidthDate(10, d), "20160307");
+    // A year below 1000 still fills its four places: the field keeps its width.
+    EXPECT_EQ(FixWidthDate(8, EncodeDate(216, 3, 1)), "02160301");
     EXPECT_EQ(FlagToX(QStringLiteral("I")), "X");
     for (const char* f : {"N", "i", ""}) EXPECT_EQ(FlagToX(QString::fromUtf8(f)), " ") << f;
 }

@@ -284,3 +284,57 @@ TEST_F(SessionTest, TheGroupWalkSkipsThoseNotEmployedAndEndsWithNoMoreEmployees)
 
 }  // namespace
 }  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+TEST_F(SessionTest, AChainThatFailsOnAMistypedMethodLeavesNothingSaved) {
+    addEmployee(kEmp1);
+    UpdateRow(folder, "Jogcim_001", "JC_KOD", {QStringLiteral("100")}, {{"JC_SZAMKEP", QStringLiteral("1O")}});
+    PayrollSession failing(*store);
+    ASSERT_TRUE(failing.load(kEmp1, 3, Pay()));
+    EXPECT_FALSE(failing.lastRunSucceeded());
+    EXPECT_TRUE(prompter.messageTexts().join("\n").contains("Hibás számítási képlet (\"1O\")"));
+    prompter.clear();
+    EXPECT_FALSE(failing.save());
+    EXPECT_EQ(prompter.messageTexts(), QStringList{kIncompleteComputationText});
+    EXPECT_TRUE(storedOf(kEmp1).empty());
+    // Emptied on purpose, the month may be saved: that stores nothing, as asked.
+    failing.clearItems();
+    EXPECT_TRUE(failing.save());
+    EXPECT_TRUE(storedOf(kEmp1).empty());
+}
+
+TEST_F(SessionTest, TheLaterOfTwoSavesOfTheSameMonthIsRefusedAndTheFirstStays) {
+    addEmployee(kEmp1);
+    storeRow(kEmp1, 3, D(2016, 3, 10), "104", 1000, {{"SF_SORSZAM", 1}});
+    // Two workstations: each its own store and session on the same company.
+    PayrollStore otherStore(folder, "001");
+    PayrollSession other(otherStore);
+    for (const DateTime pay : {Pay(), D(2016, 3, 10)}) {
+        SCOPED_TRACE(DateToTextOrEmpty(pay).toStdString());
+        ASSERT_TRUE(session->load(kEmp1, 3, pay));
+        ASSERT_TRUE(other.load(kEmp1, 3, pay));
+        ASSERT_TRUE(session->save());
+        std::vector<Record> first;
+        for (const Record& r : storedOf(kEmp1))
+            if (r.date("SF_KIFIZDAT") == pay) first.push_back(r);
+        ASSERT_FALSE(first.empty());
+        prompter.clear();
+        EXPECT_FALSE(other.save());
+        EXPECT_EQ(prompter.messageTexts(), QStringList{kSaveConflictText});
+        std::vector<Record> after;
+        for (const Record& r : storedOf(kEmp1))
+            if (r.date("SF_KIFIZDAT") == pay) after.push_back(r);
+        ASSERT_EQ(after.size(), first.size());
+        for (size_t i = 0; i < first.size(); ++i)
+            EXPECT_EQ(after[i].text("SF_JCKOD"), first[i].text("SF_JCKOD"));
+        // Reloaded, the second workstation sees the first one's rows and may save again.
+        other.discard();
+        ASSERT_TRUE(other.load(kEmp1, 3, pay));
+        EXPECT_TRUE(other.save());
+    }
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -9,6 +9,7 @@
 
 #include "platform/db/EngineConfig.h"
 #include "platform/db/Paths.h"
+#include "platform/db/Presence.h"
 #include "platform/text/Collation.h"
 
 namespace dv {
@@ -219,6 +220,14 @@ bool Database::isOpen(const QString& folder) {
     return it != reg.end() && !it->second.expired();
 }
 
+bool Database::otherProgramsIn(const QString& folder) {
+    auto& reg = Registry();
+    const auto it = reg.find(CanonicalFolder(folder));
+    if (it != reg.end())
+        if (auto db = it->second.lock()) return OtherPresenceIn(folder, db->presence_.get());
+    return OtherPresenceIn(folder);
+}
+
 std::shared_ptr<Database> Database::forName(const QString& databaseName) {
     return open(DatabaseFolder(databaseName));
 }
@@ -242,6 +251,7 @@ Database::Database(const QString& folder) : folder_(folder) {
                           QStringLiteral("Az adatbázis nem nyitható meg: %1 (%2)").arg(filePath(), msg));
     }
     sqlite3_extended_result_codes(db_, 1);
+    presence_ = std::make_unique<Presence>(folder_);
     sqlite3_busy_timeout(db_, 10000);
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -288,6 +298,10 @@ void Database::fail(int rc, const QString& context) const {
         default:
             break;
     }
+    // The file was replaced under this program (a full restore on another workstation): whatever it
+    // holds in memory belongs to the old one.
+    if (ext == SQLITE_READONLY_DBMOVED)
+        throw EngineError({EngineCode::SqlError, ext}, kDatabaseReplacedText);
     if ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_LOCKED)
         throw EngineError({EngineCode::Locked, ext},
                           QStringLiteral("Az adatbázist egy másik munkaállomás foglalja: %1").arg(msg));

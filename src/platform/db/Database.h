@@ -24,6 +24,7 @@ struct sqlite3_stmt;
 namespace dv {
 
 class Database;
+class Presence;
 
 // A prepared statement borrowed from the database's cache; reset and given back when destroyed.
 class Statement {
@@ -64,6 +65,11 @@ struct TableRef {
     QString quoted() const;  // "schema"."name"
 };
 
+// Shown instead of the engine's error when the database file was replaced under the running program.
+inline const QString kDatabaseReplacedText = QStringLiteral(
+    "Az adatbázist időközben egy másik munkaállomáson visszatöltötték. Kérem lépjen ki a programból, és "
+    "indítsa újra!");
+
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // The shared database of a folder (created with the folder when missing). Throws EngineError.
@@ -73,6 +79,8 @@ public:
     // True while some handle, query or caller still holds the folder's database open (a restore must
     // not replace the file then).
     static bool isOpen(const QString& folder);
+    // True when another program (another workstation) has the folder's database open, idle or not.
+    static bool otherProgramsIn(const QString& folder);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -124,6 +132,7 @@ private:
 
     QString folder_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<Presence> presence_;
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;

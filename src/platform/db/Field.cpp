@@ -39,6 +39,41 @@ bool ParseDateTimeText(const QString& text, double* serial) {
     return true;
 }
 
+// Dates the program keeps lie between these years; anything else is a typing error ("0216.03.01").
+constexpr int kFirstYear = 1900, kLastYear = 2099;
+
+void CheckDateRange(double serial, const QString& text, const QString& field) {
+    if (serial == 0.0) return;
+    const int year = kEpoch.addDays(static_cast<qint64>(std::floor(serial))).year();
+    if (year < kFirstYear || year > kLastYear)
+        throw EngineError(EngineCode::ConvertError,
+                          QStringLiteral("'%1' nem érvényes dátum: az év %2 és %3 közé essen (%4 mező).")
+                              .arg(text)
+                              .arg(kFirstYear)
+                              .arg(kLastYear)
+                              .arg(field));
+}
+
+// Control characters shift the fixed-width records the text goes into; a memo may hold line breaks.
+void CheckNoControls(const QString& text, bool memo, const QString& field) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (memo && (u == u'\n' || u == u'\r' || u == u'\t')) continue;
+        if (u < 0x20 || u == 0x7F)
+            throw EngineError(EngineCode::ConvertError,
+                              QStringLiteral("Vezérlőkarakter (%1) nem tárolható a(z) %2 mezőben!")
+                                  .arg(QStringLiteral("#%1").arg(int(u)), field));
+    }
+}
+
+// The first `size` characters, a character being a whole code point: a surrogate pair is never split.
+QString CutToCharacters(const QString& s, int size) {
+    qsizetype at = 0;
+    for (int n = 0; n < size && at < s.size(); ++n)
+        at += (s[at].isHighSurrogate() && at + 1 < s.size() && s[at + 1].isLowSurrogate()) ? 2 : 1;
+    return s.left(at);
+}
+
 bool ParseTimeText(const QString& text, double* serial) {
     static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2}):(\d{2})(?::(\d{2}))?\s*$)"));
     const auto m = re.match(text);
@@ -193,8 +228,9 @@ QVariant Field::toStored(const QVariant& in) const {
             else
                 s = in.toString();
             if (s.isEmpty()) return QVariant();
+            CheckNoControls(s, def_.type == FieldType::Memo, def_.name);
             if (def_.type == FieldType::String && def_.size > 0 && s.size() > def_.size)
-                s.truncate(def_.size);
+                s = CutToCharacters(s, def_.size);
             return QVariant(s);
         }
         case FieldType::SmallInt:
@@ -235,10 +271,12 @@ QVariant Field::toStored(const QVariant& in) const {
                 s.replace(QLatin1Char(','), QLatin1Char('.'));
                 bool ok = false;
                 const double d = s.toDouble(&ok);
-                if (!ok) ConvertFail(in.toString(), QStringLiteral("szám"), def_.name);
+                if (!ok || !std::isfinite(d)) ConvertFail(in.toString(), QStringLiteral("szám"), def_.name);
                 return QVariant(d);
             }
-            return QVariant(in.toDouble());
+            const double d = in.toDouble();
+            if (!std::isfinite(d)) ConvertFail(QString::number(d), QStringLiteral("szám"), def_.name);
+            return QVariant(d);
         }
         case FieldType::Boolean: {
             if (isText) {
@@ -265,6 +303,7 @@ QVariant Field::toStored(const QVariant& in) const {
             }
             if (def_.type == FieldType::Time) return QVariant(IsoTimeText(serial));
             if (serial == 0.0) return QVariant();  // 0 is the empty date
+            CheckDateRange(serial, isText ? in.toString() : QString::number(serial), def_.name);
             if (def_.type == FieldType::Date) return QVariant(IsoDateText(serial));
             return QVariant(IsoDateTimeText(serial));
         }

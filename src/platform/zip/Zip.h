@@ -16,6 +16,7 @@ enum class ZipErrorKind {
     Cancelled,    // the user stopped the operation
     UnsafeName,   // a member name that would leave the destination folder
     Unsupported,  // encryption, an unknown method, or sizes beyond the classic format
+    TooLarge,     // unpacks to more than the archive can honestly hold, or than the disk can take
 };
 
 class ZipError : public std::runtime_error {

@@ -3,6 +3,8 @@
 #include <zlib.h>
 #include <QDir>
 #include <QSaveFile>
+#include <QStorageInfo>
+#include <algorithm>
 #include <QStringDecoder>
 
 #include "platform/zip/ZipFormat.h"
@@ -206,6 +208,52 @@ void ZipReader::streamToFile(const ZipEntry& entry, const QString& filePath, voi
 void ZipReader::extractTo(const ZipEntry& entry, const QString& filePath) {
     Meter meter(options_.progress, entry.size);
     streamToFile(entry, filePath, &meter);
+}
+
+quint64 ZipReader::unpackedSize() const {
+    quint64 total = 0;
+    for (const auto& e : entries_)
+        total += e.size;
+    return total;
+}
+
+void ZipReader::checkBounds(const ZipBounds& bounds, const QString& destinationFolder, quint64 toWrite) {
+    const quint64 archiveSize = volumes_->totalSize();
+    const quint64 limit = std::max(archiveSize * bounds.ratio, bounds.floor);
+    const quint64 unpacked = unpackedSize();
+    if (unpacked > limit)
+        throw ZipError(ZipErrorKind::TooLarge,
+                       QStringLiteral("A mentés kibontva túl nagy lenne: %1 bájt (legfeljebb %2 bájt): %3")
+                           .arg(unpacked)
+                           .arg(limit)
+                           .arg(path_));
+
+    // Each member's bytes, from its local header to the end of its data, belong to it alone.
+    struct Span {
+        quint64 begin, end;
+        const ZipEntry* entry;
+    };
+    std::vector<Span> spans;
+    spans.reserve(entries_.size());
+    for (const auto& e : entries_)
+        spans.push_back({volumes_->position(e.disk, e.localOffset), dataPosition(e) + e.compressedSize, &e});
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].begin < spans[i - 1].end)
+            throw ZipError(ZipErrorKind::Format, QStringLiteral("A mentés tagjai átfedik egymást: %1, %2")
+                                                     .arg(spans[i - 1].entry->name, spans[i].entry->name));
+
+    QStorageInfo volume(destinationFolder);
+    volume.refresh();
+    if (volume.isValid() && volume.bytesAvailable() >= 0) {
+        const quint64 free = quint64(volume.bytesAvailable());
+        if (toWrite + bounds.reserve > free)
+            throw ZipError(ZipErrorKind::TooLarge,
+                           QStringLiteral("Nincs elég szabad hely: %1 bájt kellene, %2 bájt szabad (%3).")
+                               .arg(toWrite + bounds.reserve)
+                               .arg(free)
+                               .arg(destinationFolder));
+    }
 }
 
 std::vector<const ZipEntry*> ZipReader::select(const QStringList& masks) const {

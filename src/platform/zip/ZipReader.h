@@ -17,6 +17,15 @@ namespace zipvol {
 class Reader;
 }
 
+// What an archive may unpack to. Deflate reaches about 1000:1 on runs of zeros, so a small archive can
+// claim gigabytes; real backups stay far below `ratio`. The floor keeps small archives of mostly empty
+// database pages restorable; the reserve is left free on the destination's volume.
+struct ZipBounds {
+    quint64 ratio = 20;
+    quint64 floor = 64ull << 20;
+    quint64 reserve = 64ull << 20;
+};
+
 struct ZipReadOptions {
     ZipNextVolume nextVolume;  // asked for volumes 2, 3 … of a split archive; default: the ".002" … files
     ZipProgress progress;
@@ -46,6 +55,14 @@ public:
     // Reads every member once and checks its CRC; throws at the first bad one. The members paired with a
     // path are written there on the way (each file replaced only after its own check passed).
     void verify(const std::vector<std::pair<const ZipEntry*, QString>>& writeAlongside = {});
+
+    // Before anything is unpacked: refuses (ZipError TooLarge) members that together unpack to more than
+    // max(ratio × archive size, floor), or whose `toWrite` bytes would leave less than the reserve free in
+    // `destinationFolder`; refuses (ZipError Format) members whose stored data overlap, which would make
+    // one stream count, and be inflated, once per member.
+    void checkBounds(const ZipBounds& bounds, const QString& destinationFolder, quint64 toWrite);
+    // The members' declared unpacked sizes, summed.
+    quint64 unpackedSize() const;
 
     // For the writer's update mode and for tests: the position of a member's data and raw reads.
     quint64 dataPosition(const ZipEntry& entry);

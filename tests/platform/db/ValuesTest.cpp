@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "DbFixture.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Field.h"
+
+#include <cmath>
+#include <limits>
 
 namespace dv::test {
 namespace {
@@ -140,6 +145,66 @@ TEST(ValueOrder, CodesCompareByteByByte) {
     EXPECT_LT(CompareValues(QVariant(), QVariant(QString("0"))), 0);  // NULL first
     EXPECT_EQ(CompareValues(QVariant(qint64(2)), QVariant(2.0)), 0);
     EXPECT_EQ(CompareValues(QString("abc"), QString("ABC"), true), 0);
+}
+
+}  // namespace
+}  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// What a field lets into the database: whole characters, no control characters outside a memo's line
+// breaks, dates of the years 1900..2099, finite amounts.
+TEST(FieldValueRules, StoredFormOrRefusal) {
+    auto field = [](FieldType type, int size = 0) {
+        FieldDef d;
+        d.name = "X_MEZO";
+        d.type = type;
+        d.size = size;
+        return Field(nullptr, d, 0, 0);
+    };
+    struct Case {
+        const char* name;
+        FieldType type;
+        int size;
+        QVariant in;
+        QVariant stored;  // invalid: refused
+    };
+    const QString emoji = QString::fromUtf8("ab\xF0\x9F\x98\x80" "cd");  // a, b, one emoji, c, d
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"cut after the emoji", FieldType::String, 3, emoji, QString::fromUtf8("ab\xF0\x9F\x98\x80")},
+        {"cut before the emoji", FieldType::String, 2, emoji, QString("ab")},
+        {"short enough", FieldType::String, 5, emoji, emoji},
+        {"accented letters", FieldType::String, 4, QString("Árvíztűrő"), QString("Árví")},
+        {"NUL", FieldType::String, 10, QString("ab") + QChar(0) + "c", {}},
+        {"line feed in a text", FieldType::String, 10, QString("ab\ncd"), {}},
+        {"carriage return in a text", FieldType::String, 10, QString("ab\rcd"), {}},
+        {"line break in a memo", FieldType::Memo, 0, QString("ab\r\ncd"), QString("ab\r\ncd")},
+        {"NUL in a memo", FieldType::Memo, 0, QString("ab") + QChar(0), {}},
+        {"date of the year 216", FieldType::Date, 0, QString("0216.03.01"), {}},
+        {"date of 1899", FieldType::Date, 0, QString("1899.12.31"), {}},
+        {"date of 2100", FieldType::Date, 0, QString("2100.01.01"), {}},
+        {"first day", FieldType::Date, 0, QString("1900.01.01"), QString("1900-01-01")},
+        {"last day", FieldType::Date, 0, QString("2099.12.31"), QString("2099-12-31")},
+        {"empty date", FieldType::Date, 0, QString("    .  .  "), QVariant()},
+        {"NaN amount", FieldType::Float, 0, std::nan(""), {}},
+        {"infinite amount", FieldType::Float, 0, inf, {}},
+        {"NaN typed", FieldType::Float, 0, QString("nan"), {}},
+        {"infinity typed", FieldType::Currency, 0, QString("inf"), {}},
+        {"an amount", FieldType::Float, 0, QString("1234,5"), 1234.5},
+    };
+    for (const auto& c : cases) {
+        const Field f = field(c.type, c.size);
+        const bool refused = !c.stored.isValid() && QString(c.name) != "empty date";
+        if (refused) {
+            EXPECT_THROW(f.toStored(c.in), EngineError) << c.name;
+            continue;
+        }
+        QVariant got;
+        ASSERT_NO_THROW(got = f.toStored(c.in)) << c.name;
+        EXPECT_EQ(got, c.stored) << c.name;
+    }
 }
 
 }  // namespace
