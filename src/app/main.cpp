@@ -7,6 +7,7 @@
 #include "core/pickers/Kivalaszt.h"
 #include "masterdata/CompanyContext.h"
 #include "masterdata/CompanyWindows.h"
+#include "masterdata/MasterDataWindows.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
 #include "platform/prompt/Prompt.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     dv::TFomenuForm window;
     // Both company windows, the company switch and the start-up's company steps.
     dv::RegisterCompanyWindows(window);
+    dv::RegisterMasterDataWindows(*dataModule);
     // The PDF export files reports under the open company's code.
     dv::SetCompanyCodeSource([] { return dv::CurrentCompany().code(); });
     dv::SetReportProcessingYear(dv::ProcessingYear());
