@@ -24,7 +24,7 @@ const QStringList kChoices = {QStringLiteral("0 - pihenőnap"), QStringLiteral("
 TSzervizNaptarForm::TSzervizNaptarForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     setObjectName(QStringLiteral("SzervizNaptarForm"));
     setWindowTitle(QStringLiteral("Szerviz/Naptár"));
-    resize(820, 560);
+    resize(760, 560);
     Table& t = dm_.TableNaptar;
     t.afterInsert = [this](DataSet& ds) { dm_.TableNaptarAfterInsert(ds); };
     t.open();
@@ -45,6 +45,12 @@ TSzervizNaptarForm::TSzervizNaptarForm(TDM1& dm, QWidget* owner) : Form(owner), 
     auto* legend = new QLabel(QStringLiteral("0 : pihenőnap    1 : munkanap    2 : fizetett ünnep"), this);
     legend->setObjectName(QStringLiteral("Label2"));
     top->addWidget(legend, 1);
+    // The nine schedule columns, captioned "1" to "9", sit under this heading.
+    auto* schedules = new QLabel(QStringLiteral("Munkarend"), this);
+    schedules->setObjectName(QStringLiteral("Label3"));
+    schedules->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    top->addWidget(schedules);
+    top->addSpacing(120);
 
     grid_ = new EditGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -57,7 +63,7 @@ TSzervizNaptarForm::TSzervizNaptarForm(TDM1& dm, QWidget* owner) : Form(owner), 
         {QStringLiteral("NT_ERTEK"), QStringLiteral("Alapérték"), 70, false, {}, {}, 0},
     };
     for (int i = 1; i <= 9; ++i)
-        columns.push_back({QStringLiteral("NT_ERTEK%1").arg(i), QStringLiteral("Munkarend\n%1").arg(i), 62, true,
+        columns.push_back({QStringLiteral("NT_ERTEK%1").arg(i), QString::number(i), 36, true,
                            kChoices, {}, 1});
     grid_->setColumns(std::move(columns));
     grid_->setDirectKeys(QStringLiteral("012"));

@@ -12,7 +12,7 @@ namespace dv {
 TUtalModForm::TUtalModForm(TDM1& dm, QWidget* owner) : GridEditForm(owner), dm_(dm) {
     setObjectName(QStringLiteral("UtalModForm"));
     setWindowTitle(QStringLiteral("Szerviz/Utalandó tételek karbantartása"));
-    resize(900, 420);
+    resize(940, 420);
     dm_.TableJogcim.setReadOnly(true);
     dm_.TableUtal.open();
 
@@ -30,11 +30,11 @@ TUtalModForm::TUtalModForm(TDM1& dm, QWidget* owner) : GridEditForm(owner), dm_(
 
     // Every pay-element code has up to four characters ("155A", "3273"): so has the item's.
     setUp(&dm_.TableUtal,
-          {{QStringLiteral("UT_JCKOD"), QStringLiteral("Jogcím kód"), 70, true, {}, {}, 4},
-           {QStringLiteral("UT_szarmJCNEV"), QStringLiteral("Jogcím név"), 200, false, {}, {}, 0},
-           {QStringLiteral("UT_AZON"), QStringLiteral("Azonosító"), 140, true, {}, {}, 30},
+          {{QStringLiteral("UT_JCKOD"), QStringLiteral("Jogcím kód"), 90, true, {}, {}, 4},
+           {QStringLiteral("UT_szarmJCNEV"), QStringLiteral("Jogcím név"), 180, false, {}, {}, 0},
+           {QStringLiteral("UT_AZON"), QStringLiteral("Azonosító"), 110, true, {}, {}, 30},
            {QStringLiteral("UT_DOLGKAPCS"), QStringLiteral("Dolgozó kapcsolat"), 140, true, {}, {}, 30},
-           {QStringLiteral("UT_SZAMLA"), QStringLiteral("Számlaszám"), 200, true, {}, {}, 26},
+           {QStringLiteral("UT_SZAMLA"), QStringLiteral("Számlaszám"), 190, true, {}, {}, 26},
            {QStringLiteral("UT_OSSZEG"), QStringLiteral("Összeg"), 100, true, {}, {}, 0}},
           info);
     afterMove();

@@ -38,7 +38,6 @@ protected:
     F& open() {
         auto* f = new F(*dm);
         window = f;
-        f->resize(760, 420);
         Activate(f);
         return *f;
     }
