@@ -1,5 +1,7 @@
 #include "masterdata/GridEditForm.h"
 
+#include "masterdata/MasterDataForm.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -184,12 +186,7 @@ void GridEditForm::escapePressed(QWidget*) {
 
 bool GridEditForm::canClose() {
     if (!editing()) return AskYesNo(QStringLiteral("Valóban ki szeretne lépni?"));
-    MessageRequest r;
-    r.caption = QStringLiteral("Üzenet");
-    r.text = QStringLiteral("Félbeszakítja a műveletet?");
-    r.icon = MsgIcon::Warning;
-    r.buttons = MbYes | MbNo;
-    if (Prompts().message(r) != MbYes) return false;
+    if (!AskAbortEditing()) return false;
     cancelEdit();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "core/pickers/Kivalaszt.h"
+#include "platform/db/Table.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -25,6 +26,16 @@ bool RunPickList(TDM1& dm, QWidget* owner, int kind, const QString& filter, cons
     form.KivalasztBeallit(kind, filter, fieldA, widthA, fieldB, widthB, QString(), 0, position);
     form.exec();
     return form.ErtekAtad();
+}
+
+bool IsReferenced(Table& referring, const QString& field, const QVariant& value) {
+    referring.setReadOnly(true);
+    referring.open();
+    referring.first();
+    const bool used = referring.locate(field, value);
+    referring.close();
+    referring.setReadOnly(false);
+    return used;
 }
 
 }  // namespace dv

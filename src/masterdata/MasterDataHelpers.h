@@ -3,12 +3,14 @@
 // the longest text), and a run of the master-table pick list over the data module's tables.
 
 #include <QString>
+#include <QVariant>
 
 class QWidget;
 
 namespace dv {
 
 class TDM1;
+class Table;
 class ValueLineEdit;
 
 // A masked edit when the field has an edit mask, a plain one limited to the field's size otherwise;
@@ -20,5 +22,9 @@ ValueLineEdit* MakeFieldEdit(const QString& base, const QString& field, QWidget*
 // table of that kind.
 bool RunPickList(TDM1& dm, QWidget* owner, int kind, const QString& filter, const QString& fieldA, int widthA,
                  const QString& fieldB, int widthB, int position);
+
+// The usage check of a delete: whether a row of the referring table has exactly that value in the
+// field. The table is searched read-only and left closed and writable again.
+bool IsReferenced(Table& referring, const QString& field, const QVariant& value);
 
 }  // namespace dv

@@ -58,17 +58,8 @@ ValueLineEdit* TTorzskezKifhelyForm::edit(const QString& field) const {
 }
 
 bool TTorzskezKifhelyForm::recordInUse() {
-    // The workplaces are searched on a handle of their own state: read-only while searched, then
-    // closed and writable again, as the workplace window expects to find it.
-    Table& workplaces = dm_.TableMhely;
-    const QVariant code = dm_.TableKifhely.fieldByName(QStringLiteral("KH_KOD")).value();
-    workplaces.setReadOnly(true);
-    workplaces.open();
-    workplaces.first();
-    const bool used = workplaces.locate(QStringLiteral("MH_KHKOD"), code);
-    workplaces.close();
-    workplaces.setReadOnly(false);
-    return used;
+    return IsReferenced(dm_.TableMhely, QStringLiteral("MH_KHKOD"),
+                        dm_.TableKifhely.fieldByName(QStringLiteral("KH_KOD")).value());
 }
 
 void TTorzskezKifhelyForm::browsePickList() {

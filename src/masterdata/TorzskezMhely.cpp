@@ -132,15 +132,8 @@ void TTorzskezMhelyForm::beforePost() {
 }
 
 bool TTorzskezMhelyForm::recordInUse() {
-    Table& employees = dm_.TableDolgozo;
-    const QVariant code = dm_.TableMhely.fieldByName(QStringLiteral("MH_KOD")).value();
-    employees.setReadOnly(true);
-    employees.open();
-    employees.first();
-    const bool used = employees.locate(QStringLiteral("DG_MHKOD"), code);
-    employees.close();
-    employees.setReadOnly(false);
-    return used;
+    return IsReferenced(dm_.TableDolgozo, QStringLiteral("DG_MHKOD"),
+                        dm_.TableMhely.fieldByName(QStringLiteral("MH_KOD")).value());
 }
 
 void TTorzskezMhelyForm::deleteRecord() {
