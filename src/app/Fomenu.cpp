@@ -387,6 +387,20 @@ TFomenuForm::Entry* TFomenuForm::entry(const QString& name) {
     return nullptr;
 }
 
+std::vector<TFomenuForm::MenuEntryInfo> TFomenuForm::menuEntries() const {
+    std::vector<MenuEntryInfo> list;
+    for (const Entry& e : entries_) {
+        if (e.does == Does::Separator) continue;
+        MenuEntryInfo info;
+        info.name = e.name;
+        info.visible = e.action->isVisible();
+        info.enabled = e.action->isEnabled();
+        if (e.does == Does::Window || e.does == Does::FormHiv) info.window = e.window;
+        list.push_back(info);
+    }
+    return list;
+}
+
 void TFomenuForm::refreshEntry(Entry& e) {
     bool live = e.allowed;
     if (e.does == Does::Window || e.does == Does::FormHiv)

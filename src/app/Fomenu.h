@@ -80,6 +80,16 @@ public:
     };
     static const std::vector<MenuRow>& menuTable();
 
+    // Every menu entry but the separators, in menu order: its component name, whether it is shown and
+    // live, and the registry name of the window it opens (empty for an entry that opens none).
+    struct MenuEntryInfo {
+        QString name;
+        bool visible = true;
+        bool enabled = true;
+        QString window;
+    };
+    std::vector<MenuEntryInfo> menuEntries() const;
+
 signals:
     void programEndRequested();
 

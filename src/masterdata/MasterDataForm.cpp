@@ -360,14 +360,18 @@ void MasterDataForm::escapePressed(QWidget* focus) {
     Form::escapePressed(focus);
 }
 
-bool MasterDataForm::canClose() {
-    if (editMode_ == Browsing) return true;
+bool AskAbortEditing() {
     MessageRequest r;
     r.caption = QStringLiteral("Üzenet");
     r.text = QStringLiteral("Félbeszakítja a műveletet?");
     r.icon = MsgIcon::Warning;
     r.buttons = MbYes | MbNo;
-    if (Prompts().message(r) != MbYes) return false;
+    return Prompts().message(r) == MbYes;
+}
+
+bool MasterDataForm::canClose() {
+    if (editMode_ == Browsing) return true;
+    if (!AskAbortEditing()) return false;
     Megsem();
     return true;
 }

@@ -28,6 +28,8 @@ class ValueLineEdit;
 // The post-error messages of a handle the window owns itself: a duplicate key and an empty required
 // field are told in Hungarian and the post is abandoned silently, leaving the record in editing.
 void InstallPostErrorMessages(DataSet& dataSet);
+// "Félbeszakítja a műveletet?" (warning icon, Yes/No): closing a window while a record is edited.
+bool AskAbortEditing();
 
 class MasterDataForm : public Form {
     Q_OBJECT

@@ -7,9 +7,7 @@
 
 namespace dv {
 
-namespace {
-
-QString CellText(const Field& f) {
+QString GridCellText(const Field& f) {
     if (f.isNull()) return QString();
     switch (f.dataType()) {
         case FieldType::Date:
@@ -20,8 +18,6 @@ QString CellText(const Field& f) {
             return f.asString();
     }
 }
-
-}  // namespace
 
 void DbGridModel::setColumns(std::vector<DbGridColumn> columns) {
     beginResetModel();
@@ -45,7 +41,7 @@ void DbGridModel::reload() {
                 bookmarks_.push_back(ds.bookmark());
                 QStringList row;
                 for (const Field* f : fields)
-                    row << (f ? CellText(*f) : QString());
+                    row << (f ? GridCellText(*f) : QString());
                 texts_.push_back(row);
             }
             if (here.valid() && ds.bookmarkValid(here))

@@ -12,6 +12,9 @@
 
 namespace dv {
 
+// The text a grid shows for a field: dates as "YYYY.MM.DD", NULL as nothing.
+QString GridCellText(const Field& f);
+
 struct DbGridColumn {
     QString fieldName;
     QString title;   // empty: the field's display label

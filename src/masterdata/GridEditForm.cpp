@@ -1,0 +1,204 @@
+#include "masterdata/GridEditForm.h"
+
+#include "masterdata/MasterDataForm.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "platform/db/EngineError.h"
+#include "platform/prompt/Prompt.h"
+
+namespace dv {
+
+GridEditForm::GridEditForm(QWidget* owner) : Form(owner) {}
+
+GridEditForm::~GridEditForm() {
+    detach();
+}
+
+void GridEditForm::detach() {
+    if (dataSet_ && observer_) dataSet_->removeObserver(observer_);
+    observer_ = 0;
+    if (grid_) grid_->setDataSet(nullptr);
+    dataSet_ = nullptr;
+}
+
+void GridEditForm::setUp(DataSet* dataSet, std::vector<EditGridColumn> columns, QWidget* above) {
+    dataSet_ = dataSet;
+    auto* outer = new QVBoxLayout(this);
+    grid_ = new EditGrid(this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setDataSet(dataSet);
+    grid_->setColumns(std::move(columns));
+    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::EditKeyPressed);
+    outer->addWidget(grid_, 1);
+    if (above) outer->addWidget(above);
+
+    buttonPanel_ = new QWidget(this);
+    buttonPanel_->setObjectName(QStringLiteral("Panel1"));
+    buttonPanel_->setMinimumHeight(40);
+    const struct {
+        int tag;
+        const char* caption;
+        const char* hint;
+    } defs[] = {{5, "Felvitel", "Ins"}, {6, "Módosít", "F12"}, {7, "Törlés", "Del"},
+                {11, "Rögzítés", ""},   {9, "Mégsem", ""},     {10, "Kilépés", "ESC"}};
+    int x = 8;
+    for (const auto& d : defs) {
+        auto* b = new QPushButton(QString::fromUtf8(d.caption), buttonPanel_);
+        b->setObjectName(QStringLiteral("BitBtn%1").arg(d.tag));
+        b->setProperty("Tag", d.tag);
+        b->setToolTip(QString::fromUtf8(d.hint));
+        b->setGeometry(x, 6, 90, 28);
+        x += 96;
+        buttons_[d.tag] = b;
+        const int tag = d.tag;
+        connect(b, &QPushButton::clicked, this, [this, tag] { BitBtnClick(tag); });
+    }
+    outer->addWidget(buttonPanel_);
+    setCancelButton(buttons_[9]);
+    setKeyPreview(true);
+
+    connect(grid_, &EditGrid::rowLeft, this, &GridEditForm::onRowLeft);
+    observer_ = dataSet->addObserver([this](DataEvent e, const Field*) {
+        if (e == DataEvent::StateChanged || e == DataEvent::Opened) {
+            if (dataSet_->state() != lastState_) DataSource1StateChange();
+        }
+        if (e == DataEvent::Scrolled || e == DataEvent::Opened || e == DataEvent::StateChanged) afterMove();
+    });
+    dataSet->first();
+    grid_->reload();
+    DataSource1StateChange();
+}
+
+QPushButton* GridEditForm::button(int tag) const {
+    return tag >= 0 && tag < 12 ? buttons_[tag] : nullptr;
+}
+
+bool GridEditForm::editing() const {
+    return dataSet_ && (dataSet_->state() == DataSetState::Edit || dataSet_->state() == DataSetState::Insert);
+}
+
+void GridEditForm::DataSource1StateChange() {
+    lastState_ = dataSet_->state();
+    const bool on = editing();
+    for (int tag : {5, 6, 7})
+        buttons_[tag]->setEnabled(!on);
+    buttons_[9]->setEnabled(on);
+    buttons_[11]->setEnabled(on);
+    if (on) {
+        grid_->model().setEditingAllowed(true);
+        grid_->setFocus(Qt::OtherFocusReason);
+    } else {
+        grid_->model().setEditingAllowed(false);
+    }
+    grid_->reload();
+}
+
+bool GridEditForm::DataSource1UpdateData() {
+    if (!rowAcceptable()) return false;
+    grid_->model().setEditingAllowed(false);
+    return true;
+}
+
+bool GridEditForm::post() {
+    if (!editing()) return true;
+    // A cell still being typed into gives its text first.
+    grid_->setFocus(Qt::OtherFocusReason);
+    if (!DataSource1UpdateData()) return false;
+    try {
+        dataSet_->post();
+    } catch (const SilentAbort&) {
+        grid_->model().setEditingAllowed(true);
+        return false;
+    }
+    return true;
+}
+
+void GridEditForm::cancelEdit() {
+    if (!editing()) return;
+    grid_->model().setEditingAllowed(false);
+    dataSet_->cancel();
+}
+
+void GridEditForm::onRowLeft(int, int to) {
+    const Bookmark target = grid_->model().bookmarkAt(to);
+    if (post()) {
+        if (target.valid() && dataSet_->bookmarkValid(target)) dataSet_->gotoBookmark(target);
+        grid_->reload();
+    } else {
+        grid_->reload();  // back on the row still being edited
+    }
+}
+
+void GridEditForm::BitBtnClick(int tag) {
+    switch (tag) {
+        case 5:
+            if (!editing()) dataSet_->append();
+            break;
+        case 6:
+            if (!editing() && !dataSet_->isEmpty()) dataSet_->edit();
+            break;
+        case 7:
+            if (editing() || dataSet_->isEmpty()) break;
+            if (AskYesNo(QStringLiteral("Valóban törölni szeretné a rekordot?"))) dataSet_->remove();
+            grid_->reload();
+            break;
+        case 9:
+            cancelEdit();
+            break;
+        case 10:
+            close();
+            break;
+        case 11:
+            post();
+            break;
+        default:
+            break;
+    }
+}
+
+bool GridEditForm::formKeyDown(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            escapePressed(nullptr);
+            return true;
+        case Qt::Key_Delete:
+            BitBtnClick(7);
+            return true;
+        case Qt::Key_F12:
+            BitBtnClick(6);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void GridEditForm::escapePressed(QWidget*) {
+    if (editing())
+        cancelEdit();
+    else
+        close();
+}
+
+bool GridEditForm::canClose() {
+    if (!editing()) return AskYesNo(QStringLiteral("Valóban ki szeretne lépni?"));
+    if (!AskAbortEditing()) return false;
+    cancelEdit();
+    return true;
+}
+
+void GridEditForm::FormResize() {
+    // "Kilépés" keeps its distance from the right edge.
+    if (QPushButton* exit = buttons_[10]) exit->move(buttonPanel_->width() - 90, exit->y());
+}
+
+void GridEditForm::resizeEvent(QResizeEvent* event) {
+    Form::resizeEvent(event);
+    FormResize();
+}
+
+}  // namespace dv

@@ -1,0 +1,60 @@
+#pragma once
+// The small grid windows of the master data (items to transfer, pension funds): a table in an
+// editable grid and the buttons "Felvitel", "Módosít", "Törlés", "Rögzítés", "Mégsem", "Kilépés".
+// The window follows the table's own state: browsing (grid read-only) or editing one row (grid
+// editable, "Rögzítés" and "Mégsem" live); leaving the edited row in the grid posts it.
+
+#include "masterdata/EditGrid.h"
+#include "platform/ui/Form.h"
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace dv {
+
+class GridEditForm : public Form {
+    Q_OBJECT
+public:
+    explicit GridEditForm(QWidget* owner = nullptr);
+    ~GridEditForm() override;
+
+    // By tag: 5 add, 6 modify, 7 delete, 9 cancel, 10 exit, 11 post.
+    void BitBtnClick(int tag);
+    // The buttons and the grid after a change of the table's state.
+    void DataSource1StateChange();
+    // Just before a post: false refuses it (the window has told why) and the row stays in editing.
+    bool DataSource1UpdateData();
+    void FormResize();
+    QPushButton* button(int tag) const;
+    EditGrid* grid() const { return grid_; }
+    bool editing() const;
+
+protected:
+    // Set-up from the subclass's constructor: the table (open) and the grid's columns; `above` is put
+    // between the grid and the buttons.
+    void setUp(DataSet* dataSet, std::vector<EditGridColumn> columns, QWidget* above = nullptr);
+    // Detaches the grid from the table; a subclass closing its table first calls it.
+    void detach();
+    // Checks of the pending row before it is posted.
+    virtual bool rowAcceptable() { return true; }
+    virtual void afterMove() {}
+
+    bool formKeyDown(QKeyEvent* event) override;
+    void escapePressed(QWidget* focus) override;
+    bool canClose() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool post();
+    void cancelEdit();
+    void onRowLeft(int from, int to);
+
+    DataSet* dataSet_ = nullptr;
+    EditGrid* grid_ = nullptr;
+    QWidget* buttonPanel_ = nullptr;
+    QPushButton* buttons_[12] = {};
+    int observer_ = 0;
+    DataSetState lastState_ = DataSetState::Inactive;
+};
+
+}  // namespace dv

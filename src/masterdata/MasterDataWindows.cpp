@@ -1,0 +1,41 @@
+#include "masterdata/MasterDataWindows.h"
+
+#include <memory>
+
+#include "masterdata/NyugPMod.h"
+#include "masterdata/SzervizErtekkeszlet.h"
+#include "masterdata/SzervizNaptar.h"
+#include "masterdata/TorzskezKifhely.h"
+#include "masterdata/TorzskezMhely.h"
+#include "masterdata/UtalMod.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace dv {
+
+namespace {
+
+// Creates the window's one instance over the data module, runs it modally and frees it; an open one
+// is only brought forward.
+template <class F>
+void OpenOver(TDM1& dm) {
+    if (F* open = FormInstance<F>()) {
+        open->raise();
+        return;
+    }
+    std::unique_ptr<F> form(CreateForm<F>(dm));
+    form->exec();
+}
+
+}  // namespace
+
+void RegisterMasterDataWindows(TDM1& dm) {
+    auto& registry = WindowRegistry::instance();
+    registry.add(QStringLiteral("TTorzskezKifhelyForm"), [&dm] { OpenOver<TTorzskezKifhelyForm>(dm); });
+    registry.add(QStringLiteral("TTorzskezMhelyForm"), [&dm] { OpenOver<TTorzskezMhelyForm>(dm); });
+    registry.add(QStringLiteral("TSzervizErtekkeszletForm"), [&dm] { OpenOver<TSzervizErtekkeszletForm>(dm); });
+    registry.add(QStringLiteral("TSzervizNaptarForm"), [&dm] { OpenOver<TSzervizNaptarForm>(dm); });
+    registry.add(QStringLiteral("TUtalModForm"), [&dm] { OpenOver<TUtalModForm>(dm); });
+    registry.add(QStringLiteral("TNyugPModForm"), [&dm] { OpenOver<TNyugPModForm>(dm); });
+}
+
+}  // namespace dv

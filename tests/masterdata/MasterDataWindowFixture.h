@@ -1,0 +1,66 @@
+#pragma once
+// A year database with companies "001" and "002", and a data module whose per-company handles point at
+// company "001" as the company switch leaves them.
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include "CompanyFixture.h"
+#include "UiTestSupport.h"
+#include "core/DataModule1.h"
+
+namespace dv::test {
+
+class MasterDataWindowTest : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        addCompany(QStringLiteral("001"));
+        addCompany(QStringLiteral("002"));
+        dm = std::make_unique<TDM1>();
+        dm->BindAll(folder);
+        const std::pair<Table*, const char*> handles[] = {
+            {&dm->TableErtekkeszlet, "Ertekkeszlet"}, {&dm->TableKifhely, "KifHely"}, {&dm->TableMhely, "MHely"},
+            {&dm->TableDolgozo, "Dolgozo"},           {&dm->TableJogcim, "Jogcim"},   {&dm->TableUtal, "Utal"}};
+        for (const auto& [t, base] : handles)
+            t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
+    }
+    void TearDown() override {
+        QWidget* w = window;
+        window = nullptr;
+        delete w;
+        dm.reset();
+        CompanyTest::TearDown();
+    }
+    template <class F>
+    F& open() {
+        auto* f = new F(*dm);
+        window = f;
+        Activate(f);
+        return *f;
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key(k), mods);
+    }
+    void typeInto(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        TypeText(e, text);
+    }
+    QString scalar(const QString& sql) {
+        auto st = db->prepare(sql);
+        return st.step() ? st.value(0).toString() : QStringLiteral("<none>");
+    }
+    // A screenshot for looking at, under the build folder's screenshots/.
+    void shoot(const QString& name) {
+        QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
+        window->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    std::unique_ptr<TDM1> dm;
+    QWidget* window = nullptr;
+};
+
+}  // namespace dv::test
