@@ -1,7 +1,7 @@
 #pragma once
 // A company "001" in a temporary home for the payroll tools: the year database with its delivered pay
 // elements, value sets and calendar, one workplace, and employees described in code. Messages of the
-// computation are printed to stderr; every question is answered Yes.
+// computation are printed to stderr (ConsoleNotifier for the engine's); every question is answered Yes.
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,6 +14,7 @@
 #include "core/Catalogue.h"
 #include "platform/base/Dates.h"
 #include "core/YearDatabase.h"
+#include "payroll/PayrollNotifier.h"
 #include "payroll/PayrollStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -34,6 +35,25 @@ public:
     std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
     bool printerSetup() override { return false; }
+};
+
+// The engine's notices on stderr, the first `limit` of them (all are counted); every question Yes.
+class ConsoleNotifier : public PayrollNotifier {
+public:
+    explicit ConsoleNotifier(int limit = -1) : limit_(limit) {}
+    void message(const QString& text, NoticeKind, const QString&) override {
+        if (limit_ < 0 || count_ < limit_) std::fprintf(stderr, "[üzenet] %s\n", qPrintable(text));
+        ++count_;
+    }
+    Answer ask(const Question& q) override {
+        message(q.text, NoticeKind::Information, q.caption);
+        return Answer::Yes;
+    }
+    int count() const { return count_; }
+
+private:
+    int limit_;
+    int count_ = 0;
 };
 
 inline void Put(Table& t, const Values& values) {

@@ -50,11 +50,8 @@ int main(int argc, char** argv) {
     company.insertMany(QStringLiteral("Dolgozo_001"), people);
     company.insertMany(QStringLiteral("Hozzatartozo_001"), dependants);
 
-    PayrollSession session(company.store());
-    int failures = 0;
-    session.context().notifier = [&](const QString& text) {
-        if (++failures <= 5) std::fprintf(stderr, "[üzenet] %s\n", qPrintable(text));
-    };
+    ConsoleNotifier notifier(5);
+    PayrollSession session(company.store(), notifier);
     const DateTime pay = EncodeDate(2016, 3, 31);
     double sum750 = 0;
     QElapsedTimer timer;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "PayrollBenchCompany.h"
 #include "core/Catalogue.h"
 #include "platform/base/Dates.h"
 #include "core/YearDatabase.h"
@@ -31,6 +32,7 @@ struct Company {
     QString folder;
     std::unique_ptr<dv::PayrollStore> store;
     dv::MemTable copy;
+    dv::bench::ConsoleNotifier notifier;
     std::unique_ptr<dv::PayrollContext> ctx;
 };
 
@@ -85,7 +87,7 @@ Company& Shared() {
         d.post();
         co->store = std::make_unique<dv::PayrollStore>(co->folder, "001");
         co->store->prepareWorkingCopy(co->copy);
-        co->ctx = std::make_unique<dv::PayrollContext>(*co->store, co->copy);
+        co->ctx = std::make_unique<dv::PayrollContext>(*co->store, co->copy, co->notifier);
         co->ctx->loadMasterData();
         co->ctx->setEmployee(Emp(100));
         co->ctx->payrollMonth = 12;

@@ -131,13 +131,11 @@ int main(int argc, char** argv) {
                                                        {"RJ_DGNEV", "Minta Anna"},
                                                        {"RJ_SZAZ", garnishment}});
 
-    PayrollSession session(company.store());
+    ConsoleNotifier notifier;
+    PayrollSession session(company.store(), notifier);
     if (date == 0)
         date = EncodeDate(session.context().processingYear, month,
                           QDate(session.context().processingYear, month, 1).daysInMonth());
-    session.context().notifier = [](const QString& text) {
-        std::fprintf(stderr, "[üzenet] %s\n", qPrintable(text));
-    };
     if (!session.load(emp, month, date)) return 2;
     MemTable& wc = session.workingCopy();
     for (wc.first(); !wc.eof(); wc.next()) {

@@ -17,6 +17,7 @@
 #include "masterdata/CompanyTables.h"
 #include "payroll/PayrollSession.h"
 #include "payroll/PayrollStore.h"
+#include "payroll/PromptNotifier.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -86,7 +87,8 @@ int init(const QString& folder, int companies, int employees) {
             tx.commit();
         }
         PayrollStore store(folder, code);
-        PayrollSession session(store);
+        PromptNotifier notifier;
+        PayrollSession session(store, notifier);
         for (int e = 1; e <= employees; ++e) {
             const QString id = QStringLiteral("%1").arg(e, 11, 10, QLatin1Char('0'));
             if (!session.load(id, 3, EncodeDate(2016, 3, 31)) || !session.save()) {

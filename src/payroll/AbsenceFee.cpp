@@ -6,6 +6,7 @@
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineConfig.h"
 #include "platform/db/EngineError.h"
@@ -29,7 +30,7 @@ std::int64_t WholeSum(Query& q, const QString& field) {
 std::int64_t SumOver(PayrollContext& ctx, const QString& table, const QString& what, const QString& flagField,
                     const QString& fromParam, const QString& toParam, int from, int to) {
     const QString alias =
-        what == QLatin1String("SF_OSSZEG") ? QStringLiteral("qOSSZEG") : QStringLiteral("qIDOOSZTO");
+        what == QString(SF_OSSZEG) ? QStringLiteral("qOSSZEG") : QStringLiteral("qIDOOSZTO");
     Query q;
     q.setDatabase(ctx.store().database());
     q.sql()
@@ -40,7 +41,7 @@ std::int64_t SumOver(PayrollContext& ctx, const QString& table, const QString& w
         << QStringLiteral("And SF_DGTORZSSZAM = :pTORZSSZAM")
         << QStringLiteral("And tSzamf.SF_HONAP >= :%1 And tSzamf.SF_HONAP <= :%2").arg(fromParam, toParam);
     q.paramByName(QStringLiteral("pJELOLT")).setAsString(kFlagged);
-    q.paramByName(QStringLiteral("pTORZSSZAM")).setAsString(ctx.employee().text("DG_TORZSSZAM"));
+    q.paramByName(QStringLiteral("pTORZSSZAM")).setAsString(ctx.employee().text(DG_TORZSSZAM));
     q.paramByName(fromParam).setAsInteger(from);
     q.paramByName(toParam).setAsInteger(to);
     q.open();
@@ -67,8 +68,8 @@ AbsenceFeeWindow AbsenceFeeMonths(int m) {
 
 QString PreviousYearPayrollTable(PayrollContext& ctx) {
     const auto& company = ctx.company();
-    if (!company || company->text("CG_NYITMOD") != QLatin1String("E")) return QString();
-    const QString previousCode = company->text("CG_ELOZOEVIKOD");
+    if (!company || company->text(CG_NYITMOD) != QLatin1String("E")) return QString();
+    const QString previousCode = company->text(CG_ELOZOEVIKOD);
     if (previousCode.isEmpty()) return QString();
     // The code becomes part of a table name: only a company code proper is accepted.
     static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
@@ -87,7 +88,7 @@ QString PreviousYearPayrollTable(PayrollContext& ctx) {
 }
 
 Fraction AbsenceFeeCorrection(PayrollContext& ctx) {
-    const double fixed = ctx.employee().number(QStringLiteral("DG_TAVDIJKORR"));
+    const double fixed = ctx.employee().number(DG_TAVDIJKORR);
     if (fixed != 0) return Fraction::FromDouble(fixed);
     const AbsenceFeeWindow w = AbsenceFeeMonths(ctx.month());
     Fraction amount = 0, hours = 0;
@@ -97,15 +98,15 @@ Fraction AbsenceFeeCorrection(PayrollContext& ctx) {
             const QString table = ctx.store().tableName(QStringLiteral("Szamfejt"));
             const QString from = QStringLiteral("pTARGYEV_HOTOL"), to = QStringLiteral("pTARGYEV_HOIG");
             amount +=
-                SumOver(ctx, table, "SF_OSSZEG", "JC_BESZAMOSSZEG", from, to, w.currentFrom, w.currentTo);
-            hours += SumOver(ctx, table, "SF_ORA", "JC_BESZAMIDOSZTO", from, to, w.currentFrom, w.currentTo);
+                SumOver(ctx, table, SF_OSSZEG, JC_BESZAMOSSZEG, from, to, w.currentFrom, w.currentTo);
+            hours += SumOver(ctx, table, SF_ORA, JC_BESZAMIDOSZTO, from, to, w.currentFrom, w.currentTo);
         }
         if (!previous.isEmpty()) {
             const QString from = QStringLiteral("pELOZOEV_HOTOL"), to = QStringLiteral("pELOZOEV_HOIG");
-            amount += SumOver(ctx, previous, "SF_OSSZEG", "JC_BESZAMOSSZEG", from, to, w.previousFrom,
+            amount += SumOver(ctx, previous, SF_OSSZEG, JC_BESZAMOSSZEG, from, to, w.previousFrom,
                               w.previousTo);
             hours +=
-                SumOver(ctx, previous, "SF_ORA", "JC_BESZAMIDOSZTO", from, to, w.previousFrom, w.previousTo);
+                SumOver(ctx, previous, SF_ORA, JC_BESZAMIDOSZTO, from, to, w.previousFrom, w.previousTo);
         }
     } catch (const EngineError& e) {
         ctx.notify(QStringLiteral("HIBA történt a távolléti díj korrekció megállapításakor! \r") +

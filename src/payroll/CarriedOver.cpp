@@ -4,13 +4,14 @@
 
 #include "payroll/PayrollChain.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 #include "payroll/PayrollStore.h"
 #include "platform/db/Field.h"
-#include "platform/prompt/Prompt.h"
 
 namespace dv {
 
-CarriedOverSession::CarriedOverSession(PayrollStore& store) : store_(store), ctx_(store, copy_) {
+CarriedOverSession::CarriedOverSession(PayrollStore& store, PayrollNotifier& notifier)
+    : store_(store), ctx_(store, copy_, notifier) {
     ctx_.loadMasterData();
 }
 
@@ -32,29 +33,29 @@ bool CarriedOverSession::load(const QString& torzsszam, int month, DateTime reco
         ctx_.setEmployee(torzsszam);
     } catch (const PayrollError& e) {
         // "Ilyen törzsszám nem létezik!" for a missing employee (MissingEmployeeError), otherwise what failed.
-        ShowMessage(e.message());
+        ctx_.notify(e.message());
         return false;
     }
     ctx_.payrollMonth = month;
     ctx_.paymentDate = recordingDate;
     store_.prepareWorkingCopy(copy_);
     const Record& e = ctx_.employee();
-    const Record* workplace = ctx_.workplace(e.text("DG_MHKOD"));
+    const Record* workplace = ctx_.workplace(e.text(DG_MHKOD));
     copy_.disableControls();
     for (const auto& [code, pe] : ctx_.payElements()) {
         if (CodeLess(code, QStringLiteral("800"))) continue;
         copy_.append();
-        copy_.fieldByName("SF_JCKOD").setAsString(code);
-        copy_.fieldByName("SF_JCNEV").setAsString(pe.text("JC_NEV"));
-        copy_.fieldByName("SF_JCTIPUS").setAsString(pe.text("JC_TIPUS"));
-        copy_.fieldByName("SF_OSSZEG").setAsFloat(0);
-        copy_.fieldByName("SF_HONAP").setAsInteger(month);
-        copy_.fieldByName("SF_KIFIZDAT").setAsDateTime(recordingDate);
-        copy_.fieldByName("SF_DGTORZSSZAM").setAsString(e.text("DG_TORZSSZAM"));
-        copy_.fieldByName("SF_DGNEV").setAsString(e.text("DG_NEV"));
-        copy_.fieldByName("SF_DGMHKOD").setAsString(e.text("DG_MHKOD"));
-        copy_.fieldByName("SF_DGKHKOD").setAsString(workplace ? workplace->text("MH_KHKOD") : QString());
-        copy_.fieldByName("SF_DGMNYP").setAsString(e.text("DG_MNYP"));
+        copy_.fieldByName(SF_JCKOD).setAsString(code);
+        copy_.fieldByName(SF_JCNEV).setAsString(pe.text(JC_NEV));
+        copy_.fieldByName(SF_JCTIPUS).setAsString(pe.text(JC_TIPUS));
+        copy_.fieldByName(SF_OSSZEG).setAsFloat(0);
+        copy_.fieldByName(SF_HONAP).setAsInteger(month);
+        copy_.fieldByName(SF_KIFIZDAT).setAsDateTime(recordingDate);
+        copy_.fieldByName(SF_DGTORZSSZAM).setAsString(e.text(DG_TORZSSZAM));
+        copy_.fieldByName(SF_DGNEV).setAsString(e.text(DG_NEV));
+        copy_.fieldByName(SF_DGMHKOD).setAsString(e.text(DG_MHKOD));
+        copy_.fieldByName(SF_DGKHKOD).setAsString(workplace ? workplace->text(MH_KHKOD) : QString());
+        copy_.fieldByName(SF_DGMNYP).setAsString(e.text(DG_MNYP));
         copy_.post();
     }
     copy_.enableControls();
@@ -64,9 +65,9 @@ bool CarriedOverSession::load(const QString& torzsszam, int month, DateTime reco
 }
 
 bool CarriedOverSession::setAmount(const QString& code, double amount) {
-    if (!loaded_ || !copy_.locate(QStringLiteral("SF_JCKOD"), code)) return false;
+    if (!loaded_ || !copy_.locate(SF_JCKOD, code)) return false;
     copy_.edit();
-    copy_.fieldByName("SF_OSSZEG").setAsFloat(amount);
+    copy_.fieldByName(SF_OSSZEG).setAsFloat(amount);
     copy_.post();
     return true;
 }
@@ -75,10 +76,11 @@ bool CarriedOverSession::save() {
     if (!loaded_) return false;
     if (copy_.state() != DataSetState::Browse) copy_.post();
     copy_.first();
-    const QString emp = ctx_.employee().text("DG_TORZSSZAM");
+    const QString emp = ctx_.employee().text(DG_TORZSSZAM);
     bool replace = false;
     if (store_.hasCarriedOver(emp, ctx_.payrollMonth, ctx_.paymentDate))
-        replace = AskYesNo(QStringLiteral("Törölni szeretné a tárgyhavi hozott adatokat?"), true);
+        replace = ctx_.notifier().ask({QStringLiteral("Törölni szeretné a tárgyhavi hozott adatokat?"),
+                                       Answer::No}) == Answer::Yes;
     if (!SaveCarriedOver(ctx_, replace)) return false;
     discard();
     return true;

@@ -17,7 +17,7 @@ class PayrollStore;
 
 class CarriedOverSession {
 public:
-    explicit CarriedOverSession(PayrollStore& store);
+    CarriedOverSession(PayrollStore& store, PayrollNotifier& notifier);
 
     PayrollContext& context() { return ctx_; }
     MemTable& workingCopy() { return copy_; }

@@ -6,6 +6,7 @@
 #include "payroll/InsuredPeriods.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "payroll/Record.h"
 #include "platform/db/MemTable.h"
 
@@ -13,10 +14,10 @@ namespace dv {
 
 namespace {
 
-const QString kCode = QStringLiteral("SF_JCKOD");
-const QString kBase = QStringLiteral("SF_JARALAP");
-const QString kTaxBase = QStringLiteral("SF_ADOALAP");
-const QString kAmount = QStringLiteral("SF_OSSZEG");
+const QString kCode = SF_JCKOD;
+const QString kBase = SF_JARALAP;
+const QString kTaxBase = SF_ADOALAP;
+const QString kAmount = SF_OSSZEG;
 
 bool EmployeeYes(const PayrollContext& ctx, const char* field) {
     return FlagIsYes(ctx.employee(), QLatin1String(field));
@@ -77,10 +78,10 @@ void PutOrRemoveItem(PayrollContext& ctx, const QString& code, double amount, do
 
 double MinimumBase(PayrollContext& ctx, double base, double factor) {
     const Record& e = ctx.employee();
-    if (e.text("DG_BERFORM") != QLatin1String("0") || e.text("DG_ALKMIN") != QLatin1String("6")) return base;
+    if (e.text(DG_BERFORM) != QLatin1String("0") || e.text(DG_ALKMIN) != QLatin1String("6")) return base;
     const double days = InsuredDaysInMonth(ctx);
     const double minimumWage = ctx.settingNumber(QStringLiteral("32"));
-    const double declared = e.number("DG_VALLALKMINBER");
+    const double declared = e.number(DG_VALLALKMINBER);
     const float byDeclared = static_cast<float>(days * declared * factor / 30);
     const float byMinimumWage = static_cast<float>(minimumWage * factor / 30 * days);
     return std::max(base, static_cast<double>(std::max(byDeclared, byMinimumWage)));
@@ -88,8 +89,8 @@ double MinimumBase(PayrollContext& ctx, double base, double factor) {
 
 void ComputeLabourMarketContribution(PayrollContext& ctx) {
     // Someone not liable keeps whatever 304 was entered by hand.
-    if (!EmployeeYes(ctx, "DG_MPJDOLG")) return;
-    double base = SumFlagged(ctx, kBase, QStringLiteral("JC_MPJDOLGKOT"));
+    if (!EmployeeYes(ctx, DG_MPJDOLG)) return;
+    double base = SumFlagged(ctx, kBase, JC_MPJDOLGKOT);
     base = MinimumBase(ctx, base, 1.5);
     const double amount = ApplyRate(base, SettingRate(ctx, "20"));
     PutOrRemoveItem(ctx, QStringLiteral("304"), amount, RoundHalfAway(base));
@@ -99,15 +100,15 @@ void ComputePensionContribution(PayrollContext& ctx) {
     const Record& e = ctx.employee();
     double base = 0;
     double charged = 0;
-    if (EmployeeYes(ctx, "DG_NYUGJAR")) {
+    if (EmployeeYes(ctx, DG_NYUGJAR)) {
         // The contribution falls on the year's whole liable base less what earlier payments charged.
-        base = SumFlagged(ctx, kBase, QStringLiteral("JC_NYJKOT")) + ctx.totals().pensionLiableBase;
+        base = SumFlagged(ctx, kBase, JC_NYJKOT) + ctx.totals().pensionLiableBase;
         charged = ctx.totals().chargedPensionBase;
     }
     base = static_cast<double>(RoundHalfAway(base) - RoundHalfAway(charged));
-    if (EmployeeYes(ctx, "DG_EVA") && HasItem(ctx, QStringLiteral("360"))) {
+    if (EmployeeYes(ctx, DG_EVA) && HasItem(ctx, QStringLiteral("360"))) {
         const double evaBase = FirstItemValue(ctx, QStringLiteral("360"), kBase);
-        const QString category = e.text("DG_ALKMIN");
+        const QString category = e.text(DG_ALKMIN);
         base = 0;
         if (category == QLatin1String("7"))
             base = ExactProduct(evaBase, Rate{4, 100});
@@ -115,7 +116,7 @@ void ComputePensionContribution(PayrollContext& ctx) {
             base = ExactProduct(evaBase, Rate{1, 10});
     }
     base = MinimumBase(ctx, base, 1);
-    if (e.text("DG_MNYP").isEmpty()) {
+    if (e.text(DG_MNYP).isEmpty()) {
         const double amount = ApplyRate(base, SettingRate(ctx, "17") + SettingRate(ctx, "18"));
         PutOrRemoveItem(ctx, QStringLiteral("700A"), amount, base);
     } else {
@@ -132,10 +133,10 @@ void Derive300AFrom220A(PayrollContext& ctx) {
 }
 
 void ComputeHealthInsuranceContribution(PayrollContext& ctx) {
-    const bool inKind = EmployeeYes(ctx, "DG_EGBIZJARTERM");
-    const bool inCash = EmployeeYes(ctx, "DG_EGBIZJARPENZ");
+    const bool inKind = EmployeeYes(ctx, DG_EGBIZJARTERM);
+    const bool inCash = EmployeeYes(ctx, DG_EGBIZJARPENZ);
     if (!inKind && !inCash) return;
-    double base = SumFlagged(ctx, kBase, QStringLiteral("JC_EBJKOT"));
+    double base = SumFlagged(ctx, kBase, JC_EBJKOT);
     base = MinimumBase(ctx, base, 1.5);
     const double kindAmount = inKind ? ApplyRate(base, SettingRate(ctx, "19")) : 0;
     const double cashAmount = inCash ? ApplyRate(base, SettingRate(ctx, "19p")) : 0;
@@ -147,13 +148,13 @@ void ComputeHealthInsuranceContribution(PayrollContext& ctx) {
 void ComputeEhoDeduction(PayrollContext& ctx) {
     double base = 0;
     double amount = 0;
-    if (EmployeeYes(ctx, "DG_EHOLEV")) {
+    if (EmployeeYes(ctx, DG_EHOLEV)) {
         // Only items taken over at the 14 % rate count; the percent travels with each item.
         MemTable& copy = ctx.workingCopy();
         for (copy.first(); !copy.eof(); copy.next()) {
             const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
-            if (!pe || !FlagIsYes(*pe, QStringLiteral("JC_EHOLEV"))) continue;
-            if (RoundHalfAway(copy.fieldByName(QStringLiteral("SF_EHOSZAZLEV")).asFloat()) != 14) continue;
+            if (!pe || !FlagIsYes(*pe, JC_EHOLEV)) continue;
+            if (RoundHalfAway(copy.fieldByName(SF_EHOSZAZLEV).asFloat()) != 14) continue;
             base += copy.fieldByName(kTaxBase).asFloat();
         }
         amount = ApplyRate(base, Rate{14, 100});

@@ -8,6 +8,7 @@
 #include "payroll/ItemRecords.h"
 #include "payroll/ItemWalk.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -30,7 +31,7 @@ struct Pair {
 void RemoveFirstRowOf(PayrollContext& ctx, const char* code) {
     MemTable& copy = ctx.workingCopy();
     copy.checkBrowseMode();
-    if (copy.locate(QStringLiteral("SF_JCKOD"), QString::fromLatin1(code))) copy.remove();
+    if (copy.locate(SF_JCKOD, QString::fromLatin1(code))) copy.remove();
 }
 
 void RemovePair(PayrollContext& ctx, const Pair& pair) {
@@ -49,7 +50,7 @@ double DiscountableBase(PayrollContext& ctx) {
 
 // A cap given for a full working day of 8 hours follows the employee's daily hours when they are set.
 double ScaledCap(const PayrollContext& ctx, double cap) {
-    const double hours = ctx.employee().number(QStringLiteral("DG_NAPIKOTORA"));
+    const double hours = ctx.employee().number(DG_NAPIKOTORA);
     return hours != 0 ? ExactProduct(hours, Fraction::FromDouble(cap) / Fraction(8)) : cap;
 }
 
@@ -92,7 +93,7 @@ QString EmptyDateMessage(const PayrollContext& ctx, const QString& category, con
     return QStringLiteral(
                "A(z) %1 törzsszámú dolgozó \"%2\" kedvezményének időszakában üres a(z) %3 "
                "dátum, ezért erre az időszakra ebben a hónapban nem jár kedvezmény!")
-        .arg(ctx.employee().text(QStringLiteral("DG_TORZSSZAM")), category, empty.join(QStringLiteral(", ")));
+        .arg(ctx.employee().text(DG_TORZSSZAM), category, empty.join(QStringLiteral(", ")));
 }
 
 struct TwoPeriodCategory {
@@ -149,8 +150,8 @@ double MinimumWage(const PayrollContext& ctx) {
 double SocialTaxBaseSum(PayrollContext& ctx) {
     double sum = 0;
     ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
-        if (PayElementIs(pe, "JC_SZHAKOT", "I"))
-            sum += copy.fieldByName(QStringLiteral("SF_JARALAP")).asFloat();
+        if (PayElementIs(pe, JC_SZHAKOT, "I"))
+            sum += copy.fieldByName(SF_JARALAP).asFloat();
     });
     return sum;
 }
@@ -158,8 +159,8 @@ double SocialTaxBaseSum(PayrollContext& ctx) {
 double SickLeaveBaseSum(PayrollContext& ctx) {
     double sum = 0;
     ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
-        if (PayElementIs(pe, "JC_SZABTIP", "2"))
-            sum += copy.fieldByName(QStringLiteral("SF_JARALAP")).asFloat();
+        if (PayElementIs(pe, JC_SZABTIP, "2"))
+            sum += copy.fieldByName(SF_JARALAP).asFloat();
     });
     return sum;
 }
@@ -167,8 +168,8 @@ double SickLeaveBaseSum(PayrollContext& ctx) {
 Fraction DiscountBase(PayrollContext& ctx, double cap, double base, DateTime start, DateTime end) {
     double s270 = 0;
     ForEachItem(ctx, [&](MemTable& copy, const Record*) {
-        if (copy.fieldByName(QStringLiteral("SF_JCKOD")).asString() == QLatin1String("270"))
-            s270 += copy.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+        if (copy.fieldByName(SF_JCKOD).asString() == QLatin1String("270"))
+            s270 += copy.fieldByName(SF_OSSZEG).asFloat();
     });
     const bool partial = PartialMonthEmployment(ctx);
     // Part of a month worked: the discount follows the wage of the days worked (item 270), not the base.
@@ -184,22 +185,22 @@ Fraction DiscountBase(PayrollContext& ctx, double cap, double base, DateTime sta
 
 void DiscountPublicEmployment(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_KOZFOGL", {"327J", "328J", Rate{135, 1000}},
+        ctx, DG_KOZFOGL, {"327J", "328J", Rate{135, 1000}},
         [&] { return ExactProduct(MinimumWage(ctx), Rate{13, 10}); }, MonthLimit::Subtract);
 }
 
 void DiscountChildCare(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_GYGONDKEDV", {"327K", "328K", Rate{7, 100}},
+        ctx, DG_GYGONDKEDV, {"327K", "328K", Rate{7, 100}},
         [&] { return 2 * MinimumWage(ctx); }, MonthLimit::Subtract);
 }
 
 void DiscountRehabilitation(PayrollContext& ctx) {
     const Pair pair{"327R", "328R", Rate{27, 100}};
-    if (!Flagged(ctx, "DG_REHAB")) return;
+    if (!Flagged(ctx, DG_REHAB)) return;
     const Record& e = ctx.employee();
-    const DateTime start = e.date(QStringLiteral("DG_REHABKEZD"));
-    DateTime end = e.date(QStringLiteral("DG_REHABVEG"));
+    const DateTime start = e.date(DG_REHABKEZD);
+    DateTime end = e.date(DG_REHABVEG);
     // An open-ended rehabilitation runs to the end of the century.
     if (end == 0) end = EncodeDate(2099, 12, 31);
     if (start == 0) {
@@ -215,21 +216,21 @@ void DiscountRehabilitation(PayrollContext& ctx) {
 
 void DiscountUnskilled(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_SZAKKEPZETLEN", {"327N", "328N", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
+        ctx, DG_SZAKKEPZETLEN, {"327N", "328N", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
         MonthLimit::CapRemaining);
 }
 
 void DiscountAgricultural(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_MEZGAZDKEDV", {"327O", "328O", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
+        ctx, DG_MEZGAZDKEDV, {"327O", "328O", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
         MonthLimit::CapRemaining);
 }
 
 void DiscountCareerStarter(PayrollContext& ctx) {
-    TwoPeriodDiscount(ctx, {"DG_PKEZDO",
-                            "DG_PKEZDOKEZD",
-                            "DG_PKEZDOVALT",
-                            "DG_PKEZDOVEG",
+    TwoPeriodDiscount(ctx, {DG_PKEZDO,
+                            DG_PKEZDOKEZD,
+                            DG_PKEZDOVALT,
+                            DG_PKEZDOVEG,
                             "Pályakezdő 25 év alatt",
                             {"327T", "328T", Rate{27, 100}},
                             {"327U", "328U", Rate{145, 1000}},
@@ -238,15 +239,15 @@ void DiscountCareerStarter(PayrollContext& ctx) {
 
 void DiscountElderly(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_IDOSKORU", {"327S", "328S", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
+        ctx, DG_IDOSKORU, {"327S", "328S", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
         MonthLimit::CapRemaining);
 }
 
 void DiscountJobSeeker(PayrollContext& ctx) {
-    TwoPeriodDiscount(ctx, {"DG_ALLASKER",
-                            "DG_ALLASKERKEZD",
-                            "DG_ALLASKERVALT",
-                            "DG_ALLASKERVEG",
+    TwoPeriodDiscount(ctx, {DG_ALLASKER,
+                            DG_ALLASKERKEZD,
+                            DG_ALLASKERVALT,
+                            DG_ALLASKERVEG,
                             "Álláskereső",
                             {"327V", "328V", Rate{27, 100}},
                             {"327W", "328W", Rate{145, 1000}},
@@ -254,10 +255,10 @@ void DiscountJobSeeker(PayrollContext& ctx) {
 }
 
 void DiscountAfterChildCare(PayrollContext& ctx) {
-    TwoPeriodDiscount(ctx, {"DG_GYESUTAN",
-                            "DG_GYESUTANKEZD",
-                            "DG_GYESUTANVALT",
-                            "DG_GYESUTANVEG",
+    TwoPeriodDiscount(ctx, {DG_GYESUTAN,
+                            DG_GYESUTANKEZD,
+                            DG_GYESUTANVALT,
+                            DG_GYESUTANVEG,
                             "GYES/GYED után",
                             {"327X", "328X", Rate{27, 100}},
                             {"327Y", "328Y", Rate{145, 1000}},
@@ -265,10 +266,10 @@ void DiscountAfterChildCare(PayrollContext& ctx) {
 }
 
 void DiscountFreeEnterpriseZone(PayrollContext& ctx) {
-    TwoPeriodDiscount(ctx, {"DG_SZABADVALL",
-                            "DG_SZABADVALLKEZD",
-                            "DG_SZABADVALLVALT",
-                            "DG_SZABADVALLVEG",
+    TwoPeriodDiscount(ctx, {DG_SZABADVALL,
+                            DG_SZABADVALLKEZD,
+                            DG_SZABADVALLVALT,
+                            DG_SZABADVALLVEG,
                             "Szabad váll. zóna",
                             {"3271", "3281", Rate{27, 100}},
                             {"3272", "3282", Rate{145, 1000}},
@@ -277,13 +278,13 @@ void DiscountFreeEnterpriseZone(PayrollContext& ctx) {
 
 void DiscountResearcher1(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_TSTR1", {"3273", "3283", Rate{27, 100}}, [&] { return ScaledCap(ctx, 500000.0); },
+        ctx, DG_TSTR1, {"3273", "3283", Rate{27, 100}}, [&] { return ScaledCap(ctx, 500000.0); },
         MonthLimit::CapRemaining);
 }
 
 void DiscountResearcher2(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, "DG_TSTR2", {"3274", "3284", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 200000.0); },
+        ctx, DG_TSTR2, {"3274", "3284", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 200000.0); },
         MonthLimit::CapRemaining);
 }
 

@@ -7,20 +7,21 @@
 #include "payroll/Contributions.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "payroll/Record.h"
 
 namespace dv {
 
 namespace {
 
-const QString kBase = QStringLiteral("SF_JARALAP");
-const QString kAmount = QStringLiteral("SF_OSSZEG");
+const QString kBase = SF_JARALAP;
+const QString kAmount = SF_OSSZEG;
 const QString k108 = QStringLiteral("108");
 
 // A company subject to the small business tax pays neither charge through the payroll.
 bool CompanyPaysSmallBusinessTax(PayrollContext& ctx) {
     const std::optional<Record>& company = ctx.company();
-    return company && FlagIsYes(*company, QStringLiteral("CG_KIVA"));
+    return company && FlagIsYes(*company, CG_KIVA);
 }
 
 // The items 108 of the whole year so far: this payment's and the earlier ones'.
@@ -32,9 +33,9 @@ double Item108OfYear(PayrollContext& ctx) {
 
 void ComputeSocialContributionTax(PayrollContext& ctx) {
     const Record& e = ctx.employee();
-    if (!FlagIsYes(e, QStringLiteral("DG_SZHA")) || CompanyPaysSmallBusinessTax(ctx)) return;
-    double base = SumFlagged(ctx, kBase, QStringLiteral("JC_SZHAKOT"));
-    if (e.text("DG_ALKMIN") == QLatin1String("7") && HasItem(ctx, QStringLiteral("360")))
+    if (!FlagIsYes(e, DG_SZHA) || CompanyPaysSmallBusinessTax(ctx)) return;
+    double base = SumFlagged(ctx, kBase, JC_SZHAKOT);
+    if (e.text(DG_ALKMIN) == QLatin1String("7") && HasItem(ctx, QStringLiteral("360")))
         base += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), Rate{4, 100});
     base = MinimumBase(ctx, base, 1.125);
     const Rate rate = ctx.settingRate(QStringLiteral("23"));
@@ -49,12 +50,12 @@ void ComputeSocialContributionTax(PayrollContext& ctx) {
 void ComputeVocationalTrainingContribution(PayrollContext& ctx) {
     if (CompanyPaysSmallBusinessTax(ctx)) return;
     const Record& e = ctx.employee();
-    double base = SumFlagged(ctx, kBase, QStringLiteral("JC_SZAKKEPZES"));
+    double base = SumFlagged(ctx, kBase, JC_SZAKKEPZES);
     // The first periods of these discounts are bases already exempted from the contribution.
     for (const char* code : {"327T", "327V", "327X", "3271"})
         base -= SumOfCode(ctx, kAmount, QLatin1String(code));
     base = std::max(0.0, base);
-    if (e.text("DG_ALKMINADATSZ") == QLatin1String("30")) base = MinimumBase(ctx, base, 1.125);
+    if (e.text(DG_ALKMINADATSZ) == QLatin1String("30")) base = MinimumBase(ctx, base, 1.125);
     const Rate rate = ctx.settingRate(QStringLiteral("44"));
     PutOrRemoveItem(ctx, QStringLiteral("351"), ApplyRate(base, rate), RoundHalfAway(base));
     if (HasItem(ctx, k108)) {
@@ -65,8 +66,8 @@ void ComputeVocationalTrainingContribution(PayrollContext& ctx) {
 
 void ComputeEarlyRetirementContribution(PayrollContext& ctx) {
     const Record& e = ctx.employee();
-    if (!FlagIsYes(e, QStringLiteral("DG_SZHA")) || e.text("DG_KORKEDVMKORKOD").isEmpty()) return;
-    const double base = SumFlagged(ctx, kBase, QStringLiteral("JC_SZHAKOT"));
+    if (!FlagIsYes(e, DG_SZHA) || e.text(DG_KORKEDVMKORKOD).isEmpty()) return;
+    const double base = SumFlagged(ctx, kBase, JC_SZHAKOT);
     const double amount = ApplyRate(base, ctx.settingRate(QStringLiteral("55")));
     PutOrRemoveItem(ctx, QStringLiteral("339"), amount, RoundHalfAway(base));
 }

@@ -5,6 +5,7 @@
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 #include "payroll/Record.h"
 #include "platform/db/MemTable.h"
 
@@ -32,8 +33,8 @@ QString Overrun(const QString& number, const char* kind, qint64 allowed, qint64 
 void ComputeEvaTax(PayrollContext& ctx) {
     double tax = 0;
     double base = 0;
-    if (FlagIsYes(ctx.employee(), QStringLiteral("DG_EVA"))) {
-        base = SumFlagged(ctx, QStringLiteral("SF_JARALAP"), QStringLiteral("JC_EVAKOT"));
+    if (FlagIsYes(ctx.employee(), DG_EVA)) {
+        base = SumFlagged(ctx, SF_JARALAP, JC_EVAKOT);
         tax = ApplyRate(base, ctx.settingRate(QStringLiteral("45")));
     }
     if (tax != 0)
@@ -47,10 +48,10 @@ void CheckHolidayAllowance(PayrollContext& ctx) {
     qint64 sick = 0;
     MemTable& copy = ctx.workingCopy();
     for (copy.first(); !copy.eof(); copy.next()) {
-        const Record* pe = ctx.payElement(copy.fieldByName(QStringLiteral("SF_JCKOD")).asString());
+        const Record* pe = ctx.payElement(copy.fieldByName(SF_JCKOD).asString());
         if (!pe) continue;
-        const QString type = pe->text("JC_SZABTIP");
-        const qint64 days = copy.fieldByName(QStringLiteral("SF_NAP")).asInteger();
+        const QString type = pe->text(JC_SZABTIP);
+        const qint64 days = copy.fieldByName(SF_NAP).asInteger();
         if (type == QLatin1String("1"))
             holiday += days;
         else if (type == QLatin1String("2"))
@@ -60,9 +61,9 @@ void CheckHolidayAllowance(PayrollContext& ctx) {
     sick = CheckedDays(sick + ctx.totals().leaveDaysType2, "betegszabadság");
 
     const Record& e = ctx.employee();
-    const QString number = e.text("DG_TORZSSZAM");
-    const qint64 holidayAllowance = RoundHalfAway(e.number("DG_SZABKER"));
-    const qint64 sickAllowance = RoundHalfAway(e.number("DG_BETEGSZABKER"));
+    const QString number = e.text(DG_TORZSSZAM);
+    const qint64 holidayAllowance = RoundHalfAway(e.number(DG_SZABKER));
+    const qint64 sickAllowance = RoundHalfAway(e.number(DG_BETEGSZABKER));
     if (holidayAllowance < holiday) ctx.notify(Overrun(number, "szabadságkeret", holidayAllowance, holiday));
     if (sickAllowance < sick) ctx.notify(Overrun(number, "betegszabadságkeret", sickAllowance, sick));
 }

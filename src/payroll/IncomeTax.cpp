@@ -8,6 +8,7 @@
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollChain.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "payroll/Record.h"
 
 namespace dv {
@@ -31,8 +32,8 @@ struct Contribution {
 
 Contribution ReadContribution(PayrollContext& ctx, const char* code) {
     const QString c = QLatin1String(code);
-    return {Exact(FirstItemValue(ctx, c, QStringLiteral("SF_OSSZEG"))),
-            Exact(FirstItemValue(ctx, c, QStringLiteral("SF_JARALAP")))};
+    return {Exact(FirstItemValue(ctx, c, SF_OSSZEG)),
+            Exact(FirstItemValue(ctx, c, SF_JARALAP))};
 }
 
 }  // namespace
@@ -45,15 +46,15 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
     const Rate rate = kIncomeTaxRate;
 
     // 1-3: what is left of the monthly allowances after the month's earlier payments.
-    const bool disabled = FlagIsYes(e, QStringLiteral("DG_FOGYKEDV"));
+    const bool disabled = FlagIsYes(e, DG_FOGYKEDV);
     const F disabledLeft =
         disabled ? NotBelowZero(Exact(ctx.settingNumber(QStringLiteral("31"))) - Exact(ytd.monthEarlier315)) : F(0);
-    F familyLeft = NotBelowZero(Exact(e.number("DG_CSALKEDV")) - Exact(ytd.monthEarlier314A));
-    const F marriageLeft = NotBelowZero(Exact(e.number("DG_ELSOHAZASOSSZ")) - Exact(ytd.monthEarlier313A));
+    F familyLeft = NotBelowZero(Exact(e.number(DG_CSALKEDV)) - Exact(ytd.monthEarlier314A));
+    const F marriageLeft = NotBelowZero(Exact(e.number(DG_ELSOHAZASOSSZ)) - Exact(ytd.monthEarlier313A));
 
     // 4: the tax base of this payment and of the whole month.
-    F base = Exact(SumItems(ctx, QStringLiteral("SF_ADOALAP"), [](const Record& pe) {
-        return FlagIsYes(pe, QStringLiteral("JC_SZJAKOT")) && !FlagIsYes(pe, QStringLiteral("JC_ELKULADO"));
+    F base = Exact(SumItems(ctx, SF_ADOALAP, [](const Record& pe) {
+        return FlagIsYes(pe, JC_SZJAKOT) && !FlagIsYes(pe, JC_ELKULADO);
     }));
     const F monthBase = base + Exact(ytd.monthEarlierTaxBase);
 
@@ -65,7 +66,7 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
 
     // 6: first marriage, while the payroll month ends on or before the allowance's last day.
     F usedMarriage = 0;
-    const DateTime marriageEnd = e.date("DG_ELSOHAZASVEGE");
+    const DateTime marriageEnd = e.date(DG_ELSOHAZASVEGE);
     if (marriageEnd != 0 && PayrollMonthEnd(ctx) <= marriageEnd) {
         usedMarriage = NotBelowZero(Min(marriageLeft, base));
         base = NotBelowZero(base - usedMarriage);
@@ -77,9 +78,9 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
 
     // 8: the family allowance may reach the contributions: below category "6" always, otherwise only
     // when the month's base reaches the minimum wage prorated on the insured days.
-    const QString category = e.text("DG_ALKMIN");
+    const QString category = e.text(DG_ALKMIN);
     const bool contributionAllowance =
-        FlagIsYes(e, QStringLiteral("DG_CSJARKEDVERV")) &&
+        FlagIsYes(e, DG_CSJARKEDVERV) &&
         (CodeLess(category, QStringLiteral("6")) ||
          F((Exact(ctx.settingNumber(QStringLiteral("32"))) / F(30) * F(InsuredDaysInMonth(ctx))).roundHalfAway()) <=
              monthBase);
@@ -88,7 +89,7 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
     const F contributions = p700.amount + p701.amount + p706.amount + p707.amount;
     F usedFamily = contributionAllowance ? NotBelowZero(Min(familyLeft, (tax + contributions) / rate))
                                          : NotBelowZero(Min(familyLeft, tax / rate));
-    if (FlagIsYes(e, QStringLiteral("DG_CSJARKEDVERV")) && category == QLatin1String("6")) {
+    if (FlagIsYes(e, DG_CSJARKEDVERV) && category == QLatin1String("6")) {
         const Rate rates = ctx.settingRate(QStringLiteral("17")) + ctx.settingRate(QStringLiteral("19")) +
                            ctx.settingRate(QStringLiteral("19p"));
         usedFamily = NotBelowZero(Min(base + base * rates / rate, familyLeft));
@@ -124,16 +125,16 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
         PutComputedItem(ctx, QLatin1String(code), amount.roundHalfAway(), contributionBase.roundHalfAway(),
                         taxBase.roundHalfAway());
     };
-    if (FlagIsYes(e, QStringLiteral("DG_NYUGJAR"))) {
-        if (e.text("DG_MNYP").isEmpty())
+    if (FlagIsYes(e, DG_NYUGJAR)) {
+        if (e.text(DG_MNYP).isEmpty())
             put("300", p700.amount, p700.base, 0);
         else
             put("301", p701.amount, p701.base, 0);
     }
-    if (FlagIsYes(e, QStringLiteral("DG_EGBIZJARTERM"))) put("306", p706.amount, p706.base, 0);
-    if (FlagIsYes(e, QStringLiteral("DG_EGBIZJARPENZ"))) put("307", p707.amount, p707.base, 0);
-    if (e.number("DG_ELSOHAZASOSSZ") > 0) put("313A", usedMarriage, 0, 0);
-    if (e.number("DG_CSALKEDV") > 0) put("314A", usedFamily, 0, 0);
+    if (FlagIsYes(e, DG_EGBIZJARTERM)) put("306", p706.amount, p706.base, 0);
+    if (FlagIsYes(e, DG_EGBIZJARPENZ)) put("307", p707.amount, p707.base, 0);
+    if (e.number(DG_ELSOHAZASOSSZ) > 0) put("313A", usedMarriage, 0, 0);
+    if (e.number(DG_CSALKEDV) > 0) put("314A", usedFamily, 0, 0);
     if (disabled) put("315", usedDisabled, 0, 0);
     put("309", tax, 0, base);
     put("320", advance, 0, advanceBase);

@@ -7,6 +7,7 @@
 #include "platform/base/Rounding.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -14,7 +15,7 @@ namespace dv {
 namespace {
 
 bool InterruptsInsurance(const Record* pe) {
-    return pe && pe->text("JC_JARULKOD") > QLatin1String("00");
+    return pe && pe->text(JC_JARULKOD) > QLatin1String("00");
 }
 
 int DaysOfPayrollMonth(const PayrollContext& ctx) {
@@ -82,8 +83,8 @@ int EmploymentDaysInMonth(const PayrollContext& ctx) {
     const int days = DaysOfPayrollMonth(ctx);
     int from = 1;
     int to = days;
-    const DateTime entry = ctx.employee().date("DG_BELEPDAT");
-    const DateTime exit = ctx.employee().date("DG_KILEPDAT");
+    const DateTime entry = ctx.employee().date(DG_BELEPDAT);
+    const DateTime exit = ctx.employee().date(DG_KILEPDAT);
     if (IsInPayrollMonth(ctx, entry)) from = DecodeDate(entry).day;
     if (IsInPayrollMonth(ctx, exit)) to = DecodeDate(exit).day;
     return to >= from ? to - from + 1 : days;
@@ -92,8 +93,8 @@ int EmploymentDaysInMonth(const PayrollContext& ctx) {
 int AbsentContributionDays(PayrollContext& ctx) {
     int n = 0;
     EachItem(ctx.workingCopy(), [&](MemTable& copy) {
-        if (InterruptsInsurance(ctx.payElement(copy.fieldByName("SF_JCKOD").asString())))
-            n += static_cast<int>(copy.fieldByName("SF_NAP").asInteger());
+        if (InterruptsInsurance(ctx.payElement(copy.fieldByName(SF_JCKOD).asString())))
+            n += static_cast<int>(copy.fieldByName(SF_NAP).asInteger());
     });
     return n;
 }
@@ -112,19 +113,19 @@ std::int64_t ComputeInsuredPeriods(PayrollContext& ctx, std::int64_t excludedNum
     const int month = PayrollMonth(ctx);
     const Record& e = ctx.employee();
     const double minimumWage = ctx.settingNumber(QStringLiteral("32"));
-    const double x = std::max(e.number("DG_VALLALKMINBER"), e.number("DG_PIACIERT"));
+    const double x = std::max(e.number(DG_VALLALKMINBER), e.number(DG_PIACIERT));
 
     // Per month: calendar days, days before entry, days after exit, days without insurance, base.
     std::array<double, 13> days{}, beforeEntry{}, afterExit{}, absent{}, base{};
     if (x <= minimumWage) {
         EachItem(ctx.workingCopy(), [&](MemTable& copy) {
-            if (copy.fieldByName("SF_SORSZAM").asInteger() == excludedNumber) return;
-            if (!InterruptsInsurance(ctx.payElement(copy.fieldByName("SF_JCKOD").asString()))) return;
-            const auto m = copy.fieldByName("SF_HONAP").asInteger();
+            if (copy.fieldByName(SF_SORSZAM).asInteger() == excludedNumber) return;
+            if (!InterruptsInsurance(ctx.payElement(copy.fieldByName(SF_JCKOD).asString()))) return;
+            const auto m = copy.fieldByName(SF_HONAP).asInteger();
             if (m < 1 || m > 12)
                 throw PayrollError(QStringLiteral("Hibás hónap a számfejtési sorban: %1").arg(m));
             absent[static_cast<size_t>(m)] +=
-                PeriodDays(copy.fieldByName("SF_TOL").asDateTime(), copy.fieldByName("SF_IG").asDateTime());
+                PeriodDays(copy.fieldByName(SF_TOL).asDateTime(), copy.fieldByName(SF_IG).asDateTime());
         });
         for (int m = 1; m <= 12; ++m)
             absent[static_cast<size_t>(m)] += ctx.totals().daysWithoutInsurance[static_cast<size_t>(m)];
@@ -138,8 +139,8 @@ std::int64_t ComputeInsuredPeriods(PayrollContext& ctx, std::int64_t excludedNum
 
     int entryMonth = 0;
     int exitMonth = 12;
-    const DateTime entry = e.date("DG_BELEPDAT");
-    const DateTime exit = e.date("DG_KILEPDAT");
+    const DateTime entry = e.date(DG_BELEPDAT);
+    const DateTime exit = e.date(DG_KILEPDAT);
     for (const CalendarDay& d : ctx.calendar()) {
         if (d.month < 1 || d.month > 12) continue;
         if (entry != 0 && RoundHalfAway(d.date) == RoundHalfAway(entry)) {
@@ -162,11 +163,11 @@ std::int64_t ComputeInsuredPeriods(PayrollContext& ctx, std::int64_t excludedNum
 
 void SumContributionBases(PayrollContext& ctx, double& a, double& b, double& c, std::int64_t excludedNumber) {
     EachItem(ctx.workingCopy(), [&](MemTable& copy) {
-        if (copy.fieldByName("SF_SORSZAM").asInteger() == excludedNumber) return;
-        const Record* pe = ctx.payElement(copy.fieldByName("SF_JCKOD").asString());
+        if (copy.fieldByName(SF_SORSZAM).asInteger() == excludedNumber) return;
+        const Record* pe = ctx.payElement(copy.fieldByName(SF_JCKOD).asString());
         if (!pe) return;
-        if (pe->text("JC_TIPUS") == QLatin1String("1")) a += copy.fieldByName("SF_JARALAP").asFloat();
-        if (pe->text("JC_NYJKOT") == QLatin1String("I")) b += copy.fieldByName("SF_OSSZEG").asFloat();
+        if (pe->text(JC_TIPUS) == QLatin1String("1")) a += copy.fieldByName(SF_JARALAP).asFloat();
+        if (pe->text(JC_NYJKOT) == QLatin1String("I")) b += copy.fieldByName(SF_OSSZEG).asFloat();
     });
     a += ctx.totals().type1ContributionBase;
     b += ctx.totals().pensionLiableAmount;

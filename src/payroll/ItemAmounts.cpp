@@ -5,6 +5,7 @@
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -70,7 +71,7 @@ Num PaidDays(PayrollContext& ctx) {
 // month of 174 hours for an 8-hour day scaled to the employee's daily hours, as the company is set.
 Num HoursPay(PayrollContext& ctx, Divider& div, Num hours, Num wage, Num dailyHours) {
     const auto& company = ctx.company();
-    const QString fixed = company ? company->text(QStringLiteral("CG_POTLSZAMFIX")) : QString();
+    const QString fixed = company ? company->text(CG_POTLSZAMFIX) : QString();
     if (fixed == QLatin1String("N")) return div.byPaidHours(hours * wage, PaidDays(ctx), dailyHours);
     if (fixed == QLatin1String("I")) return div.byDailyHours(hours * wage, dailyHours * Num(174, 8));
     return 0;
@@ -80,11 +81,11 @@ Num HoursPay(PayrollContext& ctx, Divider& div, Num hours, Num wage, Num dailyHo
 Num WageFigure(PayrollContext& ctx, int method, Divider& div) {
     MemTable& copy = ctx.workingCopy();
     const Record& e = ctx.employee();
-    const QString form = e.text(QStringLiteral("DG_BERFORM"));
-    const Num wage = Exact(e.number(QStringLiteral("DG_ALAPBER")));
-    const Num dailyHours = Exact(e.number(QStringLiteral("DG_NAPIKOTORA")));
-    const Num days = RowNumber(copy, "SF_NAP");
-    const Num hours = RowNumber(copy, "SF_ORA");
+    const QString form = e.text(DG_BERFORM);
+    const Num wage = Exact(e.number(DG_ALAPBER));
+    const Num dailyHours = Exact(e.number(DG_NAPIKOTORA));
+    const Num days = RowNumber(copy, SF_NAP);
+    const Num hours = RowNumber(copy, SF_ORA);
     const bool monthly = form == QLatin1String("1");
     if (!monthly && form != QLatin1String("2")) return 0;
 
@@ -106,7 +107,7 @@ Num WageFigure(PayrollContext& ctx, int method, Divider& div) {
             return div.byDailyHours(wholeHours * dailyRate, dailyHours);
         }
         case 3: {
-            const Num average = Exact(e.number(QStringLiteral("DG_NAPIATL")));
+            const Num average = Exact(e.number(DG_NAPIATL));
             if (monthly) return div.byPaidDays(days * wage, PaidDays(ctx)) + average * days;
             return hours * wage + div.byDailyHours(hours * average, dailyHours);
         }
@@ -121,27 +122,27 @@ void FillWageItem(PayrollContext& ctx, const QString& code, int days) {
     const Record& e = ctx.employee();
     FillItemHeader(ctx);
     if (copy.state() == DataSetState::Insert) {
-        copy.fieldByName("SF_MHKOD").setAsString(e.text("DG_MHKOD"));
-        copy.fieldByName("SF_MUNKSZAM").setAsString(e.text("DG_MUNKSZAM"));
-        copy.fieldByName("SF_GYUJTO").setAsString(e.text("DG_GYUJTO"));
+        copy.fieldByName(SF_MHKOD).setAsString(e.text(DG_MHKOD));
+        copy.fieldByName(SF_MUNKSZAM).setAsString(e.text(DG_MUNKSZAM));
+        copy.fieldByName(SF_GYUJTO).setAsString(e.text(DG_GYUJTO));
     }
-    copy.fieldByName("SF_NAP").setAsInteger(days);
-    copy.fieldByName("SF_ORA").setAsFloat(e.number("DG_NAPIKOTORA") * days);
+    copy.fieldByName(SF_NAP).setAsInteger(days);
+    copy.fieldByName(SF_ORA).setAsFloat(e.number(DG_NAPIKOTORA) * days);
     const Record* pe = ctx.payElement(code);
     if (!pe) {
         // Without its pay element the item cannot be priced; it keeps its code so it can be mended.
         ctx.notify(QStringLiteral("Nem létezik a jogcím: %1").arg(code));
-        copy.fieldByName("SF_JCKOD").setAsString(code);
-        copy.fieldByName("SF_OSSZEG").setAsFloat(0);
+        copy.fieldByName(SF_JCKOD).setAsString(code);
+        copy.fieldByName(SF_OSSZEG).setAsFloat(0);
         return;
     }
     const double amount = ComputeItemAmount(ctx, *pe);
-    copy.fieldByName("SF_OSSZEG").setAsFloat(amount);
-    copy.fieldByName("SF_ADOALAP").setAsFloat(amount);
-    copy.fieldByName("SF_JARALAP").setAsFloat(amount);
-    copy.fieldByName("SF_JCKOD").setAsString(pe->text("JC_KOD"));
-    copy.fieldByName("SF_JCTIPUS").setAsString(pe->text("JC_TIPUS"));
-    copy.fieldByName("SF_JCNEV").setAsString(pe->text("JC_NEV"));
+    copy.fieldByName(SF_OSSZEG).setAsFloat(amount);
+    copy.fieldByName(SF_ADOALAP).setAsFloat(amount);
+    copy.fieldByName(SF_JARALAP).setAsFloat(amount);
+    copy.fieldByName(SF_JCKOD).setAsString(pe->text(JC_KOD));
+    copy.fieldByName(SF_JCTIPUS).setAsString(pe->text(JC_TIPUS));
+    copy.fieldByName(SF_JCNEV).setAsString(pe->text(JC_NEV));
 }
 
 // Appends and posts one wage item; a failure leaves no half-written row.
@@ -161,12 +162,12 @@ void AppendWageItem(MemTable& copy, Fill&& fill) {
 }  // namespace
 
 int ComputationMethod(const Record& payElement) {
-    const QString text = payElement.text(QStringLiteral("JC_SZAMKEP"));
+    const QString text = payElement.text(JC_SZAMKEP);
     bool ok = false;
     const int m = text.trimmed().toInt(&ok, 10);
     if (!ok)
         throw PayrollError(QStringLiteral("Hibás számítási képlet (\"%1\") a(z) %2 jogcímnél!")
-                               .arg(text, payElement.text(QStringLiteral("JC_KOD"))));
+                               .arg(text, payElement.text(JC_KOD)));
     return m;
 }
 
@@ -175,10 +176,10 @@ double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
     MemTable& copy = ctx.workingCopy();
     const Record& e = ctx.employee();
     const MethodBases& b = ctx.methodBases();
-    const Num entered = RowNumber(copy, "SF_OSSZEG");
-    const Rate rate = PercentRate(payElement.number(QStringLiteral("JC_SZAZ")));
-    const Rate percent = PercentRate(copy.fieldByName(QStringLiteral("SF_SZAZALEK")).asFloat());
-    Divider div(ctx, payElement.text(QStringLiteral("JC_KOD")));
+    const Num entered = RowNumber(copy, SF_OSSZEG);
+    const Rate rate = PercentRate(payElement.number(JC_SZAZ));
+    const Rate percent = PercentRate(copy.fieldByName(SF_SZAZALEK).asFloat());
+    Divider div(ctx, payElement.text(JC_KOD));
 
     switch (method) {
         case 0:
@@ -189,13 +190,13 @@ double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
         case 10:
             return ApplyRate(WageFigure(ctx, method, div), rate);
         case 4: {
-            const QString form = e.text(QStringLiteral("DG_BERFORM"));
-            const Num wage = Exact(e.number(QStringLiteral("DG_ALAPBER")));
+            const QString form = e.text(DG_BERFORM);
+            const Num wage = Exact(e.number(DG_ALAPBER));
             Num w = 0;
             if (form == QLatin1String("1"))
                 w = wage;
             else if (form == QLatin1String("2"))
-                w = RowNumber(copy, "SF_ORA") * wage;
+                w = RowNumber(copy, SF_ORA) * wage;
             return ApplyRate(w, percent);
         }
         case 5:
@@ -204,7 +205,7 @@ double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
             return !percent.isZero() ? ApplyRate(b.B6, percent) : Rounded(entered);
         case 7:
             // Only an item that comes from a recurring element has a garnishment base of its own.
-            if (copy.fieldByName("SF_RJSORSZAM").isNull()) return 0;
+            if (copy.fieldByName(SF_RJSORSZAM).isNull()) return 0;
             return !percent.isZero() ? ApplyRate(b.B7, percent) : Rounded(entered);
         case 8:
             return Rounded(entered);
@@ -238,8 +239,8 @@ void DefaultWageItems(PayrollContext& ctx) {
         {"1", "1", "100", "102"},  {"1", "2", "101", "102F"}, {"2", "1", "100", "102"},
         {"2", "2", "101", "102F"}, {"5", "1", "105", "107"},  {"5", "2", "106", "107F"},
     };
-    const QString kind = ctx.employee().text(QStringLiteral("DG_ALKMIN"));
-    const QString form = ctx.employee().text(QStringLiteral("DG_BERFORM"));
+    const QString kind = ctx.employee().text(DG_ALKMIN);
+    const QString form = ctx.employee().text(DG_BERFORM);
     for (const Defaults& d : table) {
         if (kind != QLatin1String(d.kind) || form != QLatin1String(d.form)) continue;
         MemTable& copy = ctx.workingCopy();

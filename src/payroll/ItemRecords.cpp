@@ -1,6 +1,7 @@
 #include "payroll/ItemRecords.h"
 
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -15,9 +16,9 @@ void FillCostObjects(PayrollContext& ctx) {
     MemTable& copy = ctx.workingCopy();
     const Record& e = ctx.employee();
     // An empty text is stored as NULL, so an empty cost object stays empty.
-    SetText(copy, "SF_MHKOD", e.text("DG_MHKOD"));
-    SetText(copy, "SF_MUNKSZAM", e.text("DG_MUNKSZAM"));
-    SetText(copy, "SF_GYUJTO", e.text("DG_GYUJTO"));
+    SetText(copy, SF_MHKOD, e.text(DG_MHKOD));
+    SetText(copy, SF_MUNKSZAM, e.text(DG_MUNKSZAM));
+    SetText(copy, SF_GYUJTO, e.text(DG_GYUJTO));
 }
 
 // Copies code, type and name of the pay element; without one the row keeps the code it was written
@@ -25,11 +26,11 @@ void FillCostObjects(PayrollContext& ctx) {
 void FillPayElement(PayrollContext& ctx, const QString& code, const Record* pe) {
     MemTable& copy = ctx.workingCopy();
     if (pe) {
-        SetText(copy, "SF_JCKOD", pe->text("JC_KOD"));
-        SetText(copy, "SF_JCTIPUS", pe->text("JC_TIPUS"));
-        SetText(copy, "SF_JCNEV", pe->text("JC_NEV"));
+        SetText(copy, SF_JCKOD, pe->text(JC_KOD));
+        SetText(copy, SF_JCTIPUS, pe->text(JC_TIPUS));
+        SetText(copy, SF_JCNEV, pe->text(JC_NEV));
     } else {
-        SetText(copy, "SF_JCKOD", code);
+        SetText(copy, SF_JCKOD, code);
     }
 }
 
@@ -55,15 +56,15 @@ int CountDays(PayrollContext& ctx, const QString& kind) {
 void FillItemHeader(PayrollContext& ctx) {
     MemTable& copy = ctx.workingCopy();
     const Record& e = ctx.employee();
-    copy.fieldByName("SF_HONAP").setAsInteger(ctx.month());
-    copy.fieldByName("SF_KIFIZDAT").setAsDateTime(ctx.payment());
-    SetText(copy, "SF_DGTORZSSZAM", e.text("DG_TORZSSZAM"));
-    SetText(copy, "SF_DGNEV", e.text("DG_NEV"));
-    const QString workplace = e.text("DG_MHKOD");
-    SetText(copy, "SF_DGMHKOD", workplace);
+    copy.fieldByName(SF_HONAP).setAsInteger(ctx.month());
+    copy.fieldByName(SF_KIFIZDAT).setAsDateTime(ctx.payment());
+    SetText(copy, SF_DGTORZSSZAM, e.text(DG_TORZSSZAM));
+    SetText(copy, SF_DGNEV, e.text(DG_NEV));
+    const QString workplace = e.text(DG_MHKOD);
+    SetText(copy, SF_DGMHKOD, workplace);
     const Record* mh = workplace.isEmpty() ? nullptr : ctx.workplace(workplace);
-    SetText(copy, "SF_DGKHKOD", mh ? mh->text("MH_KHKOD") : QString());
-    SetText(copy, "SF_DGMNYP", e.text("DG_MNYP"));
+    SetText(copy, SF_DGKHKOD, mh ? mh->text(MH_KHKOD) : QString());
+    SetText(copy, SF_DGMNYP, e.text(DG_MNYP));
 }
 
 void PutComputedItem(PayrollContext& ctx, const QString& code, double amount, double contributionBase,
@@ -72,24 +73,24 @@ void PutComputedItem(PayrollContext& ctx, const QString& code, double amount, do
     copy.checkBrowseMode();
     const Record* pe = ctx.payElement(code);
     try {
-        if (copy.locate(QStringLiteral("SF_JCKOD"), code)) {
+        if (copy.locate(SF_JCKOD, code)) {
             copy.edit();
             FillItemHeader(ctx);
-            copy.fieldByName("SF_OSSZEG").setAsFloat(amount);
+            copy.fieldByName(SF_OSSZEG).setAsFloat(amount);
             FillPayElement(ctx, code, pe);
-            SetBase(copy, "SF_JARALAP", contributionBase);
-            SetBase(copy, "SF_ADOALAP", taxBase);
+            SetBase(copy, SF_JARALAP, contributionBase);
+            SetBase(copy, SF_ADOALAP, taxBase);
             copy.post();
             return;
         }
         copy.append();
         FillItemHeader(ctx);
         FillCostObjects(ctx);
-        copy.fieldByName("SF_OSSZEG").setAsFloat(amount);
+        copy.fieldByName(SF_OSSZEG).setAsFloat(amount);
         if (!pe) ctx.notify(QStringLiteral("Nem létezik a jogcím!"));
         FillPayElement(ctx, code, pe);
-        if (contributionBase != 0) copy.fieldByName("SF_JARALAP").setAsFloat(contributionBase);
-        if (taxBase != 0) copy.fieldByName("SF_ADOALAP").setAsFloat(taxBase);
+        if (contributionBase != 0) copy.fieldByName(SF_JARALAP).setAsFloat(contributionBase);
+        if (taxBase != 0) copy.fieldByName(SF_ADOALAP).setAsFloat(taxBase);
         copy.post();
     } catch (...) {
         // A failed step leaves no half-written row behind.
@@ -105,9 +106,9 @@ void AppendComputedItem(PayrollContext& ctx, const QString& code, double amount,
         copy.append();
         FillItemHeader(ctx);
         FillCostObjects(ctx);
-        copy.fieldByName("SF_OSSZEG").setAsFloat(amount);
+        copy.fieldByName(SF_OSSZEG).setAsFloat(amount);
         FillPayElement(ctx, code, ctx.payElement(code));
-        if (contributionBase != 0) copy.fieldByName("SF_JARALAP").setAsFloat(contributionBase);
+        if (contributionBase != 0) copy.fieldByName(SF_JARALAP).setAsFloat(contributionBase);
         copy.post();
     } catch (...) {
         if (copy.state() == DataSetState::Edit || copy.state() == DataSetState::Insert) copy.cancel();

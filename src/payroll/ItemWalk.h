@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -17,7 +18,7 @@ void ForEachItem(PayrollContext& ctx, Fn&& fn) {
     copy.checkBrowseMode();
     const Bookmark where = copy.bookmark();
     for (copy.first(); !copy.eof(); copy.next())
-        fn(copy, ctx.payElement(copy.fieldByName(QStringLiteral("SF_JCKOD")).asString()));
+        fn(copy, ctx.payElement(copy.fieldByName(SF_JCKOD).asString()));
     if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
 }
 

@@ -6,6 +6,7 @@
 #include "payroll/Contributions.h"
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "payroll/Record.h"
 #include "platform/db/MemTable.h"
 
@@ -13,10 +14,10 @@ namespace dv {
 
 namespace {
 
-const QString kCode = QStringLiteral("SF_JCKOD");
-const QString kBase = QStringLiteral("SF_JARALAP");
-const QString kTaxBase = QStringLiteral("SF_ADOALAP");
-const QString kAmount = QStringLiteral("SF_OSSZEG");
+const QString kCode = SF_JCKOD;
+const QString kBase = SF_JARALAP;
+const QString kTaxBase = SF_ADOALAP;
+const QString kAmount = SF_OSSZEG;
 
 bool Yes(const Record& r, const char* field) {
     return FlagIsYes(r, QLatin1String(field));
@@ -31,7 +32,7 @@ void RemoveAll(PayrollContext& ctx, const QString& code) {
 }  // namespace
 
 void ComputeEhoPercent(PayrollContext& ctx) {
-    const double s = SumFlagged(ctx, kTaxBase, QStringLiteral("JC_EHOSZAZ"));
+    const double s = SumFlagged(ctx, kTaxBase, JC_EHOSZAZ);
     const double amount = ApplyRate(s, ctx.settingRate(QStringLiteral("26")));
     if (amount != 0)
         PutComputedItem(ctx, QStringLiteral("341"), amount, s, 0);
@@ -47,7 +48,7 @@ void ComputePensionerItems(PayrollContext& ctx) {
     auto put = [&](const char* code, const Rate& rate) {
         PutComputedItem(ctx, QLatin1String(code), ApplyRate(s, rate), 0, 0);
     };
-    if (Yes(ctx.employee(), "DG_NYUGDIJAS")) {
+    if (Yes(ctx.employee(), DG_NYUGDIJAS)) {
         put("340C", Rate{111, 1000});
     } else {
         put("320A", Rate{95, 1000});
@@ -63,11 +64,11 @@ void ComputeFringeBenefitEho(PayrollContext& ctx) {
     MemTable& copy = ctx.workingCopy();
     for (copy.first(); !copy.eof(); copy.next()) {
         const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
-        if (!pe || !Yes(*pe, "JC_BKJ")) continue;
+        if (!pe || !Yes(*pe, JC_BKJ)) continue;
         const double amount = copy.fieldByName(kAmount).asFloat();
         all += amount;
-        if (Yes(*pe, "JC_BKJEHO")) at27 += amount;
-        if (Yes(*pe, "JC_KEDVBKJEHO")) at14 += amount;
+        if (Yes(*pe, JC_BKJEHO)) at27 += amount;
+        if (Yes(*pe, JC_KEDVBKJEHO)) at14 += amount;
     }
     const struct {
         double sum;
@@ -86,9 +87,9 @@ void ComputeFringeBenefitEho(PayrollContext& ctx) {
 
 void ComputeAccidentContribution(PayrollContext& ctx) {
     const Record& e = ctx.employee();
-    if (!Yes(e, "DG_BALJAR")) return;
-    double s = SumFlagged(ctx, kBase, QStringLiteral("JC_BALJKOT"));
-    if (e.text("DG_ALKMIN") == QLatin1String("8") && HasItem(ctx, QStringLiteral("360")))
+    if (!Yes(e, DG_BALJAR)) return;
+    double s = SumFlagged(ctx, kBase, JC_BALJKOT);
+    if (e.text(DG_ALKMIN) == QLatin1String("8") && HasItem(ctx, QStringLiteral("360")))
         s += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), Rate{1, 10});
     // A fixed monthly amount, whatever the base.
     const double amount = RoundHalfAway(ctx.settingNumber(QStringLiteral("28")));
@@ -99,8 +100,8 @@ void ComputeAccidentContribution(PayrollContext& ctx) {
 }
 
 void ComputeUnionFee(PayrollContext& ctx) {
-    if (!Yes(ctx.employee(), "DG_ERDEKTAGD")) return;
-    const double s = SumFlagged(ctx, kAmount, QStringLiteral("JC_SZAKSZKOT"));
+    if (!Yes(ctx.employee(), DG_ERDEKTAGD)) return;
+    const double s = SumFlagged(ctx, kAmount, JC_SZAKSZKOT);
     const double amount = ApplyRate(s, ctx.settingRate(QStringLiteral("21")));
     // The fee lowers the tax base: it is written as a negative tax base.
     if (amount != 0)
@@ -122,18 +123,18 @@ void ComputeSeparateIncomeTax(PayrollContext& ctx) {
     MemTable& copy = ctx.workingCopy();
     for (copy.first(); !copy.eof(); copy.next()) {
         const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
-        if (!pe || !Yes(*pe, "JC_ELKULADO")) continue;
+        if (!pe || !Yes(*pe, JC_ELKULADO)) continue;
         const double base = RoundHalfAway(copy.fieldByName(kTaxBase).asFloat());
-        const double tax = ApplyRate(base, PercentRate(pe->number("JC_LINADO")));
-        if (tax != 0) taxed.push_back({base, tax, Yes(*pe, "JC_SZJAKOT")});
+        const double tax = ApplyRate(base, PercentRate(pe->number(JC_LINADO)));
+        if (tax != 0) taxed.push_back({base, tax, Yes(*pe, JC_SZJAKOT)});
     }
     for (const Taxed& t : taxed)
         AppendComputedItem(ctx, t.incomeTax ? QStringLiteral("321") : QStringLiteral("322"), t.tax, t.base);
 }
 
 void ComputeWageLikeIncome(PayrollContext& ctx) {
-    const double wageLike = SumFlagged(ctx, kAmount, QStringLiteral("JC_BERJELL"));
-    const double earnings = SumFlagged(ctx, kAmount, QStringLiteral("JC_KERESET"));
+    const double wageLike = SumFlagged(ctx, kAmount, JC_BERJELL);
+    const double earnings = SumFlagged(ctx, kAmount, JC_KERESET);
     PutComputedItem(ctx, QStringLiteral("270"), RoundHalfAway(wageLike), 0, 0);
     PutComputedItem(ctx, QStringLiteral("271"), RoundHalfAway(earnings), 0, 0);
 }

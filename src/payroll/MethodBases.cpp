@@ -4,6 +4,7 @@
 #include "payroll/ItemAmounts.h"
 #include "payroll/PayrollChain.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -17,7 +18,7 @@ bool Flag(const Record* pe, const char* field, const char* value) {
 
 bool TypeIn(const Record* pe, std::initializer_list<const char*> types) {
     if (!pe) return false;
-    const QString t = pe->text(QStringLiteral("JC_TIPUS"));
+    const QString t = pe->text(JC_TIPUS);
     for (const char* x : types)
         if (t == QLatin1String(x)) return true;
     return false;
@@ -44,8 +45,8 @@ std::vector<CopyRow> ReadRows(MemTable& copy) {
     if (copy.isEmpty()) return rows;
     const Bookmark here = copy.bookmark();
     for (copy.first(); !copy.eof(); copy.next())
-        rows.push_back({copy.fieldByName("SF_JCKOD").asString(), copy.fieldByName("SF_RJSORSZAM").asInteger(),
-                        copy.fieldByName("SF_OSSZEG").asFloat(), copy.fieldByName("SF_ADOALAP").asFloat()});
+        rows.push_back({copy.fieldByName(SF_JCKOD).asString(), copy.fieldByName(SF_RJSORSZAM).asInteger(),
+                        copy.fieldByName(SF_OSSZEG).asFloat(), copy.fieldByName(SF_ADOALAP).asFloat()});
     if (here.valid()) copy.gotoBookmark(here);
     return rows;
 }
@@ -55,14 +56,14 @@ double GarnishmentBase(PayrollContext& ctx, const std::vector<CopyRow>& rows, co
                        int sequence) {
     bool found = false;
     for (const Record& rj : ctx.recurringItems())
-        if (rj.text("RJ_JCKOD") == code && rj.integer("RJ_SORSZAM") == sequence) found = true;
+        if (rj.text(RJ_JCKOD) == code && rj.integer(RJ_SORSZAM) == sequence) found = true;
     long double p = 0, q = 0, r = 0, s = 0;
     for (const CopyRow& row : rows) {
         const bool before =
             CodeLess(row.code, code) || (found && row.code == code && row.sequence < sequence);
         if (!before) continue;
         const Record* pe = ctx.payElement(row.code);
-        if (!Flag(pe, "JC_KIFIZ", "I")) continue;
+        if (!Flag(pe, JC_KIFIZ, "I")) continue;
         if (TypeIn(pe, {"1", "2"}))
             p += row.amount;
         else if (TypeIn(pe, {"3", "4"}))
@@ -98,17 +99,17 @@ void ComputeMethodBase(PayrollContext& ctx, const QString& code, int sequence) {
                 break;
             case 6:
                 // A row can count on both sides: part of the garnishment base and a deduction from it.
-                if (Flag(pe, "JC_LETILT", "I")) sum += row.amount;
+                if (Flag(pe, JC_LETILT, "I")) sum += row.amount;
                 if (TypeIn(pe, {"8", "9", "A", "D", "E"})) sum -= row.amount;
                 break;
             case 9:
-                if (Flag(pe, "JC_SZJAKOT", "I") && Flag(pe, "JC_ELKULADO", "N")) sum += row.taxBase;
+                if (Flag(pe, JC_SZJAKOT, "I") && Flag(pe, JC_ELKULADO, "N")) sum += row.taxBase;
                 break;
             case 11:
-                if (Flag(pe, "JC_ALAP1", "I")) sum += row.amount;
+                if (Flag(pe, JC_ALAP1, "I")) sum += row.amount;
                 break;
             case 12:
-                if (Flag(pe, "JC_ALAP2", "I")) sum += row.amount;
+                if (Flag(pe, JC_ALAP2, "I")) sum += row.amount;
                 break;
         }
     }
@@ -134,19 +135,19 @@ void ComputeMethodBase(PayrollContext& ctx, const QString& code, int sequence) {
 
 void FillRecurringItemBases(PayrollContext& ctx, const Record& payElement, RecurringMode mode) {
     MemTable& copy = ctx.workingCopy();
-    Field& amount = copy.fieldByName("SF_OSSZEG");
-    Field& taxBase = copy.fieldByName("SF_ADOALAP");
-    Field& contributionBase = copy.fieldByName("SF_JARALAP");
-    if (Flag(&payElement, "JC_SZJAKOT", "I") || mode == RecurringMode::Payments) {
+    Field& amount = copy.fieldByName(SF_OSSZEG);
+    Field& taxBase = copy.fieldByName(SF_ADOALAP);
+    Field& contributionBase = copy.fieldByName(SF_JARALAP);
+    if (Flag(&payElement, JC_SZJAKOT, "I") || mode == RecurringMode::Payments) {
         taxBase.setAsFloat(amount.asFloat());
         contributionBase.setAsFloat(amount.asFloat());
     }
-    if (Flag(&payElement, "JC_EHOLEV", "I"))
-        copy.fieldByName("SF_EHOSZAZLEV").setAsFloat(ctx.settingNumber(QStringLiteral("52")));
-    const Rate rate = PercentRate(payElement.number(QStringLiteral("JC_SZAZ")));
-    if (payElement.text(QStringLiteral("JC_SZAMKEP")) == QLatin1String("08") && rate < Rate(1)) {
+    if (Flag(&payElement, JC_EHOLEV, "I"))
+        copy.fieldByName(SF_EHOSZAZLEV).setAsFloat(ctx.settingNumber(QStringLiteral("52")));
+    const Rate rate = PercentRate(payElement.number(JC_SZAZ));
+    if (payElement.text(JC_SZAMKEP) == QLatin1String("08") && rate < Rate(1)) {
         // Only part of an entered amount is taxed and bears contributions.
-        copy.fieldByName("SF_SZAZALEK").setAsFloat(0);
+        copy.fieldByName(SF_SZAZALEK).setAsFloat(0);
         taxBase.setAsFloat(static_cast<double>(ApplyRate(taxBase.asFloat(), rate)));
         contributionBase.setAsFloat(
             static_cast<double>(ApplyRate(contributionBase.asFloat(), rate)));

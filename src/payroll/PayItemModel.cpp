@@ -9,9 +9,9 @@
 #include "payroll/PayrollChain.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
-#include "platform/prompt/Prompt.h"
 
 namespace dv {
 
@@ -27,13 +27,13 @@ bool Yes(const Record& r, const char* field) {
 
 // JC_SZAZ of an element whose percentage is needed; an element without one cannot be scaled.
 double Percent(const Record& pe) {
-    if (pe.isNull("JC_SZAZ"))
-        throw PayrollError(QStringLiteral("A(z) %1 jogcímnek nincs százaléka!").arg(pe.text("JC_KOD")));
-    return pe.number("JC_SZAZ");
+    if (pe.isNull(JC_SZAZ))
+        throw PayrollError(QStringLiteral("A(z) %1 jogcímnek nincs százaléka!").arg(pe.text(JC_KOD)));
+    return pe.number(JC_SZAZ);
 }
 
 void GoToNumber(MemTable& copy, qint64 number) {
-    if (number != 0) copy.locate(QStringLiteral("SF_SORSZAM"), number);
+    if (number != 0) copy.locate(SF_SORSZAM, number);
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ PayItemModel::PayItemModel(PayrollContext& ctx) : ctx_(ctx) {}
 
 bool PayItemModel::minimumBaseEmployee() const {
     const Record& e = ctx_.employee();
-    return e.text("DG_BERFORM") == QLatin1String("0") && e.text("DG_ALKMIN") == QLatin1String("6");
+    return e.text(DG_BERFORM) == QLatin1String("0") && e.text(DG_ALKMIN) == QLatin1String("6");
 }
 
 void PayItemModel::UjJogcimBeallit(Mode mode) {
@@ -50,7 +50,7 @@ void PayItemModel::UjJogcimBeallit(Mode mode) {
     valueEntry_ = false;
     code_.clear();
     MemTable& copy = ctx_.workingCopy();
-    const qint64 s = copy.isEmpty() ? 0 : copy.fieldByName("SF_SORSZAM").asInteger();
+    const qint64 s = copy.isEmpty() ? 0 : copy.fieldByName(SF_SORSZAM).asInteger();
     const qint64 excluded = mode == Mode::Modify ? s : 0;
     minimumBase_ = basesSoFar_ = pensionLiableSoFar_ = proposedBase_ = 0;
     if (minimumBaseEmployee()) {
@@ -61,8 +61,8 @@ void PayItemModel::UjJogcimBeallit(Mode mode) {
     GoToNumber(copy, s);
     if (mode == Mode::Modify) {
         if (copy.isEmpty()) return;
-        code_ = copy.fieldByName("SF_JCKOD").asString();
-        ComputeMethodBase(ctx_, code_, static_cast<int>(copy.fieldByName("SF_RJSORSZAM").asInteger()));
+        code_ = copy.fieldByName(SF_JCKOD).asString();
+        ComputeMethodBase(ctx_, code_, static_cast<int>(copy.fieldByName(SF_RJSORSZAM).asInteger()));
         GoToNumber(copy, s);
         copy.edit();
         valueEntry_ = true;
@@ -74,7 +74,7 @@ bool PayItemModel::codeEntered(const QString& text) {
     if (code.isEmpty() || mode_ != Mode::New || valueEntry_) return false;
     const Record* pe = ctx_.payElement(code);
     if (!pe) {
-        ShowMessage(QStringLiteral("Ez a kód nem létezik!"));
+        ctx_.notify(QStringLiteral("Ez a kód nem létezik!"));
         code_.clear();
         return false;
     }
@@ -83,28 +83,28 @@ bool PayItemModel::codeEntered(const QString& text) {
     MemTable& copy = ctx_.workingCopy();
     copy.append();
     const Record& e = ctx_.employee();
-    F(ctx_, "SF_MHKOD").setAsString(e.text("DG_MHKOD"));
-    F(ctx_, "SF_MUNKSZAM").setAsString(e.text("DG_MUNKSZAM"));
-    F(ctx_, "SF_GYUJTO").setAsString(e.text("DG_GYUJTO"));
-    if (Yes(*pe, "JC_EHOLEV")) F(ctx_, "SF_EHOSZAZLEV").setAsFloat(ctx_.settingNumber(QStringLiteral("52")));
+    F(ctx_, SF_MHKOD).setAsString(e.text(DG_MHKOD));
+    F(ctx_, SF_MUNKSZAM).setAsString(e.text(DG_MUNKSZAM));
+    F(ctx_, SF_GYUJTO).setAsString(e.text(DG_GYUJTO));
+    if (Yes(*pe, JC_EHOLEV)) F(ctx_, SF_EHOSZAZLEV).setAsFloat(ctx_.settingNumber(QStringLiteral("52")));
     auto identify = [&] {
         FillItemHeader(ctx_);
-        F(ctx_, "SF_JCKOD").setAsString(pe->text("JC_KOD"));
-        F(ctx_, "SF_JCTIPUS").setAsString(pe->text("JC_TIPUS"));
-        F(ctx_, "SF_JCNEV").setAsString(pe->text("JC_NEV"));
+        F(ctx_, SF_JCKOD).setAsString(pe->text(JC_KOD));
+        F(ctx_, SF_JCTIPUS).setAsString(pe->text(JC_TIPUS));
+        F(ctx_, SF_JCNEV).setAsString(pe->text(JC_NEV));
     };
     if (minimumBaseEmployee()) {
         // The amount is the user's to give; days and the proposed base are filled in.
-        F(ctx_, "SF_NAP").setAsInteger(CountWorkdays(ctx_));
-        F(ctx_, "SF_JARALAP").setAsFloat(proposedBase_);
+        F(ctx_, SF_NAP).setAsInteger(CountWorkdays(ctx_));
+        F(ctx_, SF_JARALAP).setAsFloat(proposedBase_);
         identify();
     } else if (code == QLatin1String("100")) {
         AddItemWorkdays(ctx_, code);
     } else if (code == QLatin1String("102")) {
         AddItemPaidHolidays(ctx_, code);
     } else {
-        F(ctx_, "SF_JCKOD").setAsString(code);
-        F(ctx_, "SF_OSSZEG").setAsFloat(ComputeItemAmount(ctx_, *pe));
+        F(ctx_, SF_JCKOD).setAsString(code);
+        F(ctx_, SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx_, *pe));
         identify();
     }
     valueEntry_ = true;
@@ -112,12 +112,12 @@ bool PayItemModel::codeEntered(const QString& text) {
 }
 
 void PayItemModel::computeAmount() {
-    F(ctx_, "SF_OSSZEG").setAsFloat(ComputeItemAmount(ctx_, ctx_.requirePayElement(code_)));
+    F(ctx_, SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx_, ctx_.requirePayElement(code_)));
 }
 
 void PayItemModel::daysEntered() {
     if (!valueEntry_) return;
-    F(ctx_, "SF_ORA").setAsFloat(F(ctx_, "SF_NAP").asFloat() * ctx_.employee().number("DG_NAPIKOTORA"));
+    F(ctx_, SF_ORA).setAsFloat(F(ctx_, SF_NAP).asFloat() * ctx_.employee().number(DG_NAPIKOTORA));
     computeAmount();
     AlapSzamitas();
 }
@@ -134,24 +134,24 @@ void PayItemModel::amountEntered() {
 
 void PayItemModel::taxBaseEntered() {
     if (!valueEntry_ || minimumBaseEmployee()) return;
-    const Record* pe = ctx_.payElement(F(ctx_, "SF_JCKOD").asString());
-    if (pe && Yes(*pe, "JC_SZJAKOT")) F(ctx_, "SF_JARALAP").setAsFloat(F(ctx_, "SF_ADOALAP").asFloat());
+    const Record* pe = ctx_.payElement(F(ctx_, SF_JCKOD).asString());
+    if (pe && Yes(*pe, JC_SZJAKOT)) F(ctx_, SF_JARALAP).setAsFloat(F(ctx_, SF_ADOALAP).asFloat());
 }
 
 bool PayItemModel::workplaceEntered() {
-    const QString code = F(ctx_, "SF_MHKOD").asString().trimmed();
+    const QString code = F(ctx_, SF_MHKOD).asString().trimmed();
     if (code.isEmpty() || ctx_.workplace(code)) return true;
-    ShowMessage(QStringLiteral("Ez a kód nem létezik!"));
-    F(ctx_, "SF_MHKOD").setAsString(QString());
+    ctx_.notify(QStringLiteral("Ez a kód nem létezik!"));
+    F(ctx_, SF_MHKOD).setAsString(QString());
     return false;
 }
 
 void PayItemModel::AlapSzamitas() {
-    const double amount = F(ctx_, "SF_OSSZEG").asFloat();
-    const QString rowCode = F(ctx_, "SF_JCKOD").asString();
+    const double amount = F(ctx_, SF_OSSZEG).asFloat();
+    const QString rowCode = F(ctx_, SF_JCKOD).asString();
     if (minimumBaseEmployee()) {
         const Record* pe = ctx_.payElement(code_.isEmpty() ? rowCode : code_);
-        if (pe && (Yes(*pe, "JC_NYJKOT") || Yes(*pe, "JC_EVAKOT"))) {
+        if (pe && (Yes(*pe, JC_NYJKOT) || Yes(*pe, JC_EVAKOT))) {
             double base;
             if (amount + pensionLiableSoFar_ < minimumBase_)
                 base = minimumBase_ - basesSoFar_;
@@ -159,49 +159,49 @@ void PayItemModel::AlapSzamitas() {
                 base = amount;
             else
                 base = amount + pensionLiableSoFar_ - basesSoFar_;
-            F(ctx_, "SF_JARALAP").setAsFloat(base);
+            F(ctx_, SF_JARALAP).setAsFloat(base);
         }
-        if (rowCode == QLatin1String("210")) F(ctx_, "SF_JARALAP").setAsFloat(amount);
-        F(ctx_, "SF_ADOALAP").setAsFloat(static_cast<double>(RoundHalfAway(amount)));
+        if (rowCode == QLatin1String("210")) F(ctx_, SF_JARALAP).setAsFloat(amount);
+        F(ctx_, SF_ADOALAP).setAsFloat(static_cast<double>(RoundHalfAway(amount)));
         return;
     }
     if (CodeLess(rowCode, QStringLiteral("280"))) {
         const Record& pe = ctx_.requirePayElement(rowCode);
-        const QString kindText = ctx_.employee().text("DG_ALKMIN").trimmed();
+        const QString kindText = ctx_.employee().text(DG_ALKMIN).trimmed();
         bool ok = false;
         const int kind = kindText.toInt(&ok);
         if (!ok) throw PayrollError(QStringLiteral("Az alkalmazás minősége nem szám: \"%1\"").arg(kindText));
         auto both = [&](double value) {
-            F(ctx_, "SF_ADOALAP").setAsFloat(value);
-            F(ctx_, "SF_JARALAP").setAsFloat(value);
+            F(ctx_, SF_ADOALAP).setAsFloat(value);
+            F(ctx_, SF_JARALAP).setAsFloat(value);
         };
         auto scaled = [&] {
             return static_cast<double>(ApplyRate(amount, PercentRate(Percent(pe))));
         };
         if (kind == 6) {
-            if (Yes(pe, "JC_ELKULADO")) both(scaled());
+            if (Yes(pe, JC_ELKULADO)) both(scaled());
         } else if (kind == 9) {
             both(scaled());
-        } else if (pe.text("JC_SZAMKEP") == QLatin1String("08") && Percent(pe) < 100) {
+        } else if (pe.text(JC_SZAMKEP) == QLatin1String("08") && Percent(pe) < 100) {
             both(scaled());
         } else {
             both(static_cast<double>(RoundHalfAway(amount)));
         }
         return;
     }
-    if (F(ctx_, "SF_JCTIPUS").asString() == QLatin1String("F"))
-        F(ctx_, "SF_ADOALAP")
+    if (F(ctx_, SF_JCTIPUS).asString() == QLatin1String("F"))
+        F(ctx_, SF_ADOALAP)
             .setAsFloat(static_cast<double>(RoundHalfAway(-static_cast<long double>(amount))));
 }
 
 bool PayItemModel::canClose() const {
     MemTable& copy = ctx_.workingCopy();
     if (!copy.active() || (copy.isEmpty() && copy.state() == DataSetState::Browse)) return true;
-    const QString from = DateToTextOrEmpty(copy.fieldByName("SF_TOL").asDateTime());
-    const QString to = DateToTextOrEmpty(copy.fieldByName("SF_IG").asDateTime());
+    const QString from = DateToTextOrEmpty(copy.fieldByName(SF_TOL).asDateTime());
+    const QString to = DateToTextOrEmpty(copy.fieldByName(SF_IG).asDateTime());
     if (from.isEmpty() && to.isEmpty()) return true;
     if (!from.isEmpty() && from <= to) return true;
-    ShowMessage(QStringLiteral("A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!"));
+    ctx_.notify(QStringLiteral("A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!"));
     return false;
 }
 

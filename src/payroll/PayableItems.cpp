@@ -4,6 +4,7 @@
 #include "payroll/ItemRecords.h"
 #include "payroll/ItemWalk.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -12,7 +13,7 @@ namespace {
 
 bool TypeIn(const Record* pe, const char* const* types) {
     if (!pe) return false;
-    const QString t = pe->text(QStringLiteral("JC_TIPUS"));
+    const QString t = pe->text(JC_TIPUS);
     for (; *types; ++types)
         if (t == QLatin1String(*types)) return true;
     return false;
@@ -24,7 +25,7 @@ const char* const kMemberships[] = {"F", "M", nullptr};
 const char* const kContributionsAndTaxes[] = {"6", "8", "9", "A", "B", "D", "E", "X", "Y", nullptr};
 
 double Amount(MemTable& copy) {
-    return copy.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+    return copy.fieldByName(SF_OSSZEG).asFloat();
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ std::int64_t NetRoundingDifference(std::int64_t net) {
 void ComputePayableItemsA(PayrollContext& ctx) {
     double p = 0, q = 0, r = 0, s = 0;
     ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
-        if (!PayElementIs(pe, "JC_KIFIZ", "I")) return;
+        if (!PayElementIs(pe, JC_KIFIZ, "I")) return;
         if (TypeIn(pe, kPayments))
             p += Amount(copy);
         else if (TypeIn(pe, kDeductions))
@@ -57,7 +58,7 @@ void ComputePayableItemsA(PayrollContext& ctx) {
 void ComputePayableItemsB(PayrollContext& ctx) {
     double u = 0;
     ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
-        if (TypeIn(pe, kPayments) && PayElementIs(pe, "JC_KIFIZ", "N")) u += Amount(copy);
+        if (TypeIn(pe, kPayments) && PayElementIs(pe, JC_KIFIZ, "N")) u += Amount(copy);
     });
     PutComputedItem(ctx, QStringLiteral("751"), static_cast<double>(RoundHalfAway(u)), 0, 0);
 }

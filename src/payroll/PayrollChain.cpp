@@ -2,10 +2,10 @@
 
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 #include "payroll/WorkingCopy.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/MemTable.h"
-#include "platform/prompt/Prompt.h"
 
 namespace dv {
 
@@ -42,9 +42,11 @@ QString EngineMessage(const EngineError& e) {
     return e.message();
 }
 
-// Runs fn; shows what went wrong and returns false on failure.
+// Runs fn; tells what went wrong and returns false on failure.
 template <typename Fn>
-bool Guarded(MemTable& copy, Fn&& fn) {
+bool Guarded(PayrollContext& ctx, Fn&& fn) {
+    MemTable& copy = ctx.workingCopy();
+    auto showError = [&](const QString& text) { ctx.notifier().message(text, NoticeKind::Error); };
     try {
         fn();
         return true;
@@ -52,14 +54,14 @@ bool Guarded(MemTable& copy, Fn&& fn) {
         DropHalfWrittenRow(copy);  // the user has been told already
     } catch (const PayrollError& e) {
         DropHalfWrittenRow(copy);
-        ShowError(e.message());
+        showError(e.message());
     } catch (const EngineError& e) {
         DropHalfWrittenRow(copy);
-        ShowError(EngineMessage(e));
+        showError(EngineMessage(e));
     } catch (const std::exception& e) {
         // Anything else a step raises (a date that does not exist, an overflow) stops the chain the same way.
         DropHalfWrittenRow(copy);
-        ShowError(QString::fromUtf8(e.what()));
+        showError(QString::fromUtf8(e.what()));
     }
     return false;
 }
@@ -105,7 +107,7 @@ bool RunChain(PayrollContext& ctx, const std::vector<ChainStep>& steps, ChainMod
         explicit RunScope(PayrollContext& c) : ctx(c) { ctx.beginRun(); }
         ~RunScope() { ctx.endRun(); }
     } scope(ctx);
-    return Guarded(copy, [&] {
+    return Guarded(ctx, [&] {
         copy.checkBrowseMode();
         ctx.beginComputation();
         int position = 0;
@@ -121,7 +123,7 @@ bool RunChain(PayrollContext& ctx, const std::vector<ChainStep>& steps, ChainMod
 }
 
 int LoadComputation(PayrollContext& ctx) {
-    const QString emp = ctx.employee().text("DG_TORZSSZAM");
+    const QString emp = ctx.employee().text(DG_TORZSSZAM);
     PayrollStore& store = ctx.store();
     store.prepareWorkingCopy(ctx.workingCopy());
     const int n = store.loadComputation(emp, ctx.month(), ctx.payment(), ctx.workingCopy());
@@ -130,22 +132,21 @@ int LoadComputation(PayrollContext& ctx) {
 }
 
 bool SaveComputation(PayrollContext& ctx) {
-    MemTable& copy = ctx.workingCopy();
-    return Guarded(copy, [&] {
-        ctx.store().replaceComputation(ctx.employee().text("DG_TORZSSZAM"), ctx.month(), ctx.payment(), copy);
+    return Guarded(ctx, [&] {
+        ctx.store().replaceComputation(ctx.employee().text(DG_TORZSSZAM), ctx.month(), ctx.payment(),
+                                       ctx.workingCopy());
     });
 }
 
 bool SaveCarriedOver(PayrollContext& ctx, bool replaceEarlier) {
-    MemTable& copy = ctx.workingCopy();
-    return Guarded(copy, [&] {
-        ctx.store().saveCarriedOver(ctx.employee().text("DG_TORZSSZAM"), ctx.month(), ctx.payment(), copy,
-                                    replaceEarlier);
+    return Guarded(ctx, [&] {
+        ctx.store().saveCarriedOver(ctx.employee().text(DG_TORZSSZAM), ctx.month(), ctx.payment(),
+                                    ctx.workingCopy(), replaceEarlier);
     });
 }
 
 bool RunGuarded(PayrollContext& ctx, const std::function<void()>& fn) {
-    return Guarded(ctx.workingCopy(), fn);
+    return Guarded(ctx, fn);
 }
 
 }  // namespace dv

@@ -4,8 +4,8 @@
 // steps whose items can depend on C. Later parts of the engine register their steps here; the payroll
 // window only calls RunChain and the two save routines.
 //
-// Failures: a step that raises stops the chain there. RunChain shows the error's message through the
-// prompt layer, leaves no working-copy row half-written (the rows written so far stay) and returns
+// Failures: a step that raises stops the chain there. RunChain gives the error's message to the
+// context's notifier as an error, leaves no working-copy row half-written (the rows written so far stay) and returns
 // false. The same goes for the saves, which leave stored rows and working copy as they were.
 
 #include <QString>

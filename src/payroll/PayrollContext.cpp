@@ -2,12 +2,16 @@
 
 #include "core/Paths.h"
 #include "payroll/PayrollErrors.h"
-#include "platform/prompt/Prompt.h"
+#include "payroll/PayrollFields.h"
 
 namespace dv {
 
-PayrollContext::PayrollContext(PayrollStore& store, MemTable& workingCopy)
-    : processingYear(ProcessingYear().toInt()), store_(store), copy_(workingCopy) {}
+PayrollContext::PayrollContext(PayrollStore& store, MemTable& workingCopy, PayrollNotifier& notifier)
+    : processingYear(ProcessingYear().toInt()),
+      store_(store),
+      copy_(workingCopy),
+      notifier_(notifier),
+      valueSets_(store.database(), store.tableName(QStringLiteral("Ertekkeszlet"))) {}
 
 int PayrollContext::month() const {
     if (payrollMonth < 1 || payrollMonth > 12)
@@ -22,7 +26,6 @@ DateTime PayrollContext::payment() const {
 
 void PayrollContext::loadMasterData() {
     payElements_ = store_.payElements();
-    settings_ = store_.settings();
     calendar_ = store_.calendar();
     workplaces_ = store_.workplaces();
 }
@@ -53,23 +56,23 @@ const Record& PayrollContext::requirePayElement(const QString& code) const {
 }
 
 double PayrollContext::settingNumber(const QString& key) const {
-    const auto it = settings_.find(key);
-    if (it == settings_.end()) throw MissingSettingError(key);
-    return it->second.number(QStringLiteral("EK_ERTEKNUM"));
+    if (const auto v = valueSets_.settingNumber(key)) return *v;
+    if (!hasSetting(key)) throw MissingSettingError(key);
+    return 0;
 }
 
 QString PayrollContext::settingText(const QString& key) const {
-    const auto it = settings_.find(key);
-    if (it == settings_.end()) throw MissingSettingError(key);
-    return it->second.text(QStringLiteral("EK_ERTEKCHAR"));
+    if (const auto v = valueSets_.settingText(key)) return *v;
+    if (!hasSetting(key)) throw MissingSettingError(key);
+    return QString();
 }
 
 int PayrollContext::calendarColumn() const {
-    const QString schedule = employee_.text(QStringLiteral("DG_MUNKAREND"));
+    const QString schedule = employee_.text(DG_MUNKAREND);
     if (schedule.isEmpty()) return 0;
     if (schedule.size() == 1 && schedule[0] >= QLatin1Char('1') && schedule[0] <= QLatin1Char('9'))
         return schedule[0].unicode() - '0';
-    throw MissingCalendarColumnError(QStringLiteral("NT_ERTEK") + schedule);
+    throw MissingCalendarColumnError(QString(NT_ERTEK) + schedule);
 }
 
 QString PayrollContext::dayKind(const CalendarDay& day) const {
@@ -102,13 +105,6 @@ void PayrollContext::endRun() {
 void PayrollContext::beginComputation() {
     totals_ = YearToDateTotals{};
     bases_ = MethodBases{};
-}
-
-void PayrollContext::notify(const QString& text) const {
-    if (notifier)
-        notifier(text);
-    else
-        ShowMessage(text);
 }
 
 }  // namespace dv

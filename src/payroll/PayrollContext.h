@@ -8,7 +8,8 @@
 // `settingText`, which raise MissingSettingError), the calendar (`calendar`, `dayKind`), workplaces,
 // recurring pay elements and dependants, the year-to-date totals and the method bases; and it writes
 // its items into the working copy only through the item routines (PutComputedItem, AppendComputedItem
-// and FillItemHeader in ItemRecords.h). Messages go through `notify`, never to a window directly.
+// and FillItemHeader in ItemRecords.h). Messages go through `notify` (the context's notifier), never to
+// a window directly.
 // A step that cannot go on raises a PayrollError (or lets an EngineError through); the chain stops
 // there and the working copy keeps what earlier steps wrote. A step keeps no state of its own: what a
 // later step needs lives here (add a member here, reset in beginComputation, when a new kind is needed).
@@ -20,7 +21,10 @@
 #include <vector>
 
 #include "platform/base/Dates.h"
+#include "core/ValueSets.h"
 #include "platform/base/Rounding.h"
+#include "payroll/PayrollFields.h"
+#include "payroll/PayrollNotifier.h"
 #include "payroll/PayrollStore.h"
 #include "payroll/Record.h"
 #include "payroll/YearTotals.h"
@@ -37,7 +41,8 @@ struct MethodBases {
 class PayrollContext {
 public:
     // The working copy must already have the payroll table's structure (PayrollStore::prepareWorkingCopy).
-    PayrollContext(PayrollStore& store, MemTable& workingCopy);
+    // Everything the engine tells or asks the user goes to the notifier (not owned).
+    PayrollContext(PayrollStore& store, MemTable& workingCopy, PayrollNotifier& notifier);
 
     // ---- the period of the computation
     int processingYear = 0;             // defaults to the program's processing year
@@ -63,8 +68,9 @@ public:
     void setPreviousYear(PayrollStore* store) { previous_ = store; }
 
     // ---- master data
-    // Reads pay elements, settings, calendar and workplaces from the store (once per session or after
-    // they were changed).
+    // Reads pay elements, calendar and workplaces from the store (once per session or after they were
+    // changed). Settings are not kept: each is read from the value sets when asked for, so a changed
+    // setting reaches the next computation.
     void loadMasterData();
     // Makes the employee current: his record, recurring pay elements and dependants. Totals and method
     // bases start again from zero. Raises MissingEmployeeError when the number is unknown.
@@ -77,9 +83,13 @@ public:
     const Record& requirePayElement(const QString& code) const;  // raises MissingPayElementError
     const std::map<QString, Record>& payElements() const { return payElements_; }
 
-    double settingNumber(const QString& key) const;  // EK_ERTEKNUM of ("0", key); MissingSettingError
-    QString settingText(const QString& key) const;   // EK_ERTEKCHAR of ("0", key); MissingSettingError
-    bool hasSetting(const QString& key) const { return settings_.count(key) > 0; }
+    // The company's value sets, which the settings below are read from.
+    const ValueSets& valueSets() const { return valueSets_; }
+    // EK_ERTEKNUM / EK_ERTEKCHAR of ("0", key), 0 / empty when the row has no value; MissingSettingError
+    // when there is no such row.
+    double settingNumber(const QString& key) const;
+    QString settingText(const QString& key) const;
+    bool hasSetting(const QString& key) const { return valueSets_.hasCode(QStringLiteral("0"), key); }
     // A setting that holds a percentage (3.9), as the exact rate 39/1000; MissingSettingError.
     Rate settingRate(const QString& key) const { return PercentRate(settingNumber(key)); }
 
@@ -92,7 +102,7 @@ public:
     const Record* workplace(const QString& code) const;  // null when none
 
     // The employee's stored payroll rows, read afresh (month, payment date, row number order).
-    std::vector<Record> storedRows() { return store_.employeeRows(employee_.text("DG_TORZSSZAM")); }
+    std::vector<Record> storedRows() { return store_.employeeRows(employee_.text(DG_TORZSSZAM)); }
 
     // ---- values of one computation
     YearToDateTotals& totals() { return totals_; }
@@ -101,9 +111,10 @@ public:
     // Starts a computation: totals and method bases back to zero.
     void beginComputation();
 
-    // ---- messages of the steps (plain message box by default)
-    std::function<void(const QString&)> notifier;
-    void notify(const QString& text) const;
+    // ---- the user: notices and questions
+    PayrollNotifier& notifier() const { return notifier_; }
+    // A step's notice (information).
+    void notify(const QString& text) const { notifier_.message(text); }
 
     // For fixtures and sessions that read master data elsewhere.
     void setEmployeeRecord(Record employee, std::vector<Record> recurring = {},
@@ -113,12 +124,13 @@ public:
 private:
     PayrollStore& store_;
     MemTable& copy_;
+    PayrollNotifier& notifier_;
+    ValueSets valueSets_;
     PayrollStore* previous_ = nullptr;
     Record employee_{QStringLiteral("Dolgozo")};
     std::vector<Record> recurring_;
     std::vector<Record> dependants_;
     std::map<QString, Record> payElements_;
-    std::map<QString, Record> settings_;
     std::map<QString, Record> workplaces_;
     std::vector<CalendarDay> calendar_;
     YearToDateTotals totals_;

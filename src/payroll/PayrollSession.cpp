@@ -5,17 +5,17 @@
 #include "payroll/InsuredPeriods.h"
 #include "payroll/PayrollChain.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 #include "payroll/PayrollStore.h"
 #include "payroll/WorkingCopy.h"
 #include "payroll/YearTotals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/prompt/Prompt.h"
 
 namespace dv {
 
-PayrollSession::PayrollSession(PayrollStore& store, StepRoutines routines)
-    : store_(store), ctx_(store, copy_), routines_(std::move(routines)) {
+PayrollSession::PayrollSession(PayrollStore& store, PayrollNotifier& notifier, StepRoutines routines)
+    : store_(store), ctx_(store, copy_, notifier), routines_(std::move(routines)) {
     ctx_.loadMasterData();
     // The totals row keeps what it does and also refreshes the session's totals.
     const StepRoutine inner = routines_[QStringLiteral("ShowPayrollTotals")];
@@ -30,6 +30,10 @@ PayrollSession::PayrollSession(PayrollStore& store, StepRoutines routines)
 }
 
 PayrollSession::~PayrollSession() = default;
+
+void PayrollSession::tell(const QString& text, NoticeKind kind, const QString& caption) {
+    ctx_.notifier().message(text, kind, caption);
+}
 
 // ---- proposals
 
@@ -67,16 +71,16 @@ DateTime PayrollSession::proposedPaymentDate(int month) const {
 int PayrollSession::countDependants(const QString& kind, const QString& relation) const {
     int n = 0;
     for (const Record& d : ctx_.dependants()) {
-        if (!kind.isEmpty() && d.text("HT_ELTMIN") != kind) continue;
-        if (!relation.isEmpty() && d.text("HT_KAPCSOLAT") != relation) continue;
+        if (!kind.isEmpty() && d.text(HT_ELTMIN) != kind) continue;
+        if (!relation.isEmpty() && d.text(HT_KAPCSOLAT) != relation) continue;
         ++n;
     }
     return n;
 }
 
 bool PayrollSession::employedOn(const Record& e, DateTime date) const {
-    const DateTime exit = e.date("DG_KILEPDAT");
-    const DateTime entry = e.date("DG_BELEPDAT");
+    const DateTime exit = e.date(DG_KILEPDAT);
+    const DateTime entry = e.date(DG_BELEPDAT);
     if (exit != 0 && date > exit) return false;
     if (entry != 0 && date < entry) return false;
     return true;
@@ -86,39 +90,36 @@ void PayrollSession::showNotices(bool individual) {
     const Record& e = ctx_.employee();
     const DateTime pay = ctx_.paymentDate;
     if (individual) {
-        const DateTime entry = e.date("DG_BELEPDAT");
+        const DateTime entry = e.date(DG_BELEPDAT);
         if (entry != 0) {
             const Ymd d = DecodeDate(entry);
             if (d.year == ctx_.processingYear && d.month == ctx_.payrollMonth)
-                ShowMessage(QStringLiteral("A dolgozó belépés dátuma : ") + DateToTextOrEmpty(entry));
+                tell(QStringLiteral("A dolgozó belépés dátuma : ") + DateToTextOrEmpty(entry));
         }
-        if (!employedOn(e, pay)) ShowMessage(QStringLiteral("A dolgozó kilépett!"));
+        if (!employedOn(e, pay)) tell(QStringLiteral("A dolgozó kilépett!"));
     }
-    const QString form = e.text("DG_BERFORM");
-    const QString kind = e.text("DG_ALKMIN");
+    const QString form = e.text(DG_BERFORM);
+    const QString kind = e.text(DG_ALKMIN);
     if (form != QLatin1String("0") && kind == QLatin1String("6"))
-        ShowError(QStringLiteral("A dolgozó bérformája nem 0!"), QStringLiteral("Üzenet"));
-    if (kind == QLatin1String("6") && e.isNull("DG_VALLALKMINBER"))
-        ShowWarning(QStringLiteral("Figyelem!\nA \"Törzskezelés/Dolgozó/Kötelezettségek/Vállalkozói "
-                                   "minimálbér\" mezőt ki kell tölteni!"),
-                    QStringLiteral("Üzenet"));
-    if (e.number("DG_CSALKEDV") > 0 || e.number("DG_ELSOHAZASOSSZ") > 0) {
+        tell(QStringLiteral("A dolgozó bérformája nem 0!"), NoticeKind::Error, QStringLiteral("Üzenet"));
+    if (kind == QLatin1String("6") && e.isNull(DG_VALLALKMINBER))
+        tell(QStringLiteral("Figyelem!\nA \"Törzskezelés/Dolgozó/Kötelezettségek/Vállalkozói "
+                            "minimálbér\" mezőt ki kell tölteni!"),
+             NoticeKind::Warning, QStringLiteral("Üzenet"));
+    if (e.number(DG_CSALKEDV) > 0 || e.number(DG_ELSOHAZASOSSZ) > 0) {
         const int e1 = countDependants(QStringLiteral("1"), QString());
         const int e2 = countDependants(QStringLiteral("2"), QString());
         const int r1 = countDependants(QString(), QStringLiteral("1"));
         const int r2 = countDependants(QString(), QStringLiteral("2"));
-        const QString caption = QStringLiteral("Üzenet");
-        if (e.integer("DG_GYERMSZAM") > e1)
-            ShowWarning(QStringLiteral("A bevallás elkészítéséig a kedvezményezett eltartottakat rögzítse!"),
-                        caption);
-        if (e.integer("DG_BESZAMGYERM") > e2)
-            ShowWarning(QStringLiteral("A bevallás elkészítéséig a beszámító eltartottakat rögzítse!"),
-                        caption);
-        if (e.number("DG_CSALKEDVSZAM") > e.number("DG_CSALKEDV") && r1 + r2 == 0)
-            ShowWarning(QStringLiteral("A bevallás elkészítéséig a házastársat/élettársat rögzítse!"),
-                        caption);
-        if (e.number("DG_ELSOHAZASOSSZ") > 0 && r1 == 0)
-            ShowWarning(QStringLiteral("A bevallás elkészítéséig a házastársat rögzítse!"), caption);
+        auto warn = [this](const QString& text) { tell(text, NoticeKind::Warning, QStringLiteral("Üzenet")); };
+        if (e.integer(DG_GYERMSZAM) > e1)
+            warn(QStringLiteral("A bevallás elkészítéséig a kedvezményezett eltartottakat rögzítse!"));
+        if (e.integer(DG_BESZAMGYERM) > e2)
+            warn(QStringLiteral("A bevallás elkészítéséig a beszámító eltartottakat rögzítse!"));
+        if (e.number(DG_CSALKEDVSZAM) > e.number(DG_CSALKEDV) && r1 + r2 == 0)
+            warn(QStringLiteral("A bevallás elkészítéséig a házastársat/élettársat rögzítse!"));
+        if (e.number(DG_ELSOHAZASOSSZ) > 0 && r1 == 0)
+            warn(QStringLiteral("A bevallás elkészítéséig a házastársat rögzítse!"));
     }
 }
 
@@ -137,7 +138,7 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
         ctx_.setEmployee(torzsszam);
     } catch (const PayrollError& e) {
         // "Ilyen törzsszám nem létezik!" for a missing employee (MissingEmployeeError), otherwise what failed.
-        ShowMessage(e.message());
+        tell(e.message());
         return false;
     }
     showNotices(individual);
@@ -155,15 +156,15 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
     DateTime lastComputation = 0;
     const std::vector<Record> rows = ctx_.storedRows();
     for (const Record& r : rows) {
-        if (r.integer("SF_HONAP") != ctx_.payrollMonth || r.date("SF_KIFIZDAT") == 0) continue;
-        const QString text = DateToTextOrEmpty(r.date("SF_KIFIZDAT"));
+        if (r.integer(SF_HONAP) != ctx_.payrollMonth || r.date(SF_KIFIZDAT) == 0) continue;
+        const QString text = DateToTextOrEmpty(r.date(SF_KIFIZDAT));
         if (text != lastNoted) {
             lastNoted = text;
             dates << text;
         }
     }
-    if (!rows.empty() && ctx_.paymentDate < rows.back().date("SF_KIFIZDAT"))
-        lastComputation = rows.back().date("SF_KIFIZDAT");
+    if (!rows.empty() && ctx_.paymentDate < rows.back().date(SF_KIFIZDAT))
+        lastComputation = rows.back().date(SF_KIFIZDAT);
     QString message;
     if (ctx_.monthAlreadyComputed) message += QStringLiteral("Az adott hónapra már létezik számfejtés!\n\n");
     if (lastComputation != 0)
@@ -172,7 +173,7 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
     if (!dates.isEmpty())
         message += QStringLiteral("A hónap számfejtései : \n") + dates.join(QLatin1Char('\n'));
     monthNotice_ = message;
-    if (!message.trimmed().isEmpty()) ShowMessage(message);
+    if (!message.trimmed().isEmpty()) tell(message);
 
     lastRunOk_ = true;
     if (stored == 0) lastRunOk_ = Szamf(ctx_, routines_, progress);
@@ -203,7 +204,7 @@ void PayrollSession::unload() {
 bool PayrollSession::commitItem() {
     if (!loaded_ || (copy_.state() != DataSetState::Insert && copy_.state() != DataSetState::Edit))
         return false;
-    changedCode_ = copy_.fieldByName("SF_JCKOD").asString();
+    changedCode_ = copy_.fieldByName(SF_JCKOD).asString();
     copy_.post();
     return recompute();
 }
@@ -215,11 +216,11 @@ void PayrollSession::cancelItem() {
 bool PayrollSession::deleteCurrentItem() {
     if (!loaded_) return false;
     if (copy_.isEmpty()) {
-        ShowMessage(QStringLiteral("Üres az adatbázis!"));
+        tell(QStringLiteral("Üres az adatbázis!"));
         return false;
     }
-    if (!AskYesNo(QStringLiteral("Valóban törölni szeretné a rekordot?"))) return false;
-    changedCode_ = copy_.fieldByName("SF_JCKOD").asString();
+    if (ctx_.notifier().ask({QStringLiteral("Valóban törölni szeretné a rekordot?")}) != Answer::Yes) return false;
+    changedCode_ = copy_.fieldByName(SF_JCKOD).asString();
     copy_.remove();
     return recompute();
 }
@@ -243,7 +244,7 @@ bool PayrollSession::save() {
     if (copy_.state() != DataSetState::Browse) copy_.cancel();
     // The rows of a run that stopped half-way would be stored as if they were the whole month.
     if (!lastRunOk_) {
-        ShowError(kIncompleteComputationText);
+        tell(kIncompleteComputationText, NoticeKind::Error);
         return false;
     }
     if (!SaveComputation(ctx_)) return false;
@@ -266,7 +267,7 @@ bool PayrollSession::startGroup(const QString& workplace, int month, DateTime pa
     if (month < 1 || month > 12 || paymentDate == 0) return false;
     if (code.isEmpty()) return false;
     if (!ctx_.workplace(code)) {
-        ShowMessage(QStringLiteral("Ilyen munkahely nem létezik!"));
+        tell(QStringLiteral("Ilyen munkahely nem létezik!"));
         return false;
     }
     Table t;
@@ -276,11 +277,11 @@ bool PayrollSession::startGroup(const QString& workplace, int month, DateTime pa
     t.setReadOnly(true);
     t.open();
     for (t.first(); !t.eof(); t.next())
-        if (t.fieldByName("DG_MHKOD").asString().trimmed() == code)
-            groupEmployees_.push_back(t.fieldByName("DG_TORZSSZAM").asString());
+        if (t.fieldByName(DG_MHKOD).asString().trimmed() == code)
+            groupEmployees_.push_back(t.fieldByName(DG_TORZSSZAM).asString());
     t.close();
     if (groupEmployees_.empty()) {
-        ShowMessage(QStringLiteral("A munkahelyhez nem tartozik dolgozó!"));
+        tell(QStringLiteral("A munkahelyhez nem tartozik dolgozó!"));
         return false;
     }
     group_ = true;
@@ -291,9 +292,9 @@ bool PayrollSession::startGroup(const QString& workplace, int month, DateTime pa
     for (; groupPos_ < groupEmployees_.size(); ++groupPos_) {
         const std::optional<Record> e = store_.employee(groupEmployees_[groupPos_]);
         if (e && employedOn(*e, paymentDate)) return loadEmployee(groupEmployees_[groupPos_], false);
-        ShowMessage(QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!"));
+        tell(QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!"));
     }
-    ShowMessage(QStringLiteral("Nincs több dolgozó!"));
+    tell(QStringLiteral("Nincs több dolgozó!"));
     group_ = false;
     return false;
 }
@@ -304,9 +305,9 @@ bool PayrollSession::next() {
     for (++groupPos_; groupPos_ < groupEmployees_.size(); ++groupPos_) {
         const std::optional<Record> e = store_.employee(groupEmployees_[groupPos_]);
         if (e && employedOn(*e, ctx_.paymentDate)) return loadEmployee(groupEmployees_[groupPos_], false);
-        ShowMessage(QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!"));
+        tell(QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!"));
     }
-    ShowMessage(QStringLiteral("Nincs több dolgozó!"));
+    tell(QStringLiteral("Nincs több dolgozó!"));
     group_ = false;
     return false;
 }

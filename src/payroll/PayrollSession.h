@@ -5,8 +5,7 @@
 // recomputation after each, and saves or discards the working copy. In group mode it walks the
 // employees of one workplace. The window only wires its fields and buttons to these operations.
 //
-// Messages go through the prompt layer (ShowMessage, ShowWarning, ShowError, AskYesNo), as the window
-// shows them.
+// Notices and questions go to the notifier the session is given, as the window shows them.
 
 #include <QDate>
 #include <QString>
@@ -30,7 +29,7 @@ class PayrollStore;
 
 class PayrollSession {
 public:
-    explicit PayrollSession(PayrollStore& store, StepRoutines routines = DefaultStepRoutines());
+    PayrollSession(PayrollStore& store, PayrollNotifier& notifier, StepRoutines routines = DefaultStepRoutines());
     ~PayrollSession();
     PayrollSession(const PayrollSession&) = delete;
     PayrollSession& operator=(const PayrollSession&) = delete;
@@ -101,6 +100,7 @@ public:
     bool groupMode() const { return group_; }
 
 private:
+    void tell(const QString& text, NoticeKind kind = NoticeKind::Information, const QString& caption = QString());
     void showNotices(bool individual);
     bool employedOn(const Record& employee, DateTime date) const;
     bool loadEmployee(const QString& torzsszam, bool individual);

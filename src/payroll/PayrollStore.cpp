@@ -7,6 +7,7 @@
 #include "core/EngineSetup.h"
 #include "platform/base/Rounding.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -106,7 +107,7 @@ void PayrollStore::walk(const QString& base, bool company, Fn&& fn) {
 std::optional<Record> PayrollStore::employee(const QString& torzsszam) {
     std::vector<Record> rows =
         SelectWhere(*database(), tableName(QStringLiteral("Dolgozo")), QStringLiteral("Dolgozo"),
-                    QStringLiteral("DG_TORZSSZAM"), torzsszam, QStringLiteral("DG_TORZSSZAM"));
+                    DG_TORZSSZAM, torzsszam, DG_TORZSSZAM);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -114,17 +115,7 @@ std::optional<Record> PayrollStore::employee(const QString& torzsszam) {
 std::map<QString, Record> PayrollStore::payElements() {
     std::map<QString, Record> out;
     walk(QStringLiteral("Jogcim"), true, [&](Table& t) {
-        out.emplace(t.fieldByName("JC_KOD").asString(), Record::FromCurrent(t, QStringLiteral("Jogcim")));
-    });
-    return out;
-}
-
-std::map<QString, Record> PayrollStore::settings() {
-    std::map<QString, Record> out;
-    walk(QStringLiteral("Ertekkeszlet"), true, [&](Table& t) {
-        if (t.fieldByName("EK_TIPUS").asString() == QLatin1String("0"))
-            out.emplace(t.fieldByName("EK_ERTEK").asString(),
-                        Record::FromCurrent(t, QStringLiteral("Ertekkeszlet")));
+        out.emplace(t.fieldByName(JC_KOD).asString(), Record::FromCurrent(t, QStringLiteral("Jogcim")));
     });
     return out;
 }
@@ -132,24 +123,24 @@ std::map<QString, Record> PayrollStore::settings() {
 std::map<QString, Record> PayrollStore::workplaces() {
     std::map<QString, Record> out;
     walk(QStringLiteral("MHely"), true, [&](Table& t) {
-        out.emplace(t.fieldByName("MH_KOD").asString(), Record::FromCurrent(t, QStringLiteral("MHely")));
+        out.emplace(t.fieldByName(MH_KOD).asString(), Record::FromCurrent(t, QStringLiteral("MHely")));
     });
     return out;
 }
 
 std::vector<Record> PayrollStore::recurringItems(const QString& torzsszam) {
     return SelectWhere(*database(), tableName(QStringLiteral("RJogcim")), QStringLiteral("RJogcim"),
-                       QStringLiteral("RJ_DGTORZSSZAM"), torzsszam, QStringLiteral("RJ_JCKOD, RJ_SORSZAM"));
+                       RJ_DGTORZSSZAM, torzsszam, QStringLiteral("RJ_JCKOD, RJ_SORSZAM"));
 }
 
 std::vector<Record> PayrollStore::dependants(const QString& torzsszam) {
     return SelectWhere(*database(), tableName(QStringLiteral("Hozzatartozo")), QStringLiteral("Hozzatartozo"),
-                       QStringLiteral("HT_DGTORZSSZAM"), torzsszam, QStringLiteral("rowid"));
+                       HT_DGTORZSSZAM, torzsszam, QStringLiteral("rowid"));
 }
 
 std::optional<Record> PayrollStore::company() {
     std::vector<Record> rows = SelectWhere(*database(), QStringLiteral("Cegek"), QStringLiteral("Cegek"),
-                                           QStringLiteral("CG_KOD"), code_, QStringLiteral("rowid"));
+                                           CG_KOD, code_, QStringLiteral("rowid"));
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -158,12 +149,12 @@ std::vector<CalendarDay> PayrollStore::calendar() {
     std::vector<CalendarDay> out;
     walk(QStringLiteral("Naptar"), false, [&](Table& t) {
         CalendarDay d;
-        d.month = static_cast<int>(t.fieldByName("NT_HONAP").asInteger());
-        d.day = static_cast<int>(t.fieldByName("NT_NAP").asInteger());
-        d.date = t.fieldByName("NT_DATUM").asDateTime();
-        d.kinds[0] = t.fieldByName("NT_ERTEK").asString();
+        d.month = static_cast<int>(t.fieldByName(NT_HONAP).asInteger());
+        d.day = static_cast<int>(t.fieldByName(NT_NAP).asInteger());
+        d.date = t.fieldByName(NT_DATUM).asDateTime();
+        d.kinds[0] = t.fieldByName(NT_ERTEK).asString();
         for (int i = 1; i <= 9; ++i)
-            d.kinds[i] = t.fieldByName("NT_ERTEK" + QString::number(i)).asString();
+            d.kinds[i] = t.fieldByName(QString(NT_ERTEK) + QString::number(i)).asString();
         out.push_back(d);
     });
     return out;
@@ -279,7 +270,7 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         for (copy.first(); !copy.eof(); copy.next()) {
             t.append();
             CopyRecordToTable(copy, t);
-            t.fieldByName("SF_SORSZAM").setAsInteger(++counter);
+            t.fieldByName(SF_SORSZAM).setAsInteger(++counter);
             t.post();
         }
         if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
@@ -316,10 +307,10 @@ int PayrollStore::saveCarriedOver(const QString& torzsszam, int month, DateTime 
         HandleGuard guard{t};
         int counter = 8000;
         for (copy.first(); !copy.eof(); copy.next()) {
-            if (RoundHalfAway(copy.fieldByName("SF_OSSZEG").asFloat()) == 0) continue;
+            if (RoundHalfAway(copy.fieldByName(SF_OSSZEG).asFloat()) == 0) continue;
             t.append();
             CopyRecordToTable(copy, t);
-            t.fieldByName("SF_SORSZAM").setAsInteger(++counter);
+            t.fieldByName(SF_SORSZAM).setAsInteger(++counter);
             t.post();
             ++stored;
         }

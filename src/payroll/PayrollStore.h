@@ -55,7 +55,6 @@ public:
     // ---- master data
     std::optional<Record> employee(const QString& torzsszam);
     std::map<QString, Record> payElements();                       // by JC_KOD
-    std::map<QString, Record> settings();                          // value set "0" by EK_ERTEK
     std::map<QString, Record> workplaces();                        // by MH_KOD
     std::vector<Record> recurringItems(const QString& torzsszam);  // in key order (code, sequence)
     std::vector<Record> dependants(const QString& torzsszam);

@@ -4,6 +4,7 @@
 #include "payroll/ItemRecords.h"
 #include "payroll/PayrollChain.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -39,8 +40,8 @@ void CopyNumber(MemTable& copy, const char* field, const Record& rj, const char*
 
 void ApplyOne(PayrollContext& ctx, const Record& rj, const Record& pe, RecurringMode mode) {
     MemTable& copy = ctx.workingCopy();
-    const QString code = rj.text("RJ_JCKOD");
-    const qint64 sequence = rj.integer("RJ_SORSZAM");
+    const QString code = rj.text(RJ_JCKOD);
+    const qint64 sequence = rj.integer(RJ_SORSZAM);
     ComputeMethodBase(ctx, code, static_cast<int>(sequence));
 
     const bool present = copy.locate(QStringLiteral("SF_JCKOD;SF_RJSORSZAM"), {code, sequence});
@@ -51,21 +52,21 @@ void ApplyOne(PayrollContext& ctx, const Record& rj, const Record& pe, Recurring
     FillItemHeader(ctx);
     if (!present) {
         const Record& e = ctx.employee();
-        SetText(copy, "SF_MHKOD", e.text("DG_MHKOD"));
-        SetText(copy, "SF_MUNKSZAM", e.text("DG_MUNKSZAM"));
-        SetText(copy, "SF_GYUJTO", e.text("DG_GYUJTO"));
+        SetText(copy, SF_MHKOD, e.text(DG_MHKOD));
+        SetText(copy, SF_MUNKSZAM, e.text(DG_MUNKSZAM));
+        SetText(copy, SF_GYUJTO, e.text(DG_GYUJTO));
     }
-    copy.fieldByName("SF_RJSORSZAM").setAsInteger(sequence);
-    SetText(copy, "SF_JCKOD", pe.text("JC_KOD"));
-    SetText(copy, "SF_JCTIPUS", pe.text("JC_TIPUS"));
-    SetText(copy, "SF_JCNEV", pe.text("JC_NEV"));
+    copy.fieldByName(SF_RJSORSZAM).setAsInteger(sequence);
+    SetText(copy, SF_JCKOD, pe.text(JC_KOD));
+    SetText(copy, SF_JCTIPUS, pe.text(JC_TIPUS));
+    SetText(copy, SF_JCNEV, pe.text(JC_NEV));
     if (!present) {
         // A row already there keeps the percent and amount the user may have changed.
-        CopyNumber(copy, "SF_SZAZALEK", rj, "RJ_SZAZ");
-        CopyNumber(copy, "SF_OSSZEG", rj, "RJ_OSSZEG");
+        CopyNumber(copy, SF_SZAZALEK, rj, RJ_SZAZ);
+        CopyNumber(copy, SF_OSSZEG, rj, RJ_OSSZEG);
     }
-    copy.fieldByName("SF_OSSZEG").setAsFloat(ComputeItemAmount(ctx, pe));
-    SetText(copy, "SF_SZAMLA", rj.text("RJ_KEDVSZAMLASZ"));
+    copy.fieldByName(SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx, pe));
+    SetText(copy, SF_SZAMLA, rj.text(RJ_KEDVSZAMLASZ));
     FillRecurringItemBases(ctx, pe, mode);
     copy.post();
 }
@@ -75,17 +76,17 @@ void ApplyOne(PayrollContext& ctx, const Record& rj, const Record& pe, Recurring
 void ApplyRecurringItems(PayrollContext& ctx, RecurringMode mode, const QString& above) {
     MemTable& copy = ctx.workingCopy();
     copy.checkBrowseMode();
-    const QString employee = ctx.employee().text("DG_TORZSSZAM");
+    const QString employee = ctx.employee().text(DG_TORZSSZAM);
     for (const Record& rj : ctx.recurringItems()) {
-        const QString code = rj.text("RJ_JCKOD");
-        if (rj.text("RJ_DGTORZSSZAM") != employee || !InRange(mode, code, above)) continue;
+        const QString code = rj.text(RJ_JCKOD);
+        if (rj.text(RJ_DGTORZSSZAM) != employee || !InRange(mode, code, above)) continue;
         const Record* pe = ctx.payElement(code);
         if (!pe) {
             // Written under another element's code and name it would be paid or deducted wrongly.
             ctx.notify(QStringLiteral("A(z) %1 ismétlődő jogcím (sorszám: %2) kimaradt, mert nem létezik a "
                                       "jogcím!")
                            .arg(code)
-                           .arg(rj.integer("RJ_SORSZAM")));
+                           .arg(rj.integer(RJ_SORSZAM)));
             continue;
         }
         try {

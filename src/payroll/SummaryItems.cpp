@@ -6,6 +6,7 @@
 #include "payroll/ItemRecords.h"
 #include "payroll/ItemWalk.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -14,18 +15,18 @@ namespace {
 
 bool TypeIn(const Record* pe, std::initializer_list<const char*> types) {
     if (!pe) return false;
-    const QString t = pe->text(QStringLiteral("JC_TIPUS"));
+    const QString t = pe->text(JC_TIPUS);
     for (const char* type : types)
         if (t == QLatin1String(type)) return true;
     return false;
 }
 
 double Amount(MemTable& copy) {
-    return copy.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+    return copy.fieldByName(SF_OSSZEG).asFloat();
 }
 
 QString Code(MemTable& copy) {
-    return copy.fieldByName(QStringLiteral("SF_JCKOD")).asString();
+    return copy.fieldByName(SF_JCKOD).asString();
 }
 
 std::int64_t Rounded(double sum) {
@@ -39,7 +40,7 @@ void ComputeSummaryItems(PayrollContext& ctx) {
     // A row counts in every sum whose condition it meets.
     ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
         const double amount = Amount(copy);
-        const bool payable = PayElementIs(pe, "JC_KIFIZ", "I");
+        const bool payable = PayElementIs(pe, JC_KIFIZ, "I");
         if (TypeIn(pe, {"8", "9", "A", "D", "X", "Y"})) s752 += amount;
         if (TypeIn(pe, {"E", "6"})) s753 += amount;
         if (TypeIn(pe, {"F", "B", "M"})) s754 += amount;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "payroll/PayrollFields.h"
 #include "payroll/PayrollStore.h"
 #include "platform/db/MemTable.h"
 
@@ -30,7 +31,7 @@ void NumberItems(MemTable& copy) {
         for (const Bookmark& b : rows) {
             copy.gotoBookmark(b);
             copy.edit();
-            copy.fieldByName("SF_SORSZAM").clear();
+            copy.fieldByName(SF_SORSZAM).clear();
             copy.post();
         }
         SortWorkingCopy(copy);
@@ -41,7 +42,7 @@ void NumberItems(MemTable& copy) {
         for (const Bookmark& b : rows) {
             copy.gotoBookmark(b);
             copy.edit();
-            copy.fieldByName("SF_SORSZAM").setAsInteger(++counter);
+            copy.fieldByName(SF_SORSZAM).setAsInteger(++counter);
             copy.post();
         }
         SortWorkingCopy(copy);

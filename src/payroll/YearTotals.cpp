@@ -5,6 +5,7 @@
 #include "platform/base/Rounding.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 
 namespace dv {
 
@@ -42,19 +43,19 @@ void AccumulateYearTotals(PayrollContext& ctx) {
     const int month = ctx.month();
     const DateTime payment = ctx.payment();
     for (const Record& row : ctx.storedRows()) {
-        const QString code = row.text("SF_JCKOD");
+        const QString code = row.text(SF_JCKOD);
         const Record* pe = ctx.payElement(code);
         if (!pe) continue;  // its pay element was deleted
-        const int rowMonth = static_cast<int>(row.integer("SF_HONAP"));
-        if (!PaidBefore(row.date("SF_KIFIZDAT"), payment)) continue;
+        const int rowMonth = static_cast<int>(row.integer(SF_HONAP));
+        if (!PaidBefore(row.date(SF_KIFIZDAT), payment)) continue;
         if (rowMonth <= month) {
-            const double amount = row.number("SF_OSSZEG");
-            const double base = row.number("SF_JARALAP");
+            const double amount = row.number(SF_OSSZEG);
+            const double base = row.number(SF_JARALAP);
             if (code == QLatin1String("108")) t.item108 += amount;
-            const QString leave = pe->text("JC_SZABTIP");
-            if (leave == QLatin1String("1")) t.leaveDaysType1 += static_cast<quint16>(row.integer("SF_NAP"));
-            if (leave == QLatin1String("2")) t.leaveDaysType2 += static_cast<quint16>(row.integer("SF_NAP"));
-            const bool pensionLiable = pe->text("JC_NYJKOT") == QLatin1String("I");
+            const QString leave = pe->text(JC_SZABTIP);
+            if (leave == QLatin1String("1")) t.leaveDaysType1 += static_cast<quint16>(row.integer(SF_NAP));
+            if (leave == QLatin1String("2")) t.leaveDaysType2 += static_cast<quint16>(row.integer(SF_NAP));
+            const bool pensionLiable = pe->text(JC_NYJKOT) == QLatin1String("I");
             if (pensionLiable) {
                 t.pensionLiableBase += base;
                 t.pensionLiableAmount += amount;
@@ -62,21 +63,21 @@ void AccumulateYearTotals(PayrollContext& ctx) {
             if (code == QLatin1String("700A") || code == QLatin1String("500") ||
                 code == QLatin1String("701A"))
                 t.chargedPensionBase += base;
-            if (pe->text("JC_TIPUS") == QLatin1String("1")) t.type1ContributionBase += base;
-            if (pe->text("JC_JARULKOD") > QLatin1String("00")) {
+            if (pe->text(JC_TIPUS) == QLatin1String("1")) t.type1ContributionBase += base;
+            if (pe->text(JC_JARULKOD) > QLatin1String("00")) {
                 if (rowMonth < 1 || rowMonth > 12)
                     throw PayrollError(QStringLiteral("Hibás hónap a számfejtési sorban: %1").arg(rowMonth));
                 t.daysWithoutInsurance[static_cast<size_t>(rowMonth)] +=
-                    PeriodDays(row.date("SF_TOL"), row.date("SF_IG"));
+                    PeriodDays(row.date(SF_TOL), row.date(SF_IG));
             }
         }
         if (rowMonth == month) {
-            const double amount = row.number("SF_OSSZEG");
+            const double amount = row.number(SF_OSSZEG);
             if (code == QLatin1String("313A")) t.monthEarlier313A += amount;
             if (code == QLatin1String("314A")) t.monthEarlier314A += amount;
             if (code == QLatin1String("315")) t.monthEarlier315 += amount;
-            if (pe->text("JC_SZJAKOT") == QLatin1String("I") && pe->text("JC_ELKULADO") != QLatin1String("I"))
-                t.monthEarlierTaxBase += row.number("SF_ADOALAP");
+            if (pe->text(JC_SZJAKOT) == QLatin1String("I") && pe->text(JC_ELKULADO) != QLatin1String("I"))
+                t.monthEarlierTaxBase += row.number(SF_ADOALAP);
             for (const char* d : DiscountCodes())
                 if (code == QLatin1String(d)) t.monthEarlierDiscounts[code] += amount;
         }

@@ -6,8 +6,11 @@
 #include "core/Paths.h"
 #include "masterdata/CalendarTable.h"
 #include "masterdata/ItemsToTransfer.h"
-#include "masterdata/ValueSets.h"
+#include "core/ValueSets.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/PayrollErrors.h"
 #include "payroll/PayrollStore.h"
+#include "RecordingNotifier.h"
 #include "platform/db/EngineError.h"
 
 namespace dv {
@@ -66,10 +69,21 @@ TEST_F(ValueSetTest, SettingsAreEachCompanysOwn) {
     EXPECT_EQ(a.settingText(QStringLiteral("02")), QStringLiteral("Kiss Anna"));
     EXPECT_EQ(b.settingText(QStringLiteral("02")), std::nullopt);
     EXPECT_EQ(a.settingNumber(QStringLiteral("99")), std::nullopt);
-    // The payroll computation reads the same rows: company 001's next computation sees the new wage.
+    // The payroll computation reads the same rows: company 001's next computation sees the new wage,
+    // also when its context was made before the change.
     PayrollStore storeA(folder, QStringLiteral("001")), storeB(folder, QStringLiteral("002"));
-    EXPECT_EQ(storeA.settings().at(QStringLiteral("32")).number("EK_ERTEKNUM"), 127500.0);
-    EXPECT_EQ(storeB.settings().at(QStringLiteral("32")).number("EK_ERTEKNUM"), 111000.0);
+    MemTable copyA, copyB;
+    test::RecordingNotifier notifier;
+    PayrollContext ctxA(storeA, copyA, notifier), ctxB(storeB, copyB, notifier);
+    ctxA.loadMasterData();
+    ctxB.loadMasterData();
+    EXPECT_EQ(ctxA.settingNumber(QStringLiteral("32")), 127500.0);
+    EXPECT_EQ(ctxB.settingNumber(QStringLiteral("32")), 111000.0);
+    db->exec(QStringLiteral("UPDATE Ertekkeszlet_001 SET EK_ERTEKNUM = 129000 WHERE EK_TIPUS='0' AND EK_ERTEK='32'"));
+    EXPECT_EQ(ctxA.settingNumber(QStringLiteral("32")), 129000.0);
+    EXPECT_EQ(ctxB.settingNumber(QStringLiteral("32")), 111000.0);
+    EXPECT_THROW(ctxA.settingNumber(QStringLiteral("99")), MissingSettingError);
+    EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
 TEST_F(ValueSetTest, ATableNameThatIsNoIdentifierIsRefused) {

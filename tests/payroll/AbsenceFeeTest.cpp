@@ -116,7 +116,7 @@ TEST_F(AbsenceFee, AmountsPerHourOverBothYears) {
         companyWith({{"CG_NYITMOD", c.origin}});
         EXPECT_DOUBLE_EQ(correction(c.month), c.expected) << c.name;
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST_F(AbsenceFee, FixedCorrectionNeedsNoRows) {
@@ -155,14 +155,14 @@ TEST_F(AbsenceFee, PreviousYearLeftOutWhenItCannotBeFound) {
          0},
     };
     for (const Case& c : cases) {
-        messages.clear();
+        notifier.clear();
         companyWith({{"CG_ELOZOEVIKOD", "007"}});
         QFile::remove(EngineConfigPath());
         addPreviousAlias(previousFolder);
         EXPECT_DOUBLE_EQ(correction(3), (8600.0 + 3500) / (80 + 25)) << "before: " << c.name;
         c.arrange();
         EXPECT_DOUBLE_EQ(correction(3), 3500.0 / 25) << c.name;
-        EXPECT_EQ(static_cast<int>(messages.size()), c.notices) << c.name;
+        EXPECT_EQ(static_cast<int>(notifier.texts().size()), c.notices) << c.name;
     }
 }
 
@@ -175,8 +175,8 @@ TEST_F(AbsenceFee, FailingQueryIsReportedAndGivesZero) {
     Database::open(previousFolder)->createTable(broken, "Szamfejt_009");
     companyWith({{"CG_ELOZOEVIKOD", "009"}});
     EXPECT_DOUBLE_EQ(correction(3), 0);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].startsWith(
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_TRUE(notifier.texts()[0].startsWith(
         QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")));
 }
 
@@ -185,7 +185,7 @@ TEST_F(AbsenceFee, AnOverflowIsNotTurnedIntoACorrectionOfZero) {
     companyWith({{"CG_NYITMOD", "M"}});
     storeRow(kEmp1, 2, D(2016, 3, 5), "110", 1e30, {{"SF_ORA", 10.0}});
     EXPECT_THROW(correction(3), IntOverflowError);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST_F(AbsenceFee, AbsenceFeeMethodAddsTheCorrectionToTheHourlyWage) {

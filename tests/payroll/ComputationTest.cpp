@@ -147,7 +147,7 @@ TEST_F(ComputationOrderTest, AFailingStepStopsTheChainAndRestoresWhatTheRunSwitc
     std::vector<int> seen;
     EXPECT_FALSE(Szamf(*ctx, routines, [&](int p, int) { seen.push_back(p); }));
     EXPECT_EQ(*std::max_element(ran.begin(), ran.end()), 13);  // nothing after the failing row
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Nem létezik a jogcím: 9ZZ"});
+    EXPECT_EQ(notifier.texts(), QStringList{"Nem létezik a jogcím: 9ZZ"});
     EXPECT_EQ(copyCodes(), QStringList{"100"});  // the working copy keeps what was written
     EXPECT_EQ(copy.filter(), "SF_JCKOD>='1'");
     EXPECT_FALSE(copy.filtered());
@@ -164,7 +164,7 @@ TEST_F(ComputationOrderTest, AFailingStepStopsTheChainAndRestoresWhatTheRunSwitc
 TEST_F(ComputationOrderTest, ARowWithoutRoutineStopsTheChainNamingIt) {
     routines.erase("ComputeSummaryItems");
     EXPECT_FALSE(UjraSzamol(*ctx, "420", routines));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"A számítás lépése nem érhető el: ComputeSummaryItems"});
+    EXPECT_EQ(notifier.texts(), QStringList{"A számítás lépése nem érhető el: ComputeSummaryItems"});
     EXPECT_EQ(std::count(ran.begin(), ran.end(), 25), 0);
 }
 

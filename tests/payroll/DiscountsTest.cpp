@@ -85,7 +85,7 @@ TEST_F(Discounts, MonthCategories) {
         c.step(*ctx);
         expectPair(c.baseCode, c.discountCode, c.b, c.d, c.name);
         EXPECT_LE(rowsOf(c.baseCode), 1) << c.name;
-        EXPECT_TRUE(messages.empty()) << c.name;
+        EXPECT_TRUE(notifier.texts().empty()) << c.name;
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(Discounts, EmptyPeriodDateRemovesThatPeriodsPairAndTellsWhy) {
                   {"DG_ALLASKERVALT", c.change ? QVariant(c.change) : QVariant()},
                   {"DG_ALLASKERVEG", c.end ? QVariant(c.end) : QVariant()}},
                  c.month);
-        messages.clear();
+        notifier.clear();
         for (const char* code : {"327V", "328V", "327W", "328W"})
             item(code, 1);
         item("9001", 150000, 150000);
@@ -250,9 +250,9 @@ TEST_F(Discounts, EmptyPeriodDateRemovesThatPeriodsPairAndTellsWhy) {
         if (c.second) {
             EXPECT_EQ(amountOf("328W"), 14500) << c.name;
         }
-        ASSERT_EQ(messages.size(), 1u) << c.name;
-        EXPECT_TRUE(messages[0].contains(kEmp1)) << c.name;
-        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.named))) << c.name;
+        ASSERT_EQ(notifier.texts().size(), 1) << c.name;
+        EXPECT_TRUE(notifier.texts()[0].contains(kEmp1)) << c.name;
+        EXPECT_TRUE(notifier.texts()[0].contains(QString::fromUtf8(c.named))) << c.name;
     }
 }
 
@@ -276,14 +276,14 @@ TEST_F(Discounts, RehabilitationRunsToTheMonthBeforeItsEndAndHasNoMonthLimit) {
                   {"DG_NAPIKOTORA", 4.0},  // the rehabilitation cap does not follow the hours
                   {"DG_REHABKEZD", c.start ? QVariant(c.start) : QVariant()},
                   {"DG_REHABVEG", c.end ? QVariant(c.end) : QVariant()}});
-        messages.clear();
+        notifier.clear();
         ctx->totals().monthEarlierDiscounts["327R"] = 222000;  // not a limit for this category
         item("327R", 1);
         item("328R", 1);
         item("9001", 300000, 300000);
         DiscountRehabilitation(*ctx);
         expectPair("327R", "328R", c.b, c.d, c.name);
-        EXPECT_EQ(static_cast<int>(messages.size()), c.messages) << c.name;
+        EXPECT_EQ(static_cast<int>(notifier.texts().size()), c.messages) << c.name;
     }
 }
 

@@ -42,7 +42,7 @@ protected:
 TEST_F(EndToEnd, MonthlyWageWithoutDependantsGivesItsNetPayable) {
     employee(kEmp1, 200000);
     ASSERT_TRUE(session->load(kEmp1, 3, March()));
-    EXPECT_TRUE(prompter.messageTexts().isEmpty()) << prompter.messageTexts().join("|").toStdString();
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join("|").toStdString();
     // 200,000 less 18.5 % contributions (37,000) and 15 % tax (30,000).
     EXPECT_DOUBLE_EQ(amountOf("750"), 133000);
     EXPECT_DOUBLE_EQ(amountOf("320"), 30000);
@@ -53,7 +53,7 @@ TEST_F(EndToEnd, FamilyAllowanceTheTaxCannotAbsorbIsTakenFromTheContributions) {
     employee(kEmp1, 150000, {{"DG_CSALKEDV", 166660.0}, {"DG_GYERMSZAM", 2}, {"DG_CSJARKEDVERV", "I"}});
     child(kEmp1, 2);
     ASSERT_TRUE(session->load(kEmp1, 3, March()));
-    EXPECT_TRUE(prompter.messageTexts().isEmpty()) << prompter.messageTexts().join("|").toStdString();
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join("|").toStdString();
     // Tax 22,500 is wholly absorbed; of the allowance's 25,000 the remaining 2,500 reduces the
     // contributions: 150,000 − (27,750 − 2,500) = 124,750.
     EXPECT_DOUBLE_EQ(amountOf("320"), 0);
@@ -65,7 +65,7 @@ TEST_F(EndToEnd, ASecondPaymentComputesWithoutDefaultWagesAndOnTheFirstOnesBases
     ASSERT_TRUE(session->load(kEmp1, 3, D(2016, 3, 20)));
     ASSERT_DOUBLE_EQ(amountOf("750"), 133000);
     ASSERT_TRUE(session->save());
-    prompter.clear();
+    notifier.clear();
     ran.clear();
     ASSERT_TRUE(session->load(kEmp1, 3, March()));
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "DefaultWageItems"), 0);

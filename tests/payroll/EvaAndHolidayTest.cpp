@@ -58,7 +58,7 @@ TEST_F(EvaAndHoliday, HolidayAllowanceMessages) {
         double holidayAllowance, sickAllowance;
         quint16 earlierHoliday, earlierSick;
         std::vector<Row> rows;
-        std::vector<QString> messages;
+        QStringList messages;
     };
     auto days = [](const char* code, int n) { return Row{code, 1000, 0, 0, {{"SF_NAP", n}}}; };
     const Case cases[] = {
@@ -84,10 +84,10 @@ TEST_F(EvaAndHoliday, HolidayAllowanceMessages) {
         ctx->totals().leaveDaysType1 = c.earlierHoliday;
         ctx->totals().leaveDaysType2 = c.earlierSick;
         rows(c.rows);
-        messages.clear();
+        notifier.clear();
         const int before = copy.recordCount();
         CheckHolidayAllowance(*ctx);
-        EXPECT_EQ(messages, c.messages) << c.name;
+        EXPECT_EQ(notifier.texts(), c.messages) << c.name;
         EXPECT_EQ(copy.recordCount(), before) << c.name;
     }
 }
@@ -96,9 +96,9 @@ TEST_F(EvaAndHoliday, DayCountBeyondSixteenBitsIsAnError) {
     employee({{"DG_SZABKER", 20.0}});
     ctx->totals().leaveDaysType1 = 65535;
     rows({{"111", 0, 0, 0, {{"SF_NAP", 1}}}});
-    messages.clear();
+    notifier.clear();
     EXPECT_THROW(CheckHolidayAllowance(*ctx), PayrollError);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 }  // namespace

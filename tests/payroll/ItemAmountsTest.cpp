@@ -54,7 +54,7 @@ TEST_F(Amounts, MethodsOnEnteredAmountsPercentsAndBases) {
         EXPECT_DOUBLE_EQ(ComputeItemAmount(*ctx, element("400", c.method, 250)), c.expected) << c.name;
         copy.cancel();
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST_F(Amounts, WageMethodsByWageForm) {
@@ -101,7 +101,7 @@ TEST_F(Amounts, WageMethodsByWageForm) {
         EXPECT_DOUBLE_EQ(ComputeItemAmount(*ctx, element("110", c.method, c.rate)), c.expected) << c.name;
         copy.cancel();
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST_F(Amounts, ZeroDivisorGivesZeroTermAndSaysWhy) {
@@ -125,7 +125,7 @@ TEST_F(Amounts, ZeroDivisorGivesZeroTermAndSaysWhy) {
     };
     companyWith({{"CG_POTLSZAMFIX", "N"}});
     for (const Case& c : cases) {
-        messages.clear();
+        notifier.clear();
         setMonth(3, c.workdays, 0);
         employeeWith({{"DG_BERFORM", c.form},
                       {"DG_ALAPBER", c.form == QLatin1String("1") ? 174000.0 : 1500.0},
@@ -134,9 +134,9 @@ TEST_F(Amounts, ZeroDivisorGivesZeroTermAndSaysWhy) {
         rowWith({{"SF_JCKOD", "110"}, {"SF_NAP", c.days}, {"SF_ORA", c.hours}});
         EXPECT_DOUBLE_EQ(ComputeItemAmount(*ctx, element("110", c.method)), c.expected) << c.name;
         copy.cancel();
-        ASSERT_EQ(messages.size(), 1u) << c.name;
-        EXPECT_TRUE(messages[0].contains("110")) << c.name;
-        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.why))) << c.name;
+        ASSERT_EQ(notifier.texts().size(), 1) << c.name;
+        EXPECT_TRUE(notifier.texts()[0].contains("110")) << c.name;
+        EXPECT_TRUE(notifier.texts()[0].contains(QString::fromUtf8(c.why))) << c.name;
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(Amounts, NoPaidDaysAndNothingToPayIsQuietZero) {
     rowWith({{"SF_JCKOD", "100"}, {"SF_NAP", 0}, {"SF_ORA", 0.0}});
     EXPECT_DOUBLE_EQ(ComputeItemAmount(*ctx, element("100", "01")), 0);
     copy.cancel();
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST_F(Amounts, MethodThatIsNoNumberStopsWithItsCode) {
@@ -209,8 +209,8 @@ TEST_F(Amounts, WageItemOfMissingPayElementIsZeroWithNotice) {
     ASSERT_TRUE(copy.locate("SF_JCKOD", "1999"));
     EXPECT_DOUBLE_EQ(f("SF_OSSZEG").asFloat(), 0);
     EXPECT_EQ(f("SF_NAP").asInteger(), 20);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].contains("1999"));
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_TRUE(notifier.texts()[0].contains("1999"));
 }
 
 TEST_F(Amounts, DefaultWageItemsByKindAndWageForm) {
@@ -240,7 +240,7 @@ TEST_F(Amounts, DefaultWageItemsByKindAndWageForm) {
         DefaultWageItems(*ctx);
         EXPECT_EQ(copyCodes(), c.codes) << name.toStdString();
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST_F(Amounts, DefaultWageItemsLeaveNoHalfRowWhenAnItemFails) {

@@ -50,7 +50,7 @@ TEST_F(Items, NewItemGetsHeaderCostObjectsAndPayElement) {
     for (const char* name : {"SF_AANOV", "SF_DGALKMIN", "SF_USERCODE", "SF_USERCREATEDATE", "SF_TNUM1",
                              "SF_TINT5", "SF_TSTR3", "SF_TDAT5", "SF_NAP", "SF_ORA", "SF_SZAMLA"})
         EXPECT_TRUE(f(name).isNull()) << name;
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST_F(Items, UpdateKeepsCostObjectsNumbersDaysHoursAndPercent) {
@@ -105,9 +105,9 @@ TEST_F(Items, UpdatesTheFirstRowOfTheCodeOnly) {
 
 TEST_F(Items, UnknownCodeIsToldOnceAndItsRowIsFoundAgain) {
     PutComputedItem(*ctx, "9ZZ", 100, 50, 25);
-    EXPECT_EQ(messages, (std::vector<QString>{"Nem létezik a jogcím!"}));
+    EXPECT_EQ(notifier.texts(), QStringList{"Nem létezik a jogcím!"});
     PutComputedItem(*ctx, "9ZZ", 200, 0, 0);
-    EXPECT_EQ(messages.size(), 1u);  // an update tells nothing
+    EXPECT_EQ(notifier.texts().size(), 1);  // an update tells nothing
     EXPECT_EQ(rowsOf("9ZZ"), 1);
     goTo("9ZZ");
     EXPECT_DOUBLE_EQ(f("SF_OSSZEG").asFloat(), 200);
@@ -121,7 +121,7 @@ TEST_F(Items, AppendAddsARowEveryTime) {
     AppendComputedItem(*ctx, "9ZZ", 1, 0);
     EXPECT_EQ(rowsOf("341"), 2);
     EXPECT_EQ(rowsOf("9ZZ"), 1);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
     std::vector<double> bases;
     for (copy.first(); !copy.eof(); copy.next())
         if (f("SF_JCKOD").asString() == "341") {

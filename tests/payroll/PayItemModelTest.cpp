@@ -93,7 +93,7 @@ TEST_F(ItemModel, ANewItemGetsTheEmployeesCostObjectsAndItsProposals) {
     model.UjJogcimBeallit(PayItemModel::Mode::New);
     EXPECT_FALSE(model.valueEntry());
     EXPECT_FALSE(model.codeEntered("9999"));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Ez a kód nem létezik!"});
+    EXPECT_EQ(notifier.texts(), QStringList{"Ez a kód nem létezik!"});
     EXPECT_EQ(wc().recordCount(), rows);
     EXPECT_FALSE(model.valueEntry());
 
@@ -110,10 +110,10 @@ TEST_F(ItemModel, ANewItemGetsTheEmployeesCostObjectsAndItsProposals) {
     model.taxBaseEntered();
     EXPECT_DOUBLE_EQ(f("SF_JARALAP").asFloat(), 4321);
     // An unknown workplace is refused and cleared.
-    prompter.clear();
+    notifier.clear();
     f("SF_MHKOD").setAsString("000099");
     EXPECT_FALSE(model.workplaceEntered());
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Ez a kód nem létezik!"});
+    EXPECT_EQ(notifier.texts(), QStringList{"Ez a kód nem létezik!"});
     EXPECT_TRUE(f("SF_MHKOD").isNull());
     session->cancelItem();
     EXPECT_EQ(wc().recordCount(), rows);
@@ -158,7 +158,7 @@ TEST_F(ItemModel, ThePeriodMayNotEndBeforeItStarts) {
     model.UjJogcimBeallit(PayItemModel::Mode::New);
     ASSERT_TRUE(model.codeEntered("1901"));
     for (const Case& c : cases) {
-        prompter.clear();
+        notifier.clear();
         if (c.from)
             f("SF_TOL").setAsDateTime(c.from);
         else
@@ -168,7 +168,7 @@ TEST_F(ItemModel, ThePeriodMayNotEndBeforeItStarts) {
         else
             f("SF_IG").clear();
         EXPECT_EQ(model.canClose(), c.closes) << c.from << " " << c.to;
-        EXPECT_EQ(prompter.messageTexts().size(), c.closes ? 0 : 1);
+        EXPECT_EQ(notifier.texts().size(), c.closes ? 0 : 1);
     }
 }
 
@@ -205,7 +205,7 @@ protected:
     void SetUp() override {
         PayrollFixture::SetUp();
         addEmployee(kEmp1);
-        carried = std::make_unique<CarriedOverSession>(*store);
+        carried = std::make_unique<CarriedOverSession>(*store, notifier);
     }
     std::vector<Record> stored() {
         std::vector<Record> out;
@@ -244,7 +244,7 @@ TEST_F(CarriedOverTest, EveryCarriedOverElementStartsAtZeroAndOnlyNonZeroAmounts
     ASSERT_TRUE(carried->setAmount(expected[0], 12345.4));
     ASSERT_TRUE(carried->setAmount(expected[1], 0.4));
     ASSERT_TRUE(carried->save());
-    EXPECT_TRUE(prompter.messageTexts().isEmpty());  // nothing earlier: no question
+    EXPECT_TRUE(notifier.texts().isEmpty());  // nothing earlier: no question
     const std::vector<Record> rows = stored();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_DOUBLE_EQ(rows[0].number("SF_OSSZEG"), 12345.4);
@@ -258,19 +258,20 @@ TEST_F(CarriedOverTest, ASecondSaveAsksWhetherTheEarlierRowsGo) {
     auto save = [&](double amount) {
         ASSERT_TRUE(carried->load(kEmp1, 3, D(2016, 4, 3)));
         ASSERT_TRUE(carried->setAmount("800", amount));
-        prompter.clear();
+        notifier.clear();
         ASSERT_TRUE(carried->save());
     };
     save(1000);  // nothing earlier: no question
-    EXPECT_TRUE(prompter.messageTexts().isEmpty());
-    prompter.answerMessage(MbNo);
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    notifier.answer(Answer::No);
     save(1500);
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Törölni szeretné a tárgyhavi hozott adatokat?"});
-    EXPECT_EQ(prompter.lastMessage()->defaultButton, MbNo);
+    EXPECT_EQ(notifier.texts(), QStringList{"Törölni szeretné a tárgyhavi hozott adatokat?"});
+    ASSERT_TRUE(notifier.last()->question);
+    EXPECT_EQ(notifier.last()->question->defaultAnswer, Answer::No);
     EXPECT_EQ(stored().size(), 4u);  // No kept 1000 beside 1500, both numbered 8001
-    prompter.answerMessage(MbYes);
+    notifier.answer(Answer::Yes);
     save(2000);
-    EXPECT_EQ(prompter.messageTexts().size(), 1);
+    EXPECT_EQ(notifier.texts().size(), 1);
     std::vector<std::pair<double, qint64>> carriedRows;
     int others = 0;
     for (const Record& r : stored()) {

@@ -123,7 +123,7 @@ TEST_F(Chain, AFailingStepStopsTheChainAndIsShown) {
     };
     for (const Case& c : cases) {
         copy.emptyTable();
-        prompter.clear();
+        notifier.clear();
         ran.clear();
         std::vector<ChainStep> steps = {
             {"first",
@@ -133,7 +133,8 @@ TEST_F(Chain, AFailingStepStopsTheChainAndIsShown) {
             step("after", RerunAlways())};
         EXPECT_FALSE(RunChain(*ctx, steps, ChainMode::Full)) << c.name;
         EXPECT_TRUE(ran.empty()) << c.name;
-        EXPECT_EQ(prompter.messageTexts(), QStringList{c.shown}) << c.name;
+        ASSERT_EQ(notifier.texts(), QStringList{c.shown}) << c.name;
+        EXPECT_EQ(notifier.last()->kind, NoticeKind::Error) << c.name;
         EXPECT_EQ(copy.state(), DataSetState::Browse) << c.name;
         EXPECT_EQ(copyCodes(), QStringList{"100"}) << c.name;  // what was written stays
         copy.first();
@@ -149,7 +150,7 @@ TEST_F(Chain, SaveShowsTheFailureAndKeepsEverything) {
         throw EngineError(EngineCode::KeyViolation, "Key violation");
     };
     EXPECT_FALSE(SaveComputation(*ctx));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Ez a rekord már szerepel a nyilvántartásban!"});
+    EXPECT_EQ(notifier.texts(), QStringList{"Ez a rekord már szerepel a nyilvántartásban!"});
     EXPECT_EQ(copyCodes(), (QStringList{"100", "300"}));
     EXPECT_EQ(store->employeeRows(kEmp1).size(), 1u);
 

@@ -2,6 +2,8 @@
 
 #include "PayrollFixture.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PromptNotifier.h"
+#include "support/RecordingPrompter.h"
 
 namespace dv::test {
 namespace {
@@ -137,10 +139,46 @@ TEST_F(Context, PeriodIsCheckedWhenRead) {
     EXPECT_EQ(ctx->processingYear, 2016);
 }
 
-TEST_F(Context, MessagesGoToThePromptLayerWithoutANotifier) {
-    ctx->notifier = nullptr;
-    ctx->notify("Nem létezik a jogcím!");
-    EXPECT_EQ(prompter.messageTexts(), (QStringList{"Nem létezik a jogcím!"}));
+// The windows' notifier: a notice is the box it always was, a question a Yes/No box with its default.
+TEST(PromptNotifier, NoticesAndQuestionsBecomeBoxesOfThePromptLayer) {
+    RecordingPrompter prompter;
+    PromptNotifier notifier;
+    struct Case {
+        const char* name;
+        NoticeKind kind;
+        QString caption;
+        MsgIcon icon;
+    };
+    const Case cases[] = {
+        {"a step's notice is a plain box", NoticeKind::Information, QString(), MsgIcon::None},
+        {"captioned information", NoticeKind::Information, QStringLiteral("Üzenet"), MsgIcon::Information},
+        {"warning", NoticeKind::Warning, QStringLiteral("Üzenet"), MsgIcon::Warning},
+        {"error", NoticeKind::Error, QString(), MsgIcon::Error},
+    };
+    for (const Case& c : cases) {
+        prompter.clear();
+        notifier.message("Nem létezik a jogcím!", c.kind, c.caption);
+        ASSERT_EQ(prompter.messageTexts(), QStringList{"Nem létezik a jogcím!"}) << c.name;
+        EXPECT_EQ(prompter.lastMessage()->icon, c.icon) << c.name;
+        EXPECT_EQ(prompter.lastMessage()->caption, c.caption) << c.name;
+        EXPECT_EQ(prompter.lastMessage()->buttons, MbOk) << c.name;
+    }
+
+    prompter.clear();
+    const Question deleteRow{QStringLiteral("Törölni szeretné a tárgyhavi hozott adatokat?"), Answer::No};
+    EXPECT_EQ(notifier.ask(deleteRow), Answer::No);  // unanswered: the default
+    EXPECT_EQ(prompter.lastMessage()->buttons, MbYes | MbNo);
+    EXPECT_EQ(prompter.lastMessage()->defaultButton, MbNo);
+    EXPECT_EQ(prompter.lastMessage()->icon, MsgIcon::Question);
+    EXPECT_EQ(prompter.lastMessage()->caption, QStringLiteral("Üzenet"));
+    prompter.answerMessage(MbYes);
+    EXPECT_EQ(notifier.ask(deleteRow), Answer::Yes);
+
+    Question withCancel{QStringLiteral("Menti a változásokat?"), Answer::Yes, true};
+    prompter.answerMessage(MbCancel);
+    EXPECT_EQ(notifier.ask(withCancel), Answer::Cancel);
+    EXPECT_EQ(prompter.lastMessage()->buttons, MbYes | MbNo | MbCancel);
+    EXPECT_EQ(prompter.lastMessage()->defaultButton, MbYes);
 }
 
 }  // namespace

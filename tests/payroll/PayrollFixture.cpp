@@ -72,8 +72,7 @@ void PayrollFixture::SetUp() {
     InsertRow(folder, "MHely_001", {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
     store = std::make_unique<PayrollStore>(folder, QStringLiteral("001"));
     store->prepareWorkingCopy(copy);
-    ctx = std::make_unique<PayrollContext>(*store, copy);
-    ctx->notifier = [this](const QString& text) { messages.push_back(text); };
+    ctx = std::make_unique<PayrollContext>(*store, copy, notifier);
     ctx->loadMasterData();
 }
 

@@ -14,7 +14,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollStore.h"
 #include "platform/db/MemTable.h"
-#include "support/RecordingPrompter.h"
+#include "RecordingNotifier.h"
 #include "support/TempHome.h"
 
 namespace dv::test {
@@ -51,11 +51,12 @@ protected:
     QStringList copyCodes();
 
     QString folder;
-    RecordingPrompter prompter;
+    // Everything the engine tells or asks; no prompter is installed, so a box opened behind the
+    // notifier's back fails the test.
+    RecordingNotifier notifier;
     std::unique_ptr<PayrollStore> store;
     MemTable copy;
     std::unique_ptr<PayrollContext> ctx;
-    std::vector<QString> messages;
 };
 
 inline const QString kEmp1 = QStringLiteral("12345678901");

@@ -65,6 +65,7 @@ TEST_F(SessionTest, LoadTellsWhatTheUserShouldKnowAboutTheEmployee) {
         Values employee;
         int dependantsKind1 = 0;  // dependants recorded with HT_ELTMIN "1" and HT_KAPCSOLAT "3"
         QStringList shown;
+        NoticeKind kind = NoticeKind::Information;  // of every notice shown; warnings and errors "Üzenet"
     };
     const Case cases[] = {
         {"ordinary", {}, 0, {}},
@@ -77,26 +78,31 @@ TEST_F(SessionTest, LoadTellsWhatTheUserShouldKnowAboutTheEmployee) {
         {"minimum base without wage form 0",
          {{"DG_ALKMIN", "6"}, {"DG_VALLALKMINBER", 111000.0}},
          0,
-         {"A dolgozó bérformája nem 0!"}},
+         {"A dolgozó bérformája nem 0!"},
+         NoticeKind::Error},
         {"minimum base not given",
          {{"DG_ALKMIN", "6"}, {"DG_BERFORM", "0"}},
          0,
          {"Figyelem!\nA \"Törzskezelés/Dolgozó/Kötelezettségek/Vállalkozói minimálbér\" mezőt ki kell "
-          "tölteni!"}},
+          "tölteni!"},
+         NoticeKind::Warning},
         {"children not recorded",
          {{"DG_CSALKEDV", 166660.0}, {"DG_GYERMSZAM", 2}},
          1,
-         {"A bevallás elkészítéséig a kedvezményezett eltartottakat rögzítse!"}},
+         {"A bevallás elkészítéséig a kedvezményezett eltartottakat rögzítse!"},
+         NoticeKind::Warning},
         {"children recorded", {{"DG_CSALKEDV", 166660.0}, {"DG_GYERMSZAM", 2}}, 2, {}},
         {"counted children and spouse",
          {{"DG_CSALKEDV", 66670.0}, {"DG_BESZAMGYERM", 1}, {"DG_CSALKEDVSZAM", 133340.0}},
          0,
          {"A bevallás elkészítéséig a beszámító eltartottakat rögzítse!",
-          "A bevallás elkészítéséig a házastársat/élettársat rögzítse!"}},
+          "A bevallás elkészítéséig a házastársat/élettársat rögzítse!"},
+         NoticeKind::Warning},
         {"first married",
          {{"DG_ELSOHAZASOSSZ", 33335.0}},
          0,
-         {"A bevallás elkészítéséig a házastársat rögzítse!"}},
+         {"A bevallás elkészítéséig a házastársat rögzítse!"},
+         NoticeKind::Warning},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -108,9 +114,13 @@ TEST_F(SessionTest, LoadTellsWhatTheUserShouldKnowAboutTheEmployee) {
                        {"HT_NEV", QStringLiteral("Gyermek %1").arg(i)},
                        {"HT_ELTMIN", "1"},
                        {"HT_KAPCSOLAT", "3"}});
-        prompter.clear();
+        notifier.clear();
         ASSERT_TRUE(session->load(emp, 3, Pay())) << c.name;
-        EXPECT_EQ(prompter.messageTexts(), c.shown) << c.name;
+        EXPECT_EQ(notifier.texts(), c.shown) << c.name;
+        for (const auto& e : notifier.entries()) {
+            EXPECT_EQ(e.kind, c.kind) << c.name;
+            EXPECT_EQ(e.caption, c.kind == NoticeKind::Information ? QString() : QStringLiteral("Üzenet")) << c.name;
+        }
         EXPECT_TRUE(session->loaded()) << c.name;
         session->discard();
     }
@@ -119,7 +129,7 @@ TEST_F(SessionTest, LoadTellsWhatTheUserShouldKnowAboutTheEmployee) {
 TEST_F(SessionTest, ANewPaymentDateComputesTheMonthWithItsDefaultWageItems) {
     addEmployee(kEmp1);
     ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
-    EXPECT_TRUE(prompter.messageTexts().isEmpty());
+    EXPECT_TRUE(notifier.texts().isEmpty());
     // The monthly wage spread over March's 21 workdays and its paid holiday.
     EXPECT_EQ(codes().mid(0, 2), (QStringList{"100", "102"}));
     EXPECT_DOUBLE_EQ(amountOf("100"), 182609);
@@ -136,7 +146,7 @@ TEST_F(SessionTest, AnotherPaymentInTheMonthIsToldAndComputedWithoutDefaultWages
     storeRow(kEmp1, 3, D(2016, 3, 20), "104", 5000, {{"SF_SORSZAM", 1}});
     ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
     EXPECT_EQ(
-        prompter.messageTexts(),
+        notifier.texts(),
         QStringList{
             "Az adott hónapra már létezik számfejtés!\n\nA hónap számfejtései : \n2016.03.10\n2016.03.20"});
     EXPECT_FALSE(codes().contains("100"));
@@ -147,7 +157,7 @@ TEST_F(SessionTest, APaymentBeforeTheLastComputationNamesItsDate) {
     addEmployee(kEmp1);
     storeRow(kEmp1, 4, D(2016, 4, 30), "100", 200000, {{"SF_SORSZAM", 1}});
     ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Az utolsó számfejtés dátuma : 2016.04.30\n\n"});
+    EXPECT_EQ(notifier.texts(), QStringList{"Az utolsó számfejtés dátuma : 2016.04.30\n\n"});
     EXPECT_TRUE(codes().contains("100"));  // March itself is new
 }
 
@@ -162,7 +172,7 @@ TEST_F(SessionTest, StoredRowsAreLoadedAsTheyAreWithoutComputing) {
 
 TEST_F(SessionTest, AnUnknownEmployeeIsNotLoaded) {
     EXPECT_FALSE(session->load("99999999999", 3, Pay()));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Ilyen törzsszám nem létezik!"});
+    EXPECT_EQ(notifier.texts(), QStringList{"Ilyen törzsszám nem létezik!"});
     EXPECT_FALSE(session->loaded());
     EXPECT_FALSE(session->load(kEmp1, 13, Pay()));
     EXPECT_FALSE(session->load(kEmp1, 3, 0));
@@ -208,23 +218,23 @@ TEST_F(SessionTest, ADeletedItemGoesOnlyAfterYes) {
     storeRow(kEmp1, 3, Pay(), "420", 1000, {{"SF_SORSZAM", 2}});
     ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
     ASSERT_TRUE(wc().locate("SF_JCKOD", "420"));
-    prompter.answerMessage(MbNo);
+    notifier.answer(Answer::No);
     EXPECT_FALSE(session->deleteCurrentItem());
     EXPECT_TRUE(codes().contains("420"));
     ASSERT_TRUE(wc().locate("SF_JCKOD", "420"));
-    prompter.clear();
-    prompter.answerMessage(MbYes);
+    notifier.clear();
+    notifier.answer(Answer::Yes);
     ran.clear();
     EXPECT_TRUE(session->deleteCurrentItem());
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Valóban törölni szeretné a rekordot?"});
+    EXPECT_EQ(notifier.texts(), QStringList{"Valóban törölni szeretné a rekordot?"});
     EXPECT_FALSE(codes().contains("420"));
     EXPECT_EQ(session->changedCode(), "420");
     // A deduction reruns only the steps that always run: no discount.
     EXPECT_EQ(std::find(ran.begin(), ran.end(), "DiscountElderly"), ran.end());
     session->clearItems();
-    prompter.clear();
+    notifier.clear();
     EXPECT_FALSE(session->deleteCurrentItem());
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Üres az adatbázis!"});
+    EXPECT_EQ(notifier.texts(), QStringList{"Üres az adatbázis!"});
 }
 
 TEST_F(SessionTest, SaveReplacesTheStoredComputationAndDiscardKeepsIt) {
@@ -259,24 +269,24 @@ TEST_F(SessionTest, TheGroupWalkSkipsThoseNotEmployedAndEndsWithNoMoreEmployees)
     addEmployee("10000000003", {{"DG_MHKOD", "000020"}});
     addEmployee("10000000004", {{"DG_MHKOD", "000010"}});
     EXPECT_FALSE(session->startGroup("000099", 3, Pay()));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Ilyen munkahely nem létezik!"});
-    prompter.clear();
+    EXPECT_EQ(notifier.texts(), QStringList{"Ilyen munkahely nem létezik!"});
+    notifier.clear();
     InsertRow(folder, "MHely_001", {{"MH_KOD", "000030"}, {"MH_NEV", "Üres"}, {"MH_KHKOD", "000077"}});
     session->context().loadMasterData();
     EXPECT_FALSE(session->startGroup("000030", 3, Pay()));
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"A munkahelyhez nem tartozik dolgozó!"});
-    prompter.clear();
+    EXPECT_EQ(notifier.texts(), QStringList{"A munkahelyhez nem tartozik dolgozó!"});
+    notifier.clear();
 
     ASSERT_TRUE(session->startGroup("000020", 3, Pay()));
     EXPECT_EQ(session->context().employee().text("DG_TORZSSZAM"), "10000000001");
     ASSERT_TRUE(session->save());
     ASSERT_TRUE(session->next());
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"A dolgozó kilépett, egyedi számfejtésben számfejthető!"});
+    EXPECT_EQ(notifier.texts(), QStringList{"A dolgozó kilépett, egyedi számfejtésben számfejthető!"});
     EXPECT_EQ(session->context().employee().text("DG_TORZSSZAM"), "10000000003");
     session->discard();
-    prompter.clear();
+    notifier.clear();
     EXPECT_FALSE(session->next());
-    EXPECT_EQ(prompter.messageTexts(), QStringList{"Nincs több dolgozó!"});
+    EXPECT_EQ(notifier.texts(), QStringList{"Nincs több dolgozó!"});
     EXPECT_FALSE(session->loaded());
     EXPECT_FALSE(storedOf("10000000001").empty());
     EXPECT_TRUE(storedOf("10000000003").empty());
@@ -291,13 +301,13 @@ namespace {
 TEST_F(SessionTest, AChainThatFailsOnAMistypedMethodLeavesNothingSaved) {
     addEmployee(kEmp1);
     UpdateRow(folder, "Jogcim_001", "JC_KOD", {QStringLiteral("100")}, {{"JC_SZAMKEP", QStringLiteral("1O")}});
-    PayrollSession failing(*store);
+    PayrollSession failing(*store, notifier);
     ASSERT_TRUE(failing.load(kEmp1, 3, Pay()));
     EXPECT_FALSE(failing.lastRunSucceeded());
-    EXPECT_TRUE(prompter.messageTexts().join("\n").contains("Hibás számítási képlet (\"1O\")"));
-    prompter.clear();
+    EXPECT_TRUE(notifier.texts().join("\n").contains("Hibás számítási képlet (\"1O\")"));
+    notifier.clear();
     EXPECT_FALSE(failing.save());
-    EXPECT_EQ(prompter.messageTexts(), QStringList{kIncompleteComputationText});
+    EXPECT_EQ(notifier.texts(), QStringList{kIncompleteComputationText});
     EXPECT_TRUE(storedOf(kEmp1).empty());
     // Emptied on purpose, the month may be saved: that stores nothing, as asked.
     failing.clearItems();
@@ -310,7 +320,7 @@ TEST_F(SessionTest, TheLaterOfTwoSavesOfTheSameMonthIsRefusedAndTheFirstStays) {
     storeRow(kEmp1, 3, D(2016, 3, 10), "104", 1000, {{"SF_SORSZAM", 1}});
     // Two workstations: each its own store and session on the same company.
     PayrollStore otherStore(folder, "001");
-    PayrollSession other(otherStore);
+    PayrollSession other(otherStore, notifier);
     for (const DateTime pay : {Pay(), D(2016, 3, 10)}) {
         SCOPED_TRACE(DateToTextOrEmpty(pay).toStdString());
         ASSERT_TRUE(session->load(kEmp1, 3, pay));
@@ -320,9 +330,9 @@ TEST_F(SessionTest, TheLaterOfTwoSavesOfTheSameMonthIsRefusedAndTheFirstStays) {
         for (const Record& r : storedOf(kEmp1))
             if (r.date("SF_KIFIZDAT") == pay) first.push_back(r);
         ASSERT_FALSE(first.empty());
-        prompter.clear();
+        notifier.clear();
         EXPECT_FALSE(other.save());
-        EXPECT_EQ(prompter.messageTexts(), QStringList{kSaveConflictText});
+        EXPECT_EQ(notifier.texts(), QStringList{kSaveConflictText});
         std::vector<Record> after;
         for (const Record& r : storedOf(kEmp1))
             if (r.date("SF_KIFIZDAT") == pay) after.push_back(r);

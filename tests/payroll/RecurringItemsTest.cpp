@@ -56,7 +56,7 @@ TEST_F(Recurring, EachPassTakesItsCodeRange) {
         ApplyRecurringItems(*ctx, c.mode, QString::fromLatin1(c.above));
         EXPECT_EQ(rows(), c.rows) << c.name;
     }
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST_F(Recurring, NoRecurringElementsChangeNothing) {
@@ -123,8 +123,8 @@ TEST_F(Recurring, ElementWithoutPayElementIsSkippedWithNotice) {
     putRecurring("200", 1, {{"RJ_OSSZEG", 3000.0}});
     ApplyRecurringItems(*ctx, RecurringMode::Payments);
     EXPECT_EQ(rows(), (QStringList{"150/1=1000", "200/1=3000"}));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].contains("177"));
+    ASSERT_EQ(notifier.texts().size(), 1);
+    EXPECT_TRUE(notifier.texts()[0].contains("177"));
 }
 
 TEST_F(Recurring, ChainRecomputesTheDeductionAfterAPaymentChanges) {
@@ -165,7 +165,7 @@ TEST_F(Recurring, ChainRecomputesTheDeductionAfterAPaymentChanges) {
     copy.first();
     for (int n = 1; !copy.eof(); copy.next(), ++n)
         EXPECT_EQ(f("SF_SORSZAM").asInteger(), n);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 }  // namespace

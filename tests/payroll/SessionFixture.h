@@ -21,8 +21,7 @@ protected:
                 inner(c, m, code);
             };
         }
-        session = std::make_unique<PayrollSession>(*store, routines);
-        session->context().notifier = [this](const QString& text) { messages.push_back(text); };
+        session = std::make_unique<PayrollSession>(*store, notifier, routines);
     }
     MemTable& wc() { return session->workingCopy(); }
     QStringList codes() {

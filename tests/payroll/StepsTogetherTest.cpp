@@ -90,7 +90,7 @@ TEST_F(StepsTogether, OrdinaryMonthOf2016) {
                  {"341", false},
                  {"339", false}},
                 "ordinary month");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 // A second payment in March: the allowance and the pension base of the first payment (stored) come
@@ -105,10 +105,10 @@ TEST_F(StepsTogether, SecondPaymentOfTheMonth) {
     rows({{"100", 50000, 50000, 50000}, {"111", 5000, 5000, 5000, {{"SF_NAP", 3}}}});
     ASSERT_TRUE(RunChain(*ctx, Steps(), ChainMode::Full));
     expectItems({{"700A", true, 5500, 55000}, {"314A", true, 6670}, {"320", true, 7250, 0, 48330}}, "second");
-    EXPECT_EQ(messages,
-              (std::vector<QString>{QStringLiteral("A%1 törzsszámú dolgozónak szabadságkeret túllépese van:\n"
-                                                   "20 megengedett / 21 felhsznált")
-                                        .arg(kEmp1)}));
+    EXPECT_EQ(notifier.texts(),
+              (QStringList{QStringLiteral("A%1 törzsszámú dolgozónak szabadságkeret túllépese van:\n"
+                                          "20 megengedett / 21 felhsznált")
+                               .arg(kEmp1)}));
 }
 
 }  // namespace

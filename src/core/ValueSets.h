@@ -1,10 +1,12 @@
 #pragma once
-// Reading the value sets: the name of a code of a type, and the settings of type "0" by key. Every
-// read is one keyed query with bound values on the table it is given (the open company's copy, or the
-// common table), so no reader depends on where another left a shared cursor or which filter it set.
+// Reading the value sets: the name of a code of a type, and the settings of type "0" by key. Windows,
+// lists and the payroll engine read them here. Every read is one keyed query with bound values on the
+// table it is given (the open company's copy, or the common table), so no reader depends on where
+// another left a shared cursor or which filter it set, and a change is seen by the next read.
 // Codes compare exactly: "a" is not "A", "01" is not "1".
 
 #include <QString>
+#include <QVariant>
 #include <memory>
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "masterdata/ValueSets.h"
+#include "core/ValueSets.h"
 
 #include <QVariant>
 
