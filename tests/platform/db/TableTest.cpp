@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <QFile>
 
@@ -312,6 +315,66 @@ TEST_F(TableTest, PostIsSharedWithAnotherProcess) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     t.refresh();
     EXPECT_EQ(codes(t, "JC_NEV"), (QStringList{"Első", "Másik gép"}));
+}
+
+// Another workstation's full restore swaps the file by a rename while this program has it open. Its next
+// change must tell the user to restart in Hungarian, not report SQLite's "readonly database", and must
+// leave the restored file as it came.
+TEST_F(TableTest, DatabaseReplacedByAnotherProcessAsksForARestart) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100", "Régi");
+    const QByteArray file = (folder + "/Dovrima.db").toUtf8();
+    const QByteArray restored = (folder + "/visszatoltott.db").toUtf8();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* other = nullptr;
+        int rc = sqlite3_open(restored.constData(), &other);
+        rc |= sqlite3_exec(
+            other,
+            "CREATE TABLE Jogcim(JC_KOD TEXT PRIMARY KEY, JC_NEV TEXT, JC_FLAG TEXT, JC_OSSZEG REAL, "
+            "JC_DARAB INTEGER, JC_DATUM TEXT);"
+            "INSERT INTO Jogcim(JC_KOD, JC_NEV) VALUES ('900', 'Visszatöltött')",
+            nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        _exit(rc == SQLITE_OK && std::rename(restored.constData(), file.constData()) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    auto replacedError = [](const std::function<void()>& change) {
+        try {
+            change();
+        } catch (const EngineError& e) {
+            return e.message().toStdString();
+        }
+        return std::string("(no error)");
+    };
+    const std::string restart = kDatabaseReplacedText.toStdString();
+    EXPECT_EQ(replacedError([&] { addRow(t, "200", "Új"); }), restart);
+    t.cancel();
+    EXPECT_EQ(replacedError([&] { db->exec("DELETE FROM Jogcim"); }), restart);
+    EXPECT_EQ(replacedError([&] {
+                  Transaction tx(db);
+                  db->exec("UPDATE Jogcim SET JC_NEV = 'Más'");
+                  tx.commit();
+              }),
+              restart);
+
+    sqlite3* now = nullptr;
+    ASSERT_EQ(sqlite3_open(file.constData(), &now), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(now, "SELECT group_concat(JC_KOD || ':' || JC_NEV) FROM Jogcim", -1, &s, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "900:Visszatöltött");
+    sqlite3_finalize(s);
+    sqlite3_close(now);
 }
 
 TEST_F(TableTest, SecondHandleContinuesAfterChangesOfTheFirst) {
