@@ -396,7 +396,7 @@ void TTorzskezDolgozoForm::buildControls() {
 
     for (const PageJump& j : kJumps)
         control(QString::fromLatin1(j.carrier))->setProperty("Tag", j.tag);
-    resize(980, 620);
+    resize(1160, 620);
 }
 
 QWidget* TTorzskezDolgozoForm::addControl(QWidget* page, const QString& field, const QString& caption, int kind,
