@@ -59,6 +59,14 @@ protected:
         QApplication::processEvents();
     }
     QString stored(const QString& sql) { return scalar(sql); }
+    // Modifies the shown employee: a new name valid from 2016.07.01, saved.
+    void renameFromJuly() {
+        key(Qt::Key_F12);
+        enter("DG_NEV", "Nagy Anna");
+        enter("DG_ERVENYKEZD", "2016.07.01");
+        prompts.answerMessage(MbYes);
+        form().button(11)->click();
+    }
 
     test::RecordingPrompter& prompter() { return prompts; }
 };
@@ -201,11 +209,7 @@ TEST_F(EmployeeWindow, ChangedStartDateWritesAHistoryRow) {
     workplace();
     employee("00000000012", "Kiss Anna");
     auto& f = open<TTorzskezDolgozoForm>();
-    key(Qt::Key_F12);
-    enter("DG_NEV", "Nagy Anna");
-    enter("DG_ERVENYKEZD", "2016.07.01");
-    prompts.answerMessage(MbYes);
-    f.button(11)->click();
+    renameFromJuly();
     EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
     EXPECT_EQ(stored("SELECT DG_SORSZAM || '|' || DG_NEV || '|' || DG_ERVENYKEZD || '|' || DG_ERVENYVEG FROM "
                      "DolgRegi_001"),
@@ -218,11 +222,7 @@ TEST_F(EmployeeWindow, FailedHistoryRowKeepsTheWindowEditing) {
     employee("00000000012", "Kiss Anna");
     db->exec("CREATE TRIGGER refuse BEFORE INSERT ON DolgRegi_001 BEGIN SELECT RAISE(ABORT, 'tele'); END");
     auto& f = open<TTorzskezDolgozoForm>();
-    key(Qt::Key_F12);
-    enter("DG_NEV", "Nagy Anna");
-    enter("DG_ERVENYKEZD", "2016.07.01");
-    prompts.answerMessage(MbYes);
-    f.button(11)->click();
+    renameFromJuly();
     ASSERT_FALSE(prompts.messageTexts().isEmpty());
     EXPECT_TRUE(prompts.messageTexts().last().startsWith("HIBA történt a RÉGI adatok elmentésekor! \n"));
     EXPECT_EQ(f.EditMode(), MasterDataForm::Modifying);
