@@ -12,6 +12,7 @@
 #include "masterdata/TorzskezDolgozo.h"
 #include "masterdata/TorzskezDolgozoHozzatartozo.h"
 #include "pickers/Kivalaszt.h"
+#include "pickers/VindraSearch.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -366,6 +367,40 @@ TEST_F(EmployeeWindow, PrintButtonsOpenTheRegisteredWindowsOnTheShownEmployee) {
     EXPECT_TRUE(f.extraButton(13)->isEnabled());
     registry.remove(TTorzskezDolgozoForm::RegistrationWindowName());
     registry.remove(TTorzskezDolgozoForm::LabourRegisterWindowName());
+}
+
+TEST_F(EmployeeWindow, PayrollAndHistoryViewsShowOnlyTheShownEmployee) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    employee("00000000013", "Szabó Béla");
+    // A number that would break a pasted condition reaches the query as a value only.
+    employee("1' OR '1'='1", "Furcsa");
+    db->exec("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP) VALUES ('00000000013', 1)");
+    db->exec("INSERT INTO DolgRegi_001 (DG_SORSZAM, DG_TORZSSZAM) VALUES (1, '00000000013')");
+    auto& f = open<TTorzskezDolgozoForm>();
+    auto rowsShown = [&](auto run) {
+        int n = -1, columns = -1;
+        test::WhenModal<TfrmVindraSearch>([&](TfrmVindraSearch* d) {
+            n = d->query().recordCount();
+            columns = d->query().fieldCount();
+        });
+        run();
+        return std::pair{n, columns};
+    };
+    EXPECT_EQ(rowsShown([&] { f.BitBtn12Click(); }).first, 0);     // 00000000012 has no payroll rows
+    f.BitBtnClick(2);
+    ASSERT_EQ(edit("DG_TORZSSZAM")->valueText(), "00000000013");
+    EXPECT_EQ(rowsShown([&] { f.BitBtn12Click(); }).first, 1);
+    const auto history = rowsShown([&] { f.BitBtn16Click(); });
+    EXPECT_EQ(history.first, 1);
+    EXPECT_GE(history.second, 147);
+    EXPECT_EQ(rowsShown([&] { key(Qt::Key_F3); }).first, 3);
+    EXPECT_EQ(rowsShown([&] { key(Qt::Key_F4); }).first, 1);
+    EXPECT_EQ(edit("DG_TORZSSZAM")->valueText(), "00000000013");  // the views leave the employee shown
+    f.BitBtnClick(4);
+    ASSERT_EQ(edit("DG_NEV")->text(), "Furcsa");
+    EXPECT_EQ(rowsShown([&] { f.BitBtn12Click(); }).first, 0);
+    EXPECT_EQ(rowsShown([&] { f.BitBtn16Click(); }).first, 0);
 }
 
 }  // namespace
