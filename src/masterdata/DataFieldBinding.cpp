@@ -1,5 +1,7 @@
 #include "masterdata/DataFieldBinding.h"
 
+#include "platform/base/Dates.h"
+
 #include "platform/db/DataSet.h"
 
 namespace dv {
@@ -25,6 +27,8 @@ QString DataFieldBinding::text() const {
 void DataFieldBinding::setText(const QString& text) {
     if (!editable()) return;
     Field& f = dataSet_.fieldByName(fieldName_);
+    // A date is stored once the text is one; what never becomes a date is the field's exit check's.
+    if (f.dataType() == FieldType::Date && !ParseDateText(text)) return;
     if (f.asString() != text) f.setAsString(text);
 }
 

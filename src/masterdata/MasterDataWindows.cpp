@@ -5,6 +5,7 @@
 #include "masterdata/NyugPMod.h"
 #include "masterdata/SzervizErtekkeszlet.h"
 #include "masterdata/SzervizNaptar.h"
+#include "masterdata/TorzskezDolgozo.h"
 #include "masterdata/TorzskezKifhely.h"
 #include "masterdata/TorzskezMhely.h"
 #include "masterdata/UtalMod.h"
@@ -36,6 +37,7 @@ void RegisterMasterDataWindows(TDM1& dm) {
     registry.add(QStringLiteral("TSzervizNaptarForm"), [&dm] { OpenOver<TSzervizNaptarForm>(dm); });
     registry.add(QStringLiteral("TUtalModForm"), [&dm] { OpenOver<TUtalModForm>(dm); });
     registry.add(QStringLiteral("TNyugPModForm"), [&dm] { OpenOver<TNyugPModForm>(dm); });
+    registry.add(QStringLiteral("TTorzskezDolgozoForm"), [&dm] { OpenOver<TTorzskezDolgozoForm>(dm); });
 }
 
 }  // namespace dv

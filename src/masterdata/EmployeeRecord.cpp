@@ -1,0 +1,436 @@
+#include "masterdata/EmployeeRecord.h"
+
+#include <cmath>
+
+#include "core/DataModule1.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Table.h"
+
+namespace dv {
+
+int HolidayDaysByBirthDate(DateTime birthDate, int processingYear) {
+    if (birthDate == 0) return 20;
+    const int age = processingYear - DecodeDate(birthDate).year;
+    // Age thresholds and the days from them on.
+    static const std::pair<int, int> steps[] = {{45, 30}, {43, 29}, {41, 28}, {39, 27}, {37, 26}, {35, 25},
+                                                {33, 24}, {31, 23}, {28, 22}, {25, 21}};
+    for (const auto& [from, days] : steps)
+        if (age >= from) return days;
+    return 20;
+}
+
+double HolidayTotal(const QVariant& carriedOver, const QVariant& thisYear, const QVariant& additional) {
+    auto value = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
+    return value(carriedOver) + value(thisYear) + value(additional);
+}
+
+const QStringList& EmployeeFlagsStartingYes() {
+    static const QStringList l = {"DG_EHOLEV", "DG_CSJARKEDVERV"};
+    return l;
+}
+
+const QStringList& EmployeeFlagsStartingNo() {
+    static const QStringList l = {
+        "DG_NYUGDIJAS",   "DG_JOGIALL",     "DG_NYUGJAR",      "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ",
+        "DG_ERDEKTAGD",   "DG_MPJDOLG",     "DG_VALLALKJAR",   "DG_EHOTETELES",   "DG_SZHA",
+        "DG_MUNKADOIJAR", "DG_TV1",         "DG_TV2",          "DG_TV3",          "DG_TV4",
+        "DG_TV5",         "DG_FOGYKEDV",    "DG_ADOJVI",       "DG_KIEGADOJVI",   "DG_JOVNYIL",
+        "DG_BALJAR",      "DG_EVA",         "DG_KEZDOEV",      "DG_VKMEGOSZT",    "DG_OKPKIEG1",
+        "DG_KULONADO",    "DG_GYGONDKEDV",  "DG_STARTPLUSZ",   "DG_STARTEXTRA",   "DG_STARTBONUS",
+        "DG_STARTNORMAL", "DG_SZAKKEPZETLEN", "DG_MEZGAZDKEDV", "DG_KOZFOGL",     "DG_MADOMEGALL",
+        "DG_ADOMOD",      "DG_REHAB",       "DG_TSTR1",        "DG_TSTR2",        "DG_IDOSKORU",
+        "DG_PKEZDO",      "DG_ALLASKER",    "DG_GYESUTAN",     "DG_SZABADVALL",   "DG_EKHOVALTELJ"};
+    return l;
+}
+
+void SetYesNoDefaults(DataSet& employee) {
+    for (const QString& f : EmployeeFlagsStartingYes())
+        employee.fieldByName(f).setAsString(QStringLiteral("I"));
+    for (const QString& f : EmployeeFlagsStartingNo())
+        employee.fieldByName(f).setAsString(QStringLiteral("N"));
+}
+
+void SetEmployeeDefaults(DataSet& employee) {
+    static const std::pair<const char*, QVariant> defaults[] = {
+        {"DG_ALAPBER", 0.0},       {"DG_NAPIKOTORA", 8.0},  {"DG_HETIKOTORA", 40.0},
+        {"DG_NAPIATL", 0.0},       {"DG_BETEGSZABKER", 15.0}, {"DG_MNYPDOLKIEG", 0.0},
+        {"DG_MNYPVALKIEG", 0.0},   {"DG_MUNKAREND", QStringLiteral("1")}, {"DG_JSORSZADATSZ", 1}};
+    for (const auto& [name, value] : defaults) {
+        Field& f = employee.fieldByName(QString::fromLatin1(name));
+        if (f.isNull() || f.asString().trimmed().isEmpty()) f.setValue(value);
+    }
+}
+
+void NewEmployeeDefaults(DataSet& employee, int processingYear, DateTime today) {
+    SetYesNoDefaults(employee);
+    const DateTime birth = employee.fieldByName(QStringLiteral("DG_SZULDAT")).asDateTime();
+    employee.fieldByName(QStringLiteral("DG_EVISZAB")).setAsFloat(HolidayDaysByBirthDate(birth, processingYear));
+    employee.fieldByName(QStringLiteral("DG_SZABKER"))
+        .setAsFloat(HolidayTotal(employee.fieldByName(QStringLiteral("DG_ELOSZAB")).value(),
+                                 employee.fieldByName(QStringLiteral("DG_EVISZAB")).value(),
+                                 employee.fieldByName(QStringLiteral("DG_POTSZAB")).value()));
+    SetEmployeeDefaults(employee);
+    employee.fieldByName(QStringLiteral("DG_NYITDAT")).setAsDateTime(today);
+    employee.fieldByName(QStringLiteral("DG_NYITMOD")).setAsString(QStringLiteral("M"));
+}
+
+const QStringList& EmployeeFieldsRequiredForSave() {
+    static const QStringList l = {"DG_TORZSSZAM", "DG_NEV",      "DG_BELEPDAT",   "DG_ADOAZ",
+                                  "DG_MHKOD",     "DG_BERFORM",  "DG_ALKMIN",     "DG_ALAPBER",
+                                  "DG_NAPIKOTORA", "DG_HETIKOTORA", "DG_MUNKAREND"};
+    return l;
+}
+
+const std::vector<ValueSetField>& EmployeeValueSetFields() {
+    static const std::vector<ValueSetField> l = {
+        {"DG_NEM", "N"},         {"DG_BERFORM", "1"},       {"DG_ALKMIN", "2"},
+        {"DG_ALKMINADATSZ", "G"}, {"DG_NYUGALKMIN2", "H"},  {"DG_MNYPFORGKOD", "K"},
+        {"DG_MNYPJOGVKOD", "L"}, {"DG_NYENYIJOGVKOD", "L"}, {"DG_TAJKIEGKOD", "8"},
+        {"DG_MUNKAREND", "S"},   {"DG_GYEDGYESMELLETTI", "U"}, {"DG_KORHATELOTTELLAT", "T"},
+        {"DG_ADOMOD", "M"}};
+    return l;
+}
+
+QString ValueSetTypeOf(const QString& field) {
+    for (const ValueSetField& f : EmployeeValueSetFields())
+        if (field == QLatin1String(f.field)) return QString::fromLatin1(f.type);
+    return QString();
+}
+
+FamilyAllowance ComputeFamilyAllowance(const QVariant& current, const QVariant& children,
+                                       const QVariant& countedChildren, const SettingReader& settings) {
+    FamilyAllowance r;
+    r.amount = current.isNull() ? 0.0 : current.toDouble();
+    const qint64 kids = children.isNull() ? 0 : children.toLongLong();
+    const qint64 n = kids + (countedChildren.isNull() ? 0 : countedChildren.toLongLong());
+    if (n <= 0) return r;
+    const QString key = n == 1 ? QStringLiteral("33") : n == 2 ? QStringLiteral("34") : QStringLiteral("35");
+    const std::optional<double> perChild = settings(key);
+    if (!perChild) {
+        r.ok = false;
+        r.missingKey = key;
+        return r;
+    }
+    r.amount = static_cast<double>(kids) * *perChild;
+    return r;
+}
+
+double WeeklyHours(double dailyHours) {
+    return dailyHours * 5;
+}
+
+bool EmploymentTypeClearsHours(const QString& code) {
+    return CompareCodes(code, QStringLiteral("5")) > 0 || CompareCodes(code, QStringLiteral("1")) < 0;
+}
+
+DateTime DiscountChangeDate(DateTime start) {
+    // Qt moves 29 February to 28 February in a year without it.
+    return FromQDate(ToQDate(start).addYears(2));
+}
+
+DateTime DiscountEndDate(DateTime start) {
+    const Ymd d = DecodeDate(start);
+    // The third anniversary of 29 February is 1 March (three years on is never a leap year).
+    const DateTime anniversary =
+        d.month == 2 && d.day == 29 ? EncodeDate(d.year + 3, 3, 1) : EncodeDate(d.year + 3, d.month, d.day);
+    return anniversary - 1;
+}
+
+const std::vector<DiscountPeriodFields>& DiscountPeriods() {
+    static const std::vector<DiscountPeriodFields> l = {
+        {"DG_PKEZDOKEZD", "DG_PKEZDOVALT", "DG_PKEZDOVEG"},
+        {"DG_ALLASKERKEZD", "DG_ALLASKERVALT", "DG_ALLASKERVEG"},
+        {"DG_GYESUTANKEZD", "DG_GYESUTANVALT", "DG_GYESUTANVEG"},
+        {"DG_SZABADVALLKEZD", "DG_SZABADVALLVALT", "DG_SZABADVALLVEG"}};
+    return l;
+}
+
+bool LeavingDateAllowed(DateTime date, int processingYear) {
+    if (date == 0) return true;
+    return date >= EncodeDate(processingYear, 1, 1) && date <= EncodeDate(processingYear + 1, 12, 31);
+}
+
+std::optional<double> NumberOfText(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    t.remove(QChar(0x00A0)).remove(QLatin1Char(' '));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+bool PensionSupplementsAllowed(const QString& employee, const QString& employer) {
+    const std::optional<double> a = NumberOfText(employee);
+    const std::optional<double> b = NumberOfText(employer);
+    if (!a || !b) return true;  // not a number: the field's own check refuses it
+    // Compared in ten-thousandths, so 1.5 + 0.5 is exactly 2.
+    return std::llround(*a * 10000) + std::llround(*b * 10000) <= 20000;
+}
+
+bool FirstMarriageAmountAllowed(const QString& text) {
+    if (text.trimmed().isEmpty()) return true;
+    const std::optional<double> v = NumberOfText(text);
+    // A fraction is no whole number of forints: refused like an amount out of range.
+    if (!v || *v != std::floor(*v)) return false;
+    return *v >= 0 && *v <= 33335;
+}
+
+bool WholeNumberInRange(const QString& text, int lowest, int highest) {
+    if (text.trimmed().isEmpty()) return true;
+    const std::optional<double> v = NumberOfText(text);
+    if (!v || *v != std::floor(*v)) return false;
+    return *v >= lowest && *v <= highest;
+}
+
+RecordSnapshot SnapshotEmployeeRecord(const DataSet& employee) {
+    RecordSnapshot s;
+    for (const QString& name : employee.fieldNames()) {
+        const Field& f = employee.fieldByName(name);
+        if (f.isLookup()) continue;
+        s.emplace_back(name, f.storedValue());
+    }
+    return s;
+}
+
+DateTime SnapshotDate(const RecordSnapshot& snapshot, const QString& field) {
+    for (const auto& [name, value] : snapshot)
+        if (name == field) {
+            if (value.isNull()) return 0;
+            const std::optional<DateTime> d = ParseDateText(value.toString().replace(QLatin1Char('-'), '.'));
+            return d.value_or(0);
+        }
+    return 0;
+}
+
+bool HistoryRowDue(DateTime oldStart, DateTime newStart) {
+    return newStart != 0 && newStart > oldStart;
+}
+
+int NextHistoryNumber(Table& history) {
+    const std::shared_ptr<Database> db = history.database();
+    QString folder, name;
+    SplitTableText(history.tableName(), &folder, &name);
+    Statement st = db->prepare(
+        QStringLiteral("SELECT COALESCE(MAX(DG_SORSZAM), 0) FROM %1").arg(QuoteIdentifier(name)));
+    return st.step() ? static_cast<int>(st.int64(0)) + 1 : 1;
+}
+
+const std::vector<std::pair<QString, QString>>& EmployeeHistoryColumns() {
+    static const std::vector<std::pair<QString, QString>> l = {
+        {"DG_ERVENYKEZD", "Rekord érvényesség kezdete"},
+        {"DG_ERVENYVEG", "Rekord érvényesség vége"},
+        {"DG_TORZSSZAM", "Törzsszám"},
+        {"DG_NEV", "Dolgozó neve"},
+        {"DG_BELEPDAT", "Belépés dátuma"},
+        {"DG_ADOAZ", "Adóazonosító jel"},
+        {"DG_TAJSZ", "TAJ szám"},
+        {"DG_UTLEVELSZ", "Útlevélsz."},
+        {"DG_NEM", "Nem"},
+        {"DG_LEANYKNEV", "Születési név"},
+        {"DG_ANYJANEV", "Anyja neve"},
+        {"DG_SZULHELY", "Születési hely"},
+        {"DG_ALLAMP", "Állampolg."},
+        {"DG_SZULDAT", "Születési dátum"},
+        {"DG_MHKOD", "Munkahely"},
+        {"DG_TITULUS", "Titulus"},
+        {"DG_NYUGDIJAS", "Nyugdíjas"},
+        {"DG_NYUGTORZSSZ", "Ny. törzsszám"},
+        {"DG_JOGIALL", "Jogi állomány"},
+        {"DG_OSTERMIGSZAM", "Őstermelői ig. száma"},
+        {"DG_CSALGAZDNYILVSZAM", "Családi gazd. száma"},
+        {"DG_MEZGAZDTERMSZAM", "Regisztrációs száma"},
+        {"DG_FEOR", "FEOR"},
+        {"DG_MUNKAKOR", "Munkakör"},
+        {"DG_BERFORM", "Bérforma"},
+        {"DG_ALKMIN", "Alkalm. min."},
+        {"DG_ALAPBER", "Alapbér"},
+        {"DG_NAPIKOTORA", "Napi kötelező óra"},
+        {"DG_HETIKOTORA", "Heti kötelező óra"},
+        {"DG_MUNKAIDOKERKEZD", "Munkaidőker. kezd."},
+        {"DG_MUNKAIDOKERHO", "Munkaidőker. hónap"},
+        {"DG_MUNKAREND", "Munkarend"},
+        {"DG_GYEDGYESMELLETTI", "GYED-GYES melleti"},
+        {"DG_ALKMINADATSZ", "Adatsz. Alk. min."},
+        {"DG_FOGLJELL", "Fogl. jell."},
+        {"DG_NYUGALKMIN2", "Adatsz. Nyugdíjas"},
+        {"DG_JSORSZADATSZ", "Adatsz. Jogv. sorsz."},
+        {"DG_NYENYIJOGVKOD", "Adatsz. NYENYI jogv. kód."},
+        {"DG_KORKEDVMKORKOD", "Korkedv. munkakör"},
+        {"DG_KORKEDVMKORTOL", "Korkedv. munkakör -tól"},
+        {"DG_KORKEDVMKORIG", "Korkedv. munkakör -ig"},
+        {"DG_BESOROL", "Besorolás"},
+        {"DG_NYUGJAR", "Nyugdíjjárulék"},
+        {"DG_EGBIZJARTERM", "Eg. bizt. járulék term."},
+        {"DG_EGBIZJARPENZ", "Eg. bizt. járulék pénz"},
+        {"DG_ERDEKTAGD", "Erdekképvis. tagdíj"},
+        {"DG_MPJDOLG", "Munkaerő piaci jár. d."},
+        {"DG_SZHA", "SZHA"},
+        {"DG_BALJAR", "EÜ szolg. jár."},
+        {"DG_VALLALKMINBER", "Vállalkozói minimálbér"},
+        {"DG_VAROS", "Város"},
+        {"DG_KOZTER", "Közterület"},
+        {"DG_KOZTERJEL", "Közterület jellege"},
+        {"DG_HAZSZ", "Házszám"},
+        {"DG_EPULET", "Épület"},
+        {"DG_LEPCSOHAZ", "Lépcsőház"},
+        {"DG_EMELET", "Emelet"},
+        {"DG_AJTO", "Ajtó"},
+        {"DG_HRSZ", "HRSZ"},
+        {"DG_IRSZ", "Irányítószám"},
+        {"DG_KULFIRSZ", "Külföldi irányítószám"},
+        {"DG_TELSZ", "Telefon"},
+        {"DG_NAPIATL", "Napi átlag"},
+        {"DG_TAVDIJKORR", "Távolléti díj korr."},
+        {"DG_MUNKSZAM", "Munkaszám"},
+        {"DG_GYUJTO", "Gyüjtő"},
+        {"DG_ELOSZAB", "Előző évi szabadság"},
+        {"DG_EVISZAB", "Tárgyévi szabadság"},
+        {"DG_POTSZAB", "Pótszabadság"},
+        {"DG_SZABKER", "Szabadság keret"},
+        {"DG_BETEGSZABKER", "Betegszab. keret"},
+        {"DG_MNYP", "MNYP"},
+        {"DG_MNYPBEDAT", "MNYP belép. dát."},
+        {"DG_ELOZOMNYP", "Előző MNYP"},
+        {"DG_ELOZOMNYPBEDAT", "Előző MNYP belépés dát."},
+        {"DG_ELOZOMNYPKIDAT", "Előző MNYP kilép. dát."},
+        {"DG_MNYPAZON", "MNYP azon."},
+        {"DG_MNYPFORGKOD", "MNYP forg. kód"},
+        {"DG_MNYPJOGVKOD", "MNYP jogv. kód"},
+        {"DG_TAJKIEGKOD", "TAJ kieg. kód"},
+        {"DG_ERDKEPV", "Érdekképviselet"},
+        {"DG_ONKEPTTAGS", "Önkéntes ept. tagság"},
+        {"DG_ONKPTTAGS", "Önkéntes pt. tagság"},
+        {"DG_KTGHANYAD", "Költséghányad"},
+        {"DG_KTGNYIL", "Költség nyilatkozat"},
+        {"DG_KTGKULF", "Külf. kik."},
+        {"DG_EVA", "EVA alany"},
+        {"DG_OKPKIEG1", "ÖKP kieg. egy munk."},
+        {"DG_JARALAP", "Vállalt járulékalap"},
+        {"DG_TARSASZ", "Társas váll. adósz."},
+        {"DG_TARSNEV", "Társas váll. név"},
+        {"DG_MADOMEGALL", "Munkáltatói adómegáll."},
+        {"DG_ADOMOD", "Adóhatósági adómegáll."},
+        {"DG_EHOLEV", "EHO %-os levonás"},
+        {"DG_EKHOERTHAT", "EKHO értékhatár"},
+        {"DG_EKHOVALTELJ", "EKHO-val teljesít"},
+        {"DG_MEGJEGYZES", "Megjegyzés"},
+        {"DG_GYERMSZAM", "Gyermekek száma"},
+        {"DG_BESZAMGYERM", "Beszámító gyermekek"},
+        {"DG_CSALKEDV", "Családi kedvezmény"},
+        {"DG_CSJARKEDVERV", "Családi járulékkedv."},
+        {"DG_ELSOHAZASOSSZ", "Első házas kedv. össz."},
+        {"DG_ELSOHAZASVEGE", "Első házas kedv. vége"},
+        {"DG_FOGYKEDV", "Fogyatékos kedv."},
+        {"DG_FOGYKEZD", "Fogyatékosság kezd."},
+        {"DG_FOGYVEG", "Fogyatékosság vége"},
+        {"DG_JOVNYIL", "Éves jövedelem nyil."},
+        {"DG_GYGONDKEDV", "Gyermekgond. kedv."},
+        {"DG_KOZFOGL", "Közfoglalkoztatott"},
+        {"DG_MEZGAZDKEDV", "Mezőgazdasági kedv."},
+        {"DG_SZAKKEPZETLEN", "Szakképzetlen"},
+        {"DG_IDOSKORU", "55 év felett/25 év alatt"},
+        {"DG_PKEZDO", "Pályakezdő 25 év alatt"},
+        {"DG_PKEZDOKEZD", "Pályakezdő kezdete"},
+        {"DG_PKEZDOVALT", "Pályakezdő váltás"},
+        {"DG_PKEZDOVEG", "Pályakezdő vége"},
+        {"DG_ALLASKER", "Álláskereső"},
+        {"DG_ALLASKERKEZD", "Álláskereső kezdete"},
+        {"DG_ALLASKERVALT", "Álláskereső váltás"},
+        {"DG_ALLASKERVEG", "Álláskereső vége"},
+        {"DG_GYESUTAN", "GYES/GYED után"},
+        {"DG_GYESUTANKEZD", "GYES/GYED után kezdete"},
+        {"DG_GYESUTANVALT", "GYES/GYED után váltás"},
+        {"DG_GYESUTANVEG", "GYES/GYED után vége"},
+        {"DG_SZABADVALL", "Szabad váll. zóna"},
+        {"DG_SZABADVALLKEZD", "Szabad váll. zóna kezdete"},
+        {"DG_SZABADVALLVALT", "Szabad váll. zóna váltás"},
+        {"DG_SZABADVALLVEG", "Szabad váll. zóna vége"},
+        {"DG_TSTR1", "Kutatói"},
+        {"DG_TSTR2", "Doktorjelölt"},
+        {"DG_REHAB", "Rehab"},
+        {"DG_REHABKEZD", "Rehab. kezd."},
+        {"DG_REHABVEG", "Rehab. vége"},
+        {"DG_KILEPDAT", "Kilépés dátuma"},
+        {"DG_MEGSZMOD", "Megszünés módja"},
+        {"DG_ATLAGKER", "Átlagkereset / MPJ alap összege"},
+        {"DG_ATLAGKEZD", "Átlagkereset kezdete"},
+        {"DG_ATLAGHONAP", "Átlagkereset hónapok"},
+        {"DG_UTMUNKAKOR", "Utolsó munkakör"},
+        {"DG_REHABKIEG", "Rehabilitációs kieg."},
+        {"DG_VEGKIHOTV", "Végki. hónapsz. TV-i"},
+        {"DG_FELMIDOKEZD", "Felmentési idő kezd."},
+        {"DG_FELMIDOVEG", "Felmentési idő vége"},
+        {"DG_VEGKIKEZD", "Végkielégítés kezdete"},
+        {"DG_VEGKIVEG", "Végkielégítés vége"},
+        {"DG_UTMUNKNAP", "Utolsó munkanap"}};
+    return l;
+}
+
+namespace {
+
+void AppendHistoryRow(Table& history, const RecordSnapshot& snapshot, DateTime newStart) {
+    try {
+        const int number = NextHistoryNumber(history);
+        history.append();
+        for (const auto& [name, value] : snapshot)
+            if (Field* f = history.findField(name)) f->setStoredValue(value);
+        history.fieldByName(QStringLiteral("DG_SORSZAM")).setAsInteger(number);
+        history.fieldByName(QStringLiteral("DG_ERVENYVEG")).setAsDateTime(newStart - 1);
+        history.post();
+    } catch (const EngineError& e) {
+        if (history.state() == DataSetState::Insert) history.cancel();
+        throw HistoryWriteError(e.message());
+    } catch (const SilentAbort&) {
+        // The data module has told the engine's reason already.
+        if (history.state() == DataSetState::Insert) history.cancel();
+        throw HistoryWriteError(QStringLiteral("A sor nem írható a táblába."));
+    }
+}
+
+}  // namespace
+
+void PostEmployee(Table& employee, Table& history, const RecordSnapshot* snapshot) {
+    bool historyWritten = false;
+    try {
+        Transaction tx(employee.database());
+        if (snapshot) {
+            const DateTime oldStart = SnapshotDate(*snapshot, QStringLiteral("DG_ERVENYKEZD"));
+            const DateTime newStart = employee.fieldByName(QStringLiteral("DG_ERVENYKEZD")).asDateTime();
+            if (HistoryRowDue(oldStart, newStart)) {
+                AppendHistoryRow(history, *snapshot, newStart);
+                historyWritten = true;
+            }
+        }
+        employee.post();
+        tx.commit();
+    } catch (...) {
+        // The history row went back with the transaction; the handle must not keep showing it.
+        if (historyWritten && history.active()) history.refresh();
+        throw;
+    }
+}
+
+void DeleteEmployee(Table& employee, const EmployeeTables& tables, bool withDependantsAndHistory) {
+    const QString number = employee.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString();
+    const std::shared_ptr<Database> db = employee.database();
+    Transaction tx(db);
+    auto removeRows = [&](const QString& table, const char* keyField) {
+        if (table.isEmpty() || !db->tableExists(table)) return;
+        db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                     .arg(QuoteIdentifier(table), QuoteIdentifier(QString::fromLatin1(keyField))),
+                 {number});
+        db->noteChange(table);
+    };
+    removeRows(tables.recurringItems, "RJ_DGTORZSSZAM");
+    if (withDependantsAndHistory) {
+        removeRows(tables.dependants, "HT_DGTORZSSZAM");
+        removeRows(tables.history, "DG_TORZSSZAM");
+    }
+    employee.remove();
+    tx.commit();
+}
+
+}  // namespace dv

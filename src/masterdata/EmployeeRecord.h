@@ -1,0 +1,126 @@
+#pragma once
+// The employee record's rules without a window: the values a new employee starts with, the values
+// derived from others (holiday days by age, the family allowance, weekly hours, discount periods),
+// the limits of single fields, and saving a modified record together with the version it replaces.
+// The employee window applies them; the take-over and the import reuse the holiday rule.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Dates.h"
+
+namespace dv {
+
+class DataSet;
+class Table;
+
+// ---- holiday
+// Holiday days of the processing year by age (processing year − birth year; day and month ignored):
+// 20 below 25 years, one more day at 25, 28, 31, 33, 35, 37, 39, 41, 43 and 45 years. An empty birth
+// date, or one after the processing year, gives 20.
+int HolidayDaysByBirthDate(DateTime birthDate, int processingYear);
+// Carried-over + this year's + additional days, an empty value counting as 0.
+double HolidayTotal(const QVariant& carriedOver, const QVariant& thisYear, const QVariant& additional);
+
+// ---- new record
+// The yes/no flags a new record starts with "I", and those that start with "N".
+const QStringList& EmployeeFlagsStartingYes();
+const QStringList& EmployeeFlagsStartingNo();
+void SetYesNoDefaults(DataSet& employee);
+// The nine fields never stored empty: each gets its default only where it is empty.
+void SetEmployeeDefaults(DataSet& employee);
+// Everything a freshly appended record gets: flags, holiday days (birth date still empty), the
+// defaults, and the day and way ("M") of its creation.
+void NewEmployeeDefaults(DataSet& employee, int processingYear, DateTime today);
+
+// ---- fields the window checks
+// The fields that must hold a text before "Rögzítés" may be pressed.
+const QStringList& EmployeeFieldsRequiredForSave();
+struct ValueSetField {
+    const char* field;
+    const char* type;  // EK_TIPUS
+};
+// The code fields checked against (and picked from) a value set, with their types.
+const std::vector<ValueSetField>& EmployeeValueSetFields();
+// The type of a value-set code field, or the empty text.
+QString ValueSetTypeOf(const QString& field);
+
+// ---- derived values
+// The amount per child for n children counted (value-set settings "33", "34", "35"); nullopt when the
+// setting is missing.
+using SettingReader = std::function<std::optional<double>(const QString& key)>;
+struct FamilyAllowance {
+    bool ok = true;       // false: the amount per child is missing, nothing may change
+    double amount = 0;    // the allowance (the current one when no child counts)
+    QString missingKey;   // the setting that was missing
+};
+// Children × amount per child, the per-child amount chosen by children + counted children; with
+// nobody counted the current amount stays.
+FamilyAllowance ComputeFamilyAllowance(const QVariant& current, const QVariant& children,
+                                       const QVariant& countedChildren, const SettingReader& settings);
+double WeeklyHours(double dailyHours);
+// Employment types that work no fixed hours (as text above "5" or below "1").
+bool EmploymentTypeClearsHours(const QString& code);
+// The derived dates of a discount period started on a day: the rate changes two years later and the
+// period ends the day before the third anniversary. A start on 29 February changes on 28 February and
+// ends on 28 February (the day before 1 March).
+DateTime DiscountChangeDate(DateTime start);
+DateTime DiscountEndDate(DateTime start);
+// The discount categories whose start date fills their change and end dates: {start, change, end}.
+struct DiscountPeriodFields {
+    const char* start;
+    const char* change;
+    const char* end;
+};
+const std::vector<DiscountPeriodFields>& DiscountPeriods();
+
+// ---- limits (an empty value passes each of them)
+bool LeavingDateAllowed(DateTime date, int processingYear);
+bool PensionSupplementsAllowed(const QString& employee, const QString& employer);
+bool FirstMarriageAmountAllowed(const QString& text);
+bool WholeNumberInRange(const QString& text, int lowest, int highest);
+// A number as typed into a field: a decimal comma or point; nullopt for no number, 0 for blank.
+std::optional<double> NumberOfText(const QString& text);
+
+// ---- versions of a record
+// Every stored value of the record, by field name, in the table's order.
+using RecordSnapshot = std::vector<std::pair<QString, QVariant>>;
+RecordSnapshot SnapshotEmployeeRecord(const DataSet& employee);
+DateTime SnapshotDate(const RecordSnapshot& snapshot, const QString& field);
+// A version is kept when the new validity start is set and later than the old one (an empty old
+// start counts as earlier than any day).
+bool HistoryRowDue(DateTime oldStart, DateTime newStart);
+// The number of the next history row: the highest number + 1, so a gap never repeats a number.
+int NextHistoryNumber(Table& history);
+// The columns of the history view after the running number, with their headings.
+const std::vector<std::pair<QString, QString>>& EmployeeHistoryColumns();
+
+// The history row could not be written; the employee record was not saved either.
+class HistoryWriteError : public std::runtime_error {
+public:
+    explicit HistoryWriteError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// Posts the employee record in edit or insert state. With a snapshot (a modification) the version it
+// replaces is written to the history table when it is due, in the same transaction: both are stored
+// or neither. A refused post of the employee (SilentAbort, EngineError) propagates with the record
+// still in editing; a failure of the history row throws HistoryWriteError, the record still in editing.
+void PostEmployee(Table& employee, Table& history, const RecordSnapshot* snapshot);
+
+// Deletes the current employee with its recurring pay elements and, when asked, its dependants and
+// history rows, all in one transaction. The tables are given by name in the employee's database.
+struct EmployeeTables {
+    QString recurringItems;  // RJogcim_<code>
+    QString dependants;      // Hozzatartozo_<code>
+    QString history;         // DolgRegi_<code>
+};
+void DeleteEmployee(Table& employee, const EmployeeTables& tables, bool withDependantsAndHistory);
+
+}  // namespace dv

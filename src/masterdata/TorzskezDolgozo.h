@@ -1,0 +1,109 @@
+#pragma once
+// "Törzskezelés/Dolgozó": the company's employees, one at a time, on twelve pages. Besides adding,
+// modifying and deleting, it shows the employee's payroll rows, the change history, the dependants
+// window and the employee's print-outs. A modification that moves the validity start later keeps the
+// version it replaces in the history table, saved together with the record.
+
+#include <QMap>
+
+#include "masterdata/EmployeeRecord.h"
+#include "masterdata/MasterDataForm.h"
+#include "pickers/PickerSupport.h"
+
+class QCheckBox;
+class QLabel;
+class QTabWidget;
+
+namespace dv {
+
+class DateEdit;
+class TDM1;
+
+class TTorzskezDolgozoForm : public MasterDataForm {
+    Q_OBJECT
+public:
+    explicit TTorzskezDolgozoForm(TDM1& dm, QWidget* owner = nullptr);
+    ~TTorzskezDolgozoForm() override;
+
+    void TableNyitZar(int mode);
+    void Frissit() override;
+    void LabelTorol();
+    int SzabadsagSzam();
+    // The family allowance of the current record; false when its setting is missing (told already).
+    bool CsalkedvSzam(double& result);
+    void DBCheckBoxBeallit();
+    void RogzitesMehetVizs();
+    void TajPassportExclusive();
+
+    void BitBtn12Click();  // "Számfejtések lekérdezése"
+    void BitBtn13Click();  // "Nyilvántartásba vétel"
+    void BitBtn14Click();  // "Törzslap"
+    void BitBtn15Click();  // "Egys. Munkaügyi Nyilvántart." (hidden)
+    void BitBtn16Click();  // "Előzmények"
+    void BitBtn19Click();  // "Hozzátartozók"
+
+    QWidget* control(const QString& field) const;
+    ValueLineEdit* edit(const QString& field) const;
+    QLabel* nameLabel(const QString& field) const;
+    QTabWidget* pages() const { return pages_; }
+    QPushButton* extraButton(int number) const;
+    const RecordSnapshot& snapshot() const { return snapshot_; }
+
+    static QString NoWorkplaceText() {
+        return QStringLiteral("Nincs Munkahely! Nem tud Dolgozót felvinni!\rVigyen fel Munkahely-et!");
+    }
+    static QString InPayrollText() {
+        return QStringLiteral("A dolgozó nem törölhető! A számfejtett állományban szerepel!");
+    }
+    static QString DeleteRelatedQuestion() {
+        return QStringLiteral("Törli a dolgozó hozzátartozóit és előzményeit (korábbi adatait) is?");
+    }
+    // The windows the buttons open, by their class names.
+    static QString ListWindowName() { return QStringLiteral("TList_TorzsDolgozoForm"); }
+    static QString MasterSheetWindowName() { return QStringLiteral("TList_TorzslapForm"); }
+    static QString RegistrationWindowName() { return QStringLiteral("TList_NyilvTartVetQRForm"); }
+    static QString LabourRegisterWindowName() { return QStringLiteral("TList_EgysMunkugyNyilvQRForm"); }
+
+protected:
+    bool canAdd() override;
+    void newRecordDefaults() override;
+    void editingStarted() override;
+    void browsingStarted() override;
+    void beforePost() override;
+    bool postRecord(bool& leaveEditing) override;
+    void deleteRecord() override;
+    void browsePickList() override;
+    void listButton() override;
+    bool saveAllowed() const override;
+    void enterJump(QWidget* field, int tag) override;
+    bool pickList(QWidget* field) override;
+    bool formKeyDown(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* addControl(QWidget* page, const QString& field, const QString& caption, int kind, bool hidden);
+    void fieldExit(QWidget* field);
+    void dateExit(DateEdit* field);
+    void leavingDateExit(DateEdit* field);
+    void refuse(QWidget* field, const QString& message, bool clear);
+    void pick(QWidget* field);
+    void setField(const QString& field, const QVariant& value);
+    QString text(const QString& field) const;
+    QString codeName(const QString& field, const QString& code);
+    void applyFamilyAllowance();
+    void showGridSearch(const QString& table, const QStringList& fields, const QStringList& labels,
+                        const WhereClause& where);
+    void printOut(QPushButton* button, const QString& windowName);
+    void updateDependantsButton();
+
+    TDM1& dm_;
+    QTabWidget* pages_ = nullptr;
+    QMap<QString, QWidget*> controls_;
+    QMap<QString, QLabel*> labels_;
+    QPushButton* extra_[20] = {};
+    RecordSnapshot snapshot_;
+    bool checkingExit_ = false;
+};
+
+}  // namespace dv

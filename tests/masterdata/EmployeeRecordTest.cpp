@@ -1,0 +1,326 @@
+// The employee record's rules without a window: holiday days, family allowance, hours, limits, the
+// discount periods, the values of a new record, and saving a modification with its history row.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+
+#include "CompanyFixture.h"
+#include "masterdata/EmployeeRecord.h"
+#include "platform/db/EngineError.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace dv {
+namespace {
+
+TEST(EmployeeRules, HolidayDaysByBirthYear) {
+    struct Case {
+        int birthYear;  // 0: no birth date
+        int days;
+    };
+    const Case cases[] = {{1992, 20}, {1991, 21}, {1989, 21}, {1988, 22}, {1986, 22}, {1985, 23}, {1984, 23},
+                          {1983, 24}, {1981, 25}, {1979, 26}, {1977, 27}, {1975, 28}, {1973, 29}, {1972, 29},
+                          {1971, 30}, {1950, 30}, {0, 20},    {2016, 20}, {2020, 20}};
+    for (const Case& c : cases) {
+        const DateTime birth = c.birthYear ? EncodeDate(c.birthYear, 12, 31) : 0;
+        EXPECT_EQ(HolidayDaysByBirthDate(birth, 2016), c.days) << c.birthYear;
+        // Day and month do not count.
+        if (c.birthYear) {
+            EXPECT_EQ(HolidayDaysByBirthDate(EncodeDate(c.birthYear, 1, 1), 2016), c.days);
+        }
+    }
+}
+
+TEST(EmployeeRules, HolidayTotalCountsEmptyAsZero) {
+    EXPECT_EQ(HolidayTotal(QVariant(), 25.0, QVariant()), 25.0);
+    EXPECT_EQ(HolidayTotal(3.0, 25.0, 2.0), 30.0);
+}
+
+TEST(EmployeeRules, FamilyAllowanceByChildren) {
+    const std::map<QString, double> settings = {{"33", 10000}, {"34", 15000}, {"35", 33000}};
+    const SettingReader read = [&](const QString& key) -> std::optional<double> {
+        auto it = settings.find(key);
+        return it == settings.end() ? std::nullopt : std::optional<double>(it->second);
+    };
+    struct Case {
+        QVariant current, children, counted;
+        double amount;
+    };
+    const Case cases[] = {
+        {QVariant(), 1, 0, 10000},           // one child: amount "33"
+        {QVariant(), 2, 0, 30000},           // two: 2 × "34"
+        {QVariant(), 2, 1, 66000},           // three counted: 2 × "35", the counted child does not multiply
+        {QVariant(), 0, 2, 0},               // nobody claimed: 0 × "34"
+        {5000.0, 0, 0, 5000},                // nobody counted: the current amount stays
+        {5000.0, QVariant(), QVariant(), 5000},
+    };
+    for (const Case& c : cases) {
+        const FamilyAllowance a = ComputeFamilyAllowance(c.current, c.children, c.counted, read);
+        EXPECT_TRUE(a.ok);
+        EXPECT_EQ(a.amount, c.amount) << c.children.toInt() << "/" << c.counted.toInt();
+    }
+    const FamilyAllowance missing =
+        ComputeFamilyAllowance(5000.0, 1, 0, [](const QString&) { return std::optional<double>(); });
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.missingKey, "33");
+}
+
+TEST(EmployeeRules, HoursAndEmploymentType) {
+    EXPECT_EQ(WeeklyHours(6), 30);
+    EXPECT_EQ(WeeklyHours(8), 40);
+    EXPECT_EQ(WeeklyHours(4.5), 22.5);
+    for (const char* code : {"6", "9", "0"})
+        EXPECT_TRUE(EmploymentTypeClearsHours(QString::fromLatin1(code))) << code;
+    for (const char* code : {"1", "3", "5"})
+        EXPECT_FALSE(EmploymentTypeClearsHours(QString::fromLatin1(code))) << code;
+}
+
+TEST(EmployeeRules, LeavingDateWithinTheYearAndTheNext) {
+    struct Case {
+        DateTime date;
+        bool allowed;
+    };
+    const Case cases[] = {{EncodeDate(2015, 12, 31), false}, {EncodeDate(2016, 1, 1), true},
+                          {EncodeDate(2017, 12, 31), true},  {EncodeDate(2018, 1, 1), false},
+                          {EncodeDate(2031, 1, 1), false},   {0, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LeavingDateAllowed(c.date, 2016), c.allowed) << DateToTextOrEmpty(c.date).toStdString();
+}
+
+TEST(EmployeeRules, DiscountPeriodDates) {
+    struct Case {
+        DateTime start, change, end;
+    };
+    const Case cases[] = {
+        {EncodeDate(2016, 3, 15), EncodeDate(2018, 3, 15), EncodeDate(2019, 3, 14)},
+        {EncodeDate(2016, 1, 1), EncodeDate(2018, 1, 1), EncodeDate(2018, 12, 31)},
+        {EncodeDate(2015, 3, 1), EncodeDate(2017, 3, 1), EncodeDate(2018, 2, 28)},
+        // 29 February: the rate changes on 28 February two years later and the period ends on
+        // 28 February three years later, the day before 1 March.
+        {EncodeDate(2016, 2, 29), EncodeDate(2018, 2, 28), EncodeDate(2019, 2, 28)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DateToTextOrEmpty(DiscountChangeDate(c.start)), DateToTextOrEmpty(c.change));
+        EXPECT_EQ(DateToTextOrEmpty(DiscountEndDate(c.start)), DateToTextOrEmpty(c.end));
+    }
+}
+
+TEST(EmployeeRules, FieldLimits) {
+    EXPECT_TRUE(PensionSupplementsAllowed("1.5", "0.5"));
+    EXPECT_TRUE(PensionSupplementsAllowed("1,5", "0,5"));
+    EXPECT_FALSE(PensionSupplementsAllowed("1.5", "0.6"));
+    EXPECT_TRUE(PensionSupplementsAllowed("2", ""));
+    EXPECT_FALSE(PensionSupplementsAllowed("2.01", ""));
+
+    struct Case {
+        const char* text;
+        bool allowed;
+    };
+    const Case marriage[] = {{"", true},       {"0", true},       {"33335", true}, {"33336", false},
+                             {"-1", false},    {"100.5", false},  {"abc", false}};
+    for (const Case& c : marriage) EXPECT_EQ(FirstMarriageAmountAllowed(c.text), c.allowed) << c.text;
+    const Case months[] = {{"", true}, {"1", true}, {"12", true}, {"0", false}, {"13", false}, {"2.5", false}};
+    for (const Case& c : months) EXPECT_EQ(WholeNumberInRange(c.text, 1, 12), c.allowed) << c.text;
+    const Case ekho[] = {{"", true}, {"1", true}, {"3", true}, {"0", false}, {"4", false}};
+    for (const Case& c : ekho) EXPECT_EQ(WholeNumberInRange(c.text, 1, 3), c.allowed) << c.text;
+}
+
+TEST(EmployeeRules, HistoryDueOnlyWhenTheStartMovesLater) {
+    const DateTime jan = EncodeDate(2016, 1, 1), jul = EncodeDate(2016, 7, 1), dec = EncodeDate(2015, 12, 1);
+    EXPECT_TRUE(HistoryRowDue(jan, jul));
+    EXPECT_TRUE(HistoryRowDue(0, jul));
+    EXPECT_FALSE(HistoryRowDue(jan, jan));
+    EXPECT_FALSE(HistoryRowDue(jan, dec));
+    EXPECT_FALSE(HistoryRowDue(jan, 0));
+}
+
+// Employees and their history in company "001".
+class EmployeeStore : public test::CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        addCompany(QStringLiteral("001"));
+        for (auto [t, name] : {std::pair{&employees, "Dolgozo_001"}, std::pair{&history, "DolgRegi_001"}}) {
+            t->setDatabaseName(folder);
+            t->setTableName(QString::fromLatin1(name));
+        }
+    }
+    void employee(const QString& number, const QVariant& start, const QString& name = QStringLiteral("Kiss Anna")) {
+        db->exec(QStringLiteral("INSERT INTO Dolgozo_001 (DG_TORZSSZAM, DG_NEV, DG_ERVENYKEZD, DG_BELEPDAT, DG_ADOAZ, "
+                                "DG_MHKOD, DG_BERFORM, DG_ALKMIN, DG_ALAPBER, DG_NAPIKOTORA, DG_HETIKOTORA, "
+                                "DG_MUNKAREND, DG_NAPIATL) VALUES (?, ?, ?, '2010-02-01', '8123456789', '000001', "
+                                "'1', '1', 200000, 8, 40, '1', 0)"),
+                 {number, name, start});
+    }
+    void historyRow(int number, const QString& employeeNumber) {
+        db->exec(QStringLiteral("INSERT INTO DolgRegi_001 (DG_SORSZAM, DG_TORZSSZAM) VALUES (?, ?)"),
+                 {number, employeeNumber});
+    }
+    // Modifies the employee as the window does: snapshot, new values, post.
+    void modify(const QString& number, const QVariant& newStart, const QString& newName) {
+        employees.open();
+        history.open();
+        ASSERT_TRUE(employees.locate(QStringLiteral("DG_TORZSSZAM"), number));
+        const RecordSnapshot before = SnapshotEmployeeRecord(employees);
+        employees.edit();
+        employees.fieldByName(QStringLiteral("DG_NEV")).setAsString(newName);
+        employees.fieldByName(QStringLiteral("DG_ERVENYKEZD")).setValue(newStart);
+        PostEmployee(employees, history, &before);
+    }
+    QString scalar(const QString& sql, const std::vector<QVariant>& binds = {}) {
+        auto st = db->prepare(sql);
+        st.bindAll(binds);
+        return st.step() ? st.value(0).toString() : QStringLiteral("<none>");
+    }
+
+    Table employees, history;
+};
+
+TEST_F(EmployeeStore, NewEmployeeDefaults) {
+    employees.open();
+    employees.append();
+    NewEmployeeDefaults(employees, 2016, EncodeDate(2016, 5, 10));
+    auto text = [&](const char* f) { return employees.fieldByName(QString::fromLatin1(f)).asString(); };
+    auto number = [&](const char* f) { return employees.fieldByName(QString::fromLatin1(f)).asFloat(); };
+    EXPECT_EQ(text("DG_EHOLEV"), "I");
+    EXPECT_EQ(text("DG_CSJARKEDVERV"), "I");
+    for (const QString& f : EmployeeFlagsStartingNo()) EXPECT_EQ(employees.fieldByName(f).asString(), "N") << f.toStdString();
+    EXPECT_EQ(EmployeeFlagsStartingNo().size() + EmployeeFlagsStartingYes().size(), 47);
+    EXPECT_EQ(number("DG_EVISZAB"), 20);
+    EXPECT_EQ(number("DG_SZABKER"), 20);
+    EXPECT_EQ(number("DG_NAPIKOTORA"), 8);
+    EXPECT_EQ(number("DG_HETIKOTORA"), 40);
+    EXPECT_EQ(number("DG_BETEGSZABKER"), 15);
+    EXPECT_EQ(text("DG_MUNKAREND"), "1");
+    EXPECT_EQ(employees.fieldByName("DG_JSORSZADATSZ").asInteger(), 1);
+    for (const char* f : {"DG_ALAPBER", "DG_NAPIATL", "DG_MNYPDOLKIEG", "DG_MNYPVALKIEG"}) {
+        EXPECT_FALSE(employees.fieldByName(QString::fromLatin1(f)).isNull()) << f;
+        EXPECT_EQ(number(f), 0) << f;
+    }
+    EXPECT_EQ(text("DG_NYITDAT"), "2016.05.10");
+    EXPECT_EQ(text("DG_NYITMOD"), "M");
+    // The defaults fill only what is empty.
+    employees.fieldByName("DG_NAPIKOTORA").setAsFloat(6);
+    employees.fieldByName("DG_MUNKAREND").setAsString("2");
+    SetEmployeeDefaults(employees);
+    EXPECT_EQ(number("DG_NAPIKOTORA"), 6);
+    EXPECT_EQ(text("DG_MUNKAREND"), "2");
+    employees.cancel();
+}
+
+TEST_F(EmployeeStore, LaterStartKeepsTheOldVersion) {
+    employee("00000000012", "2016-01-01");
+    modify("00000000012", "2016-07-01", "Nagy Anna");
+    EXPECT_EQ(rows("DolgRegi_001"), 1);
+    EXPECT_EQ(scalar("SELECT DG_NEV || '|' || DG_ERVENYKEZD || '|' || DG_ERVENYVEG || '|' || DG_SORSZAM "
+                     "FROM DolgRegi_001"),
+              "Kiss Anna|2016-01-01|2016-06-30|1");
+    EXPECT_EQ(scalar("SELECT DG_NEV || '|' || DG_ERVENYKEZD FROM Dolgozo_001"), "Nagy Anna|2016-07-01");
+}
+
+TEST_F(EmployeeStore, NoVersionWhenTheStartDoesNotMoveLater) {
+    const QVariant starts[] = {QStringLiteral("2016-01-01"), QStringLiteral("2015-12-01"), QVariant()};
+    employee("00000000012", "2016-01-01");
+    for (const QVariant& start : starts) {
+        modify("00000000012", start, "Nagy Anna");
+        employees.close();
+        history.close();
+        db->exec("UPDATE Dolgozo_001 SET DG_ERVENYKEZD = '2016-01-01'");
+    }
+    EXPECT_EQ(rows("DolgRegi_001"), 0);
+    EXPECT_EQ(scalar("SELECT DG_NEV FROM Dolgozo_001"), "Nagy Anna");
+}
+
+TEST_F(EmployeeStore, RecordWithoutStartKeepsAVersionWithAnEmptyStart) {
+    employee("00000000012", QVariant());
+    modify("00000000012", "2016-03-01", "Nagy Anna");
+    EXPECT_EQ(scalar("SELECT COALESCE(DG_ERVENYKEZD, 'üres') || '|' || DG_ERVENYVEG FROM DolgRegi_001"),
+              "üres|2016-02-29");
+}
+
+TEST_F(EmployeeStore, TwoModificationsOnOneDay) {
+    employee("00000000012", "2016-01-01");
+    modify("00000000012", "2016-05-01", "B");
+    modify("00000000012", "2016-06-01", "C");
+    EXPECT_EQ(scalar("SELECT group_concat(DG_SORSZAM || ':' || DG_ERVENYKEZD || '-' || DG_ERVENYVEG, ' ') FROM "
+                     "(SELECT * FROM DolgRegi_001 ORDER BY DG_SORSZAM)"),
+              "1:2016-01-01-2016-04-30 2:2016-05-01-2016-05-31");
+}
+
+TEST_F(EmployeeStore, HistoryNumberFollowsTheHighestNotTheCount) {
+    // Rows 1, 3 and 4, the 4th of the employee modified: count + 1 would give 4 again and lose the row.
+    employee("00000000012", "2016-01-01");
+    historyRow(1, "00000000099");
+    historyRow(3, "00000000099");
+    historyRow(4, "00000000012");
+    modify("00000000012", "2016-07-01", "Nagy Anna");
+    EXPECT_EQ(rows("DolgRegi_001"), 4);
+    EXPECT_EQ(scalar("SELECT MAX(DG_SORSZAM) FROM DolgRegi_001 WHERE DG_TORZSSZAM = '00000000012'"), "5");
+}
+
+TEST_F(EmployeeStore, FailedHistoryRowSavesNeitherRecordNorVersion) {
+    employee("00000000012", "2016-01-01");
+    db->exec("CREATE TRIGGER refuse BEFORE INSERT ON DolgRegi_001 BEGIN SELECT RAISE(ABORT, 'tele a lemez'); END");
+    EXPECT_THROW(modify("00000000012", "2016-07-01", "Nagy Anna"), HistoryWriteError);
+    // Still being edited, nothing stored: the user may cancel or try again.
+    EXPECT_EQ(employees.state(), DataSetState::Edit);
+    EXPECT_EQ(history.state(), DataSetState::Browse);
+    EXPECT_EQ(scalar("SELECT DG_NEV || '|' || DG_ERVENYKEZD FROM Dolgozo_001"), "Kiss Anna|2016-01-01");
+    EXPECT_EQ(rows("DolgRegi_001"), 0);
+    employees.cancel();
+}
+
+TEST_F(EmployeeStore, RefusedEmployeePostTakesTheVersionBack) {
+    employee("00000000012", "2016-01-01");
+    employees.open();
+    history.open();
+    const RecordSnapshot before = SnapshotEmployeeRecord(employees);
+    employees.edit();
+    employees.fieldByName("DG_ERVENYKEZD").setValue("2016-07-01");
+    employees.fieldByName("DG_NEV").clear();  // required
+    EXPECT_THROW(PostEmployee(employees, history, &before), EngineError);
+    EXPECT_EQ(rows("DolgRegi_001"), 0);
+    EXPECT_TRUE(history.isEmpty());
+    employees.cancel();
+}
+
+TEST_F(EmployeeStore, DeleteTakesRecurringItemsAndOnRequestDependantsAndHistory) {
+    employee("00000000012", "2016-01-01");
+    employee("00000000013", "2016-01-01", "Szabó Béla");
+    for (const char* who : {"00000000012", "00000000013"}) {
+        db->exec("INSERT INTO RJogcim_001 (RJ_DGTORZSSZAM, RJ_JCKOD, RJ_SORSZAM, RJ_DGNEV) VALUES (?, '100', 1, 'x')",
+                 {QString::fromLatin1(who)});
+        db->exec("INSERT INTO Hozzatartozo_001 (HT_DGTORZSSZAM, HT_NEV) VALUES (?, 'Gyerek')", {QString::fromLatin1(who)});
+        historyRow(who[10] == '2' ? 1 : 2, QString::fromLatin1(who));
+    }
+    const EmployeeTables tables{"RJogcim_001", "Hozzatartozo_001", "DolgRegi_001"};
+    employees.open();
+    ASSERT_TRUE(employees.locate("DG_TORZSSZAM", QStringLiteral("00000000012")));
+    DeleteEmployee(employees, tables, false);
+    EXPECT_EQ(scalar("SELECT group_concat(DG_TORZSSZAM) FROM Dolgozo_001"), "00000000013");
+    EXPECT_EQ(scalar("SELECT group_concat(RJ_DGTORZSSZAM) FROM RJogcim_001"), "00000000013");
+    EXPECT_EQ(rows("Hozzatartozo_001"), 2);
+    EXPECT_EQ(rows("DolgRegi_001"), 2);
+
+    ASSERT_TRUE(employees.locate("DG_TORZSSZAM", QStringLiteral("00000000013")));
+    DeleteEmployee(employees, tables, true);
+    EXPECT_EQ(scalar("SELECT group_concat(HT_DGTORZSSZAM) FROM Hozzatartozo_001"), "00000000012");
+    EXPECT_EQ(scalar("SELECT group_concat(DG_TORZSSZAM) FROM DolgRegi_001"), "00000000012");
+    EXPECT_TRUE(employees.isEmpty());
+}
+
+TEST_F(EmployeeStore, DeleteIsWholeOrNothing) {
+    employee("00000000012", "2016-01-01");
+    db->exec("INSERT INTO Hozzatartozo_001 (HT_DGTORZSSZAM, HT_NEV) VALUES ('00000000012', 'Gyerek')");
+    db->exec("CREATE TRIGGER keep BEFORE DELETE ON Dolgozo_001 BEGIN SELECT RAISE(ABORT, 'zárolva'); END");
+    employees.open();
+    EXPECT_THROW(DeleteEmployee(employees, {"RJogcim_001", "Hozzatartozo_001", "DolgRegi_001"}, true), EngineError);
+    EXPECT_EQ(rows("Hozzatartozo_001"), 1);
+    EXPECT_EQ(rows("Dolgozo_001"), 1);
+}
+
+}  // namespace
+}  // namespace dv

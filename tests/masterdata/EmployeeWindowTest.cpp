@@ -1,0 +1,407 @@
+// The employee window and the dependants window, driven offscreen: pages, the required fields, the
+// field rules on leaving a field, the delete rules, the history row of a modification, and the
+// dependants of the current employee only.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "MasterDataWindowFixture.h"
+#include "masterdata/TorzskezDolgozo.h"
+#include "masterdata/TorzskezDolgozoHozzatartozo.h"
+#include "pickers/Kivalaszt.h"
+#include "pickers/VindraSearch.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace dv {
+namespace {
+
+class EmployeeWindow : public test::MasterDataWindowTest {
+protected:
+    void SetUp() override {
+        MasterDataWindowTest::SetUp();
+        const std::pair<Table*, const char*> handles[] = {{&dm->TableDolgRegi, "DolgRegi"},
+                                                          {&dm->TableRJogcim, "RJogcim"},
+                                                          {&dm->TableSzamfejt, "Szamfejt"},
+                                                          {&dm->TableHozzatartozo, "Hozzatartozo"}};
+        for (const auto& [t, base] : handles)
+            t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
+        db->exec("INSERT INTO KifHely_001 (KH_KOD, KH_NEV) VALUES ('01', 'Központ')");
+        const char* const sets[][4] = {{"1", "1", "Havibéres", nullptr},  {"2", "1", "Teljes munkaidő", nullptr},
+                                       {"2", "6", "Megbízásos", nullptr}, {"S", "1", "Általános", nullptr},
+                                       {"X1", "1", "Gyermek", nullptr},   {"0", "33", "Egy gyermek", "10000"}};
+        for (const auto& s : sets)
+            db->exec("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNEV, EK_ERTEKNUM) "
+                     "VALUES (?, ?, ?, ?)",
+                     {QString::fromUtf8(s[0]), QString::fromUtf8(s[1]), QString::fromUtf8(s[2]),
+                      s[3] ? QVariant(QString::fromLatin1(s[3]).toDouble()) : QVariant()});
+        db->exec("INSERT OR REPLACE INTO FEOR (FE_KOD, FE_NEV) VALUES ('2511', 'Könyvelő')");
+    }
+    void workplace() { db->exec("INSERT INTO MHely_001 (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000001', 'Iroda', '01')"); }
+    void employee(const char* number, const char* name, const char* start = "2016-01-01") {
+        db->exec(QStringLiteral("INSERT INTO Dolgozo_001 (DG_TORZSSZAM, DG_NEV, DG_ERVENYKEZD, DG_BELEPDAT, DG_ADOAZ, "
+                                "DG_MHKOD, DG_BERFORM, DG_ALKMIN, DG_ALAPBER, DG_NAPIKOTORA, DG_HETIKOTORA, "
+                                "DG_MUNKAREND, DG_NAPIATL) VALUES (?, ?, ?, '2010-02-01', '8123456789', '000001', "
+                                "'1', '1', 200000, 8, 40, '1', 0)"),
+                 {QString::fromLatin1(number), QString::fromUtf8(name), QString::fromLatin1(start)});
+    }
+    TTorzskezDolgozoForm& form() { return *static_cast<TTorzskezDolgozoForm*>(window); }
+    ValueLineEdit* edit(const char* field) { return form().edit(QString::fromLatin1(field)); }
+    // Types into a field and leaves it with Tab, so its exit checks run.
+    void enter(const char* field, const QString& text) {
+        ValueLineEdit* e = edit(field);
+        form().pages()->setCurrentWidget(e->parentWidget());
+        typeInto(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QString stored(const QString& sql) { return scalar(sql); }
+    // Modifies the shown employee: a new name valid from 2016.07.01, saved.
+    void renameFromJuly() {
+        key(Qt::Key_F12);
+        enter("DG_NEV", "Nagy Anna");
+        enter("DG_ERVENYKEZD", "2016.07.01");
+        prompts.answerMessage(MbYes);
+        form().button(11)->click();
+    }
+
+    test::RecordingPrompter& prompter() { return prompts; }
+};
+
+TEST_F(EmployeeWindow, TwelvePagesEnabledOnlyWhileEditing) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    auto& f = open<TTorzskezDolgozoForm>();
+    EXPECT_EQ(f.windowTitle(), "Törzskezelés/Dolgozó");
+    QStringList captions;
+    for (int i = 0; i < f.pages()->count(); ++i) captions << f.pages()->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Személyi adatok", "Munkaszerződési adatok", "Kötelezettségek", "Elérhetőség",
+                                     "Bérezés", "Bérfeladás", "Szabadság keret", "Tagságok", "Nyilatkozatok",
+                                     "Kedvezmények", "SZHA kedv.", "Kilépés"}));
+    for (int i = 0; i < 12; ++i) EXPECT_FALSE(f.pages()->widget(i)->isEnabled()) << i;
+    EXPECT_EQ(edit("DG_NEV")->text(), "Kiss Anna");
+    EXPECT_EQ(f.nameLabel("DG_MHKOD")->text(), "Iroda");
+    EXPECT_EQ(f.nameLabel("DG_BERFORM")->text(), "Havibéres");
+    shoot("TorzskezDolgozoForm");
+    key(Qt::Key_F12);
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(f.pages()->widget(i)->isEnabled()) << i;
+    EXPECT_FALSE(edit("DG_TORZSSZAM")->isEnabled());
+    EXPECT_FALSE(f.extraButton(19)->isEnabled());
+    // Enter on the name moves to the entry date on the first page.
+    edit("DG_NEV")->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), edit("DG_BELEPDAT"));
+    f.pages()->setCurrentIndex(11);
+    shoot("TorzskezDolgozoForm_Kilepes");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
+}
+
+TEST_F(EmployeeWindow, NoWorkplaceNoNewEmployee) {
+    auto& f = open<TTorzskezDolgozoForm>();
+    key(Qt::Key_Insert);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{TTorzskezDolgozoForm::NoWorkplaceText()});
+    EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
+}
+
+TEST_F(EmployeeWindow, NewEmployeeNeedsTheRequiredFieldsAndGetsTheDefaults) {
+    workplace();
+    auto& f = open<TTorzskezDolgozoForm>();
+    key(Qt::Key_Insert);
+    ASSERT_EQ(f.EditMode(), MasterDataForm::Adding);
+    QPushButton* save = f.button(11);
+    EXPECT_EQ(edit("DG_NAPIKOTORA")->valueText(), "8");
+    const std::pair<const char*, const char*> fields[] = {
+        {"DG_TORZSSZAM", "00000000012"}, {"DG_NEV", "Kiss Anna"}, {"DG_BELEPDAT", "2016.02.01"},
+        {"DG_ADOAZ", "8123456789"},      {"DG_MHKOD", "000001"},  {"DG_BERFORM", "1"},
+        {"DG_ALKMIN", "1"}};
+    for (const auto& [field, value] : fields) {
+        EXPECT_FALSE(save->isEnabled()) << field;
+        enter(field, QString::fromUtf8(value));
+    }
+    EXPECT_TRUE(save->isEnabled());
+    // The job title follows the FEOR code, whatever was typed.
+    enter("DG_FEOR", "2511");
+    enter("DG_MUNKAKOR", "Bármi");
+    prompts.answerMessage(MbYes);
+    save->click();
+    EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
+    EXPECT_EQ(stored("SELECT DG_TORZSSZAM || '|' || DG_NAPIKOTORA || '|' || DG_HETIKOTORA || '|' || DG_BETEGSZABKER "
+                     "|| '|' || DG_MUNKAREND || '|' || DG_JSORSZADATSZ || '|' || DG_ALAPBER || '|' || DG_NAPIATL || "
+                     "'|' || DG_NYITMOD || '|' || DG_MUNKAKOR || '|' || DG_EHOLEV || '|' || DG_SZHA FROM Dolgozo_001"),
+              "00000000012|8.0|40.0|15.0|1|1|0.0|0.0|M|Könyvelő|I|N");
+    EXPECT_EQ(rows("DolgRegi_001"), 0);  // adding never keeps a version
+}
+
+TEST_F(EmployeeWindow, FieldRulesOnLeavingAField) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    auto& f = open<TTorzskezDolgozoForm>();
+    key(Qt::Key_F12);
+    enter("DG_NAPIKOTORA", "6");
+    EXPECT_EQ(edit("DG_HETIKOTORA")->valueText(), "30");
+    enter("DG_ALKMIN", "6");
+    EXPECT_EQ(edit("DG_NAPIKOTORA")->valueText(), "0");
+    EXPECT_EQ(edit("DG_HETIKOTORA")->valueText(), "0");
+    EXPECT_EQ(f.nameLabel("DG_ALKMIN")->text(), "Megbízásos");
+    prompts.clear();
+    enter("DG_BERFORM", "9");
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Ez a kód nem létezik!"});
+    EXPECT_EQ(edit("DG_BERFORM")->valueText().trimmed(), "");
+    prompts.clear();
+    enter("DG_MHKOD", "999999");
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Munkahely nem létezik!"});
+    prompts.clear();
+    enter("DG_KILEPDAT", "2018.01.01");
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Csak adott évi és az adott évet követő dátum adható meg!"});
+    EXPECT_EQ(edit("DG_KILEPDAT")->valueText(), "2018.01.01");
+    prompts.clear();
+    enter("DG_KILEPDAT", "2031.01.01");
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{"Ellenőrizze le helyesen írta-e be a dátumot!",
+                                                    "Csak adott évi és az adott évet követő dátum adható meg!"}));
+    prompts.clear();
+    enter("DG_KILEPDAT", "2017.12.31");
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    enter("DG_PKEZDOKEZD", "2016.03.15");
+    EXPECT_EQ(edit("DG_PKEZDOVALT")->valueText(), "2018.03.15");
+    EXPECT_EQ(edit("DG_PKEZDOVEG")->valueText(), "2019.03.14");
+    enter("DG_ELSOHAZASOSSZ", "33336");
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"0 és 33335 közötti érték adható meg!"});
+    prompts.clear();
+    enter("DG_GYERMSZAM", "1");
+    EXPECT_EQ(edit("DG_CSALKEDV")->valueText(), "10000");
+    EXPECT_EQ(edit("DG_CSALKEDVSZAM")->valueText(), "10000");
+    // Ticking "Nyugdíjas" opens the pension number; unticking clears and closes it.
+    auto* pensioner = qobject_cast<QCheckBox*>(f.control("DG_NYUGDIJAS"));
+    f.pages()->setCurrentIndex(0);
+    EXPECT_FALSE(f.control("DG_NYUGTORZSSZ")->isEnabled());
+    pensioner->click();
+    EXPECT_TRUE(f.control("DG_NYUGTORZSSZ")->isEnabled());
+    enter("DG_NYUGTORZSSZ", "1234567890");
+    pensioner->click();
+    EXPECT_FALSE(f.control("DG_NYUGTORZSSZ")->isEnabled());
+    EXPECT_EQ(edit("DG_NYUGTORZSSZ")->valueText().trimmed(), "");
+    key(Qt::Key_Escape);
+}
+
+TEST_F(EmployeeWindow, BirthDateSetsHolidayOnlyWhileAdding) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    db->exec("UPDATE Dolgozo_001 SET DG_EVISZAB = 20, DG_ELOSZAB = 3, DG_POTSZAB = 2, DG_SZABKER = 25");
+    auto& f = open<TTorzskezDolgozoForm>();
+    key(Qt::Key_F12);
+    enter("DG_SZULDAT", "1980.05.01");
+    EXPECT_EQ(edit("DG_EVISZAB")->valueText(), "20");
+    key(Qt::Key_Escape);
+    key(Qt::Key_Insert);
+    enter("DG_ELOSZAB", "3");
+    enter("DG_SZULDAT", "1980.05.01");
+    EXPECT_EQ(edit("DG_EVISZAB")->valueText(), "25");
+    EXPECT_EQ(edit("DG_SZABKER")->valueText(), "28");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
+}
+
+TEST_F(EmployeeWindow, ChangedStartDateWritesAHistoryRow) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    auto& f = open<TTorzskezDolgozoForm>();
+    renameFromJuly();
+    EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
+    EXPECT_EQ(stored("SELECT DG_SORSZAM || '|' || DG_NEV || '|' || DG_ERVENYKEZD || '|' || DG_ERVENYVEG FROM "
+                     "DolgRegi_001"),
+              "1|Kiss Anna|2016-01-01|2016-06-30");
+    EXPECT_EQ(stored("SELECT DG_NEV || '|' || DG_ERVENYKEZD FROM Dolgozo_001"), "Nagy Anna|2016-07-01");
+}
+
+TEST_F(EmployeeWindow, FailedHistoryRowKeepsTheWindowEditing) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    db->exec("CREATE TRIGGER refuse BEFORE INSERT ON DolgRegi_001 BEGIN SELECT RAISE(ABORT, 'tele'); END");
+    auto& f = open<TTorzskezDolgozoForm>();
+    renameFromJuly();
+    ASSERT_FALSE(prompts.messageTexts().isEmpty());
+    EXPECT_TRUE(prompts.messageTexts().last().startsWith("HIBA történt a RÉGI adatok elmentésekor! \n"));
+    EXPECT_EQ(f.EditMode(), MasterDataForm::Modifying);
+    EXPECT_EQ(edit("DG_NEV")->text(), "Nagy Anna");
+    EXPECT_EQ(stored("SELECT DG_NEV FROM Dolgozo_001"), "Kiss Anna");
+    key(Qt::Key_Escape);
+}
+
+TEST_F(EmployeeWindow, EmployeeWithPayrollRowsIsNotDeleted) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    db->exec("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP) VALUES ('00000000012', 1)");
+    open<TTorzskezDolgozoForm>();
+    key(Qt::Key_Delete);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{TTorzskezDolgozoForm::InPayrollText()});
+    EXPECT_EQ(rows("Dolgozo_001"), 1);
+}
+
+TEST_F(EmployeeWindow, DeleteAsksWhetherDependantsAndHistoryGoToo) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    employee("00000000013", "Szabó Béla");
+    for (const char* who : {"00000000012", "00000000013"}) {
+        db->exec("INSERT INTO RJogcim_001 (RJ_DGTORZSSZAM, RJ_JCKOD, RJ_SORSZAM, RJ_DGNEV) VALUES (?, '100', 1, 'x')",
+                 {QString::fromLatin1(who)});
+        db->exec("INSERT INTO Hozzatartozo_001 (HT_DGTORZSSZAM, HT_NEV) VALUES (?, 'Gyerek')",
+                 {QString::fromLatin1(who)});
+        db->exec("INSERT INTO DolgRegi_001 (DG_SORSZAM, DG_TORZSSZAM) VALUES (?, ?)",
+                 {QString::fromLatin1(who).right(1).toInt(), QString::fromLatin1(who)});
+    }
+    auto& f = open<TTorzskezDolgozoForm>();
+    // First employee: keep the dependants and history (as before).
+    prompts.answerMessage(MbYes);
+    prompts.answerMessage(MbNo);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{"Valóban törölni szeretné a rekordot?",
+                                                    TTorzskezDolgozoForm::DeleteRelatedQuestion()}));
+    EXPECT_EQ(stored("SELECT group_concat(RJ_DGTORZSSZAM) FROM RJogcim_001"), "00000000013");
+    EXPECT_EQ(rows("Hozzatartozo_001"), 2);
+    EXPECT_EQ(rows("DolgRegi_001"), 2);
+    EXPECT_EQ(edit("DG_TORZSSZAM")->valueText(), "00000000013");
+    // The second: everything of his goes.
+    prompts.answerMessage(MbYes);
+    prompts.answerMessage(MbYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(stored("SELECT group_concat(HT_DGTORZSSZAM) FROM Hozzatartozo_001"), "00000000012");
+    EXPECT_EQ(stored("SELECT group_concat(DG_TORZSSZAM) FROM DolgRegi_001"), "00000000012");
+    EXPECT_EQ(rows("Dolgozo_001"), 0);
+    EXPECT_FALSE(f.button(6)->isEnabled());
+    EXPECT_FALSE(f.button(7)->isEnabled());
+}
+
+TEST_F(EmployeeWindow, DependantsOfTheCurrentEmployeeOnly) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    employee("00000000013", "Szabó Béla");
+    db->exec("INSERT INTO Hozzatartozo_001 (HT_DGTORZSSZAM, HT_KAPCSOLAT, HT_NEV) VALUES ('00000000013', '1', 'Béla "
+             "fia')");
+    auto& f = open<TTorzskezDolgozoForm>();
+    ASSERT_EQ(edit("DG_TORZSSZAM")->valueText(), "00000000012");
+    int shownBefore = -1, shownAfter = -1;
+    QString top;
+    bool saveWhileEmpty = true;
+    test::WhenModal<TTorzskezDolgozoHozzatartozoForm>([&](TTorzskezDolgozoHozzatartozoForm* d) {
+        test::Activate(d);
+        Table& t = dm->TableHozzatartozo;
+        shownBefore = t.recordCount();
+        top = d->employeeNumber()->text() + "|" + d->employeeName()->text();
+        key(Qt::Key_Insert);
+        EXPECT_EQ(d->EditMode(), MasterDataForm::Adding);
+        saveWhileEmpty = d->button(11)->isEnabled();
+        auto* rel = static_cast<ValueLineEdit*>(d->control("HT_KAPCSOLAT"));
+        rel->setFocus();
+        test::TypeText(rel, "1");
+        auto* name = static_cast<ValueLineEdit*>(d->control("HT_NEV"));
+        name->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(d->nameLabel("HT_KAPCSOLAT")->text(), "Gyermek");
+        test::TypeText(name, "Anna lánya");
+        EXPECT_TRUE(d->button(11)->isEnabled());
+        prompts.answerMessage(MbYes);
+        d->button(11)->click();
+        shownAfter = t.recordCount();
+        d->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/TorzskezDolgozoHozzatartozoForm.png"));
+        prompts.answerMessage(MbYes);
+        d->button(10)->click();
+    });
+    f.extraButton(19)->click();
+    EXPECT_EQ(top, "00000000012|Kiss Anna");
+    EXPECT_EQ(shownBefore, 0);
+    EXPECT_FALSE(saveWhileEmpty);
+    EXPECT_EQ(shownAfter, 1);
+    EXPECT_EQ(stored("SELECT HT_DGTORZSSZAM FROM Hozzatartozo_001 WHERE HT_NEV = 'Anna lánya'"), "00000000012");
+    // After the window the dependants table is closed and carries no filter.
+    EXPECT_FALSE(dm->TableHozzatartozo.active());
+    EXPECT_FALSE(dm->TableHozzatartozo.filtered());
+}
+
+TEST_F(EmployeeWindow, DependantBirthDateBoundIsStricterThanTheEmployees) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    auto& f = open<TTorzskezDolgozoForm>();
+    QStringList messages;
+    test::WhenModal<TTorzskezDolgozoHozzatartozoForm>([&](TTorzskezDolgozoHozzatartozoForm* d) {
+        test::Activate(d);
+        key(Qt::Key_Insert);
+        auto* birth = static_cast<ValueLineEdit*>(d->control("HT_SZULDAT"));
+        birth->setFocus();
+        birth->selectAll();
+        test::TypeText(birth, "2021.01.01");
+        QTest::keyClick(birth, Qt::Key_Tab);
+        QApplication::processEvents();
+        messages = prompts.messageTexts();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        prompts.answerMessage(MbYes);
+        d->button(10)->click();
+    });
+    f.extraButton(19)->click();
+    EXPECT_EQ(messages, QStringList{"Ellenőrizze le helyesen írta-e be a dátumot!"});
+}
+
+TEST_F(EmployeeWindow, PrintButtonsOpenTheRegisteredWindowsOnTheShownEmployee) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    employee("00000000013", "Szabó Béla");
+    QStringList seen;
+    auto& registry = WindowRegistry::instance();
+    for (const QString& name : {TTorzskezDolgozoForm::RegistrationWindowName(),
+                                TTorzskezDolgozoForm::LabourRegisterWindowName()})
+        registry.add(name, [&, name] {
+            seen << name + "|" + dm->TableDolgozo.fieldByName("DG_TORZSSZAM").asString() + "|" +
+                        (dm->TableCegek.active() && !dm->TableCegek.canModify() ? "cégek nyitva" : "cégek zárva");
+        });
+    auto& f = open<TTorzskezDolgozoForm>();
+    key(Qt::Key_End);
+    f.extraButton(13)->click();
+    f.BitBtn15Click();
+    EXPECT_EQ(seen, (QStringList{"TList_NyilvTartVetQRForm|00000000013|cégek nyitva",
+                                 "TList_EgysMunkugyNyilvQRForm|00000000013|cégek nyitva"}));
+    EXPECT_FALSE(dm->TableCegek.active());
+    EXPECT_TRUE(f.extraButton(13)->isEnabled());
+    registry.remove(TTorzskezDolgozoForm::RegistrationWindowName());
+    registry.remove(TTorzskezDolgozoForm::LabourRegisterWindowName());
+}
+
+TEST_F(EmployeeWindow, PayrollAndHistoryViewsShowOnlyTheShownEmployee) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    employee("00000000013", "Szabó Béla");
+    // A number that would break a pasted condition reaches the query as a value only.
+    employee("1' OR '1'='1", "Furcsa");
+    db->exec("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP) VALUES ('00000000013', 1)");
+    db->exec("INSERT INTO DolgRegi_001 (DG_SORSZAM, DG_TORZSSZAM) VALUES (1, '00000000013')");
+    auto& f = open<TTorzskezDolgozoForm>();
+    auto rowsShown = [&](auto run) {
+        int n = -1, columns = -1;
+        test::WhenModal<TfrmVindraSearch>([&](TfrmVindraSearch* d) {
+            n = d->query().recordCount();
+            columns = d->query().fieldCount();
+        });
+        run();
+        return std::pair{n, columns};
+    };
+    EXPECT_EQ(rowsShown([&] { f.BitBtn12Click(); }).first, 0);     // 00000000012 has no payroll rows
+    f.BitBtnClick(2);
+    ASSERT_EQ(edit("DG_TORZSSZAM")->valueText(), "00000000013");
+    EXPECT_EQ(rowsShown([&] { f.BitBtn12Click(); }).first, 1);
+    const auto history = rowsShown([&] { f.BitBtn16Click(); });
+    EXPECT_EQ(history.first, 1);
+    EXPECT_GE(history.second, 147);
+    EXPECT_EQ(rowsShown([&] { key(Qt::Key_F3); }).first, 3);
+    EXPECT_EQ(rowsShown([&] { key(Qt::Key_F4); }).first, 1);
+    EXPECT_EQ(edit("DG_TORZSSZAM")->valueText(), "00000000013");  // the views leave the employee shown
+    f.BitBtnClick(4);
+    ASSERT_EQ(edit("DG_NEV")->text(), "Furcsa");
+    EXPECT_EQ(rowsShown([&] { f.BitBtn12Click(); }).first, 0);
+    EXPECT_EQ(rowsShown([&] { f.BitBtn16Click(); }).first, 0);
+}
+
+}  // namespace
+}  // namespace dv
