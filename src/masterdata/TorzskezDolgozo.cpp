@@ -17,7 +17,7 @@
 #include "core/Paths.h"
 #include "masterdata/MasterDataHelpers.h"
 #include "masterdata/TorzskezDolgozoHozzatartozo.h"
-#include "masterdata/ValueSets.h"
+#include "core/ValueSets.h"
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
 #include "pickers/VindraSearch.h"

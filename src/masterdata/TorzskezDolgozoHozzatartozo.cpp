@@ -12,7 +12,7 @@
 
 #include "core/DataModule1.h"
 #include "masterdata/MasterDataHelpers.h"
-#include "masterdata/ValueSets.h"
+#include "core/ValueSets.h"
 #include "pickers/VindraSearch.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
