@@ -224,7 +224,6 @@ TTorzskezJogcimForm::TTorzskezJogcimForm(TDM1& dm, QWidget* owner) : MasterDataF
         ValueLineEdit* e = coded_.value(QString::fromLatin1(c.field));
         e->setToolTip(QString::fromLatin1(c.valueSet));  // the value set, as the field's hint
         if (c.f2) setCodeField(e);
-        e->installEventFilter(this);
         connect(e, &QLineEdit::editingFinished, this, [this, e] { DBEditExit(e); });
     }
     connect(code_, &QLineEdit::editingFinished, this, [this] { DBEdit1Exit(); });
@@ -385,9 +384,15 @@ bool TTorzskezJogcimForm::pickList(QWidget* field) {
     return true;
 }
 
+// The window's filter sees every event of the application (the form kit installs it so), clicks on
+// the coded fields included.
 bool TTorzskezJogcimForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease)
-        if (auto* e = qobject_cast<ValueLineEdit*>(watched); e && coded_.values().contains(e)) DBEditClick(e);
+    // One click opens one pick list, however many times the event passes the filter.
+    if (event->type() == QEvent::MouseButtonRelease && event != lastClick_)
+        if (auto* e = qobject_cast<ValueLineEdit*>(watched); e && coded_.values().contains(e)) {
+            lastClick_ = event;
+            DBEditClick(e);
+        }
     return MasterDataForm::eventFilter(watched, event);
 }
 

@@ -64,6 +64,7 @@ private:
     QMap<QString, ValueLineEdit*> coded_;  // field -> edit of the value-set coded fields
     QMap<QString, QLabel*> names_;         // field -> its name label
     bool checkingExit_ = false;
+    const QEvent* lastClick_ = nullptr;
 };
 
 }  // namespace dv

@@ -102,6 +102,8 @@ TTorzskezRJogcimForm::TTorzskezRJogcimForm(TDM1& dm, QWidget* owner) : MasterDat
     for (ValueLineEdit* e : {employee_, element_}) {
         setCodeField(e);
         connect(e, &QLineEdit::editingFinished, this, [this, e] { DBEditExit(e); });
+        // The names beside the codes follow what is typed.
+        connect(e, &QLineEdit::textChanged, this, [this] { Frissit(); });
     }
     setRequiredFields({employee_, element_, sequence, amount, percent});
     setKeyFields({employee_});

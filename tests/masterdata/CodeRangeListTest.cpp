@@ -88,13 +88,26 @@ TEST_F(CodeRangeLists, EmptyRangePrintsOnePageWithItsHeader) {
 TEST_F(CodeRangeLists, EveryMemberPrintsItsRows) {
     db->exec(QStringLiteral("INSERT INTO KifHely_001 (KH_KOD, KH_NEV) VALUES ('200', 'Telephely'), ('100', 'Központ')"));
     db->exec(QStringLiteral("DELETE FROM Jogcim_001 WHERE JC_KOD NOT IN ('100', '102F', '300')"));
-    db->exec(QStringLiteral(
-        "INSERT INTO Dolgozo_001 (DG_TORZSSZAM, DG_NEV, DG_BELEPDAT, DG_ADOAZ, DG_TAJSZ, DG_MHKOD, DG_BERFORM, "
-        "DG_ALKMIN, DG_ALAPBER, DG_SZULDAT, DG_KILEPDAT) VALUES "
-        "('00000000002', 'Nagy Béla', '2015-02-01', '8222222222', '111222333', '000010', '1', '1', 250000, "
-        "'1980-05-06', NULL), "
-        "('00000000001', 'Kiss Anna', '2016-01-04', '8111111111', NULL, '000020', '2', '1', 1200, '1990-01-02', "
-        "'2016-06-30')"));
+    auto person = [this](const char* number, const char* name, const char* entry, const char* taxId,
+                         QVariant insurance, const char* workplace, const char* form, double pay, const char* birth,
+                         QVariant leave) {
+        insertRow(QStringLiteral("Dolgozo_001"),
+                  {{QStringLiteral("DG_TORZSSZAM"), QString::fromUtf8(number)},
+                   {QStringLiteral("DG_NEV"), QString::fromUtf8(name)},
+                   {QStringLiteral("DG_BELEPDAT"), QString::fromUtf8(entry)},
+                   {QStringLiteral("DG_ADOAZ"), QString::fromUtf8(taxId)},
+                   {QStringLiteral("DG_TAJSZ"), insurance},
+                   {QStringLiteral("DG_MHKOD"), QString::fromUtf8(workplace)},
+                   {QStringLiteral("DG_BERFORM"), QString::fromUtf8(form)},
+                   {QStringLiteral("DG_ALKMIN"), QStringLiteral("1")},
+                   {QStringLiteral("DG_ALAPBER"), pay},
+                   {QStringLiteral("DG_SZULDAT"), QString::fromUtf8(birth)},
+                   {QStringLiteral("DG_KILEPDAT"), leave}});
+    };
+    person("00000000002", "Nagy Béla", "2015-02-01", "8222222222", QStringLiteral("111222333"), "000010", "1",
+           250000, "1980-05-06", QVariant());
+    person("00000000001", "Kiss Anna", "2016-01-04", "8111111111", QVariant(), "000020", "2", 1200, "1990-01-02",
+           QStringLiteral("2016-06-30"));
     struct Case {
         CodeRangeKind kind;
         const char* from;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -35,10 +36,8 @@ protected:
                  {QString::fromUtf8(code), QString::fromUtf8(name)});
     }
     void employee(const char* number, const char* name) {
-        db->exec(QStringLiteral("INSERT INTO Dolgozo_001 (DG_TORZSSZAM, DG_NEV, DG_BELEPDAT, DG_ADOAZ, DG_MHKOD, "
-                                "DG_BERFORM, DG_ALKMIN, DG_ALAPBER) VALUES (?, ?, '2016-01-01', '8123456789', "
-                                "'10', '1', '1', 200000)"),
-                 {QString::fromUtf8(number), QString::fromUtf8(name)});
+        insertRow(QStringLiteral("Dolgozo_001"), {{QStringLiteral("DG_TORZSSZAM"), QString::fromUtf8(number)},
+                                                  {QStringLiteral("DG_NEV"), QString::fromUtf8(name)}});
     }
     void recurring(const char* number, const char* code, int sequence) {
         db->exec(QStringLiteral("INSERT INTO RJogcim_001 (RJ_DGTORZSSZAM, RJ_JCKOD, RJ_SORSZAM, RJ_DGNEV) "
@@ -132,6 +131,7 @@ TEST_F(PayElementWindows, NewElementGetsNoFlagsAndContributionCodeAndIsSavedWhen
 }
 
 TEST_F(PayElementWindows, CodedFieldsAreCheckedAndPicked) {
+    db->exec(QStringLiteral("DELETE FROM Ertekkeszlet_001 WHERE EK_TIPUS = 'Q'"));
     db->exec(QStringLiteral("INSERT INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNEV) VALUES "
                             "('Q', 'A', 'Első oszlop'), ('Q', 'B', 'Második oszlop')"));
     auto& f = open<TTorzskezJogcimForm>();
@@ -155,7 +155,10 @@ TEST_F(PayElementWindows, CodedFieldsAreCheckedAndPicked) {
         QTest::keyClick(rows, Qt::Key_Down);
         QTest::keyClick(rows, Qt::Key_Return);
     });
-    QTest::mouseClick(column, Qt::LeftButton);
+    // The release alone: a whole click would let the answer run before the pick list is up.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), column->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(column, &release);
     EXPECT_EQ(column->valueText(), QStringLiteral("B"));
     EXPECT_EQ(f.nameLabel(QStringLiteral("JC_HAVIBEVOSZL"))->text(), QStringLiteral("Második oszlop"));
 }
@@ -268,6 +271,7 @@ TEST_F(PayElementWindows, RecurringRowChecksEmployeeElementAndDates) {
     key(Qt::Key_Return);
     EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Ilyen kód nem létezik!")});
     typeInto(f.edit(QStringLiteral("RJ_JCKOD")), QStringLiteral("120"));
+    key(Qt::Key_Return);
     EXPECT_EQ(f.elementName()->text(), QStringLiteral("Prémium"));
 
     struct Case {
@@ -283,7 +287,8 @@ TEST_F(PayElementWindows, RecurringRowChecksEmployeeElementAndDates) {
         prompts.clear();
         end->setFocus();
         end->setValueText(QString());
-        test::TypeText(end, QString::fromLatin1(c.date).remove(QLatin1Char('.')));
+        end->setCursorPosition(0);
+        QTest::keyClicks(end, QString::fromLatin1(c.date).remove(QLatin1Char('.')));
         f.findChild<QWidget*>(QStringLiteral("RJ_KEZD"))->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(prompts.messageTexts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{})
