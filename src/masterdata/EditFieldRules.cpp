@@ -1,10 +1,12 @@
 #include "masterdata/EditFieldRules.h"
 
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
 
 #include "core/DataModule1.h"
 #include "pickers/Kivalaszt.h"
 #include "platform/base/Dates.h"
+#include "platform/db/DataSet.h"
 #include "platform/ui/FieldBinding.h"
 
 namespace dv {
@@ -13,6 +15,19 @@ void LimitToNumber(ValueLineEdit* edit, int digits, bool decimals) {
     edit->setMaxLength(digits);
     const QString pattern = decimals ? QStringLiteral("\\d+([.,]\\d*)?") : QStringLiteral("\\d+");
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+}
+
+void SetPagesEditable(QTabWidget* pages, bool editable) {
+    for (int i = 0; i < pages->count(); ++i) pages->widget(i)->setEnabled(editable);
+    pages->setCurrentIndex(0);
+}
+
+void TrimFields(DataSet& dataSet, const QStringList& fields) {
+    for (const QString& name : fields) {
+        Field& field = dataSet.fieldByName(name);
+        const QString trimmed = field.asString().trimmed();
+        if (trimmed != field.asString()) field.setAsString(trimmed);
+    }
 }
 
 void DateFieldBinding::setText(const QString& text) {

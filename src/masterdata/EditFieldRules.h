@@ -6,12 +6,21 @@
 
 #include "masterdata/DataFieldBinding.h"
 
+class QTabWidget;
 class QWidget;
 
 namespace dv {
 
 class TDM1;
+class DataSet;
 class ValueLineEdit;
+
+// The pages of a window that edits on pages: reachable only while a record is edited; either way the
+// first page is shown.
+void SetPagesEditable(QTabWidget* pages, bool editable);
+// Codes typed into masked fields are kept without the mask's blanks, so they compare equal to the codes
+// they name (and an untouched field stays empty).
+void TrimFields(DataSet& dataSet, const QStringList& fields);
 
 // A number field of at most `digits` characters: digits with one decimal mark when decimals are
 // allowed, so every text it holds is a number its field takes.

@@ -300,25 +300,17 @@ void TTorzskezJogcimForm::newRecordDefaults() {
 }
 
 void TTorzskezJogcimForm::editingStarted() {
-    for (int i = 0; i < pages_->count(); ++i) pages_->widget(i)->setEnabled(true);
-    pages_->setCurrentIndex(0);
+    SetPagesEditable(pages_, true);
 }
 
 void TTorzskezJogcimForm::browsingStarted() {
-    for (int i = 0; i < pages_->count(); ++i) pages_->widget(i)->setEnabled(false);
-    pages_->setCurrentIndex(0);
+    SetPagesEditable(pages_, false);
     if (!WindowRegistry::instance().has(ListWindowName())) button(8)->setEnabled(false);
 }
 
 void TTorzskezJogcimForm::beforePost() {
     Frissit();
-    // The masks leave a blank for each empty position; the codes are kept without them, so they compare
-    // equal to the value sets' codes (and an untouched field stays empty).
-    for (auto it = coded_.cbegin(); it != coded_.cend(); ++it) {
-        Field& f = dm_.TableJogcim.fieldByName(it.key());
-        const QString trimmed = f.asString().trimmed();
-        if (trimmed != f.asString()) f.setAsString(trimmed);
-    }
+    TrimFields(dm_.TableJogcim, coded_.keys());
     DefaultContributionCode();
 }
 

@@ -179,22 +179,15 @@ void TTorzskezRJogcimForm::newRecordDefaults() {
 }
 
 void TTorzskezRJogcimForm::editingStarted() {
-    for (int i = 0; i < pages_->count(); ++i) pages_->widget(i)->setEnabled(true);
-    pages_->setCurrentIndex(0);
+    SetPagesEditable(pages_, true);
 }
 
 void TTorzskezRJogcimForm::browsingStarted() {
-    for (int i = 0; i < pages_->count(); ++i) pages_->widget(i)->setEnabled(false);
-    pages_->setCurrentIndex(0);
+    SetPagesEditable(pages_, false);
 }
 
 void TTorzskezRJogcimForm::beforePost() {
-    // The codes are kept without the mask's blanks, so the payroll finds its element and job number.
-    for (const char* f : {"RJ_JCKOD", "RJ_MUNKSZAM", "RJ_GYUJTO"}) {
-        Field& field = dm_.TableRJogcim.fieldByName(QString::fromLatin1(f));
-        const QString trimmed = field.asString().trimmed();
-        if (trimmed != field.asString()) field.setAsString(trimmed);
-    }
+    TrimFields(dm_.TableRJogcim, {QStringLiteral("RJ_JCKOD"), QStringLiteral("RJ_MUNKSZAM"), QStringLiteral("RJ_GYUJTO")});
     Frissit();
     // The name is taken when the row is added; a later change of the employee's name leaves it.
     if (EditMode() == Adding)
