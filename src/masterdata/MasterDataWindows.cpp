@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "masterdata/List_Torzs.h"
 #include "masterdata/NyugPMod.h"
 #include "masterdata/SzervizErtekkeszlet.h"
 #include "masterdata/SzervizNaptar.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "masterdata/TorzskezKifhely.h"
+#include "masterdata/TorzskezJogcim.h"
 #include "masterdata/TorzskezMhely.h"
+#include "masterdata/TorzskezRJogcim.h"
 #include "masterdata/UtalMod.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -38,6 +41,12 @@ void RegisterMasterDataWindows(TDM1& dm) {
     registry.add(QStringLiteral("TUtalModForm"), [&dm] { OpenOver<TUtalModForm>(dm); });
     registry.add(QStringLiteral("TNyugPModForm"), [&dm] { OpenOver<TNyugPModForm>(dm); });
     registry.add(QStringLiteral("TTorzskezDolgozoForm"), [&dm] { OpenOver<TTorzskezDolgozoForm>(dm); });
+    registry.add(QStringLiteral("TTorzskezJogcimForm"), [&dm] { OpenOver<TTorzskezJogcimForm>(dm); });
+    registry.add(QStringLiteral("TTorzskezRJogcimForm"), [&dm] { OpenOver<TTorzskezRJogcimForm>(dm); });
+    registry.add(QStringLiteral("TList_TorzsKifhelyForm"), [&dm] { OpenOver<TList_TorzsKifhelyForm>(dm); });
+    registry.add(QStringLiteral("TList_TorzsMhelyForm"), [&dm] { OpenOver<TList_TorzsMhelyForm>(dm); });
+    registry.add(QStringLiteral("TList_TorzsJogcimForm"), [&dm] { OpenOver<TList_TorzsJogcimForm>(dm); });
+    registry.add(QStringLiteral("TList_TorzsDolgozoForm"), [&dm] { OpenOver<TList_TorzsDolgozoForm>(dm); });
 }
 
 }  // namespace dv

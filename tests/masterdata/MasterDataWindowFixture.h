@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <map>
 
 #include "CompanyFixture.h"
 #include "UiTestSupport.h"
@@ -52,6 +53,31 @@ protected:
     QString scalar(const QString& sql) {
         auto st = db->prepare(sql);
         return st.step() ? st.value(0).toString() : QStringLiteral("<none>");
+    }
+    // A row with the given values; every other required column gets a plain value of its type.
+    void insertRow(const QString& table, const std::map<QString, QVariant>& values) {
+        QStringList names, marks;
+        std::vector<QVariant> bound;
+        auto info = db->prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?)"));
+        info.bind(1, table);
+        while (info.step()) {
+            const QString name = info.value(0).toString();
+            QVariant v;
+            if (values.count(name))
+                v = values.at(name);
+            else if (info.int64(2) == 0)
+                continue;
+            else if (info.value(1).toString().contains(QLatin1String("DATE"), Qt::CaseInsensitive))
+                v = QStringLiteral("2016-01-01");
+            else if (info.value(1).toString().contains(QLatin1String("CHAR"), Qt::CaseInsensitive))
+                v = QStringLiteral("N");
+            else
+                v = 0;
+            names << name;
+            marks << QStringLiteral("?");
+            bound.push_back(v);
+        }
+        db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')), bound);
     }
     // A screenshot for looking at, under the build folder's screenshots/.
     void shoot(const QString& name) {

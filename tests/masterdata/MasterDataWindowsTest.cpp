@@ -25,31 +25,6 @@ namespace {
 
 class Windows : public test::MasterDataWindowTest {
 protected:
-    // A row with the given values; every other required column gets a plain value of its type.
-    void insertRow(const QString& table, const std::map<QString, QVariant>& values) {
-        QStringList names, marks;
-        std::vector<QVariant> bound;
-        auto info = db->prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?)"));
-        info.bind(1, table);
-        while (info.step()) {
-            const QString name = info.value(0).toString();
-            QVariant v;
-            if (values.count(name))
-                v = values.at(name);
-            else if (info.int64(2) == 0)
-                continue;
-            else if (info.value(1).toString().contains(QLatin1String("DATE"), Qt::CaseInsensitive))
-                v = QStringLiteral("2016-01-01");
-            else if (info.value(1).toString().contains(QLatin1String("CHAR"), Qt::CaseInsensitive))
-                v = QStringLiteral("N");
-            else
-                v = 0;
-            names << name;
-            marks << QStringLiteral("?");
-            bound.push_back(v);
-        }
-        db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')), bound);
-    }
     void place(const char* code, const char* name) {
         db->exec(QStringLiteral("INSERT INTO KifHely_001 (KH_KOD, KH_NEV) VALUES (?, ?)"),
                  {QString::fromUtf8(code), QString::fromUtf8(name)});

@@ -1,0 +1,70 @@
+#pragma once
+// "Törzskezelés/Jogcím": the company's pay elements, one at a time, on five pages that can be looked
+// at while browsing and filled in while adding or modifying. The coded fields take a code of their
+// value set (F2 or a click picks one, an unknown code is refused on leaving the field, its name
+// stands beside it); a new element starts with every flag "N" and contribution code "00". An element
+// that a payroll row names cannot be deleted; deleting one takes its recurring rows along.
+
+#include <QMap>
+
+#include "masterdata/MasterDataForm.h"
+
+class QLabel;
+class QTabWidget;
+
+namespace dv {
+
+class TDM1;
+
+class TTorzskezJogcimForm : public MasterDataForm {
+    Q_OBJECT
+public:
+    explicit TTorzskezJogcimForm(TDM1& dm, QWidget* owner = nullptr);
+    ~TTorzskezJogcimForm() override;
+
+    void TableNyitZar(int mode);
+    void Frissit() override;
+    void LabelTorol();
+    // A click on a coded field, and leaving it.
+    void DBEditClick(ValueLineEdit* field);
+    void DBEditExit(ValueLineEdit* field);
+    // The code rule of JC_KOD, on leaving it.
+    void DBEdit1Exit();
+
+    ValueLineEdit* edit(const QString& field) const;
+    QCheckBox* flag(const QString& field) const;
+    QLabel* nameLabel(const QString& field) const;
+    QTabWidget* pages() const { return pages_; }
+
+    // The flag fields: every check box of the window, the hidden ones included.
+    static QStringList FlagFields();
+    static QString ListWindowName() { return QStringLiteral("TList_TorzsJogcimForm"); }
+
+protected:
+    void newRecordDefaults() override;
+    void editingStarted() override;
+    void browsingStarted() override;
+    void beforePost() override;
+    void deleteRecord() override;
+    void browsePickList() override;
+    void listButton() override;
+    bool listEnabledWhenEmpty() const override { return true; }
+    void enterJump(QWidget* field, int tag) override;
+    bool pickList(QWidget* field) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString valueSetOf(QWidget* field) const;
+    void pickCode(ValueLineEdit* field);
+    void DefaultContributionCode();
+
+    TDM1& dm_;
+    QTabWidget* pages_ = nullptr;
+    ValueLineEdit* code_ = nullptr;
+    QMap<QString, ValueLineEdit*> coded_;  // field -> edit of the value-set coded fields
+    QMap<QString, QLabel*> names_;         // field -> its name label
+    bool checkingExit_ = false;
+    const QEvent* lastClick_ = nullptr;
+};
+
+}  // namespace dv
