@@ -81,6 +81,7 @@ TEST_F(TorzslapTest, EverySheetShowsTheEmployeesFieldsInTheirPrintedForm) {
     EXPECT_EQ(below(p, "Budapest"), "Fő utca 12 B 2 5");
     EXPECT_EQ(below(p, "Fő utca 12 B 2 5"), "1011");
     expectNothingClipped(p);
+    savePdf(pages, "List_TorzslapQRForm_one");
 }
 
 TEST_F(TorzslapTest, PageHeaderOnEverySheetWithPageNumberUserCompanyTitleAndDate) {
