@@ -14,12 +14,6 @@ constexpr double kRightLabelLeft = 119, kRightLabelWidth = 28, kRightValueLeft =
 const QString kDots = QStringLiteral(".................................................");
 const QString kCodeDots = QStringLiteral(".................");
 
-ReportFont HeadingFont() {
-    ReportFont f;
-    f.bold = true;
-    return f;
-}
-
 }  // namespace
 
 TList_EgysMunkugyNyilvQRForm::TList_EgysMunkugyNyilvQRForm(TDM1& dm)
@@ -35,10 +29,7 @@ TList_EgysMunkugyNyilvQRForm::TList_EgysMunkugyNyilvQRForm(TDM1& dm)
     auto rightLabel = [&](const char* text) {
         lines.label(kRightLabelLeft, kRightLabelWidth, QString::fromUtf8(text));
     };
-    auto heading = [&](const char* text) {
-        lines.label(0, lines.width(), QString::fromUtf8(text)).font = HeadingFont();
-        lines.next();
-    };
+    auto heading = [&](const char* text) { lines.heading(QString::fromUtf8(text)); };
 
     heading("I. Munkaadóra vonatkozó adatok");
     label("Adószám/adóazonosító jel :");

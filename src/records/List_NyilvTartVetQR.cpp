@@ -9,12 +9,6 @@ namespace {
 constexpr double kPitch = 5.0;
 constexpr double kLabelWidth = 33, kValueLeft = 35;
 
-ReportFont HeadingFont() {
-    ReportFont f;
-    f.bold = true;
-    return f;
-}
-
 }  // namespace
 
 TList_NyilvTartVetQRForm::TList_NyilvTartVetQRForm(TDM1& dm)
@@ -32,8 +26,7 @@ TList_NyilvTartVetQRForm::TList_NyilvTartVetQRForm(TDM1& dm)
         lines.next();
     };
 
-    lines.label(0, lines.width(), QStringLiteral("A munkáltató :")).font = HeadingFont();
-    lines.next();
+    lines.heading(QStringLiteral("A munkáltató :"));
     field("Neve :", "CG_NEV", company());
     lines.label(0, kLabelWidth, QStringLiteral("Címe :"));
     AddAddress(lines, kValueLeft, valueWidth, company(), kCompanyAddress, QStringLiteral("CompanyStreet"));
@@ -45,8 +38,7 @@ TList_NyilvTartVetQRForm::TList_NyilvTartVetQRForm(TDM1& dm)
     lines.next(3);
     lines.rule();
 
-    lines.label(0, lines.width(), QStringLiteral("A munkavállaló :")).font = HeadingFont();
-    lines.next();
+    lines.heading(QStringLiteral("A munkavállaló :"));
     field("Törzsszáma :", "DG_TORZSSZAM", employee());
     field("Neve :", "DG_NEV", employee());
     lines.label(0, kLabelWidth, QStringLiteral("Címe :"));

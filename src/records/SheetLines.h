@@ -33,6 +33,13 @@ public:
         t.source = &rows;
         return t;
     }
+    // A group heading in bold across the page, on a line of its own.
+    Label& heading(const QString& text) {
+        Label& l = label(0, width(), text);
+        l.font.bold = true;
+        next();
+        return l;
+    }
     void next(int lines = 1) { y_ += pitch_ * lines; }
     void skip(double mm) { y_ += mm; }
     void rule() {
