@@ -15,7 +15,7 @@
 
 #include "lists/DataSetRows.h"
 #include "lists/ListPageHeader.h"
-#include "masterdata/ValueSets.h"
+#include "core/ValueSets.h"
 #include "platform/bands/Report.h"
 
 namespace dv {
