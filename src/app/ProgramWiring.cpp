@@ -5,6 +5,7 @@
 #include "core/ProgramLog.h"
 #include "masterdata/MasterDataWindows.h"
 #include "pickers/Kivalaszt.h"
+#include "records/RecordWindows.h"
 #include "report/ReportContext.h"
 
 namespace dv {
@@ -32,6 +33,7 @@ ProgramWiring::ProgramWiring()
     SetBackupWindowServices(BackupServicesOver(dataModule_));
     RegisterBackupWindows();
     RegisterMasterDataWindows(dataModule_);
+    RegisterRecordWindows(dataModule_);
     // The PDF export files reports under the open company's code.
     SetCompanyCodeSource([this] { return company_.code(); });
     SetReportProcessingYear(ProcessingYear());

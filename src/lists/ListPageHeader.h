@@ -1,0 +1,40 @@
+#pragma once
+// The page header every list and certificate prints at the top of its pages:
+//   program title            maker line                      Lapszám : n
+//   Felhasználó : <user name>
+//   ---------------------------------------------------------------------
+//   <company name>            <list title>            Dátum : <print date>
+//   ---------------------------------------------------------------------
+// A form may put its title on a line of its own above the company line. Long company names and titles
+// wrap inside their boxes, within the lines reserved for them.
+
+#include <QString>
+
+#include "platform/bands/Report.h"
+
+namespace dv {
+
+struct ListPageHeaderLayout {
+    enum class Title { BesideCompany, OwnLine } title = Title::BesideCompany;
+    int titleLines = 1;    // lines reserved for the title (and, beside it, the company name)
+    int companyLines = 1;  // lines reserved for the company name when the title has its own line
+};
+
+// What changes from run to run; the program title and the maker line are the program's own.
+struct ListPageHeaderValues {
+    QString userName;
+    QString companyName;
+    QString printDate;  // "YYYY.MM.DD"
+};
+
+// The height of one header line (mm).
+inline constexpr double kListHeaderLine = 5.0;
+
+// Puts the header's controls into the band from `top` down (mm) and returns the bottom of its closing
+// rule. The fixed texts are set here; the values are set by FillListPageHeader.
+double AddListPageHeader(Band& band, double top, const QString& title, ListPageHeaderLayout layout = {});
+
+// Sets the header's changing texts; run before the band prints, on every page.
+void FillListPageHeader(Band& band, const ListPageHeaderValues& values);
+
+}  // namespace dv

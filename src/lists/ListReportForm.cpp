@@ -1,0 +1,71 @@
+#include "lists/ListReportForm.h"
+
+#include "core/DataModule1.h"
+#include "report/Nyomtatas.h"
+#include "report/ReportContext.h"
+#include "report/Varjon.h"
+
+namespace dv {
+
+QString CurrentCompanyCode(const TDM1& dm) {
+    return dm.TableSzamfejt.tableName().mid(9, 3);
+}
+
+ListReportForm::ListReportForm(TDM1& dm, QString componentName)
+    : dm_(dm), componentName_(std::move(componentName)), company_(dm.TableCegek) {
+    QuickRep1.title = componentName_;
+    QuickRep1.beforeReport = [this] { QuickRep1BeforePrint(); };
+}
+
+ListReportForm::~ListReportForm() = default;
+
+void ListReportForm::QuickRep1BeforePrint() {
+    Table& companies = dm_.TableCegek;
+    company_.setAvailable(companies.active() &&
+                          companies.locate(QStringLiteral("CG_KOD"), CurrentCompanyCode(dm_)));
+    // The header's values do not change during a run; every page prints the same.
+    const ListPageHeaderValues values = headerValues();
+    for (Band* band : headerBands_)
+        FillListPageHeader(*band, values);
+}
+
+void ListReportForm::QuickRep1Preview() {
+    ShowReportPreview(QuickRep1, componentName_);
+}
+
+ListPageHeaderValues ListReportForm::headerValues() const {
+    ListPageHeaderValues v;
+    v.userName = valueSetSetting(QStringLiteral("02"));
+    v.companyName = company_.text(QStringLiteral("CG_NEV"));
+    v.printDate = ReportNow().date().toString(QStringLiteral("yyyy.MM.dd"));
+    return v;
+}
+
+std::optional<ValueSets> ListReportForm::valueSets() const {
+    Table& table = dm_.TableErtekkeszlet;
+    if (table.tableName().isEmpty()) return std::nullopt;
+    return ValueSets(table.database(), table.tableName());
+}
+
+QString ListReportForm::valueSetSetting(const QString& key) const {
+    const auto sets = valueSets();
+    return sets ? sets->settingText(key).value_or(QString()) : QString();
+}
+
+QString ListReportForm::valueSetName(const QString& type, const QString& code) const {
+    const auto sets = valueSets();
+    return sets ? sets->codeNameOrEmpty(type, code) : QString();
+}
+
+Band& ListReportForm::addPageHeaderBand(const QString& title, ListPageHeaderLayout layout) {
+    Band& band = QuickRep1.addBand(BandType::PageHeader, QStringLiteral("QRBand1"), 0);
+    band.height = addPageHeaderTo(band, title, layout);
+    return band;
+}
+
+double ListReportForm::addPageHeaderTo(Band& band, const QString& title, ListPageHeaderLayout layout) {
+    headerBands_.push_back(&band);
+    return AddListPageHeader(band, 0, title, layout);
+}
+
+}  // namespace dv

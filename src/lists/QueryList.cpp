@@ -1,0 +1,45 @@
+#include "lists/QueryList.h"
+
+#include "core/DataModule1.h"
+#include "pickers/PickerSupport.h"
+#include "platform/db/Query.h"
+
+namespace dv {
+
+SharedQueryUse::SharedQueryUse(Query& query) : query_(query) {
+    query_.close();
+    query_.sql().clear();
+}
+
+SharedQueryUse::~SharedQueryUse() {
+    query_.close();
+    query_.sql().clear();
+}
+
+void RunQueryList(Query& query, const ListStatement& statement, const std::function<void()>& preview) {
+    SharedQueryUse use(query);
+    query.sql() << statement.lines;
+    for (const auto& [name, value] : statement.values)
+        BindVariant(query.paramByName(name), value);
+    query.open();
+    query.first();
+    preview();
+}
+
+QueryListReport::QueryListReport(TDM1& module, QString componentName)
+    : ListReportForm(module, std::move(componentName)), rows_(module.Query1) {
+    QuickRep1.needData = [this] { return dm().Query1.active() && !dm().Query1.eof(); };
+}
+
+void QueryListReport::QuickRep1BeforePrint() {
+    if (dm().Query1.active()) dm().Query1.first();
+    ListReportForm::QuickRep1BeforePrint();
+}
+
+Band& QueryListReport::addDetailBand(const QString& name, double height) {
+    Band& detail = QuickRep1.addBand(BandType::Detail, name, height);
+    detail.afterPrint = [this](Band&, bool) { dm().Query1.next(); };
+    return detail;
+}
+
+}  // namespace dv

@@ -1,0 +1,60 @@
+#pragma once
+// Lists that print the rows of the shared query (QueryList): the print handler gives the query its
+// statement and values, opens it and previews the report; the report prints one detail band per row,
+// moving the query on after each. Values typed into the selection window reach SQL only as bound
+// parameters.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "lists/ListReportForm.h"
+
+namespace dv {
+
+class Query;
+
+struct ListStatement {
+    QStringList lines;                                 // the SQL text, line by line
+    std::vector<std::pair<QString, QVariant>> values;  // ":name" placeholders and their values
+};
+
+// The shared query is left closed and its text cleared at the end of the scope, also after an error,
+// so the next user finds it empty.
+class SharedQueryUse {
+public:
+    explicit SharedQueryUse(Query& query);
+    ~SharedQueryUse();
+    SharedQueryUse(const SharedQueryUse&) = delete;
+    SharedQueryUse& operator=(const SharedQueryUse&) = delete;
+
+private:
+    Query& query_;
+};
+
+// The print handler's frame: statement into the query, open, first row, preview; then the query is
+// closed and its text cleared whatever happened, so the next user finds it empty.
+void RunQueryList(Query& query, const ListStatement& statement, const std::function<void()>& preview);
+
+class QueryListReport : public ListReportForm {
+public:
+    // The report walks the data module's shared query.
+    QueryListReport(TDM1& dm, QString componentName);
+
+    // Rewinds the query, then the common preparation.
+    void QuickRep1BeforePrint() override;
+    // The query's current row, for the detail band's fields.
+    DataSetRows& rows() { return rows_; }
+
+protected:
+    // The detail band: printed while the query has rows; after it has printed the query moves on.
+    Band& addDetailBand(const QString& name, double height);
+
+private:
+    DataSetRows rows_;
+};
+
+}  // namespace dv

@@ -1,0 +1,12 @@
+#pragma once
+// The employee sheets in the window registry, opened from the employee window over the data module
+// they are given: the master sheet's selection window, and the two register sheets of the employee
+// current in the data module's employee handle, which preview at once.
+
+namespace dv {
+
+class TDM1;
+
+void RegisterRecordWindows(TDM1& dm);
+
+}  // namespace dv
