@@ -193,8 +193,11 @@ bool GridEditForm::canClose() {
 }
 
 void GridEditForm::FormResize() {
-    // "Kilépés" keeps its distance from the right edge.
-    if (QPushButton* exit = buttons_[10]) exit->move(buttonPanel_->width() - exit->width(), exit->y());
+    // "Kilépés" keeps to the right edge, but never over "Mégsem" on a narrow window.
+    QPushButton* exit = buttons_[10];
+    if (!exit) return;
+    const int afterCancel = buttons_[9] ? buttons_[9]->geometry().right() + 1 + DesignWidth(6) : 0;
+    exit->move(std::max(buttonPanel_->width() - exit->width(), afterCancel), exit->y());
 }
 
 void GridEditForm::resizeEvent(QResizeEvent* event) {
