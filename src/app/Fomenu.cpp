@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include "core/ProgramParameters.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -183,7 +185,7 @@ void TFomenuForm::buildPanels() {
 
     panel1_ = new QWidget(central);
     panel1_->setObjectName(QStringLiteral("Panel1"));
-    panel1_->setFixedHeight(62);
+    panel1_->setFixedHeight(DesignHeight(62));
     panel1_->setAutoFillBackground(true);
     QPalette tip = panel1_->palette();
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
@@ -197,7 +199,7 @@ void TFomenuForm::buildPanels() {
             f.setBold(true);
             l->setFont(f);
         }
-        l->setGeometry(x, y, bold ? 600 : 120, 18);
+        l->setGeometry(DesignRect(x, y, bold ? 600 : 120, 18));
         return l;
     };
     makeLabel(QStringLiteral("Label1"), QStringLiteral("Cég kódja :"), 8, 4, false);
@@ -213,6 +215,8 @@ void TFomenuForm::buildPanels() {
 
     panel3_->installEventFilter(this);
     panel4_->installEventFilter(this);
+    // The keys of the whole window pass here first: the menu keys and Enter on a large button.
+    qApp->installEventFilter(this);
 }
 
 namespace {
@@ -537,8 +541,43 @@ void TFomenuForm::endProgram() {
 }
 
 bool TFomenuForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* receiver = qobject_cast<QWidget*>(watched);
+        // A key climbs from the focus widget to its parents: act where it starts, in this window only.
+        if (receiver && receiver->window() == this &&
+            receiver == (QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(this)))
+            return menuKey(receiver, event);
+        return false;
+    }
     if ((watched == panel3_ || watched == panel4_) && event->type() == QEvent::Resize) formResize();
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TFomenuForm::menuKey(QWidget* receiver, QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (event->type() == QEvent::KeyRelease) {
+        if (key->key() != Qt::Key_Alt || !altAlone_ || key->isAutoRepeat()) return false;
+        altAlone_ = false;
+        openMenuFromKeyboard();
+        return true;
+    }
+    // Alt opens the menu only when no other key came between its press and its release (Alt+F4 does not).
+    altAlone_ = key->key() == Qt::Key_Alt && (mods == Qt::AltModifier || mods == Qt::NoModifier);
+    if (key->key() == Qt::Key_F10 && mods == Qt::NoModifier) {
+        openMenuFromKeyboard();
+        return true;
+    }
+    return PressFocusedButton(receiver, key);
+}
+
+void TFomenuForm::openMenuFromKeyboard() {
+    for (QAction* a : menuBar()->actions()) {
+        if (!a->isVisible() || !a->isEnabled() || a->isSeparator()) continue;
+        menuBar()->setFocus(Qt::ShortcutFocusReason);
+        menuBar()->setActiveAction(a);
+        return;
+    }
 }
 
 void TFomenuForm::formResize() {

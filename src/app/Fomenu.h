@@ -117,6 +117,10 @@ private:
     void refreshAll();
     Entry* entry(const QString& name);
     void formResize();
+    // F10, or Alt pressed and let go alone: the first menu opens, as on the platform the users come from.
+    bool menuKey(QWidget* receiver, QEvent* event);
+    void openMenuFromKeyboard();
+    bool altAlone_ = false;
 
     // StartupHost
     void enterReducedMode() override { EnterReducedMode(); }

@@ -381,7 +381,8 @@ int BackupArchive::unzipData(const QString& archivePath, RestoreMode mode, const
         if (tables.isEmpty()) return 0;
         closeHandles();
         ReplaceTables(databasePath(), staged, tables);
-        return int(tables.size());
+        // All of them live in the one database file: that is the file restored.
+        return 1;
     }
 
     // An idle workstation holds no SQLite lock, but it would go on with the old file in its hands.

@@ -142,8 +142,9 @@ public:
 
     // The work itself. Return the number of files archived or restored; throw ZipError or BackupError.
     int zipAllData(const QString& archivePath);
-    // Companies: the tables `<Base>_<code>` (every company's with an empty code); returns their number.
-    // Full: the database file; returns 1. Before any failure the live folder is unchanged.
+    // Returns the number of files restored, as the user is told. Companies: the tables `<Base>_<code>`
+    // (every company's with an empty code) go into the one database file: 1, or 0 when the archive holds
+    // none of them. Full: the database file; 1. Before any failure the live folder is unchanged.
     int unzipData(const QString& archivePath, RestoreMode mode, const QString& companyCode);
 
     // Asked before each next floppy disk; false when the user cancels.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/Catalogue.h"
+#include "platform/db/EngineError.h"
 
 namespace dv {
 
@@ -14,17 +15,23 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 
+// The user reads what an SQLite failure means; SQLite's own words and what was being done go to the log.
+BackupError DatabaseFailure(const QString& what, int code, const QString& sqliteText, const QString& doing) {
+    LogEngineFailure(QStringLiteral("SQLite %1: %2 -- %3").arg(code).arg(sqliteText, doing));
+    return BackupError(what + QLatin1Char('\n') + DatabaseErrorText(code));
+}
+
 // One connection, closed on every path out.
 class Connection {
 public:
     Connection(const QString& path, int flags) {
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
-            const QString why =
-                db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("nincs memória");
+            const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
             sqlite3_close(db_);
             db_ = nullptr;
-            throw BackupError(QStringLiteral("Az adatbázis nem nyitható meg: %1 (%2)").arg(path, why));
+            throw DatabaseFailure(QStringLiteral("Az adatbázis nem nyitható meg: %1").arg(path), rc, why,
+                                  QStringLiteral("open ") + path);
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     }
@@ -32,13 +39,17 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     sqlite3* get() const { return db_; }
-    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+    // The last failure of this connection, while doing `doing`, reported as `what`.
+    BackupError failure(const QString& doing,
+                        const QString& what = QStringLiteral("Az adatbázis-művelet nem sikerült.")) const {
+        return DatabaseFailure(what, sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), doing);
+    }
 
     // Runs one statement to the end with text parameters; returns the first column of each row.
     QStringList query(const QString& sql, const QStringList& params = {}) {
         QStringList rows;
         const int rc = run(sql, params, &rows);
-        if (rc != SQLITE_DONE) throw BackupError(QStringLiteral("Adatbázis hiba: %1").arg(error()));
+        if (rc != SQLITE_DONE) throw failure(sql);
         return rows;
     }
     // As query, but returns SQLite's result code instead of throwing.
@@ -118,13 +129,13 @@ void SnapshotDatabase(const QString& livePath, const QString& snapshotPath) {
     Connection& src = *srcOwner;
     Connection dst(snapshotPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
-    if (!b) throw BackupError(QStringLiteral("Az adatbázis nem menthető: %1").arg(dst.error()));
+    if (!b) throw dst.failure(QStringLiteral("backup init"), QStringLiteral("Az adatbázis nem menthető."));
     // All pages in one step: the read lock is held from the first page to the last.
     const int rc = sqlite3_backup_step(b, -1);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
-        throw BackupError(
-            QStringLiteral("Az adatbázis nem menthető: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+        throw DatabaseFailure(QStringLiteral("Az adatbázis nem menthető."), rc, QString::fromUtf8(sqlite3_errstr(rc)),
+                              QStringLiteral("backup step ") + livePath);
 }
 
 void CheckDatabaseIntegrity(const QString& path) {
@@ -132,10 +143,12 @@ void CheckDatabaseIntegrity(const QString& path) {
     QStringList rows;
     const int rc = db.run(QStringLiteral("PRAGMA integrity_check"), {}, &rows);
     if (rc != SQLITE_DONE)
-        throw BackupError(QStringLiteral("A mentett adatbázis sérült: %1").arg(db.error()));
-    if (rows != QStringList{QStringLiteral("ok")})
-        throw BackupError(
-            QStringLiteral("A mentett adatbázis sérült: %1").arg(rows.mid(0, 3).join(QStringLiteral("; "))));
+        throw db.failure(QStringLiteral("PRAGMA integrity_check"), QStringLiteral("A mentett adatbázis sérült."));
+    if (rows != QStringList{QStringLiteral("ok")}) {
+        LogEngineFailure(QStringLiteral("PRAGMA integrity_check: ") + rows.mid(0, 3).join(QStringLiteral("; ")) +
+                         QStringLiteral(" [") + path + QLatin1Char(']'));
+        throw BackupError(QStringLiteral("A mentett adatbázis sérült."));
+    }
 }
 
 QStringList DatabaseTables(const QString& path) {
@@ -156,8 +169,7 @@ void ReplaceTables(const QString& livePath, const QString& sourcePath, const QSt
         requirePlainName(t);
     Connection db(livePath, SQLITE_OPEN_READWRITE);
     db.query(QStringLiteral("ATTACH DATABASE ?1 AS mentes"), {sourcePath});
-    if (db.run(QStringLiteral("BEGIN IMMEDIATE")) != SQLITE_DONE)
-        throw BackupError(QStringLiteral("Adatbázis hiba: %1").arg(db.error()));
+    if (db.run(QStringLiteral("BEGIN IMMEDIATE")) != SQLITE_DONE) throw db.failure(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         for (const auto& t : tables) {
             const QStringList create = db.query(
@@ -190,8 +202,7 @@ void ReplaceTables(const QString& livePath, const QString& sourcePath, const QSt
             for (const auto& sql : indexes)
                 db.query(sql);
         }
-        if (db.run(QStringLiteral("COMMIT")) != SQLITE_DONE)
-            throw BackupError(QStringLiteral("Adatbázis hiba: %1").arg(db.error()));
+        if (db.run(QStringLiteral("COMMIT")) != SQLITE_DONE) throw db.failure(QStringLiteral("COMMIT"));
     } catch (...) {
         db.run(QStringLiteral("ROLLBACK"));
         db.run(QStringLiteral("DETACH DATABASE mentes"));

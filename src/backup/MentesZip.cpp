@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "core/EngineSetup.h"
@@ -18,6 +19,7 @@
 #include "platform/db/EngineConfig.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -103,6 +105,8 @@ QPlainTextEdit* MakeNote(QWidget* parent, const char* name, const QStringList& l
     m->setPlainText(lines.join(QLatin1Char('\n')));
     m->setReadOnly(true);
     m->setFocusPolicy(Qt::NoFocus);
+    // The note's lines are broken where they are meant to break; a narrow screen scrolls them instead.
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
     return m;
 }
 
@@ -148,6 +152,22 @@ TMentesZipForm::TMentesZipForm(QWidget* owner) : Form(owner), services_(Resolved
     connect(this, &QDialog::finished, this, [this] { FormClose(); });
     PageControl1->setCurrentIndex(0);
     Frissit();
+    fitNotes();
+}
+
+void TMentesZipForm::fitNotes() {
+    // Wide enough for the longest note line and every tab, as far as the screen allows.
+    int widest = 0;
+    for (const QPlainTextEdit* note : findChildren<QPlainTextEdit*>()) {
+        const QStringList lines = note->toPlainText().split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            widest = std::max(widest, note->fontMetrics().horizontalAdvance(line));
+        widest += 2 * (note->frameWidth() + static_cast<int>(note->document()->documentMargin()));
+    }
+    const int margins = 2 * (layout()->contentsMargins().left() + TabSheet1->layout()->contentsMargins().left()) +
+                        DesignWidth(16);
+    const int width = std::max(sizeHint().width(), widest + margins);
+    resize(std::min(width, ScreenWorkArea(this).width()), sizeHint().height());
 }
 
 TMentesZipForm::~TMentesZipForm() {

@@ -101,6 +101,7 @@ protected:
 
 private:
     void buildWidgets();
+    void fitNotes();
     void BitBtnClick(int tag);
     void MaskEdit1Exit();
     void FormClose();

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -184,7 +185,7 @@ void EditGrid::setDataSet(DataSet* ds) {
 void EditGrid::setColumns(std::vector<EditGridColumn> columns) {
     model_.setColumns(columns);
     for (size_t i = 0; i < columns.size(); ++i)
-        setColumnWidth(static_cast<int>(i), columns[i].width);
+        setColumnWidth(static_cast<int>(i), DesignColumnWidth(horizontalHeader(), static_cast<int>(i), columns[i].width));
 }
 
 void EditGrid::reload() {

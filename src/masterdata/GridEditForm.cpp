@@ -9,6 +9,7 @@
 
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -39,7 +40,7 @@ void GridEditForm::setUp(DataSet* dataSet, std::vector<EditGridColumn> columns, 
 
     buttonPanel_ = new QWidget(this);
     buttonPanel_->setObjectName(QStringLiteral("Panel1"));
-    buttonPanel_->setMinimumHeight(40);
+    buttonPanel_->setMinimumHeight(DesignHeight(40));
     const struct {
         int tag;
         const char* caption;
@@ -52,7 +53,7 @@ void GridEditForm::setUp(DataSet* dataSet, std::vector<EditGridColumn> columns, 
         b->setObjectName(QStringLiteral("BitBtn%1").arg(d.tag));
         b->setProperty("Tag", d.tag);
         b->setToolTip(QString::fromUtf8(d.hint));
-        b->setGeometry(x, 6, 90, 28);
+        b->setGeometry(DesignRect(x, 6, 90, 28));
         x += 96;
         buttons_[d.tag] = b;
         const int tag = d.tag;
@@ -192,8 +193,11 @@ bool GridEditForm::canClose() {
 }
 
 void GridEditForm::FormResize() {
-    // "Kilépés" keeps its distance from the right edge.
-    if (QPushButton* exit = buttons_[10]) exit->move(buttonPanel_->width() - 90, exit->y());
+    // "Kilépés" keeps to the right edge, but never over "Mégsem" on a narrow window.
+    QPushButton* exit = buttons_[10];
+    if (!exit) return;
+    const int afterCancel = buttons_[9] ? buttons_[9]->geometry().right() + 1 + DesignWidth(6) : 0;
+    exit->move(std::max(buttonPanel_->width() - exit->width(), afterCancel), exit->y());
 }
 
 void GridEditForm::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -24,7 +25,7 @@ QStringList TNyugPModForm::FundTypeChoices(TDM1& dm) {
 TNyugPModForm::TNyugPModForm(TDM1& dm, QWidget* owner) : GridEditForm(owner), dm_(dm) {
     setObjectName(QStringLiteral("NyugPModForm"));
     setWindowTitle(QStringLiteral("Szerviz/Nyugdíjpénztárak karbantartása"));
-    resize(1000, 420);
+    ResizeToDesign(this, 1000, 420);
     const QStringList types = FundTypeChoices(dm_);
     dm_.TableNyugP.setReadOnly(false);
     dm_.TableNyugP.open();

@@ -8,6 +8,7 @@
 #include "pickers/VindraSearch.h"
 #include "masterdata/MasterDataHelpers.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -40,7 +41,7 @@ TSzervizErtekkeszletForm::TSzervizErtekkeszletForm(TDM1& dm, QWidget* owner) : M
         ValueLineEdit* e = MakeFieldEdit(QStringLiteral("Ertekkeszlet"), names[i], top);
         if (names[i] == QLatin1String("EK_ERTEKNUM")) e->setMaxLength(10);
         if (names[i] == QLatin1String("EK_ERTEKNEV") || names[i] == QLatin1String("EK_ERTEKCHAR"))
-            e->setMinimumWidth(320);
+            e->setMinimumWidth(DesignWidth(320));
         // No field is the last one: Enter always moves on.
         form->addRow(labels[i], bindEdit(e, names[i], 0));
         edits << e;

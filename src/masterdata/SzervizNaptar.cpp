@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -24,7 +25,7 @@ const QStringList kChoices = {QStringLiteral("0 - pihenőnap"), QStringLiteral("
 TSzervizNaptarForm::TSzervizNaptarForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     setObjectName(QStringLiteral("SzervizNaptarForm"));
     setWindowTitle(QStringLiteral("Szerviz/Naptár"));
-    resize(760, 560);
+    ResizeToDesign(this, 760, 560);
     Table& t = dm_.TableNaptar;
     t.afterInsert = [this](DataSet& ds) { dm_.TableNaptarAfterInsert(ds); };
     t.open();
@@ -39,9 +40,9 @@ TSzervizNaptarForm::TSzervizNaptarForm(TDM1& dm, QWidget* owner) : Form(owner), 
     year_->setObjectName(QStringLiteral("MaskEdit1"));
     year_->setInputMask(QStringLiteral("9999;_"));
     year_->setReadOnly(true);
-    year_->setFixedWidth(60);
+    year_->setFixedWidth(DesignWidth(60));
     top->addWidget(year_);
-    top->addSpacing(20);
+    top->addSpacing(DesignWidth(20));
     auto* legend = new QLabel(QStringLiteral("0 : pihenőnap    1 : munkanap    2 : fizetett ünnep"), this);
     legend->setObjectName(QStringLiteral("Label2"));
     top->addWidget(legend, 1);
@@ -50,7 +51,7 @@ TSzervizNaptarForm::TSzervizNaptarForm(TDM1& dm, QWidget* owner) : Form(owner), 
     schedules->setObjectName(QStringLiteral("Label3"));
     schedules->setStyleSheet(QStringLiteral("font-weight: bold;"));
     top->addWidget(schedules);
-    top->addSpacing(120);
+    top->addSpacing(DesignWidth(120));
 
     grid_ = new EditGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));

@@ -8,6 +8,7 @@
 #include "masterdata/MasterDataHelpers.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -24,7 +25,7 @@ TTorzskezKifhelyForm::TTorzskezKifhelyForm(TDM1& dm, QWidget* owner) : MasterDat
     outer->addWidget(top);
     ValueLineEdit* code = MakeFieldEdit(QStringLiteral("KifHely"), QStringLiteral("KH_KOD"), top);
     ValueLineEdit* name = MakeFieldEdit(QStringLiteral("KifHely"), QStringLiteral("KH_NEV"), top);
-    name->setMinimumWidth(360);
+    name->setMinimumWidth(DesignWidth(360));
     form->addRow(QStringLiteral("Kifizetőhely :"), bindEdit(code, QStringLiteral("KH_KOD"), 0));
     form->addRow(QStringLiteral("Kifzetőhely neve :"), bindEdit(name, QStringLiteral("KH_NEV"), 1));
     outer->addWidget(createButtonPanel(this));

@@ -12,6 +12,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -38,12 +39,12 @@ TTorzskezMhelyForm::TTorzskezMhelyForm(TDM1& dm, QWidget* owner) : MasterDataFor
     ValueLineEdit* code = add("MH_KOD", "Munkahely :", 0);
     form->addRow(QStringLiteral("Munkahely :"), code);
     ValueLineEdit* name = add("MH_NEV", "Munkahely neve :", 0);
-    name->setMinimumWidth(360);
+    name->setMinimumWidth(DesignWidth(360));
     form->addRow(QStringLiteral("Munkahely neve :"), name);
     placeCode_ = add("MH_KHKOD", "Kifizetőhely (F2) :", 0);
     placeName_ = new QLabel(top);
     placeName_->setObjectName(QStringLiteral("Label6"));
-    placeName_->setMinimumWidth(300);
+    placeName_->setMinimumWidth(DesignWidth(300));
     auto* placeRow = new QHBoxLayout;
     placeRow->addWidget(placeCode_);
     placeRow->addWidget(placeName_, 1);

@@ -6,13 +6,14 @@
 #include "core/DataModule1.h"
 #include "masterdata/ItemsToTransfer.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
 TUtalModForm::TUtalModForm(TDM1& dm, QWidget* owner) : GridEditForm(owner), dm_(dm) {
     setObjectName(QStringLiteral("UtalModForm"));
     setWindowTitle(QStringLiteral("Szerviz/Utalandó tételek karbantartása"));
-    resize(940, 420);
+    ResizeToDesign(this, 940, 420);
     dm_.TableJogcim.setReadOnly(true);
     dm_.TableUtal.open();
 
@@ -22,7 +23,7 @@ TUtalModForm::TUtalModForm(TDM1& dm, QWidget* owner) : GridEditForm(owner), dm_(
     row->setContentsMargins(4, 0, 4, 0);
     code_ = new QLabel(info);
     code_->setObjectName(QStringLiteral("DBText1"));
-    code_->setMinimumWidth(60);
+    code_->setMinimumWidth(DesignWidth(60));
     name_ = new QLabel(info);
     name_->setObjectName(QStringLiteral("DBText2"));
     row->addWidget(code_);

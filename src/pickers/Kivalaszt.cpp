@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "pickers/PickerSupport.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -55,15 +56,21 @@ TKivalasztForm::TKivalasztForm(PickListSources sources, QWidget* owner) : PickLi
     setWindowTitle(QStringLiteral("Kiválasztás"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    edit1_->setGeometry(0, 0, 121, 24);
     grid_ = new DbGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setGeometry(0, 24, 121, 202);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     connect(grid_, &DbGrid::titleClicked, this, &TKivalasztForm::DBGrid1TitleClick);
     connect(grid_, &DbGrid::cellClicked, this, [this](int, int) { DBGrid1CellClick(); });
     connect(this, &QDialog::finished, this, [this](int) { FormClose(); });
-    setFixedSize(127, 226);
+    placeWidgets(DesignWidth(121));
+}
+
+void TKivalasztForm::placeWidgets(int gridWidth) {
+    const int editHeight = std::max(DesignHeight(24), edit1_->sizeHint().height());
+    const int gridHeight = DesignHeight(202);
+    edit1_->setGeometry(0, 0, gridWidth, editHeight);
+    grid_->setGeometry(0, editHeight, gridWidth, gridHeight);
+    setFixedSize(std::min(gridWidth + DesignWidth(6), ScreenWorkArea(this).width()), editHeight + gridHeight);
 }
 
 TKivalasztForm::~TKivalasztForm() {
@@ -136,7 +143,6 @@ void TKivalasztForm::KivalasztBeallit(int kind, const QString& filter, const QSt
     // 7-8. Columns; the bold title marks the search column.
     std::vector<DbGridColumn> cols;
     const std::pair<QString, int> given[3] = {{fieldA, widthA}, {fieldB, widthB}, {fieldC, widthC}};
-    int gridWidth = 0;
     for (const auto& [name, width] : given) {
         if (name.isEmpty()) continue;
         DbGridColumn c;
@@ -144,17 +150,13 @@ void TKivalasztForm::KivalasztBeallit(int kind, const QString& filter, const QSt
         c.width = width;
         c.bold = cols.empty();
         cols.push_back(c);
-        gridWidth += 1;
     }
     columnCount_ = static_cast<int>(cols.size());
     grid_->setDataSet(copy);
     grid_->setColumns(cols);
-    // 9. Width: the columns, a pixel per column and 32 for the indicator and the frame; at least 121.
-    const int s = widthA + widthB + widthC + gridWidth + 32;
-    gridWidth = s > 121 ? s : 121;
-    grid_->setGeometry(0, 24, gridWidth, 202);
-    edit1_->setGeometry(0, 0, gridWidth, 24);
-    setFixedSize(gridWidth + 6, 226);
+    // 9. Width: every column whole with the indicator, the frame and the scroll bar; at least the
+    // design's 121 pixels.
+    placeWidgets(std::max(DesignWidth(121), grid_->widthForColumns()));
 }
 
 void TKivalasztForm::showEvent(QShowEvent* event) {

@@ -65,6 +65,8 @@ protected:
     void searchTyped(const QString& text) override;
 
 private:
+    // The type-ahead line over the grid, the grid of the given width, and the window around them.
+    void placeWidgets(int gridWidth);
     void DBGrid1TitleClick(int column);
     void DBGrid1CellClick();
     void FormClose();

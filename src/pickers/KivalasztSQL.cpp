@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/base/Dates.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -53,7 +54,7 @@ TKivalasztSQLForm::TKivalasztSQLForm(QWidget* owner) : PickListForm(owner) {
     layout->addWidget(panel2, 1);
     panel3_ = new QFrame(this);
     panel3_->setObjectName(QStringLiteral("Panel3"));
-    panel3_->setFixedHeight(72);
+    panel3_->setFixedHeight(DesignHeight(72));
     auto* p3 = new QVBoxLayout(panel3_);
     p3->setContentsMargins(0, 0, 0, 0);
     listBox1_ = new QListWidget(panel3_);
@@ -92,7 +93,7 @@ TKivalasztSQLForm::TKivalasztSQLForm(QWidget* owner) : PickListForm(owner) {
     connect(grid_, &DbGrid::cellClicked, this, [this](int, int) { PositionSourceOnChoice(); });
     connect(grid_, &DbGrid::cellDoubleClicked, this, [this](int, int) { chooseAndClose(); });
     connect(this, &QDialog::finished, this, [this](int) { FormClose(); });
-    resize(146, 343);
+    ResizeToDesign(this, 146, 343);
 }
 
 TKivalasztSQLForm::~TKivalasztSQLForm() {
@@ -123,11 +124,8 @@ void TKivalasztSQLForm::SqlPickListSetup(Table* source, const std::vector<Field*
         names << f->fieldName();
     filtered_.start([this](const QStringList& n) { return selectLine(n); }, names, where);
     widths_.clear();
-    short sum = 0;
-    for (size_t i = 0; i < fields.size(); ++i) {
+    for (size_t i = 0; i < fields.size(); ++i)
         widths_[fields[i]->fieldName()] = widths[i] == 0 ? -1 : widths[i];
-        sum = static_cast<short>(sum + widths[i] + 1);  // kept within 16 bits
-    }
     openQuery();
     if (position == 1 && !(source->bof() && source->eof())) {
         std::vector<QVariant> values;
@@ -136,7 +134,8 @@ void TKivalasztSQLForm::SqlPickListSetup(Table* source, const std::vector<Field*
         if (!query_.locate(names.join(QLatin1Char(';')), values)) query_.first();
     }
     RefreshGridColumns();
-    int width = std::max(146, sum + 42);
+    // Every column whole with the indicator, the frame and the scroll bar; at least the design's 146.
+    int width = std::max(DesignWidth(146), grid_->widthForColumns() + DesignWidth(10));
     width = std::min(width, WorkArea(this).width());
     resize(width, height());
     PositionSourceOnChoice();

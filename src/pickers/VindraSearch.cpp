@@ -30,6 +30,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/Application.h"
 #include "platform/xls/GridExport.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -217,7 +218,7 @@ TfrmVindraSearch::TfrmVindraSearch(QWidget* owner) : Form(owner) {
     for (int i = 0; i < 3; ++i) {
         status_[i] = new QLabel(bar);
         status_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        status_[i]->setFixedWidth(widths[i]);
+        status_[i]->setFixedWidth(DesignWidth(widths[i]));
         if (i < 2) status_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         bar->addWidget(status_[i]);
     }
@@ -285,7 +286,7 @@ TfrmVindraSearch::TfrmVindraSearch(QWidget* owner) : Form(owner) {
     wheel_ = std::make_unique<WheelToArrows>();
 
     // FormCreate
-    resize(205, 381);
+    ResizeToDesign(this, 205, 381);
     const QRect area = WorkArea(this);
     move(area.left() + CentredOffset(area.width(), width()),
          area.top() + CentredOffset(area.height(), height()));
@@ -395,9 +396,9 @@ void TfrmVindraSearch::KezdetiSQLosszeallit(const QStringList& fieldNames, const
 void TfrmVindraSearch::SzelessegBeallit() {
     int s = 0;
     for (int i = 0; i < table1_.fieldCount(); ++i)
-        if (table1_.field(i).tag() > 0) s += table1_.field(i).tag() + 1;
-    int w = s + 35;
-    if (w < 197) w = 197;
+        if (table1_.field(i).tag() > 0) s += DesignWidth(table1_.field(i).tag()) + 1;
+    int w = s + DesignWidth(35);
+    w = std::max(w, DesignWidth(197));
     w = std::min(w, WorkArea(this).width());
     resize(w, height());
     const QRect area = WorkArea(this);
@@ -920,7 +921,7 @@ QStringList TfrmVindraSearchHelp::helpLines() {
 
 TfrmVindraSearchHelp::TfrmVindraSearchHelp(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmVindraSearchHelp"));
-    setFixedSize(536, 349);
+    setFixedSize(DesignSize(536, 349).boundedTo(ScreenWorkArea(this).size()));
     auto* layout = new QVBoxLayout(this);
     auto* memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("Memo1"));

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTemporaryFile>
 
+#include "platform/ui/DesignGeometry.h"
 #include "app/Fomenu.h"
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
@@ -600,7 +601,7 @@ TEST_F(FomenuTest, LayoutFollowsTheWindowSize) {
         EXPECT_EQ(exit->x(), expectedLeft) << s.width;
         EXPECT_EQ(exit->y(), 7);
         EXPECT_EQ(panel3->height(), 115);
-        EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Panel1"))->height(), 62);
+        EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Panel1"))->height(), DesignHeight(62));
         const int side = std::min(panel4->height(), 600);
         EXPECT_EQ(logo->size(), QSize(side, side)) << s.width;
         EXPECT_EQ(logo->x(), (panel4->width() - side) / 2);

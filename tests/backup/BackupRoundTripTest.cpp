@@ -93,7 +93,7 @@ TEST_F(BackupRoundTrip, CompanyRestoreBringsBackExactlyThatCompany) {
 
     EXPECT_EQ(restoreCompanies("001"),
               QStringList({"Biztos benne, hogy a(z) 001 céget szeretné visszatölteni?",
-                           "2 Fájl sikeresen kicsomagolva!"}));
+                           "1 Fájl sikeresen kicsomagolva!"}));
     EXPECT_EQ(handleCloses, 1);
     const QStringList now = state(dbPath());
     const QStringList company1 = {"Dolgozo_001", "Szamfejt_001"};
@@ -111,7 +111,7 @@ TEST_F(BackupRoundTrip, EmptyCodeRestoresEveryCompanyButNotTheCommonTables) {
     const QStringList changed = state(dbPath());
     EXPECT_EQ(restoreCompanies(""),
               QStringList({"Biztos benne, hogy a(z) összes céget szeretné visszatölteni?",
-                           "4 Fájl sikeresen kicsomagolva!"}));
+                           "1 Fájl sikeresen kicsomagolva!"}));
     const QStringList now = state(dbPath());
     const QStringList companies = {"Dolgozo_001", "Szamfejt_001", "Dolgozo_002", "Ertekkeszlet_002"};
     EXPECT_EQ(linesOf(now, companies), linesOf(atBackup, companies));
@@ -181,7 +181,7 @@ TEST_F(BackupRoundTrip, ABackupOfAMovedFolderStillRestores) {
     BackupArchive archive(movedSettings);
     EXPECT_EQ(archive.unzipData(moved + "/Ment/" + QFileInfo(archivePath()).fileName(),
                                 RestoreMode::Companies, "001"),
-              2);
+              1);
     EXPECT_EQ(linesOf(state(moved + "/Dovrima.db"), {"Dolgozo_001"}), linesOf(atBackup, {"Dolgozo_001"}));
 }
 

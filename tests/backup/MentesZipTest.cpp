@@ -277,9 +277,9 @@ TEST_P(BackupWindowRestore, BringsBackExactlyTheCompanyTables) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, BackupWindowRestore,
                          ::testing::Values(RestoreCase{"OneCompany", "001", "001",
-                                                       "2 Fájl sikeresen kicsomagolva!", "_001$"},
+                                                       "1 Fájl sikeresen kicsomagolva!", "_001$"},
                                            RestoreCase{"EmptyFieldAllCompanies", "", "összes",
-                                                       "4 Fájl sikeresen kicsomagolva!", "_[0-9]{3}$"}),
+                                                       "1 Fájl sikeresen kicsomagolva!", "_[0-9]{3}$"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackupWindow, CodeFieldAcceptsKnownCodesAndRefusesUnknownOnes) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "platform/ui/DesignGeometry.h"
 #include "PickerFixture.h"
 #include "pickers/KivalasztSQL.h"
 
@@ -47,13 +48,17 @@ TEST_F(KivalasztSQLTest, SetupBuildsQueryAndWindowWidth) {
     setup();
     EXPECT_EQ(form->query().sql(),
               QStringList({"Select DG_TORZSSZAM, DG_NEV, DG_MHKOD From 'Dolgozo_001'", "Order By 1, 2, 3"}));
-    EXPECT_EQ(form->width(), 454);
+    form->show();
+    QApplication::processEvents();
+    // The shown columns whole in the grid for the running font.
+    EXPECT_LE(grid()->columnWidth(0) + grid()->columnWidth(1), grid()->viewport()->width());
+    EXPECT_GT(form->width(), DesignWidth(146));
     EXPECT_TRUE(grid()->isColumnHidden(2));  // hidden, yet in the query: the key still positions
     EXPECT_TRUE(grid()->columns()[0].bold);
     EXPECT_EQ(grid()->model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Név");
     form->reject();
     form->SqlPickListSetup(&employees, {&employees.fieldByName("DG_TORZSSZAM")}, {60}, {}, 0);
-    EXPECT_EQ(form->width(), 146);  // 61 + 42 is below the minimum
+    EXPECT_EQ(form->width(), DesignWidth(146));  // one narrow column is below the minimum
 }
 
 TEST_F(KivalasztSQLTest, EscOrClickThenEscReturnsToStartRecord) {

@@ -1,6 +1,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 
+#include "platform/ui/DesignGeometry.h"
 #include "PickerFixture.h"
 #include "pickers/Kivalaszt.h"
 
@@ -141,26 +142,37 @@ TEST_F(KivalasztTest, WidthRules) {
         int kind;
         QString a, b, c;
         int wa, wb, wc;
-        int grid;
+        bool minimum;  // narrower columns than the design minimum of 121 pixels
     };
     const Case cases[] = {
-        {"employees, hidden workplace", 5, "DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", 73, 336, 0, 444},
-        {"one narrow column: the minimum", 5, "DG_MHKOD", "", "", 20, 0, 0, 121},
-        {"just above the minimum", 5, "DG_MHKOD", "", "", 89, 0, 0, 122},
-        {"value sets", 1, "EK_ERTEK", "EK_ERTEKNEV", "", 35, 226, 0, 295},
+        {"employees, hidden workplace", 5, "DG_TORZSSZAM", "DG_NEV", "DG_MHKOD", 73, 336, 0, false},
+        {"one narrow column: the minimum", 5, "DG_MHKOD", "", "", 20, 0, 0, true},
+        {"one column wider than the minimum", 5, "DG_MHKOD", "", "", 120, 0, 0, false},
+        {"value sets", 1, "EK_ERTEK", "EK_ERTEKNEV", "", 35, 226, 0, false},
     };
     for (const auto& c : cases) {
         form->KivalasztBeallit(c.kind, "", c.a, c.wa, c.b, c.wb, c.c, c.wc, 0);
-        EXPECT_EQ(grid()->width(), c.grid) << c.name;
-        EXPECT_EQ(edit1()->width(), c.grid) << c.name;
-        EXPECT_EQ(form->width(), c.grid + 6) << c.name;
+        form->show();
+        QApplication::processEvents();
+        // Every column whole in the grid's viewport, each at least its design width for the running font.
+        const int designs[3] = {c.wa, c.wb, c.wc};
+        int columns = 0;
+        for (int i = 0; i < grid()->columnCountShown(); ++i) {
+            if (designs[i] > 0) EXPECT_GE(grid()->columnWidth(i), DesignWidth(designs[i])) << c.name;
+            columns += grid()->columnWidth(i);
+        }
+        EXPECT_LE(columns, grid()->viewport()->width()) << c.name;
+        if (c.minimum) EXPECT_EQ(grid()->width(), DesignWidth(121)) << c.name;
+        else EXPECT_GT(grid()->width(), DesignWidth(121)) << c.name;
+        EXPECT_EQ(edit1()->width(), grid()->width()) << c.name;
+        EXPECT_EQ(form->width(), grid()->width() + DesignWidth(6)) << c.name;
         form->reject();
     }
     openEmployees();
     ASSERT_EQ(grid()->columnCountShown(), 3);
     EXPECT_FALSE(grid()->isColumnHidden(2));
     EXPECT_EQ(grid()->columnWidth(2), 0);
-    EXPECT_EQ(grid()->columnWidth(1), 336);
+    EXPECT_EQ(grid()->columnWidth(1), DesignWidth(336));
     EXPECT_EQ(grid()->model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Név");
 }
 

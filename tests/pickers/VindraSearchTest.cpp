@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 
+#include "platform/ui/DesignGeometry.h"
 #include "PickerFixture.h"
 #include "platform/base/Dates.h"
 #include "pickers/VindraSearch.h"
@@ -260,16 +261,22 @@ TEST_F(VindraSearchTest, WidthsTitlesAndSelectList) {
         EXPECT_EQ(d->query().sql()[0], "Select NEV,OSSZEG,DATUM,DARAB,rowid AS VS_SORAZON From Kereses ");
         EXPECT_EQ(d->query().sql()[1], "Order By 1,2,3,4");
         EXPECT_EQ(grid(d)->columnCountShown(), 4);
-        EXPECT_EQ(grid(d)->columnWidth(0), 20 * 7 + 7);
-        EXPECT_EQ(grid(d)->columnWidth(1), std::max(d->table().fieldByName("OSSZEG").displayWidth() * 7 + 7,
-                                                    TextPixelWidth("Összeg", nullptr, true)));
+        // Design pixels for the running font.
+        auto shown = [d](int column, int design) {
+            return std::max(DesignWidth(design), grid(d)->horizontalHeader()->sectionSizeHint(column));
+        };
+        EXPECT_EQ(grid(d)->columnWidth(0), shown(0, 20 * 7 + 7));
+        EXPECT_EQ(grid(d)->columnWidth(1), shown(1, std::max(d->table().fieldByName("OSSZEG").displayWidth() * 7 + 7,
+                                                             TextPixelWidth("Összeg", nullptr, true))));
         EXPECT_TRUE(grid(d)->isColumnHidden(2));  // width 0: in the query, not shown
-        EXPECT_EQ(grid(d)->columnWidth(3), std::max(20, titleWidth));
+        EXPECT_EQ(grid(d)->columnWidth(3), shown(3, std::max(20, titleWidth)));
         EXPECT_EQ(grid(d)->model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Név");
         EXPECT_TRUE(grid(d)->columns()[0].bold);
     });
-    run({"KOD"}, {10}, [](TfrmVindraSearch* d) { EXPECT_EQ(d->width(), 197); });
-    run({"NEV", "KOD"}, {300, 100}, [](TfrmVindraSearch* d) { EXPECT_EQ(d->width(), 301 + 101 + 35); });
+    run({"KOD"}, {10}, [](TfrmVindraSearch* d) { EXPECT_EQ(d->width(), DesignWidth(197)); });
+    run({"NEV", "KOD"}, {300, 100}, [](TfrmVindraSearch* d) {
+        EXPECT_EQ(d->width(), DesignWidth(300) + 1 + DesignWidth(100) + 1 + DesignWidth(35));
+    });
     // Own titles given by the caller.
     run({"NEV", "KOD"}, {100, 40},
         [](TfrmVindraSearch* d) {
@@ -524,7 +531,7 @@ TEST_F(VindraSearchTest, HelpBoxShowsItsText) {
             ASSERT_NE(help, nullptr);
             caption = help->windowTitle();
             shown = help->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
-            EXPECT_EQ(help->size(), QSize(536, 349));
+            EXPECT_EQ(help->size(), DesignSize(536, 349));
             help->accept();
         });
         item(d, "MNU_Sugo_Kivalaszt")->trigger();

@@ -233,6 +233,11 @@ std::shared_ptr<Database> Database::forName(const QString& databaseName) {
 }
 
 namespace {
+// SQLite's code and text with what was being done, for the program log.
+QString TechnicalText(int code, const QString& sqliteText, const QString& statement) {
+    return QStringLiteral("SQLite %1: %2 -- %3").arg(code).arg(sqliteText, statement);
+}
+
 int HungarianCollation(void*, int lenA, const void* a, int lenB, const void* b) {
     return HungarianCompare(QString::fromUtf8(static_cast<const char*>(a), lenA),
                             QString::fromUtf8(static_cast<const char*>(b), lenB));
@@ -247,8 +252,10 @@ Database::Database(const QString& folder) : folder_(folder) {
         const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close(db_);
         db_ = nullptr;
-        throw EngineError({EngineCode::SqlError, rc},
-                          QStringLiteral("Az adatbázis nem nyitható meg: %1 (%2)").arg(filePath(), msg));
+        LogEngineFailure(TechnicalText(rc, msg, QStringLiteral("open ") + filePath()));
+        throw EngineError({EngineCode::SqlError, rc}, QStringLiteral("Az adatbázis nem nyitható meg: %1\n%2")
+                                                          .arg(QDir::toNativeSeparators(filePath()),
+                                                               DatabaseErrorText(rc)));
     }
     sqlite3_extended_result_codes(db_, 1);
     presence_ = std::make_unique<Presence>(folder_);
@@ -302,12 +309,12 @@ void Database::fail(int rc, const QString& context) const {
     // holds in memory belongs to the old one.
     if (ext == SQLITE_READONLY_DBMOVED)
         throw EngineError({EngineCode::SqlError, ext}, kDatabaseReplacedText);
-    if ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_LOCKED)
-        throw EngineError({EngineCode::Locked, ext},
-                          QStringLiteral("Az adatbázist egy másik munkaállomás foglalja: %1").arg(msg));
+    // The user reads what the failure means; SQLite's own words and the statement go to the log.
+    LogEngineFailure(TechnicalText(ext, msg, context) + QStringLiteral(" [") + filePath() + QLatin1Char(']'));
     Q_UNUSED(rc);
-    throw EngineError({EngineCode::SqlError, ext},
-                      QStringLiteral("Adatbázis hiba: %1\n%2").arg(msg, context));
+    if ((ext & 0xff) == SQLITE_BUSY || (ext & 0xff) == SQLITE_LOCKED)
+        throw EngineError({EngineCode::Locked, ext}, DatabaseErrorText(ext));
+    throw EngineError({EngineCode::SqlError, ext}, DatabaseErrorText(ext));
 }
 
 Statement Database::prepare(const QString& sql) {

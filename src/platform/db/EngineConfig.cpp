@@ -14,6 +14,23 @@ namespace dv {
 namespace {
 const QString kAliasHeader = QStringLiteral("ALIAS ");
 const QString kPathHeader = QStringLiteral("PATH ");
+
+// A folder inside the home is written relative to it, so that a home copied or moved elsewhere opens
+// its own data; a folder elsewhere (a shared drive) stays as configured.
+QString StoredAliasPath(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isAbsolute()) return folder;
+    const QString home = QDir::cleanPath(QDir(HomeFolder()).absolutePath());
+    const QString path = QDir::cleanPath(folder);
+    if (path == home) return QStringLiteral(".");
+    if (!path.startsWith(home + QLatin1Char('/'))) return folder;
+    return path.mid(home.size() + 1);
+}
+
+// A relative folder read from the file belongs to the home the file is in.
+QString LoadedAliasPath(const QString& stored) {
+    if (stored.isEmpty() || QFileInfo(stored).isAbsolute()) return stored;
+    return QDir::cleanPath(QDir(HomeFolder()).absoluteFilePath(stored));
+}
 }  // namespace
 
 QString EngineConfig::normalisePath(const QString& path) {
@@ -62,7 +79,7 @@ EngineConfig EngineConfig::load() {
         const QString value = line.mid(eq + 1);
         if (alias) {
             if (name == QLatin1String("PATH"))
-                alias->path = value;
+                alias->path = LoadedAliasPath(value);
             else if (name == QLatin1String("DEFAULT DRIVER"))
                 alias->driver = value;
         } else if (section) {
@@ -82,7 +99,7 @@ void EngineConfig::save() const {
     out.setEncoding(QStringConverter::Utf8);
     out << "# Dovrima engine configuration\n";
     for (const auto& a : aliases_)
-        out << '[' << kAliasHeader << a.name << "]\nDEFAULT DRIVER=" << a.driver << "\nPATH=" << a.path
+        out << '[' << kAliasHeader << a.name << "]\nDEFAULT DRIVER=" << a.driver << "\nPATH=" << StoredAliasPath(a.path)
             << '\n';
     for (const auto& s : sections_) {
         out << '[' << kPathHeader << s.path << "]\n";

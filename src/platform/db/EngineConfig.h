@@ -4,8 +4,10 @@
 //
 //   [ALIAS VX16]            [PATH \SYSTEM\INIT]
 //   DEFAULT DRIVER=PARADOX  LOCAL SHARE=FALSE
-//   PATH=/home/x/Dovrima/2016
+//   PATH=2016
 //
+// An alias folder inside the home is stored relative to the home (and read back as a full path), so a
+// copied or moved home reads its own data; a folder outside the home is stored as it was given.
 // Each call of load() reads the file afresh, so every reader sees what the last save() wrote.
 
 #include <QString>

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,16 @@ private:
     QString message_;
     std::string utf8_;
 };
+
+// What an SQLite result code (primary or extended) means, in one sentence for the user:
+// "Az adatbázis-fájl sérült vagy nem adatbázis.", "Nincs elég hely a lemezen." …
+QString DatabaseErrorText(int sqliteCode);
+
+// Where the engine writes the technical side of a failure that the user sees only in Hungarian:
+// SQLite's own text, its code and the statement that failed. The program hands in its log; without a
+// hook nothing is written. A hook that fails is ignored: the failure itself is still reported.
+void SetEngineFailureLog(std::function<void(const QString& entry)> hook);
+void LogEngineFailure(const QString& entry);
 
 // Unwinds the caller's code without any message: the user has already been told.
 class SilentAbort : public std::exception {

@@ -1,5 +1,8 @@
 #include "platform/ui/Application.h"
 
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
 #include <cstdio>
 #include <exception>
 
@@ -39,6 +42,20 @@ void Application::reportException(QObject* sender, const QString& message) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n%s\n", message.toLocal8Bit().constData(), e.what());
     }
+}
+
+bool Application::installHungarianQtTexts() {
+    // One translator for the program's whole run, owned by the application object.
+    static QPointer<QTranslator> installed;
+    if (installed) return true;
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    installed = translator;
+    return true;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -17,6 +17,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Qt's own texts (file dialogs, the edit fields' context menu, standard buttons) in Hungarian, from
+    // the translation installed with Qt. False when it is not installed: those texts stay English.
+    static bool installHungarianQtTexts();
+
     // Where the hook writes its entries (the program log); without one nothing is logged.
     static void setLogWriter(LogWriter writer);
 

@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "platform/base/Dates.h"
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -157,13 +159,25 @@ void DbGrid::setColumns(std::vector<DbGridColumn> columns) {
     followDataSet();
 }
 
+int DbGrid::shownWidth(int column) const {
+    return DesignColumnWidth(horizontalHeader(), column, model_.columns()[static_cast<size_t>(column)].width);
+}
+
 void DbGrid::applyLayout() {
     const auto& cols = model_.columns();
     for (size_t i = 0; i < cols.size(); ++i) {
         const int c = static_cast<int>(i);
         setColumnHidden(c, !cols[i].visible);
-        horizontalHeader()->resizeSection(c, std::max(0, cols[i].width));
+        horizontalHeader()->resizeSection(c, shownWidth(c));
     }
+}
+
+int DbGrid::widthForColumns() const {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden()) width += verticalHeader()->sizeHint().width();
+    for (int c = 0; c < horizontalHeader()->count(); ++c)
+        if (!isColumnHidden(c)) width += horizontalHeader()->sectionSize(c);
+    return width;
 }
 
 void DbGrid::setColumnTitleBold(int column, bool bold) {
@@ -177,7 +191,7 @@ void DbGrid::setColumnWidthPx(int column, int width) {
     auto& cols = model_.columnsRef();
     if (column < 0 || column >= static_cast<int>(cols.size())) return;
     cols[static_cast<size_t>(column)].width = width;
-    horizontalHeader()->resizeSection(column, std::max(0, width));
+    horizontalHeader()->resizeSection(column, shownWidth(column));
 }
 
 void DbGrid::setColumnVisible(int column, bool visible) {

@@ -18,7 +18,9 @@ QString GridCellText(const Field& f);
 struct DbGridColumn {
     QString fieldName;
     QString title;   // empty: the field's display label
-    int width = 64;  // pixels; 0 leaves the column present but zero pixels wide
+    // Design pixels, shown scaled to the running font and never narrower than the title; 0 leaves the
+    // column present but zero pixels wide.
+    int width = 64;
     bool visible = true;
     bool bold = false;  // a bold title marks the search column
 };
@@ -64,6 +66,8 @@ public:
     int columnCountShown() const { return static_cast<int>(model_.columns().size()); }
     void setColumnTitleBold(int column, bool bold);
     void setColumnWidthPx(int column, int width);
+    // The grid's width that shows every visible column whole: frame, row indicator, columns, scroll bar.
+    int widthForColumns() const;
     void setColumnVisible(int column, bool visible);
     // Re-reads the rows and puts the grid on the dataset's current row.
     void reload();
@@ -85,6 +89,7 @@ signals:
 private:
     void followDataSet();
     void applyLayout();
+    int shownWidth(int column) const;
     void onCurrentChanged(const QModelIndex& current);
 
     DbGridModel model_;

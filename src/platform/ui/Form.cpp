@@ -38,6 +38,15 @@ bool IsEntryField(QWidget* w) {
 
 }  // namespace
 
+bool PressFocusedButton(QWidget* receiver, QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (!button || IsEntryField(button) || !button->isEnabled() || event->isAutoRepeat()) return false;
+    button->click();
+    return true;
+}
+
 QWidget* ApplicationWindow() {
     return gApplicationWindow;
 }
@@ -129,6 +138,7 @@ bool Form::handleKey(QWidget* receiver, QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (PressFocusedButton(receiver, event)) return true;
             if (receiver == this || !IsEntryField(receiver)) return false;
             enterPressed(receiver);
             return true;

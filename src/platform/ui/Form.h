@@ -57,7 +57,7 @@ protected:
     // Key preview: called for every key of the window while the preview is on, before the field sees
     // it. Return true when the key was handled.
     virtual bool formKeyDown(QKeyEvent* event);
-    // Enter in a field: moves to the next field, as Tab does.
+    // Enter in a field: moves to the next field, as Tab does. Enter on a button presses it.
     virtual void enterPressed(QWidget* field);
     // Esc: clicks the cancel button when there is an enabled one, otherwise cancels the window.
     virtual void escapePressed(QWidget* focus);
@@ -75,6 +75,10 @@ private:
     bool closing_ = false;
     QPointer<QAbstractButton> cancelButton_;
 };
+
+// Enter on a focused button presses it, as on the platform the users come from (Qt presses only a
+// dialog's default button). True when the key was such a press.
+bool PressFocusedButton(QWidget* receiver, QKeyEvent* event);
 
 // The one live instance of a window class (nullptr when none).
 template <class F>

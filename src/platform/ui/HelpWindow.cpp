@@ -1,4 +1,5 @@
 #include "platform/ui/HelpWindow.h"
+#include "platform/ui/DesignGeometry.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ HelpWindow::HelpWindow(const QString& source, QWidget* owner) : QWidget(owner, Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
-    resize(760, 600);
+    ResizeToDesign(this, 760, 600);
     load(source);
 }
 

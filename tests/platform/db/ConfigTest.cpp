@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/db/Database.h"
 #include "platform/db/EngineConfig.h"
 #include "platform/db/EngineError.h"
 #include "support/TempHome.h"
@@ -38,6 +44,47 @@ TEST_F(EngineConfigTest, LineBreaksCannotForgeEntries) {
     EXPECT_THROW(cfg.addStandardAlias("X]\n[ALIAS Y", "/tmp", "PARADOX"), EngineError);
     EXPECT_THROW(cfg.setEntry("\\SYSTEM\\INIT", "LOCAL SHARE", "TRUE\nVERSION=9"), EngineError);
     EXPECT_TRUE(cfg.aliasNames().isEmpty());
+}
+
+// Points DOVRIMA_HOME at a folder for the life of the object.
+struct InHome {
+    explicit InHome(const QString& path) : previous(qgetenv("DOVRIMA_HOME")) { qputenv("DOVRIMA_HOME", path.toUtf8()); }
+    ~InHome() { qputenv("DOVRIMA_HOME", previous); }
+    QByteArray previous;
+};
+
+QString CompanyIn(const QString& alias) {
+    auto db = Database::forName(alias);
+    auto st = db->prepare("SELECT name FROM Cegek");
+    return st.step() ? st.value(0).toString() : QString();
+}
+
+TEST(EngineConfigHomes, ACopiedHomeOpensItsOwnData) {
+    QTemporaryDir first, second;
+    {
+        InHome home(first.path());
+        EngineConfig cfg = EngineConfig::load();
+        cfg.addStandardAlias("VX16", first.path() + "/2016", "PARADOX");
+        cfg.addStandardAlias("KOZOS", second.path() + "/kozos", "PARADOX");  // outside the home
+        cfg.save();
+        auto db = Database::forName("VX16");
+        db->exec("CREATE TABLE Cegek (name TEXT)");
+        db->exec("INSERT INTO Cegek VALUES ('Első otthon')");
+    }
+    // The copy: the configuration and the year folder, byte for byte.
+    QDir().mkpath(second.path() + "/copy/2016");
+    const QString config = QStringLiteral("dovrima-engine.cfg");
+    ASSERT_TRUE(QFile::copy(first.path() + "/" + config, second.path() + "/copy/" + config));
+    ASSERT_TRUE(QFile::copy(first.path() + "/2016/Dovrima.db", second.path() + "/copy/2016/Dovrima.db"));
+    {
+        InHome home(second.path() + "/copy");
+        EXPECT_EQ(DatabaseFolder("VX16"), second.path() + "/copy/2016");
+        EXPECT_EQ(DatabaseFolder("KOZOS"), second.path() + "/kozos");  // stays where it was configured
+        Database::forName("VX16")->exec("UPDATE Cegek SET name = 'Másolt otthon'");
+        EXPECT_EQ(CompanyIn("VX16"), "Másolt otthon");
+    }
+    InHome home(first.path());
+    EXPECT_EQ(CompanyIn("VX16"), "Első otthon");
 }
 
 }  // namespace

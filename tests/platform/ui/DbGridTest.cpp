@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 
+#include "platform/ui/DesignGeometry.h"
 #include "UiTestSupport.h"
 #include "platform/base/Dates.h"
 #include "platform/db/MemTable.h"
@@ -65,7 +66,9 @@ TEST_F(DbGridTest, ShowsRowsTitlesAndWidths) {
     EXPECT_EQ(title(1), "Összeg");  // the column's own title
     EXPECT_TRUE(grid.model().headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(grid.model().headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
-    EXPECT_EQ(grid.columnWidth(0), 40);
+    // 40 design pixels for the running font, but never narrower than the bold title.
+    EXPECT_EQ(grid.columnWidth(0), std::max(DesignWidth(40), grid.horizontalHeader()->sectionSizeHint(0)));
+    EXPECT_GE(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance("Kód"));
     EXPECT_FALSE(grid.isColumnHidden(1));
     EXPECT_EQ(grid.columnWidth(1), 0);  // present, zero pixels wide
     EXPECT_TRUE(grid.isColumnHidden(2));

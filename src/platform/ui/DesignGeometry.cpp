@@ -1,0 +1,74 @@
+#include "platform/ui/DesignGeometry.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/base/Rounding.h"
+
+namespace dv {
+
+namespace {
+// The font the windows were laid out for: its average character as its platform measured it.
+constexpr double kDesignCharWidth = 6.0;
+constexpr double kDesignCharHeight = 13.0;
+
+int Scaled(int pixels, double ratio) {
+    return static_cast<int>(RoundHalfAway(static_cast<long double>(pixels) * ratio));
+}
+}  // namespace
+
+DesignScale DesignScale::of(const QFont& font) {
+    const QFontMetricsF fm(font);
+    // The average of the 52 Latin letters, as the design's platform measured its dialog units; a font's
+    // own "average width" field counts digits and wide signs differently from one font to the next.
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double average = fm.horizontalAdvance(letters) / letters.size();
+    DesignScale s;
+    if (average > 0) s.x = average / kDesignCharWidth;
+    if (fm.height() > 0) s.y = fm.height() / kDesignCharHeight;
+    return s;
+}
+
+DesignScale DesignScale::current() {
+    return of(QApplication::font());
+}
+
+int DesignWidth(int designPixels) {
+    return Scaled(designPixels, DesignScale::current().x);
+}
+
+int DesignHeight(int designPixels) {
+    return Scaled(designPixels, DesignScale::current().y);
+}
+
+QSize DesignSize(int width, int height) {
+    const DesignScale s = DesignScale::current();
+    return {Scaled(width, s.x), Scaled(height, s.y)};
+}
+
+QRect DesignRect(int x, int y, int width, int height) {
+    const DesignScale s = DesignScale::current();
+    return {Scaled(x, s.x), Scaled(y, s.y), Scaled(width, s.x), Scaled(height, s.y)};
+}
+
+int DesignColumnWidth(const QHeaderView* header, int column, int designPixels) {
+    if (designPixels <= 0) return 0;
+    return std::max(DesignWidth(designPixels), header->sectionSizeHint(column));
+}
+
+QRect ScreenWorkArea(const QWidget* window) {
+    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void ResizeToDesign(QWidget* window, int designWidth, int designHeight) {
+    const QSize wanted = DesignSize(designWidth, designHeight);
+    const QRect area = ScreenWorkArea(window);
+    window->resize(std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height()));
+}
+
+}  // namespace dv

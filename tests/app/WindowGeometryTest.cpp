@@ -1,0 +1,201 @@
+// Every window of the program, with fixture data, on the screen the test runs on (registered for a
+// 1600×1000 and a 640×480 screen): no caption, code, title, tab or note is cut, and a screenshot of each
+// is left under the build folder's screenshots/<width>x<height>/ for looking at.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <functional>
+
+#include "CompanyFixture.h"
+#include "UiTestSupport.h"
+#include "app/Fomenu.h"
+#include "backup/MentesZip.h"
+#include "core/EngineSetup.h"
+#include "masterdata/CegKival.h"
+#include "masterdata/NyugPMod.h"
+#include "masterdata/SzervizErtekkeszlet.h"
+#include "masterdata/SzervizNaptar.h"
+#include "masterdata/TorzskezCegek.h"
+#include "masterdata/TorzskezKifhely.h"
+#include "masterdata/TorzskezMhely.h"
+#include "masterdata/UtalMod.h"
+#include "pickers/Kivalaszt.h"
+#include "pickers/KivalasztSQL.h"
+#include "pickers/VindraSearch.h"
+#include "platform/ui/HelpWindow.h"
+
+namespace dv::test {
+namespace {
+
+QString NameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QString PlainText(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+// What a window shows cut: a label, button or tab narrower than its text, a grid title or cell that Qt
+// would elide, a note line broken in two.
+QStringList ClippedTexts(QWidget* window) {
+    QStringList found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->width() <= 0) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->text().isEmpty() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText) continue;
+            const QRect room = l->contentsRect();
+            bool cut = false;
+            if (l->wordWrap())
+                cut = l->heightForWidth(l->width()) > l->height();
+            else
+                for (const QString& line : l->text().split(QLatin1Char('\n')))
+                    cut = cut || l->fontMetrics().horizontalAdvance(line) > room.width();
+            if (cut) found << NameOf(l) + QStringLiteral(": ") + l->text();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            if (b->text().isEmpty() || qobject_cast<QTabBar*>(b->parentWidget())) continue;
+            const int need = b->fontMetrics().horizontalAdvance(PlainText(b->text())) +
+                             (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 8;
+            if (need > b->width()) found << NameOf(b) + QStringLiteral(": ") + b->text();
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QRect r = tabs->tabRect(i);
+                if (r.width() < tabs->fontMetrics().horizontalAdvance(PlainText(tabs->tabText(i))) + 8 || r.right() >= tabs->width())
+                    found << NameOf(tabs) + QStringLiteral(" tab: ") + tabs->tabText(i);
+            }
+        } else if (auto* grid = qobject_cast<QTableView*>(w)) {
+            QAbstractItemModel* model = grid->model();
+            if (!model) continue;
+            const QHeaderView* header = grid->horizontalHeader();
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0) continue;
+                if (!header->isHidden() && header->sectionSizeHint(c) > header->sectionSize(c))
+                    found << NameOf(grid) + QStringLiteral(" title: ") +
+                                 model->headerData(c, Qt::Horizontal).toString();
+                for (int r = 0; r < std::min(model->rowCount(), 200); ++r) {
+                    const QModelIndex index = model->index(r, c);
+                    QStyleOptionViewItem option;
+                    option.initFrom(grid);
+                    option.font = grid->font();
+                    option.features = QStyleOptionViewItem::HasDisplay;
+                    if (grid->itemDelegateForIndex(index)->sizeHint(option, index).width() > grid->columnWidth(c))
+                        found << NameOf(grid) + QStringLiteral(" cell: ") + index.data().toString();
+                }
+            }
+        } else if (auto* note = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!note->isReadOnly()) continue;
+            for (QTextBlock b = note->document()->begin(); b.isValid(); b = b.next())
+                if (b.layout() && b.layout()->lineCount() > 1) found << NameOf(note) + QStringLiteral(": ") + b.text();
+        }
+    }
+    return found;
+}
+
+class WindowGeometry : public CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        EnsureParadoxAlias(CurrentAlias(), folder);
+        addCompany(QStringLiteral("001"), QStringLiteral("Első Magyar Bérszámfejtő Korlátolt Felelősségű Társaság"));
+        addCompany(QStringLiteral("002"), QStringLiteral("Második Bt."));
+        const std::pair<Table*, const char*> handles[] = {
+            {&dm.TableErtekkeszlet, "Ertekkeszlet"}, {&dm.TableKifhely, "KifHely"}, {&dm.TableMhely, "MHely"},
+            {&dm.TableDolgozo, "Dolgozo"},           {&dm.TableJogcim, "Jogcim"},   {&dm.TableUtal, "Utal"}};
+        for (const auto& [t, base] : handles)
+            t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        shots = QStringLiteral(DV_SCREENSHOT_DIR "/%1x%2").arg(screen.width()).arg(screen.height());
+        QDir().mkpath(shots);
+    }
+    // Shows the window, leaves its screenshot, and checks it whole on this screen.
+    void look(QWidget* window, const QString& name) {
+        Activate(window);
+        QApplication::processEvents();
+        window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+        EXPECT_EQ(ClippedTexts(window), QStringList()) << name.toStdString();
+    }
+    template <class F, class... Args>
+    void lookAt(const QString& name, Args&&... args) {
+        F window(std::forward<Args>(args)...);
+        look(&window, name);
+    }
+    QString shots;
+};
+
+TEST_F(WindowGeometry, MasterDataWindowsShowEveryTextWhole) {
+    lookAt<TTorzskezCegekForm>("TorzskezCegek", services);
+    lookAt<TCegKivalForm>("CegKival", services);
+    lookAt<TTorzskezKifhelyForm>("TorzskezKifhely", dm);
+    lookAt<TTorzskezMhelyForm>("TorzskezMhely", dm);
+    lookAt<TSzervizErtekkeszletForm>("SzervizErtekkeszlet", dm);
+    lookAt<TSzervizNaptarForm>("SzervizNaptar", dm);
+    lookAt<TUtalModForm>("UtalMod", dm);
+    lookAt<TNyugPModForm>("NyugPMod", dm);
+}
+
+TEST_F(WindowGeometry, PickListsShowEveryCodeWhole) {
+    dm.TableCegek.open();
+    {
+        TKivalasztForm companies(DataModulePickListSources(dm));
+        companies.KivalasztBeallit(7, QString(), "CG_KOD", 25, "CG_NEV", 336, "CG_RNEV", 116, 0);
+        look(&companies, "Kivalaszt-cegek");
+        companies.reject();
+    }
+    dm.TableErtekkeszlet.open();
+    {
+        TKivalasztForm values(DataModulePickListSources(dm));
+        values.KivalasztBeallit(1, "12", "EK_ERTEK", 35, "EK_ERTEKNEV", 226, "", 0, 0);
+        look(&values, "Kivalaszt-ertekkeszlet");
+        values.reject();
+    }
+    {
+        TKivalasztSQLForm sql;
+        sql.SqlPickListSetup(&dm.TableCegek,
+                             {&dm.TableCegek.fieldByName("CG_KOD"), &dm.TableCegek.fieldByName("CG_NEV")}, {25, 300},
+                             {}, 0);
+        look(&sql, "KivalasztSQL-cegek");
+        sql.reject();
+    }
+    {
+        TfrmVindraSearch search;
+        search.openTable(folder, "Cegek", &dm.TableCegek);
+        search.TableTagBeallit({"CG_KOD", "CG_NEV", "CG_RNEV"}, {25, 300, 100});
+        search.KezdetiSQLosszeallit({"CG_KOD", "CG_NEV", "CG_RNEV"}, {});
+        search.SzelessegBeallit();
+        search.openQuery();
+        look(&search, "VindraSearch-cegek");
+        search.reject();
+    }
+}
+
+TEST_F(WindowGeometry, ShellBackupAndHelpShowEveryTextWhole) {
+    BackupWindowServices backup;
+    backup.alias = CurrentAlias();
+    backup.aliasFolder = folder;
+    SetBackupWindowServices(backup);
+    {
+        TMentesZipForm window;
+        for (int tab = 0; tab < 3; ++tab) {
+            window.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(tab);
+            look(&window, QStringLiteral("MentesZip-%1").arg(tab + 1));
+        }
+    }
+    SetBackupWindowServices({});
+    lookAt<HelpWindow>("HelpWindow", QStringLiteral(":/nincs-ilyen-sugo.html"));
+    TFomenuForm main(dm);
+    main.resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+    look(&main, "Fomenu");
+    main.close();
+}
+
+}  // namespace
+}  // namespace dv::test
