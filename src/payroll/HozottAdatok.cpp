@@ -10,6 +10,7 @@
 
 #include "core/DataModule1.h"
 #include "masterdata/EditGrid.h"
+#include "masterdata/MasterDataForm.h"
 #include "payroll/CarriedOver.h"
 #include "payroll/PayrollFields.h"
 #include "payroll/PayrollStore.h"
@@ -24,15 +25,9 @@ namespace dv {
 THozottAdatokForm::THozottAdatokForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     setObjectName(QStringLiteral("HozottAdatokForm"));
     setWindowTitle(QStringLiteral("Törzskezelés/Hozott Adatok"));
-    const QString payroll = dm_.TableSzamfejt.tableName();
-    store_ = std::make_unique<PayrollStore>(dm_.TableSzamfejt.databaseName(),
-                                            payroll.mid(payroll.lastIndexOf(QLatin1Char('_')) + 1));
+    store_ = StoreOfDataModule(dm_);
     session_ = std::make_unique<CarriedOverSession>(*store_, notifier_);
-    if (!dm_.TableDolgozo.active() && !dm_.TableDolgozo.tableName().isEmpty()) {
-        dm_.TableDolgozo.setReadOnly(true);
-        dm_.TableDolgozo.open();
-        opened_.push_back(&dm_.TableDolgozo);
-    }
+    tables_.open(dm_.TableDolgozo);
 
     auto* outer = new QVBoxLayout(this);
     auto* header = new QGridLayout;
@@ -116,10 +111,6 @@ THozottAdatokForm::~THozottAdatokForm() {
     session_->discard();
     dm_.carriedOverMonthText = nullptr;
     dm_.carriedOverDateText = nullptr;
-    for (Table* t : opened_) {
-        t->close();
-        t->setReadOnly(false);
-    }
 }
 
 void THozottAdatokForm::showEvent(QShowEvent* event) {
@@ -272,13 +263,7 @@ void THozottAdatokForm::BitBtn10Click() {
 }
 
 bool THozottAdatokForm::canClose() {
-    if (!session_->loaded()) return true;
-    MessageRequest q;
-    q.caption = QStringLiteral("Üzenet");
-    q.text = QStringLiteral("Félbeszakítja a műveletet?");
-    q.icon = MsgIcon::Warning;
-    q.buttons = MbYes | MbNo;
-    return Prompts().message(q) == MbYes;
+    return !session_->loaded() || AskAbortEditing();
 }
 
 }  // namespace dv

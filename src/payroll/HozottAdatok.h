@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "payroll/PayrollWindowSupport.h"
 #include "payroll/PromptNotifier.h"
 #include "platform/ui/Form.h"
 
@@ -52,7 +53,7 @@ private:
     PromptNotifier notifier_;
     std::unique_ptr<PayrollStore> store_;
     std::unique_ptr<CarriedOverSession> session_;
-    std::vector<Table*> opened_;
+    ReadOnlyTables tables_;
     bool loadRequest_ = false;
     bool shown_ = false;
     bool inExit_ = false;

@@ -15,6 +15,7 @@
 #include "payroll/PayrollFields.h"
 #include "payroll/PayrollSession.h"
 #include "payroll/PayrollStore.h"
+#include "payroll/PayrollWindowSupport.h"
 #include "payroll/UjJogcim.h"
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
@@ -31,29 +32,15 @@ const char* const kTotalCaptions[] = {"Jövedelem :",         "Egyéb juttat. :"
                                       "Tagdíjak :",          "Járulékok :",      "Adók :",
                                       "Vállalati terhek :",  "Nem kifizetendő :", "Kifizetendő :"};
 
-// The company code of the data module's payroll handle ("Szamfejt_001" → "001").
-QString CompanyCodeOf(const Table& payroll) {
-    const QString name = payroll.tableName();
-    return name.mid(name.lastIndexOf(QLatin1Char('_')) + 1);
-}
-
 }  // namespace
-
-// Opens the data module's tables the pick lists read, read-only, and remembers which it opened.
-static void OpenReadOnly(Table& t, std::vector<Table*>& opened) {
-    if (t.active() || t.tableName().isEmpty()) return;
-    t.setReadOnly(true);
-    t.open();
-    opened.push_back(&t);
-}
 
 TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     setObjectName(QStringLiteral("SzamfejtForm"));
     setWindowTitle(QStringLiteral("Számfejtés"));
-    store_ = std::make_unique<PayrollStore>(dm_.TableSzamfejt.databaseName(), CompanyCodeOf(dm_.TableSzamfejt));
+    store_ = StoreOfDataModule(dm_);
     session_ = std::make_unique<PayrollSession>(*store_, notifier_);
     for (Table* t : {&dm_.TableDolgozo, &dm_.TableMhely, &dm_.TableJogcim})
-        OpenReadOnly(*t, opened_);
+        tables_.open(*t);
 
     auto* outer = new QVBoxLayout(this);
     auto* header = new QGridLayout;
@@ -184,10 +171,6 @@ TSzamfejtForm::~TSzamfejtForm() {
     dm_.payrollMonthText = nullptr;
     dm_.payrollDateText = nullptr;
     dm_.payrollWorkplaceText = nullptr;
-    for (Table* t : opened_) {
-        t->close();
-        t->setReadOnly(false);
-    }
 }
 
 bool TSzamfejtForm::loaded() const {

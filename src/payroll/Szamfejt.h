@@ -6,6 +6,7 @@
 #include <QHash>
 #include <memory>
 
+#include "payroll/PayrollWindowSupport.h"
 #include "payroll/PromptNotifier.h"
 #include "platform/base/Dates.h"
 #include "platform/ui/Form.h"
@@ -72,7 +73,7 @@ private:
     PromptNotifier notifier_;
     std::unique_ptr<PayrollStore> store_;
     std::unique_ptr<PayrollSession> session_;
-    std::vector<Table*> opened_;
+    ReadOnlyTables tables_;
     int mode_ = 0;
     bool loadRequest_ = false;
     bool shown_ = false;

@@ -10,6 +10,7 @@
 #include "payroll/DiscountRepair.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollStore.h"
+#include "payroll/PayrollWindowSupport.h"
 #include "core/Paths.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
@@ -19,9 +20,7 @@ namespace dv {
 TSzervizJavForm::TSzervizJavForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     setObjectName(QStringLiteral("SzervizJavForm"));
     setWindowTitle(QStringLiteral("Szerviz/Javítás"));
-    const QString payroll = dm_.TableSzamfejt.tableName();
-    store_ = std::make_unique<PayrollStore>(dm_.TableSzamfejt.databaseName(),
-                                            payroll.mid(payroll.lastIndexOf(QLatin1Char('_')) + 1));
+    store_ = StoreOfDataModule(dm_);
     auto* outer = new QVBoxLayout(this);
     // The ranges of the stored rows are not shown; they only decide whether the run may start.
     const struct {
