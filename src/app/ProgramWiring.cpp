@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
 #include "masterdata/MasterDataWindows.h"
+#include "payroll/PayrollWindows.h"
 #include "pickers/Kivalaszt.h"
 #include "records/RecordWindows.h"
 #include "report/ReportContext.h"
@@ -34,6 +35,7 @@ ProgramWiring::ProgramWiring()
     RegisterBackupWindows();
     RegisterMasterDataWindows(dataModule_);
     RegisterRecordWindows(dataModule_);
+    RegisterPayrollWindows(dataModule_);
     // The PDF export files reports under the open company's code.
     SetCompanyCodeSource([this] { return company_.code(); });
     SetReportProcessingYear(ProcessingYear());

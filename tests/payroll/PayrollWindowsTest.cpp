@@ -1,0 +1,428 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+#include "SessionFixture.h"
+#include "UiTestSupport.h"
+#include "core/DataModule1.h"
+#include "masterdata/EditGrid.h"
+#include "payroll/CarriedOver.h"
+#include "payroll/HozottAdatok.h"
+#include "payroll/PayItemModel.h"
+#include "payroll/PayrollFields.h"
+#include "payroll/Szamfejt.h"
+#include "payroll/SzervizJav.h"
+#include "payroll/UjJogcim.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/MaskEdit.h"
+#include "support/RecordingPrompter.h"
+
+namespace dv::test {
+namespace {
+
+// The payroll windows over a data module whose handles point at company 001 of the payroll fixture.
+class PayrollWindows : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        InsertRow(folder, "Cegek",
+                  {{"CG_KOD", "001"}, {"CG_NEV", "Minta Kft."}, {"CG_RNEV", "Minta"},
+                   {"CG_ADOSZAM", "12345678213"}, {"CG_KIVA", "N"}});
+        element("1901", "1", {});
+        element("1902", "1", {});
+        element("801", "1", {{"JC_NYJKOT", "I"}});
+        session->context().loadMasterData();
+        dm = std::make_unique<TDM1>();
+        dm->BindAll(folder);
+        const std::pair<Table*, const char*> handles[] = {
+            {&dm->TableErtekkeszlet, "Ertekkeszlet"}, {&dm->TableMhely, "MHely"},     {&dm->TableDolgozo, "Dolgozo"},
+            {&dm->TableJogcim, "Jogcim"},             {&dm->TableRJogcim, "RJogcim"}, {&dm->TableSzamfejt, "Szamfejt"},
+            {&dm->TableHozzatartozo, "Hozzatartozo"}};
+        for (const auto& [t, base] : handles)
+            t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
+    }
+    void TearDown() override {
+        QWidget* w = window;
+        window = nullptr;
+        delete w;
+        dm.reset();
+        SessionTest::TearDown();
+    }
+    void element(const QString& code, const QString& type, const Values& more) {
+        Values v = {{"JC_KOD", code},     {"JC_NEV", "Teszt " + code}, {"JC_TIPUS", type},
+                    {"JC_SZAMKEP", "00"}, {"JC_KIFIZ", "I"},           {"JC_SZAZ", 100.0}};
+        v.insert(v.end(), more.begin(), more.end());
+        InsertRow(folder, "Jogcim_001", v);
+    }
+    // A full-time monthly-paid employee paying every contribution.
+    void employee(const QString& emp, const Values& more = {}) {
+        Values v = {{"DG_NYUGJAR", "I"}, {"DG_EGBIZJARTERM", "I"}, {"DG_EGBIZJARPENZ", "I"}, {"DG_MPJDOLG", "I"},
+                    {"DG_SZHA", "I"},    {"DG_ERDEKTAGD", "N"},    {"DG_MNYP", QVariant()},  {"DG_SZABKER", 20.0},
+                    {"DG_BETEGSZABKER", 15.0}};
+        v.insert(v.end(), more.begin(), more.end());
+        addEmployee(emp, v);
+    }
+    TSzamfejtForm& payrollWindow(int mode) {
+        auto* f = new TSzamfejtForm(*dm);
+        f->SzamfejtBeallit(mode);
+        window = f;
+        Activate(f);
+        return *f;
+    }
+    template <class T>
+    T* child(const char* name) {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void setPeriod(int month, DateTime date) {
+        child<MaskEdit>("CurrencyEdit1")->setValue(QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+        child<DateEdit>("DateEdit1")->setDate(date);
+    }
+    // Types into a header field and confirms it with Enter, as the clerk does.
+    void enterInto(const char* name, const QString& text) {
+        auto* field = child<MaskEdit>(name);
+        field->setFocus();
+        field->selectAll();
+        TypeText(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    void key(Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window, k);
+    }
+    // Runs `answer` on the pay item dialog as soon as it is shown modally.
+    void onItemDialog(std::function<void(TUjJogcimForm&)> answer) {
+        QTimer::singleShot(0, [answer] {
+            auto* d = qobject_cast<TUjJogcimForm*>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "the pay item dialog is not shown";
+                return;
+            }
+            Activate(d);
+            answer(*d);
+        });
+    }
+    static void typeField(QWidget& dialog, const char* name, const QString& text) {
+        auto* e = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(e, nullptr) << name;
+        e->setFocus();
+        e->selectAll();
+        TypeText(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    static void newItemIn(TUjJogcimForm& d, const QString& code, const QString& amount) {
+        typeField(d, "MaskEdit1", code);
+        typeField(d, "DBEdit2", amount);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    }
+    void shoot(QWidget* w, const QString& name) {
+        QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
+        ASSERT_TRUE(w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+    }
+    struct Row {
+        QString code;
+        qint64 number;
+        double amount, taxBase, contributionBase;
+        bool operator==(const Row&) const = default;
+    };
+    static std::string Describe(const std::vector<Row>& rows) {
+        std::string s;
+        for (const Row& r : rows)
+            s += QStringLiteral("%1#%2 %3/%4/%5; ")
+                     .arg(r.code).arg(r.number).arg(r.amount).arg(r.taxBase).arg(r.contributionBase)
+                     .toStdString();
+        return s;
+    }
+    std::vector<Row> copyRows() {
+        std::vector<Row> out;
+        for (wc().first(); !wc().eof(); wc().next())
+            out.push_back({wc().fieldByName("SF_JCKOD").asString(), wc().fieldByName("SF_SORSZAM").asInteger(),
+                           wc().fieldByName("SF_OSSZEG").asFloat(), wc().fieldByName("SF_ADOALAP").asFloat(),
+                           wc().fieldByName("SF_JARALAP").asFloat()});
+        return out;
+    }
+    std::vector<Row> storedRows(const QString& emp) {
+        std::vector<Row> out;
+        for (const Record& r : storedOf(emp))
+            out.push_back({r.text("SF_JCKOD"), r.integer("SF_SORSZAM"), r.number("SF_OSSZEG"), r.number("SF_ADOALAP"),
+                           r.number("SF_JARALAP")});
+        std::sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.number < b.number; });
+        return out;
+    }
+
+    RecordingPrompter prompter;
+    std::unique_ptr<TDM1> dm;
+    QWidget* window = nullptr;
+};
+
+const DateTime kMarch = EncodeDate(2016, 3, 31);
+
+TEST_F(PayrollWindows, AMonthEditedInTheWindowIsSavedAsTheEngineComputesTheSameEdits) {
+    employee(kEmp1);
+    // The engine alone: the month, an added bonus and a second item, the bonus changed, the second deleted.
+    ASSERT_TRUE(session->load(kEmp1, 3, kMarch));
+    auto add = [&](const QString& code, double amount) {
+        PayItemModel model(session->context());
+        model.UjJogcimBeallit(PayItemModel::Mode::New);
+        ASSERT_TRUE(model.codeEntered(code));
+        wc().fieldByName("SF_OSSZEG").setAsFloat(amount);
+        model.amountEntered();
+        ASSERT_TRUE(session->commitItem());
+    };
+    add("1901", 50000);
+    add("1902", 10000);
+    ASSERT_TRUE(wc().locate("SF_JCKOD", "1901"));
+    {
+        PayItemModel model(session->context());
+        model.UjJogcimBeallit(PayItemModel::Mode::Modify);
+        wc().fieldByName("SF_OSSZEG").setAsFloat(60000);
+        model.amountEntered();
+        ASSERT_TRUE(session->commitItem());
+    }
+    ASSERT_TRUE(wc().locate("SF_JCKOD", "1902"));
+    ASSERT_TRUE(session->deleteCurrentItem());
+    const std::vector<Row> expected = copyRows();
+    const QString expectedPayable = QString::number(session->totals().payable);
+    session->discard();
+    ASSERT_TRUE(storedOf(kEmp1).empty());
+    ASSERT_GT(expected.size(), 3u);
+
+    // The same through the window.
+    TSzamfejtForm& w = payrollWindow(0);
+    EXPECT_FALSE(child<QPushButton>("BitBtn11")->isEnabled());
+    setPeriod(3, kMarch);
+    enterInto("MaskEdit4", kEmp1);
+    ASSERT_TRUE(w.loaded()) << prompter.messageTexts().join('|').toStdString();
+    EXPECT_EQ(child<QLabel>("Label6")->text(), QStringLiteral("Minta Anna"));
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Központ"));
+    EXPECT_TRUE(child<MaskEdit>("MaskEdit4")->isReadOnly());
+    auto* grid = child<DbGrid>("DBGrid1");
+    EXPECT_EQ(grid->rowCountShown(), w.session().workingCopy().recordCount());
+    EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("100"));
+    EXPECT_FALSE(child<QLabel>("Label24")->text().isEmpty());
+    shoot(window, QStringLiteral("payroll_window_computed"));
+
+    onItemDialog([this](TUjJogcimForm& d) {
+        shoot(&d, QStringLiteral("pay_item_dialog_new"));
+        newItemIn(d, "1901", "50000");
+    });
+    key(Qt::Key_Insert);
+    onItemDialog([](TUjJogcimForm& d) { newItemIn(d, "1902", "10000"); });
+    click("BitBtn5");
+    ASSERT_TRUE(w.session().workingCopy().locate("SF_JCKOD", "1901"));
+    onItemDialog([](TUjJogcimForm& d) {
+        EXPECT_FALSE(d.findChild<QWidget*>(QStringLiteral("MaskEdit1"))->isEnabled());
+        typeField(d, "DBEdit2", "60000");
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    grid->setFocus();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(w.session().workingCopy().locate("SF_JCKOD", "1902"));
+    grid->setFocus();
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(prompter.messageTexts().contains(QStringLiteral("Valóban törölni szeretné a rekordot?")));
+    EXPECT_EQ(child<QLabel>("Label24")->text().remove(QLatin1Char(' ')), expectedPayable);
+
+    click("BitBtn11");
+    EXPECT_FALSE(w.loaded());
+    EXPECT_TRUE(child<MaskEdit>("MaskEdit4")->value().trimmed().isEmpty());
+    const std::vector<Row> stored = storedRows(kEmp1);
+    EXPECT_EQ(stored, expected) << "stored: " << Describe(stored) << "\nengine: " << Describe(expected);
+}
+
+TEST_F(PayrollWindows, ChangingAnItemOfAnEmptyMonthSaysTheCopyIsEmpty) {
+    employee(kEmp1);
+    TSzamfejtForm& w = payrollWindow(0);
+    setPeriod(3, kMarch);
+    enterInto("MaskEdit4", kEmp1);
+    ASSERT_TRUE(w.loaded());
+    click("BitBtn12");
+    EXPECT_EQ(w.session().workingCopy().recordCount(), 0);
+    EXPECT_TRUE(child<QPushButton>("BitBtn11")->isEnabled());  // saving now deletes the stored month
+    prompter.clear();
+    child<DbGrid>("DBGrid1")->setFocus();
+    key(Qt::Key_F2);  // no dialog may open: the watchdog would report it
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QStringLiteral("Üres az adatbázis!")});
+}
+
+TEST_F(PayrollWindows, AnUnknownEmployeeNumberIsRefusedAndCleared) {
+    TSzamfejtForm& w = payrollWindow(0);
+    setPeriod(3, kMarch);
+    enterInto("MaskEdit4", QStringLiteral("99999999999"));
+    EXPECT_FALSE(w.loaded());
+    EXPECT_TRUE(prompter.messageTexts().contains(QStringLiteral("Ilyen törzsszám nem létezik!")));
+    EXPECT_TRUE(child<MaskEdit>("MaskEdit4")->value().trimmed().isEmpty());
+}
+
+TEST_F(PayrollWindows, GroupModeWalksTheWorkplaceSkippingTheOneWhoLeft) {
+    InsertRow(folder, "MHely_001", {{"MH_KOD", "000020"}, {"MH_NEV", "Üzem"}, {"MH_KHKOD", "000077"}});
+    const QString first = QStringLiteral("30000000001"), left = QStringLiteral("30000000002"),
+                  third = QStringLiteral("30000000003");
+    employee(first, {{"DG_MHKOD", "000020"}, {"DG_NEV", "Első Ede"}});
+    employee(left, {{"DG_MHKOD", "000020"}, {"DG_NEV", "Kilépett Kata"}, {"DG_KILEPDAT", D(2016, 2, 15)}});
+    employee(third, {{"DG_MHKOD", "000020"}, {"DG_NEV", "Harmadik Huba"}});
+    employee(kEmp1);  // another workplace's employee is not walked
+
+    TSzamfejtForm& w = payrollWindow(1);
+    EXPECT_FALSE(child<MaskEdit>("MaskEdit4")->isEnabled());
+    setPeriod(3, kMarch);
+    enterInto("MaskEdit3", QStringLiteral("000020"));
+    ASSERT_TRUE(w.loaded()) << prompter.messageTexts().join('|').toStdString();
+    EXPECT_EQ(child<MaskEdit>("MaskEdit4")->value(), first);
+    EXPECT_EQ(child<QLabel>("Label6")->text(), QStringLiteral("Első Ede"));
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Üzem"));
+
+    prompter.clear();
+    click("BitBtn11");  // saved; the one who left is skipped, the third comes
+    ASSERT_TRUE(w.loaded());
+    EXPECT_EQ(child<MaskEdit>("MaskEdit4")->value(), third);
+    EXPECT_EQ(prompter.messageTexts(),
+              QStringList{QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!")});
+
+    prompter.clear();
+    click("BitBtn9");  // discarded; nobody is left
+    EXPECT_FALSE(w.loaded());
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QStringLiteral("Nincs több dolgozó!")});
+    EXPECT_TRUE(child<MaskEdit>("MaskEdit4")->value().trimmed().isEmpty());
+    EXPECT_FALSE(child<QPushButton>("BitBtn11")->isEnabled());
+    EXPECT_FALSE(storedOf(first).empty());
+    EXPECT_TRUE(storedOf(left).empty());
+    EXPECT_TRUE(storedOf(third).empty());
+}
+
+TEST_F(PayrollWindows, ThePayItemDialogProposesTheMinimumBaseOfAnEntrepreneur) {
+    employee(kEmp1, {{"DG_BERFORM", "0"}, {"DG_ALKMIN", "6"}, {"DG_VALLALKMINBER", 111000.0}});
+    TSzamfejtForm& w = payrollWindow(0);
+    setPeriod(3, kMarch);
+    enterInto("MaskEdit4", kEmp1);
+    ASSERT_TRUE(w.loaded());
+    // What the model alone proposes for the same month.
+    PayItemModel alone(w.session().context());
+    alone.UjJogcimBeallit(PayItemModel::Mode::New);
+    const double proposed = alone.proposedBase();
+    ASSERT_GT(proposed, 0);
+    QString days, base, amount;
+    onItemDialog([&](TUjJogcimForm& d) {
+        auto* code = d.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"));
+        code->setFocus();
+        TypeText(code, QStringLiteral("100"));
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_EQ(d.model().minimumBase(), alone.minimumBase());
+        days = d.findChild<QLineEdit*>(QStringLiteral("DBEdit3"))->text();
+        base = d.findChild<QLineEdit*>(QStringLiteral("DBEdit13"))->text();
+        amount = d.findChild<QLineEdit*>(QStringLiteral("DBEdit2"))->text();
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label13"))->text().isEmpty(), false);
+        shoot(&d, QStringLiteral("pay_item_dialog_minimum_base"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+    });
+    const int before = w.session().workingCopy().recordCount();
+    click("BitBtn5");
+    EXPECT_EQ(base, QString::number(proposed));
+    EXPECT_EQ(days.toInt(), 21);  // the workdays of March 2016
+    EXPECT_TRUE(amount.isEmpty());
+    EXPECT_EQ(w.session().workingCopy().recordCount(), before);  // cancelled: nothing left behind
+}
+
+TEST_F(PayrollWindows, APeriodWithOnlyItsStartKeepsTheDialogOpenEvenOnCancel) {
+    employee(kEmp1);
+    TSzamfejtForm& w = payrollWindow(0);
+    setPeriod(3, kMarch);
+    enterInto("MaskEdit4", kEmp1);
+    ASSERT_TRUE(w.loaded());
+    const int before = w.session().workingCopy().recordCount();
+    onItemDialog([this](TUjJogcimForm& d) {
+        auto* code = d.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"));
+        code->setFocus();
+        TypeText(code, QStringLiteral("1901"));
+        QTest::keyClick(code, Qt::Key_Return);
+        typeField(d, "DBDateEdit1", QStringLiteral("20160301"));
+        prompter.clear();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(prompter.messageTexts(),
+                  QStringList{QStringLiteral("A 'Tól' mezőnek kisebbnek kel lennie mint az 'Ig' mezőnek!")});
+        typeField(d, "DBDateEdit2", QStringLiteral("20160310"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    });
+    click("BitBtn5");
+    EXPECT_EQ(w.session().workingCopy().recordCount(), before);
+}
+
+TEST_F(PayrollWindows, CarriedOverDataIsSavedAndCountedByTheNextMonthsTotals) {
+    employee(kEmp1);
+    auto* f = new THozottAdatokForm(*dm);
+    window = f;
+    Activate(f);
+    EXPECT_EQ(child<MaskEdit>("CurrencyEdit1")->value(), QStringLiteral("01"));
+    EXPECT_EQ(child<DateEdit>("DateEdit1")->date().value_or(0), D(2016, 2, 3));
+    enterInto("MaskEdit4", kEmp1);
+    ASSERT_TRUE(f->session().loaded()) << prompter.messageTexts().join('|').toStdString();
+    auto* grid = child<EditGrid>("DBGrid1");
+    int row = -1;
+    for (int r = 0; r < grid->model().rowCount(); ++r)
+        if (grid->cellText(r, 0) == QLatin1String("801")) row = r;
+    ASSERT_GE(row, 0);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model().index(row, 2));
+    ASSERT_TRUE(grid->model().setData(grid->model().index(row, 2), QStringLiteral("12345.4"), Qt::EditRole));
+    click("BitBtn11");
+    EXPECT_FALSE(f->session().loaded());
+    const std::vector<Record> stored = storedOf(kEmp1);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].text("SF_JCKOD"), QStringLiteral("801"));
+    EXPECT_EQ(stored[0].integer("SF_SORSZAM"), 8001);
+    EXPECT_DOUBLE_EQ(stored[0].number("SF_OSSZEG"), 12345.4);
+
+    ASSERT_TRUE(session->load(kEmp1, 2, D(2016, 2, 29)));
+    EXPECT_DOUBLE_EQ(session->context().totals().pensionLiableAmount, 12345.4);
+}
+
+TEST_F(PayrollWindows, TheRepairToolRecodesTheDiscountOfAJanuaryEntrant) {
+    employee(kEmp1, {{"DG_BELEPDAT", D(2016, 1, 15)}, {"DG_NEV", "Belépő Béla"}});
+    employee(kEmp2);  // employed all January, no absence: kept
+    storeRow(kEmp1, 1, D(2016, 1, 31), "327L", 4500, {{"SF_JCNEV", "Kedvezmény L"}, {"SF_DGMHKOD", "000010"}});
+    storeRow(kEmp1, 1, D(2016, 1, 31), "100", 200000, {{"SF_DGMHKOD", "000010"}});
+    storeRow(kEmp2, 1, D(2016, 1, 31), "327L", 4500, {{"SF_JCNEV", "Kedvezmény L"}, {"SF_DGMHKOD", "000010"}});
+    auto* f = new TSzervizJavForm(*dm);
+    window = f;
+    Activate(f);
+    ASSERT_TRUE(child<QPushButton>("BitBtn1")->isEnabled());
+    click("BitBtn1");
+    auto* list = child<QListWidget>("ListBox1");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(),
+              QStringLiteral("Törzsszám: 12345678901 / Név: Belépő Béla / Hónap: 1 / Hibás kedvezmény: Kedvezmény L"
+                             " / Hibás kedvezmény összege: 4500"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("A javítás sikeresen befejeződött!"));
+    EXPECT_EQ(child<QPushButton>("BitBtn1")->text(), QStringLiteral("Javítás"));
+    QStringList codes1, codes2;
+    for (const Record& r : storedOf(kEmp1)) codes1 << r.text("SF_JCKOD");
+    for (const Record& r : storedOf(kEmp2)) codes2 << r.text("SF_JCKOD");
+    codes1.sort();
+    EXPECT_EQ(codes1, (QStringList{"100", "999X"}));
+    EXPECT_EQ(codes2, QStringList{"327L"});
+    shoot(window, QStringLiteral("repair_tool"));
+}
+
+TEST_F(PayrollWindows, TheRepairToolCannotStartOnAnEmptyPayrollTable) {
+    auto* f = new TSzervizJavForm(*dm);
+    window = f;
+    Activate(f);
+    EXPECT_FALSE(child<QPushButton>("BitBtn1")->isEnabled());
+}
+
+}  // namespace
+}  // namespace dv::test
