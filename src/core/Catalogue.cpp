@@ -185,6 +185,16 @@ TableDef nyugp() {
     return t;
 }
 
+// The field mapping of the import from the other payroll program: one row per target field, in the
+// order the rows were entered (no key).
+TableDef konov() {
+    TableDef t;
+    t.name = "KonOV";
+    add(t, {Str("KON_VEXOTABLA", 20), Str("KON_VEXOMEZO", 20), Str("KON_OSTRTABLA", 20), Str("KON_OSTRMEZO", 20),
+            Str("KON_VEXOALAPERT", 60)});
+    return t;
+}
+
 TableDef fokfel() {
     TableDef t;
     t.name = "FokFel";
@@ -1000,6 +1010,7 @@ struct Catalogue {
         put(nyugp(), TableScope::Common, "NP_");
         put(fokfel(), TableScope::Common, "FF_");
         put(ertekkeszlet(), TableScope::Common, "EK_");
+        put(konov(), TableScope::Common, "KON_");
         put(kifhely(), TableScope::CompanyCore, "KH_");
         put(mhely(), TableScope::CompanyCore, "MH_");
         const TableDef employees = dolgozo();
@@ -1087,6 +1098,11 @@ const std::vector<TableDef>& AllCatalogueTables() {
 
 const QStringList& CommonTables() {
     static const QStringList l = {"Cegek", "Naptar", "FEOR", "NyugP", "FokFel", "Ertekkeszlet"};
+    return l;
+}
+
+const QStringList& ConversionTables() {
+    static const QStringList l = {"KonOV"};
     return l;
 }
 

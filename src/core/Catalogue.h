@@ -38,6 +38,8 @@ const std::vector<TableDef>& AllCatalogueTables();
 
 // Common tables: Cegek, Naptar, FEOR, NyugP, FokFel, Ertekkeszlet.
 const QStringList& CommonTables();
+// The import's field mapping (KonOV): common too, but no backup needs it.
+const QStringList& ConversionTables();
 // The core set of a company in its creation order (DolgRegi included: it is built, not copied).
 const QStringList& CompanyCoreTables();
 // The templates from which the core company tables are copied (DolgRegi excluded).

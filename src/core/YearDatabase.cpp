@@ -13,6 +13,7 @@ namespace dv {
 
 QStringList YearDatabaseTables() {
     QStringList names = CommonTables();
+    names += ConversionTables();
     names += CompanyTemplateTables();
     names += TaxFormTables();
     names += MonthlyReturnTables();

@@ -23,6 +23,9 @@ struct CompanyWindowServices {
     // The pick list over the company list, left on the chosen row; true when one was chosen. Unset:
     // the program's company pick list over the data module.
     std::function<bool(Table& companies)> pickCompany;
+    // The pick list over the previous year's company list ("Egy cégre"), left on the chosen row; true
+    // when one was chosen. Unset: the SQL pick list with the code and the name.
+    std::function<bool(Table& previousCompanies)> pickPreviousCompany;
 
     Table& companies() const;
 };

@@ -19,6 +19,8 @@
 #include "masterdata/CompanyContext.h"
 #include "masterdata/CompanyServices.h"
 #include "masterdata/CompanyTables.h"
+#include "masterdata/PreviousYearTakeOver.h"
+#include "pickers/KivalasztSQL.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
@@ -127,50 +129,60 @@ TTorzskezCegekForm::TTorzskezCegekForm(const CompanyWindowServices& services, QW
         addEdit(page, QStringLiteral("CG_FOTEV"), QStringLiteral("Fő tevékenység :"), 7);
     }
 
-    // The take-over from the previous year and the import from the other payroll program live here;
-    // until they are built their controls are shown and stay disabled.
     auto* lower = new QHBoxLayout;
     outer->addLayout(lower);
     takeOver_ = new QGroupBox(QStringLiteral("Előző évi adatok másolása"), this);
     takeOver_->setObjectName(QStringLiteral("GroupBox1"));
     {
         auto* l = new QVBoxLayout(takeOver_);
-        auto* one = new QPushButton(QStringLiteral("Egy cégre"), takeOver_);
-        one->setObjectName(QStringLiteral("BitBtn12"));
-        auto* recurring = new QPushButton(QStringLiteral("Rendsz. Jogc."), takeOver_);
-        recurring->setObjectName(QStringLiteral("BitBtn13"));
-        auto* label = new QLabel(takeOver_);
-        label->setObjectName(QStringLiteral("Label40"));
-        auto* bar = new QProgressBar(takeOver_);
-        bar->setObjectName(QStringLiteral("ProgressBar1"));
-        bar->setValue(0);
-        for (QWidget* w : std::initializer_list<QWidget*>{one, recurring, label, bar})
+        takeOverOne_ = new QPushButton(QStringLiteral("Egy cégre"), takeOver_);
+        takeOverOne_->setObjectName(QStringLiteral("BitBtn12"));
+        recopy_ = new QPushButton(QStringLiteral("Rendsz. Jogc."), takeOver_);
+        recopy_->setObjectName(QStringLiteral("BitBtn13"));
+        stepLabel_ = new QLabel(takeOver_);
+        stepLabel_->setObjectName(QStringLiteral("Label40"));
+        takeOverBar_ = new QProgressBar(takeOver_);
+        takeOverBar_->setObjectName(QStringLiteral("ProgressBar1"));
+        takeOverBar_->setValue(0);
+        for (QWidget* w : std::initializer_list<QWidget*>{takeOverOne_, recopy_, stepLabel_, takeOverBar_})
             l->addWidget(w);
+        connect(takeOverOne_, &QPushButton::clicked, this, [this] { BitBtnElozoEviAdatmasolasClick(); });
+        connect(recopy_, &QPushButton::clicked, this, [this] { BitBtnElozoEviRendszJCmasolasClick(); });
     }
     import_ = new QGroupBox(QStringLiteral("Ostrel konverzió"), this);
     import_->setObjectName(QStringLiteral("GroupBox2"));
     {
         auto* l = new QFormLayout(import_);
-        auto* folder = new QLineEdit(
-            QStringLiteral("C:\\Ostrel\\") + QString::number(ProcessingYear().toInt() - 1), import_);
-        folder->setObjectName(QStringLiteral("Edit1"));
-        l->addRow(QStringLiteral("Ostrel könyvtár :"), folder);
-        auto* collect = new QPushButton(QStringLiteral("Felgyűjtés"), import_);
-        collect->setObjectName(QStringLiteral("BitBtn14"));
-        l->addRow(collect);
-        auto* list = new QComboBox(import_);
-        list->setObjectName(QStringLiteral("ComboBox1"));
-        l->addRow(QStringLiteral("Cég :"), list);
-        auto* transfer = new QPushButton(QStringLiteral("Adatátvitel"), import_);
-        transfer->setObjectName(QStringLiteral("BitBtn15"));
-        l->addRow(transfer);
-        auto* bar = new QProgressBar(import_);
-        bar->setObjectName(QStringLiteral("ProgressBar2"));
-        bar->setValue(0);
-        l->addRow(bar);
+        // The other program's folder: the one used last, else the user's home folder.
+        folderEdit_ = new QLineEdit(DefaultOstrelFolder(), import_);
+        folderEdit_->setObjectName(QStringLiteral("Edit1"));
+        l->addRow(QStringLiteral("Ostrel könyvtár :"), folderEdit_);
+        collect_ = new QPushButton(QStringLiteral("Felgyűjtés"), import_);
+        collect_->setObjectName(QStringLiteral("BitBtn14"));
+        l->addRow(collect_);
+        companyList_ = new QComboBox(import_);
+        companyList_->setObjectName(QStringLiteral("ComboBox1"));
+        l->addRow(QStringLiteral("Cég :"), companyList_);
+        transfer_ = new QPushButton(QStringLiteral("Adatátvitel"), import_);
+        transfer_->setObjectName(QStringLiteral("BitBtn15"));
+        l->addRow(transfer_);
+        importBar_ = new QProgressBar(import_);
+        importBar_->setObjectName(QStringLiteral("ProgressBar2"));
+        importBar_->setValue(0);
+        l->addRow(importBar_);
+        connect(collect_, &QPushButton::clicked, this, [this] { BitBtnQXCegekFelgyujtClick(); });
+        connect(folderEdit_, &QLineEdit::returnPressed, this, [this] { BitBtnQXCegekFelgyujtClick(); });
+        connect(transfer_, &QPushButton::clicked, this, [this] { BitBtnOstrelAdatmasolasClick(); });
     }
-    takeOver_->setEnabled(false);
-    import_->setEnabled(false);
+    // The take-over needs last year's database; the import is for a new installation only.
+    if (PreviousYearFolder().isEmpty()) {
+        takeOverOne_->setToolTip(DisabledHint());
+        recopy_->setToolTip(DisabledHint());
+    }
+    if (!companies_->isEmpty()) {
+        folderEdit_->setToolTip(DisabledHint());
+        transfer_->setToolTip(DisabledHint());
+    }
     lower->addWidget(takeOver_);
     lower->addWidget(import_);
 
@@ -250,14 +262,14 @@ void TTorzskezCegekForm::newRecordDefaults() {
 }
 
 void TTorzskezCegekForm::editingStarted() {
-    takeOver_->setEnabled(false);
-    import_->setEnabled(false);
+    setTransferControls(false);
     for (int i = 0; i < pages_->count(); ++i)
         pages_->widget(i)->setEnabled(true);
     pages_->setCurrentIndex(0);
 }
 
 void TTorzskezCegekForm::browsingStarted() {
+    setTransferControls(true);
     for (int i = 0; i < pages_->count(); ++i)
         pages_->widget(i)->setEnabled(false);
     pages_->setCurrentIndex(0);
@@ -303,6 +315,142 @@ void TTorzskezCegekForm::DBEdit16Exit() {
     if (!country || EditMode() == Browsing) return;
     const QString upper = country->valueText().toUpper();
     if (upper != country->valueText()) country->setValueText(upper);
+}
+
+void TTorzskezCegekForm::setTransferControls(bool browsing) {
+    // A control whose hint is set stays disabled for the life of the window.
+    auto allowed = [](QWidget* w) { return w->toolTip().trimmed().isEmpty(); };
+    takeOverOne_->setEnabled(browsing && allowed(takeOverOne_));
+    recopy_->setEnabled(browsing && allowed(recopy_));
+    folderEdit_->setEnabled(browsing && allowed(folderEdit_));
+    collect_->setEnabled(browsing && collectedFolder_.isEmpty() && allowed(folderEdit_));
+    companyList_->setEnabled(browsing && !collectedFolder_.isEmpty());
+    transfer_->setEnabled(browsing && !collectedFolder_.isEmpty() && companyList_->currentIndex() >= 0);
+}
+
+CopyProgress TTorzskezCegekForm::progressOn(QLabel* label, QProgressBar* bar) {
+    CopyProgress p;
+    p.start = [label, bar](const QString& step, int rows) {
+        if (label) label->setText(step);
+        bar->setRange(0, std::max(rows, 1));
+        bar->setValue(0);
+    };
+    p.tick = [bar] { bar->setValue(bar->value() + 1); };
+    return p;
+}
+
+void TTorzskezCegekForm::BitBtnElozoEviAdatmasolasClick() {
+    const QString previousFolder = PreviousYearFolder();
+    QString code;
+    try {
+        Table old;
+        old.setDatabaseName(previousFolder);
+        old.setTableName(QStringLiteral("Cegek"));
+        old.setReadOnly(true);
+        old.open();
+        bool chosen = false;
+        if (services_.pickPreviousCompany) {
+            chosen = services_.pickPreviousCompany(old);
+        } else {
+            TKivalasztSQLForm form(this);
+            form.SqlPickListSetup(&old, {&old.fieldByName(QStringLiteral("CG_KOD")), &old.fieldByName(QStringLiteral("CG_NEV"))},
+                                  {25, 336}, WhereClause(), 0);
+            form.exec();
+            chosen = form.SqlPickListChosen();
+        }
+        if (chosen) code = old.fieldByName(QStringLiteral("CG_KOD")).asString();
+        old.close();
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("HIBA történt! #02\n") + QString::fromUtf8(e.what()), QStringLiteral("Üzenet"));
+        return;
+    }
+    if (code.isEmpty()) return;
+    try {
+        switch (CheckTakeOver(*companies_, previousFolder, code)) {
+            case TakeOverCheck::CompanyMissing:
+            case TakeOverCheck::BadCode:
+                ShowError(QStringLiteral("HIBA történt! #04\nA Cég nem található!"), QStringLiteral("Üzenet"));
+                return;
+            case TakeOverCheck::SameTaxNumber:
+                ShowInformation(QStringLiteral("Ilyen Cég (Adószám) már létezik..."), QStringLiteral("Üzenet"));
+                return;
+            case TakeOverCheck::Ok:
+                break;
+        }
+        if (!AskYesNo(PostQuestionText())) return;
+        const QDate today = QDate::currentDate();
+        const auto created = CopyCompanyFromPreviousYear(*companies_, previousFolder, code, ProcessingYear().toInt(),
+                                                         EncodeDate(today.year(), today.month(), today.day()),
+                                                         progressOn(stepLabel_, takeOverBar_));
+        if (created) ShowInformation(QStringLiteral("Cég létrehozva..."), QStringLiteral("Üzenet"));
+    } catch (const SilentAbort&) {
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("HIBA történt! #03\n") + QString::fromUtf8(e.what()), QStringLiteral("Üzenet"));
+    }
+    startBrowsing();
+}
+
+void TTorzskezCegekForm::BitBtnElozoEviRendszJCmasolasClick() {
+    const QString origin = companies_->isEmpty() ? QString() : companies_->fieldByName(QStringLiteral("CG_NYITMOD")).asString();
+    const QString previousCode =
+        companies_->isEmpty() ? QString() : companies_->fieldByName(QStringLiteral("CG_ELOZOEVIKOD")).asString().trimmed();
+    if (origin != QLatin1String("E") || previousCode.isEmpty()) {
+        ShowInformation(TakeOverNotFromPreviousYearText(), QStringLiteral("Üzenet"));
+        return;
+    }
+    ShowInformation(RecopyWarningText(), QStringLiteral("Üzenet"));
+    try {
+        RecopyRecurringPayElements(companies_->database()->folder(),
+                                   companies_->fieldByName(QStringLiteral("CG_KOD")).asString(), PreviousYearFolder(),
+                                   previousCode, ProcessingYear().toInt(), progressOn(stepLabel_, takeOverBar_));
+        ShowInformation(QStringLiteral("Az átvitel megtörtént..."), QStringLiteral("Üzenet"));
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("HIBA történt! #03\n") + QString::fromUtf8(e.what()), QStringLiteral("Üzenet"));
+    }
+}
+
+void TTorzskezCegekForm::BitBtnQXCegekFelgyujtClick() {
+    if (!collectedFolder_.isEmpty() || !folderEdit_->isEnabled()) return;
+    const QString folder = folderEdit_->text().trimmed();
+    companyList_->clear();
+    collected_.clear();
+    try {
+        collected_ = CollectOstrelCompanies(folder);
+    } catch (const std::exception& e) {
+        collected_.clear();
+        ShowError(QStringLiteral("A megadott helyen nem található a Ostrel! #05\n") + QString::fromUtf8(e.what()),
+                  QStringLiteral("Üzenet"));
+        return;
+    }
+    for (const OstrelCompany& c : collected_)
+        companyList_->addItem(c.entry);
+    if (!collected_.empty()) companyList_->setCurrentIndex(0);
+    collectedFolder_ = folder;
+    RememberOstrelFolder(folder);
+    folderEdit_->setToolTip(DisabledHint());
+    setTransferControls(EditMode() == Browsing);
+}
+
+void TTorzskezCegekForm::BitBtnOstrelAdatmasolasClick() {
+    const int index = companyList_->currentIndex();
+    if (collectedFolder_.isEmpty() || index < 0 || index >= int(collected_.size())) return;
+    if (!AskYesNo(PostQuestionText())) return;
+    try {
+        const QDate today = QDate::currentDate();
+        const auto result = ImportOstrelCompany(*companies_, collectedFolder_, collected_[size_t(index)],
+                                                ProcessingYear().toInt(),
+                                                EncodeDate(today.year(), today.month(), today.day()),
+                                                progressOn(nullptr, importBar_));
+        if (result) {
+            if (result->complete()) ShowInformation(ImportDoneText(), QStringLiteral("Üzenet"));
+            else ShowWarning(ImportIncompleteText(*result), QStringLiteral("Üzenet"));
+            if (index + 1 < companyList_->count()) companyList_->setCurrentIndex(index + 1);
+        }
+    } catch (const SilentAbort&) {
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("HIBA történt! #06\n") + QString::fromUtf8(e.what()), QStringLiteral("Üzenet"));
+    }
+    startBrowsing();
 }
 
 }  // namespace dv

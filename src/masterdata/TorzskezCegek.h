@@ -1,15 +1,23 @@
 #pragma once
 // "Törzskezelés/Cégek": the company list. Adds companies (the program gives the next code, and the
 // company's whole table set is made with its row), changes their data, and never deletes one. The
-// take-over from the previous year and the import from the other payroll program have their places
-// here; they are not live yet.
+// take-over from the previous year ("Egy cégre", "Rendsz. Jogc.") and the import from the other payroll
+// program ("Felgyűjtés", "Adatátvitel") run from here; their logic lives beside the window.
 
 #include <memory>
+#include <vector>
+
+#include "masterdata/OstrelImport.h"
 
 #include "masterdata/MasterDataForm.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
 class QTabWidget;
 
 namespace dv {
@@ -33,6 +41,14 @@ public:
 
     static QString DeleteRefusedText() { return QStringLiteral("A cég nem torolhető!"); }
     static QString PostQuestionText() { return QStringLiteral("Valóban végrehajtja a rögzítést?"); }
+    // Marks a control disabled for the life of the window.
+    static QString DisabledHint() { return QStringLiteral("nem ures a Hint ezert nem lehet aktiv"); }
+
+    // "Egy cégre", "Rendsz. Jogc.", "Felgyűjtés" (and Enter in the folder edit), "Adatátvitel".
+    void BitBtnElozoEviAdatmasolasClick();
+    void BitBtnElozoEviRendszJCmasolasClick();
+    void BitBtnQXCegekFelgyujtClick();
+    void BitBtnOstrelAdatmasolasClick();
 
 protected:
     bool canAdd() override;
@@ -56,8 +72,22 @@ private:
     QTabWidget* pages_ = nullptr;
     QCheckBox* kiva_ = nullptr;
     QCheckBox* potlek_ = nullptr;
+    void setTransferControls(bool browsing);
+    CopyProgress progressOn(QLabel* label, QProgressBar* bar);
+
     QGroupBox* takeOver_ = nullptr;
     QGroupBox* import_ = nullptr;
+    QPushButton* takeOverOne_ = nullptr;
+    QPushButton* recopy_ = nullptr;
+    QLabel* stepLabel_ = nullptr;
+    QProgressBar* takeOverBar_ = nullptr;
+    QLineEdit* folderEdit_ = nullptr;
+    QPushButton* collect_ = nullptr;
+    QComboBox* companyList_ = nullptr;
+    QPushButton* transfer_ = nullptr;
+    QProgressBar* importBar_ = nullptr;
+    QString collectedFolder_;
+    std::vector<OstrelCompany> collected_;
 };
 
 }  // namespace dv

@@ -291,6 +291,7 @@ TEST(Catalogue, TableListsCoverTheCatalogueWithMatchingScopes) {
         {&TaxFormTables(), TableScope::CompanyOptional},
         {&MonthlyReturnTables(), TableScope::CompanyOptional},
         {&ReferenceTables(), TableScope::Reference},
+        {&ConversionTables(), TableScope::Common},
     };
     QSet<QString> listed;
     for (const auto& c : cases)

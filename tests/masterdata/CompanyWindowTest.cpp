@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QDate>
 #include <QGroupBox>
 #include <QPushButton>
@@ -13,6 +16,7 @@
 #include <QTimer>
 
 #include "CompanyFixture.h"
+#include "support/DbaseWriter.h"
 #include "UiTestSupport.h"
 #include "platform/base/Dates.h"
 #include "masterdata/CegKival.h"
@@ -78,8 +82,11 @@ TEST_F(CompanyWindow, FirstCompanyOnAnEmptyDatabase) {
     EXPECT_FALSE(btn(6)->isEnabled());
     EXPECT_FALSE(btn(7)->isEnabled());
     EXPECT_TRUE(btn(5)->isEnabled());
-    EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("GroupBox1"))->isEnabled());
-    EXPECT_FALSE(form->findChild<QGroupBox*>(QStringLiteral("GroupBox2"))->isEnabled());
+    // No previous year's database: no take-over; an empty company list: the import may start.
+    EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("BitBtn12"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("BitBtn13"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QLineEdit*>(QStringLiteral("Edit1"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("BitBtn15"))->isEnabled());
 
     key(Qt::Key_Insert);
     EXPECT_EQ(form->EditMode(), MasterDataForm::Adding);
@@ -455,6 +462,72 @@ TEST_F(SelectionWindow, F2ChoosesFromTheProgramsPickListOrTheOneHandedIn) {
     };
     key(Qt::Key_F2);
     EXPECT_EQ(shownCode(), QStringLiteral("003"));
+}
+
+}  // namespace
+}  // namespace dv
+
+namespace dv {
+namespace {
+
+// The import group of the company window on an empty company list: collect a folder's companies,
+// import the chosen one, and the list moves on to the next.
+TEST_F(CompanyWindow, ImportGroupCollectsAndImportsOneCompany) {
+    const QString ostrel = DataFolder() + QStringLiteral("/Ostrel");
+    QDir().mkpath(ostrel + QStringLiteral("/7"));
+    ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/cegek.dbf"),
+                                test::DbfBytes({{"SORSZAM", 'C', 5}, {"D_CEGNEV", 'C', 20}, {"D_UGYINTEZ", 'C', 20},
+                                                {"D_TELEFON", 'C', 10}},
+                                               {{"    7", "H\xa0romk\x82t Bt.", "Nagy \x90va", "123"},
+                                                {"    8", "Nyolc Kft.", "", ""}})));
+    ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/7/KPARAM.DBF"),
+                                test::DbfBytes({{"CEG1", 'C', 20}, {"ADOSZAM", 'C', 13}, {"TBTORZS", 'C', 10},
+                                                {"BANK", 'C', 10}, {"KSH", 'C', 10}, {"CIRSZ", 'C', 4}, {"CCIM", 'C', 10},
+                                                {"CUTCA", 'C', 20}, {"ASZOLGNEV", 'C', 10}, {"ASZOLGTEL", 'C', 10},
+                                                {"EVAZON", 'C', 10}, {"TEAOR", 'C', 6}, {"FOTEV", 'C', 10}},
+                                               {{"H\xa0romk\x82t Bt.", "11111111-2-13", "", "", "", "1011", "Budapest",
+                                                 "F\x8b t\x82r 1.", "", "", "", "", ""}})));
+    open();
+    auto* folderEdit = form->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* collect = form->findChild<QPushButton*>(QStringLiteral("BitBtn14"));
+    auto* list = form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    auto* transfer = form->findChild<QPushButton*>(QStringLiteral("BitBtn15"));
+    auto* takeOver = form->findChild<QPushButton*>(QStringLiteral("BitBtn12"));
+    ASSERT_TRUE(folderEdit && collect && list && transfer && takeOver);
+    // No previous year's database here: the take-over stays disabled; the import starts at the folder.
+    EXPECT_FALSE(takeOver->isEnabled());
+    EXPECT_TRUE(folderEdit->isEnabled());
+    EXPECT_FALSE(transfer->isEnabled());
+    EXPECT_FALSE(folderEdit->text().contains(QStringLiteral("C:\\")));
+
+    folderEdit->setText(ostrel + QStringLiteral("/nincs"));
+    collect->click();
+    EXPECT_TRUE(prompts.messageTexts().last().startsWith(QStringLiteral("A megadott helyen nem található a Ostrel! #05\n")));
+    EXPECT_EQ(list->count(), 0);
+
+    folderEdit->setText(ostrel);
+    collect->click();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("00007   Háromkét Bt."));
+    EXPECT_FALSE(folderEdit->isEnabled());
+    EXPECT_FALSE(collect->isEnabled());
+    EXPECT_TRUE(transfer->isEnabled());
+
+    prompts.answerMessage(MbYes);
+    transfer->click();
+    EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("Az adatátvitel sikeresen befejeződött!"));
+    EXPECT_EQ(stored(QStringLiteral("001"), "CG_KOZTER"), QStringLiteral("Fő"));
+    EXPECT_EQ(stored(QStringLiteral("001"), "CG_UGYINT"), QStringLiteral("Nagy Éva"));
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_TRUE(transfer->isEnabled());
+    QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
+    form->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/TorzskezCegekForm_import.png"));
+
+    // The second company's folder is missing: the error box, and no company is added.
+    prompts.answerMessage(MbYes);
+    transfer->click();
+    EXPECT_TRUE(prompts.messageTexts().last().startsWith(QStringLiteral("HIBA történt! #06\n")));
+    EXPECT_EQ(stored(QStringLiteral("002"), "CG_NEV"), QString());
 }
 
 }  // namespace

@@ -1,0 +1,400 @@
+#include "masterdata/OstrelImport.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <set>
+
+#include "core/Catalogue.h"
+#include "core/FixedWidth.h"
+#include "masterdata/CompanyContext.h"
+#include "masterdata/CompanyTables.h"
+#include "masterdata/EmployeeRecord.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbaseFile.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Table.h"
+
+namespace dv {
+
+namespace {
+
+QString& LastFolder() {
+    static QString folder;
+    return folder;
+}
+
+DbaseFile ReadNamedFile(const QString& folder, const QString& fileName) {
+    const QString path = FindFileNoCase(folder, fileName);
+    if (path.isEmpty())
+        throw ImportError(QStringLiteral("Nem található a(z) %1 fájl a(z) %2 mappában!")
+                              .arg(fileName, QDir::toNativeSeparators(folder)));
+    return DbaseFile::read(path);
+}
+
+int FirstLiveRecord(const DbaseFile& f) {
+    for (int r = 0; r < f.recordCount(); ++r)
+        if (!f.isDeleted(r)) return r;
+    return -1;
+}
+
+// A field's text of one record, blanks trimmed, decoded from code page 852; the field must exist.
+QString FieldText(const DbaseFile& f, int record, const char* field, const QString& fileName) {
+    const int i = f.fieldIndex(QString::fromLatin1(field));
+    if (i < 0) throw ImportError(QStringLiteral("A(z) %1 fájlban nincs %2 mező!").arg(fileName, QLatin1String(field)));
+    if (record < 0) return QString();
+    return f.text(record, i).trimmed();
+}
+
+void setText(Table& t, const char* field, const QString& value) {
+    Field& f = t.fieldByName(QString::fromLatin1(field));
+    if (value.isEmpty()) f.clear();
+    else f.setAsString(value);
+}
+
+QString text(const Table& t, const char* field) {
+    return t.fieldByName(QString::fromLatin1(field)).asString().trimmed();
+}
+
+// A source table named by the mapping is a plain file name of the company folder, nothing more.
+bool IsPlainDbaseName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,32}(\\.dbf)?$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return plain.match(name).hasMatch();
+}
+
+// The target of a mapping must be one of a company's own tables.
+QString CompanyBaseOf(const QString& name) {
+    for (const QString& base : CompanyCoreTables())
+        if (base.compare(name, Qt::CaseInsensitive) == 0) return base;
+    return QString();
+}
+
+struct MappingRow {
+    QString targetTable, targetField, sourceTable, sourceField, defaultValue;
+};
+
+std::vector<MappingRow> ReadMapping(Database& db) {
+    Table t;
+    t.setDatabaseName(db.folder());
+    t.setTableName(QStringLiteral("KonOV"));
+    t.setReadOnly(true);
+    t.open();
+    std::vector<MappingRow> rows;
+    for (t.first(); !t.eof(); t.next())
+        rows.push_back({text(t, "KON_VEXOTABLA"), text(t, "KON_VEXOMEZO"), text(t, "KON_OSTRTABLA"),
+                        text(t, "KON_OSTRMEZO"), t.fieldByName(QStringLiteral("KON_VEXOALAPERT")).asString()});
+    t.close();
+    return rows;
+}
+
+// The discount kinds of the other program: the flag they set and the period fields they fill.
+struct DiscountKind {
+    const char* code;
+    const char* flag;  // nullptr: none
+    const char* start;
+    const char* end;
+    const char* change;
+};
+const DiscountKind kDiscounts[] = {
+    {"01", "DG_GYESUTAN", "DG_GYESUTANKEZD", "DG_GYESUTANVEG", "DG_GYESUTANVALT"},
+    {"02", "DG_KOZFOGL", nullptr, nullptr, nullptr},
+    {"03", "DG_REHAB", "DG_REHABKEZD", "DG_REHABVEG", nullptr},
+    {"04", nullptr, nullptr, nullptr, nullptr},
+    {"05", "DG_SZAKKEPZETLEN", nullptr, nullptr, nullptr},
+    {"06", "DG_PKEZDO", "DG_PKEZDOKEZD", "DG_PKEZDOVEG", "DG_PKEZDOVALT"},
+    {"07", "DG_IDOSKORU", nullptr, nullptr, nullptr},
+    {"08", "DG_IDOSKORU", nullptr, nullptr, nullptr},
+    {"09", "DG_ALLASKER", "DG_ALLASKERKEZD", "DG_ALLASKERVEG", "DG_ALLASKERVALT"},
+    {"10", "DG_GYESUTAN", "DG_GYESUTANKEZD", "DG_GYESUTANVEG", "DG_GYESUTANVALT"},
+    {"11", "DG_SZABADVALL", "DG_SZABADVALLKEZD", "DG_SZABADVALLVEG", "DG_SZABADVALLVALT"},
+};
+
+void ApplyDiscountKind(const DbaseFile& source, int record, Table& employee) {
+    const int kindField = source.fieldIndex(QStringLiteral("SZHAKTIP"));
+    if (kindField < 0) return;
+    const QString kind = source.text(record, kindField).trimmed();
+    for (const DiscountKind& d : kDiscounts) {
+        if (kind != QLatin1String(d.code)) continue;
+        if (d.flag) employee.fieldByName(QString::fromLatin1(d.flag)).setAsString(QStringLiteral("I"));
+        const std::pair<const char*, const char*> dates[] = {
+            {d.start, "SZHAKKEZD"}, {d.end, "SZHAKVEGE"}, {d.change, "SZHAKVALT"}};
+        for (const auto& [target, from] : dates) {
+            if (!target) continue;
+            const int i = source.fieldIndex(QString::fromLatin1(from));
+            const QVariant v = i < 0 ? QVariant() : source.value(record, i);
+            Field& f = employee.fieldByName(QString::fromLatin1(target));
+            if (v.isNull()) f.clear();
+            else f.setAsDateTime(v.toDouble());
+        }
+    }
+}
+
+// One mapped field of the new row from the source record.
+void AssignMapped(const MappingRow& map, const DbaseFile& source, int record, Field& target,
+                  const QString& fileName) {
+    auto useDefault = [&] {
+        if (!map.defaultValue.isEmpty()) target.setAsString(map.defaultValue);
+    };
+    if (map.sourceField.isEmpty()) return useDefault();
+    const int i = source.fieldIndex(map.sourceField);
+    if (i < 0) throw ImportError(QStringLiteral("A(z) %1 fájlban nincs %2 mező!").arg(fileName, map.sourceField));
+    if (source.text(record, i).trimmed().isEmpty()) return useDefault();
+    const DbaseField& f = source.fields()[size_t(i)];
+    if (f.isText()) return target.setAsString(source.text(record, i).trimmed());
+    const QVariant v = source.value(record, i);
+    if (v.isNull()) return useDefault();
+    if (f.type == 'D') return target.setAsDateTime(v.toDouble());
+    if (f.type == 'L' && target.dataType() == FieldType::String)
+        return target.setAsString(v.toBool() ? QStringLiteral("I") : QStringLiteral("N"));
+    target.setValue(v);
+}
+
+// The corrections of the imported employees: leavers of earlier years go, the others get a new year's
+// values.
+int CorrectEmployees(Table& employees, int processingYear, DateTime today) {
+    int deleted = 0;
+    employees.first();
+    while (!employees.eof()) {
+        if (LeftBeforeYear(employees, processingYear)) {
+            employees.remove();
+            ++deleted;
+            continue;
+        }
+        employees.edit();
+        employees.fieldByName(QStringLiteral("DG_NYITDAT")).setAsDateTime(today);
+        setText(employees, "DG_NYITMOD", QStringLiteral("S"));
+        if (text(employees, "DG_ALKMIN") == QLatin1String("8")) setText(employees, "DG_BALJAR", QStringLiteral("I"));
+        if (text(employees, "DG_BERFORM") != QLatin1String("0") && text(employees, "DG_ALKMIN") == QLatin1String("6"))
+            setText(employees, "DG_BERFORM", QStringLiteral("0"));
+        setText(employees, "DG_SZHA", QStringLiteral("I"));
+        setText(employees, "DG_CSJARKEDVERV", QStringLiteral("N"));
+        if (text(employees, "DG_MUNKAREND").isEmpty()) setText(employees, "DG_MUNKAREND", QStringLiteral("1"));
+        if (employees.fieldByName(QStringLiteral("DG_JSORSZADATSZ")).isNull())
+            employees.fieldByName(QStringLiteral("DG_JSORSZADATSZ")).setAsInteger(1);
+        if (text(employees, "DG_NYUGALKMIN2") == QLatin1String("11")) setText(employees, "DG_NYUGALKMIN2", QString());
+        ApplyHolidayRule(employees, processingYear);
+        for (const char* f : {"DG_VEGZDAT", "DG_STARTKEZD", "DG_STARTVEG", "DG_STARTVALT"})
+            employees.fieldByName(QString::fromLatin1(f)).clear();
+        for (const char* f : {"DG_STARTNORMAL", "DG_STARTPLUSZ", "DG_STARTEXTRA", "DG_STARTBONUS", "DG_MEZGAZDKEDV"})
+            setText(employees, f, QStringLiteral("N"));
+        Field& wage = employees.fieldByName(QStringLiteral("DG_VALLALKMINBER"));
+        if (!wage.isNull()) wage.setAsFloat(NextYearMinimumWage(wage.asFloat()));
+        employees.post();
+        employees.next();
+    }
+    return deleted;
+}
+
+void FillCompanyRecord(Table& companies, const QString& code, const DbaseFile& params, const OstrelCompany& company,
+                       DateTime today) {
+    const QString file = QStringLiteral("kparam.dbf");
+    const int r = FirstLiveRecord(params);
+    auto p = [&](const char* field) { return FieldText(params, r, field, file); };
+    setText(companies, "CG_KOD", code);
+    setText(companies, "CG_POTLSZAMFIX", QStringLiteral("N"));
+    setText(companies, "CG_KIVA", QStringLiteral("N"));
+    companies.fieldByName(QStringLiteral("CG_NYITDAT")).setAsDateTime(today);
+    setText(companies, "CG_NYITMOD", QStringLiteral("S"));
+    setText(companies, "CG_ELOZOEVIKOD", QStringLiteral("QX"));
+    const QString name = p("CEG1");
+    setText(companies, "CG_NEV", name.isEmpty() ? QStringLiteral("Üres") : name);
+    setText(companies, "CG_RNEV", name.isEmpty() ? QStringLiteral("Üres") : name);
+    const QString tax = DigitsOnly(p("ADOSZAM"));
+    setText(companies, "CG_ADOSZAM", tax.isEmpty() ? QStringLiteral("00000000000") : tax);
+    setText(companies, "CG_TBTORZSSZAM", DigitsOnly(p("TBTORZS")));
+    setText(companies, "CG_BANKSZLA", p("BANK"));
+    setText(companies, "CG_KSH", p("KSH"));
+    const QString street = p("CUTCA");
+    const QString address[][2] = {
+        {QStringLiteral("IRSZ"), p("CIRSZ")},
+        {QStringLiteral("VAROS"), p("CCIM")},
+        {QStringLiteral("KOZTER"), SplitAddressAtStreetType(street, 0).trimmed()},
+        {QStringLiteral("KOZTERJEL"), SplitAddressAtStreetType(street, 1).trimmed()},
+        {QStringLiteral("HAZSZ"), SplitAddressAtStreetType(street, 2).trimmed()},
+    };
+    for (const auto& [part, value] : address)
+        for (const QString& prefix : {QStringLiteral("CG_"), QStringLiteral("CG_LEV")}) {
+            Field& f = companies.fieldByName(prefix + part);
+            if (value.isEmpty()) f.clear();
+            else f.setAsString(value);
+        }
+    setText(companies, "CG_UGYINT", company.contact.trimmed());
+    setText(companies, "CG_TEL", company.phone.trimmed());
+    setText(companies, "CG_ASZOLG", p("ASZOLGNEV"));
+    setText(companies, "CG_ASZOLGTEL", p("ASZOLGTEL"));
+    const QString soleTrader = DigitsOnly(p("EVAZON"));
+    setText(companies, "CG_EVADOAZ", soleTrader);
+    if (!soleTrader.isEmpty()) setText(companies, "CG_ALKMINADATSZ", QStringLiteral("21"));
+    setText(companies, "CG_TEAOR", DigitsOnly(p("TEAOR")));
+    setText(companies, "CG_FOTEV", p("FOTEV"));
+}
+
+}  // namespace
+
+QString SpaceToZero(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char(' '), QLatin1Char('0'));
+    return out;
+}
+
+int NormalizeNumber5(const QString& text) {
+    bool ok = false;
+    const int n = text.left(5).toInt(&ok, 10);
+    if (!ok || n < 0) throw ImportError(QStringLiteral("Hibás cégsorszám: %1").arg(text.left(5)));
+    return n;
+}
+
+QString FindFileNoCase(const QString& folder, const QString& fileName) {
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return QString();
+}
+
+QString DefaultOstrelFolder() {
+    return LastFolder().isEmpty() ? QDir::homePath() : LastFolder();
+}
+
+void RememberOstrelFolder(const QString& folder) {
+    LastFolder() = folder;
+}
+
+void EnsureMappingTable(Database& db) {
+    for (const QString& name : ConversionTables())
+        if (!db.tableExists(name)) db.createTable(CatalogueTable(name), name);
+}
+
+std::vector<OstrelCompany> CollectOstrelCompanies(const QString& folder) {
+    const DbaseFile list = ReadNamedFile(folder, QStringLiteral("cegek.dbf"));
+    const QString file = QStringLiteral("cegek.dbf");
+    std::vector<OstrelCompany> out;
+    FieldText(list, -1, "SORSZAM", file);
+    FieldText(list, -1, "D_CEGNEV", file);
+    const bool hasContact = list.fieldIndex(QStringLiteral("D_UGYINTEZ")) >= 0;
+    const bool hasPhone = list.fieldIndex(QStringLiteral("D_TELEFON")) >= 0;
+    for (int r = 0; r < list.recordCount(); ++r) {
+        if (list.isDeleted(r)) continue;
+        OstrelCompany c;
+        const QString number = list.text(r, list.fieldIndex(QStringLiteral("SORSZAM")));
+        c.entry = SpaceToZero(number) + QStringLiteral("   ") + FieldText(list, r, "D_CEGNEV", file);
+        if (hasContact) c.contact = FieldText(list, r, "D_UGYINTEZ", file);
+        if (hasPhone) c.phone = FieldText(list, r, "D_TELEFON", file);
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString& folder,
+                                                const OstrelCompany& company, int processingYear,
+                                                DateTime today, const CopyProgress& progress) {
+    auto db = companies.database();
+    EnsureMappingTable(*db);
+    const QString companyFolder = QDir(folder).filePath(QString::number(NormalizeNumber5(company.entry)));
+    const DbaseFile params = ReadNamedFile(companyFolder, QStringLiteral("kparam.dbf"));
+    const std::vector<MappingRow> mapping = ReadMapping(*db);
+
+    // The table pairs to import, each once, in the order of their first mapping row; their names checked
+    // before anything is written.
+    std::vector<std::pair<QString, QString>> pairs;  // source file name, target base
+    for (const MappingRow& m : mapping) {
+        if (m.targetTable.compare(QLatin1String("Cegek"), Qt::CaseInsensitive) == 0 || m.sourceTable.isEmpty())
+            continue;
+        if (!IsPlainDbaseName(m.sourceTable))
+            throw ImportError(QStringLiteral("A KonOV táblában hibás forrástábla név: %1").arg(m.sourceTable));
+        const QString base = CompanyBaseOf(m.targetTable);
+        if (base.isEmpty())
+            throw ImportError(QStringLiteral("A KonOV táblában hibás céltábla név: %1").arg(m.targetTable));
+        const std::pair<QString, QString> pair{m.sourceTable.toUpper(), base};
+        if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
+    }
+
+    ImportResult result;
+    try {
+        Transaction tx(*db);
+        QString highest;
+        if (!companies.isEmpty()) {
+            companies.last();
+            highest = companies.fieldByName(QStringLiteral("CG_KOD")).asString();
+        }
+        const auto code = NextCompanyCode(highest);
+        if (!code) throw ImportError(NoMoreCompanyCodeText());
+        companies.append();
+        FillCompanyRecord(companies, *code, params, company, today);
+        if (PostCompany(companies) != CompanyPostResult::Created) return std::nullopt;
+        result.code = *code;
+
+        for (const auto& [sourceName, base] : pairs) {
+            const QString fileName =
+                sourceName.endsWith(QLatin1String(".DBF")) ? sourceName : sourceName + QStringLiteral(".DBF");
+            const DbaseFile source = ReadNamedFile(companyFolder, fileName);
+            const bool employeeFile = fileName.compare(QLatin1String("DOLGOZO.DBF"), Qt::CaseInsensitive) == 0;
+            Table target;
+            target.setDatabaseName(db->folder());
+            target.setTableName(CompanyTableName(base, *code));
+            target.open();
+            // The mapping of each target field, looked up on its own list (the first row of a field wins).
+            std::vector<const MappingRow*> fieldMaps(size_t(target.fieldCount()), nullptr);
+            for (int i = 0; i < target.fieldCount(); ++i)
+                for (const MappingRow& m : mapping)
+                    if (m.targetTable.compare(base, Qt::CaseInsensitive) == 0 &&
+                        m.targetField.compare(target.field(i).fieldName(), Qt::CaseInsensitive) == 0) {
+                        fieldMaps[size_t(i)] = &m;
+                        break;
+                    }
+            progress.begin(base, source.recordCount());
+            for (int r = 0; r < source.recordCount(); ++r) {
+                progress.step();
+                if (source.isDeleted(r)) continue;
+                target.append();
+                try {
+                    for (int i = 0; i < target.fieldCount(); ++i)
+                        if (fieldMaps[size_t(i)])
+                            AssignMapped(*fieldMaps[size_t(i)], source, r, target.field(i), fileName);
+                    if (employeeFile) ApplyDiscountKind(source, r, target);
+                    // The work schedule is required, and the corrections below give an empty one "1"
+                    // anyway: given before the save, so that no employee is lost for the want of it.
+                    if (base == QLatin1String("Dolgozo") && text(target, "DG_MUNKAREND").isEmpty())
+                        setText(target, "DG_MUNKAREND", QStringLiteral("1"));
+                    target.post();
+                } catch (const EngineError&) {
+                    // A row the table refuses (a key twice, a required field empty, a value of the wrong
+                    // kind) is left out and counted for the report.
+                    target.cancel();
+                    ++result.droppedRows[target.tableName()];
+                } catch (const SilentAbort&) {
+                    target.cancel();
+                    ++result.droppedRows[target.tableName()];
+                }
+            }
+            if (target.findField(QStringLiteral("DG_TORZSSZAM")) && base == QLatin1String("Dolgozo"))
+                result.leaversDeleted += CorrectEmployees(target, processingYear, today);
+            target.close();
+        }
+        tx.commit();
+        progress.begin(QString(), 0);
+        companies.refresh();
+        companies.locate(QStringLiteral("CG_KOD"), QVariant(*code));
+        return result;
+    } catch (...) {
+        if (companies.active()) {
+            if (companies.state() != DataSetState::Browse) companies.cancel();
+            companies.refresh();
+            companies.first();
+        }
+        progress.begin(QString(), 0);
+        throw;
+    }
+}
+
+QString ImportDoneText() {
+    return QStringLiteral("Az adatátvitel sikeresen befejeződött!");
+}
+
+QString ImportIncompleteText(const ImportResult& result) {
+    QString text = QStringLiteral("Az adatátvitel befejeződött, de nem minden sor volt menthető:");
+    for (const auto& [table, rows] : result.droppedRows)
+        text += QStringLiteral("\n%1: %2 sor kimaradt").arg(table).arg(rows);
+    return text;
+}
+
+}  // namespace dv

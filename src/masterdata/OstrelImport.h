@@ -1,0 +1,70 @@
+#pragma once
+// Import from the other payroll program (Ostrel), whose data are dBase files: a folder holds the
+// company list "cegek.dbf", each company a sub-folder with its parameter file "kparam.dbf" and its data
+// tables. A company is imported as a whole in one transaction: its record from the parameter file and
+// the company list, then every data table through the field mapping KonOV, then the corrections of a
+// new year. Rows that cannot be saved are counted per table and reported, never passed over in silence.
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "masterdata/PreviousYearTakeOver.h"  // CopyProgress
+#include "platform/base/Dates.h"
+
+namespace dv {
+
+class Database;
+class Table;
+
+// An import that cannot go on; the message is Hungarian and names what was wrong.
+class ImportError : public std::runtime_error {
+public:
+    explicit ImportError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// One company of the company list: the entry as the list shows it, with its own contact and telephone.
+struct OstrelCompany {
+    QString entry;    // "<number, blanks as 0>   <name>"
+    QString contact;  // D_UGYINTEZ
+    QString phone;    // D_TELEFON
+};
+
+// The companies of "cegek.dbf" in Folder (deleted rows left out). Throws DbaseError or ImportError.
+std::vector<OstrelCompany> CollectOstrelCompanies(const QString& folder);
+
+// Every blank becomes "0".
+QString SpaceToZero(const QString& text);
+// The first five characters read as a whole number; ImportError when they are not one.
+int NormalizeNumber5(const QString& text);
+// A file of Folder by name in any letter case ("cegek.dbf" finds "CEGEK.DBF"), or the empty text.
+QString FindFileNoCase(const QString& folder, const QString& fileName);
+
+// The folder the import proposes: the one used last in this run, else the user's home folder.
+QString DefaultOstrelFolder();
+void RememberOstrelFolder(const QString& folder);
+
+// Makes the mapping table in a year database made before it was part of the year's tables.
+void EnsureMappingTable(Database& db);
+
+struct ImportResult {
+    QString code;                        // the new company's code
+    std::map<QString, int> droppedRows;  // target table -> rows that could not be saved
+    int leaversDeleted = 0;
+    bool complete() const { return droppedRows.empty(); }
+};
+
+// Imports the chosen company of the collected folder into a new company of Companies. nullopt when its
+// table set could not be made (the message was shown). Any failure rolls everything back, leaves
+// Companies browsing and reaches the caller (ImportError, DbaseError, EngineError).
+std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString& folder,
+                                                const OstrelCompany& company, int processingYear,
+                                                DateTime today, const CopyProgress& progress = {});
+
+QString ImportDoneText();          // "Az adatátvitel sikeresen befejeződött!"
+QString ImportIncompleteText(const ImportResult& result);
+
+}  // namespace dv

@@ -1,0 +1,338 @@
+#include "masterdata/PreviousYearTakeOver.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "core/Catalogue.h"
+#include "core/EngineSetup.h"
+#include "core/Paths.h"
+#include "masterdata/CompanyContext.h"
+#include "masterdata/CompanyTables.h"
+#include "masterdata/EmployeeRecord.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineConfig.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Paths.h"
+#include "platform/db/Table.h"
+
+namespace dv {
+
+namespace {
+
+const QString kCompanies = QStringLiteral("Cegek");
+
+// A handle on a table of a folder's database, open, closed again when it goes.
+class OpenTable {
+public:
+    OpenTable(const QString& folder, const QString& name, bool readOnly) {
+        table_.setDatabaseName(folder);
+        table_.setTableName(name);
+        if (!table_.exists())
+            throw EngineError(EngineCode::NoSuchTable, QStringLiteral("A(z) %1 tábla nem található!").arg(name));
+        table_.setReadOnly(readOnly);
+        table_.open();
+    }
+    ~OpenTable() {
+        if (table_.active()) {
+            if (table_.state() != DataSetState::Browse) table_.cancel();
+            table_.close();
+        }
+    }
+    Table& operator*() { return table_; }
+    Table* operator->() { return &table_; }
+
+private:
+    Table table_;
+};
+
+QString text(const DataSet& d, const char* field) {
+    const Field* f = d.findField(QString::fromLatin1(field));
+    return f ? f->asString().trimmed() : QString();
+}
+
+void clearField(DataSet& d, const char* field) {
+    d.fieldByName(QString::fromLatin1(field)).clear();
+}
+
+void setText(DataSet& d, const char* field, const QString& value) {
+    d.fieldByName(QString::fromLatin1(field)).setAsString(value);
+}
+
+// Copies every row of a source table into the target with the field copy.
+void CopyAllRows(Table& source, Table& target, const QString& step, const CopyProgress& progress) {
+    progress.begin(step, source.recordCount());
+    for (source.first(); !source.eof(); source.next()) {
+        target.append();
+        CopyMatchingFields(source, target);
+        target.post();
+        progress.step();
+    }
+}
+
+QSet<QString> PayElementCodes(const QString& folder, const QString& table) {
+    OpenTable t(folder, table, true);
+    QSet<QString> codes;
+    for (t->first(); !t->eof(); t->next())
+        codes.insert(t->fieldByName(QStringLiteral("JC_KOD")).asString());
+    return codes;
+}
+
+// The employees of last year's table still employed this year, by number; all others are passed over.
+QSet<QString> EmployeesKept(Table& previousEmployees, int processingYear) {
+    QSet<QString> kept;
+    for (previousEmployees.first(); !previousEmployees.eof(); previousEmployees.next())
+        if (!LeftBeforeYear(previousEmployees, processingYear))
+            kept.insert(previousEmployees.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString());
+    return kept;
+}
+
+// Appends the recurring pay elements that pass the three conditions (and, with skipPresent, are not yet
+// there). The rows added.
+int CopyRecurring(Table& source, Table& target, const QSet<QString>& payElements, const QSet<QString>& kept,
+                  bool skipPresent, const CopyProgress& progress) {
+    int added = 0;
+    progress.begin(QStringLiteral("Rendszeres Jogcim"), source.recordCount());
+    for (source.first(); !source.eof(); source.next()) {
+        progress.step();
+        const QString employee = source.fieldByName(QStringLiteral("RJ_DGTORZSSZAM")).asString();
+        const QString payElement = source.fieldByName(QStringLiteral("RJ_JCKOD")).asString();
+        if (!payElements.contains(payElement) || !kept.contains(employee)) continue;
+        if (skipPresent &&
+            target.locate(QStringLiteral("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM"),
+                          {source.fieldByName(QStringLiteral("RJ_DGTORZSSZAM")).value(),
+                           source.fieldByName(QStringLiteral("RJ_JCKOD")).value(),
+                           source.fieldByName(QStringLiteral("RJ_SORSZAM")).value()}))
+            continue;
+        target.append();
+        CopyMatchingFields(source, target);
+        target.post();
+        ++added;
+    }
+    return added;
+}
+
+}  // namespace
+
+QString PreviousYearFolder() {
+    const EngineConfig config = EngineConfig::load();
+    if (!config.isAlias(PreviousAlias())) return QString();
+    const QString folder = AliasPath(PreviousAlias());
+    if (!QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(kDatabaseFileName))) return QString();
+    return folder;
+}
+
+bool IsTypedConversionField(const QString& fieldName) {
+    for (const char* part : {"_TNUM", "_TINT", "_TSTR", "_TDAT"})
+        if (fieldName.contains(QLatin1String(part))) return true;
+    return false;
+}
+
+void CopyMatchingFields(const DataSet& source, DataSet& target, const QStringList& skip) {
+    for (int i = 0; i < target.fieldCount(); ++i) {
+        Field& to = target.field(i);
+        if (to.isLookup() || IsTypedConversionField(to.fieldName()) ||
+            skip.contains(to.fieldName(), Qt::CaseInsensitive))
+            continue;
+        const Field* from = source.findField(to.fieldName());
+        if (!from || from->isLookup()) continue;
+        try {
+            if (from->isNull())
+                to.clear();
+            else if (from->dataType() == FieldType::Date || from->dataType() == FieldType::DateTime)
+                to.setAsDateTime(from->asDateTime());
+            else
+                to.setValue(from->value());
+        } catch (const EngineError&) {
+            // A value the field cannot take is left out, as a field the source lacks is.
+        }
+    }
+}
+
+bool LeftBeforeYear(const DataSet& employee, int processingYear) {
+    const Field& leaving = employee.fieldByName(QStringLiteral("DG_KILEPDAT"));
+    return !leaving.isNull() && leaving.asDateTime() != 0 &&
+           leaving.asDateTime() < EncodeDate(processingYear, 1, 1);
+}
+
+void ApplyHolidayRule(DataSet& employee, int processingYear) {
+    const QString kind = text(employee, "DG_ALKMIN");
+    if (kind != QLatin1String("1") && kind != QLatin1String("2") && kind != QLatin1String("5")) {
+        for (const char* f : {"DG_EVISZAB", "DG_ELOSZAB", "DG_SZABKER", "DG_POTSZAB", "DG_BETEGSZABKER"})
+            clearField(employee, f);
+        return;
+    }
+    const Field& birth = employee.fieldByName(QStringLiteral("DG_SZULDAT"));
+    const int days = HolidayDaysByBirthDate(birth.isNull() ? 0 : birth.asDateTime(), processingYear);
+    employee.fieldByName(QStringLiteral("DG_EVISZAB")).setAsFloat(days);
+    clearField(employee, "DG_ELOSZAB");
+    const Field& additional = employee.fieldByName(QStringLiteral("DG_POTSZAB"));
+    employee.fieldByName(QStringLiteral("DG_SZABKER"))
+        .setAsFloat((additional.isNull() ? 0.0 : additional.asFloat()) + days);
+    employee.fieldByName(QStringLiteral("DG_BETEGSZABKER")).setAsFloat(15);
+}
+
+QString FarmDiscountFlag(const DataSet& previousRow) {
+    const QString flag = text(previousRow, "DG_KARRIERHID");
+    return flag.isEmpty() ? QStringLiteral("N") : flag;
+}
+
+double NextYearMinimumWage(double amount) {
+    if (amount == 105000) amount = 111000;
+    else if (amount == 122000) amount = 129000;
+    return amount;
+}
+
+void ApplyYearlyResets(DataSet& employee, const DataSet& previousRow, int processingYear, DateTime today) {
+    employee.fieldByName(QStringLiteral("DG_NYITDAT")).setAsDateTime(today);
+    setText(employee, "DG_NYITMOD", QStringLiteral("E"));
+    if (text(employee, "DG_BERFORM") != QLatin1String("0") && text(employee, "DG_ALKMIN") == QLatin1String("6"))
+        setText(employee, "DG_BERFORM", QStringLiteral("0"));
+    if (text(employee, "DG_MUNKAREND").isEmpty()) setText(employee, "DG_MUNKAREND", QStringLiteral("1"));
+    if (employee.fieldByName(QStringLiteral("DG_JSORSZADATSZ")).isNull())
+        employee.fieldByName(QStringLiteral("DG_JSORSZADATSZ")).setAsInteger(1);
+    for (const char* f : {"DG_CSALKEDV", "DG_CSALKEDVSZAM", "DG_ELOZOMNYP", "DG_ELOZOMNYPBEDAT",
+                          "DG_ELOZOMNYPKIDAT", "DG_ELSOHAZASOSSZ", "DG_VEGZDAT", "DG_STARTKEZD", "DG_STARTVEG",
+                          "DG_STARTVALT"})
+        clearField(employee, f);
+    for (const char* f : {"DG_MADOMEGALL", "DG_ADOMOD", "DG_STARTNORMAL", "DG_STARTPLUSZ", "DG_STARTEXTRA",
+                          "DG_STARTBONUS"})
+        setText(employee, f, QStringLiteral("N"));
+    Field& wage = employee.fieldByName(QStringLiteral("DG_VALLALKMINBER"));
+    if (!wage.isNull()) wage.setAsFloat(NextYearMinimumWage(wage.asFloat()));
+    setText(employee, "DG_MEZGAZDKEDV", FarmDiscountFlag(previousRow));
+    ApplyHolidayRule(employee, processingYear);
+}
+
+TakeOverCheck CheckTakeOver(Table& companies, const QString& previousFolder, const QString& previousCode) {
+    if (!IsCompanyCode(previousCode)) return TakeOverCheck::BadCode;
+    OpenTable old(previousFolder, kCompanies, true);
+    if (!old->locate(QStringLiteral("CG_KOD"), QVariant(previousCode))) return TakeOverCheck::CompanyMissing;
+    const QVariant tax = old->fieldByName(QStringLiteral("CG_ADOSZAM")).value();
+    if (!tax.isNull() && companies.lookup(QStringLiteral("CG_ADOSZAM"), {tax}, QStringLiteral("CG_KOD")).isValid())
+        return TakeOverCheck::SameTaxNumber;
+    return TakeOverCheck::Ok;
+}
+
+std::optional<QString> CopyCompanyFromPreviousYear(Table& companies, const QString& previousFolder,
+                                                   const QString& previousCode, int processingYear,
+                                                   DateTime today, const CopyProgress& progress) {
+    if (!IsCompanyCode(previousCode))
+        throw EngineError(EngineCode::RecordNotFound, QStringLiteral("Hibás előző évi cégkód: %1").arg(previousCode));
+    auto db = companies.database();
+    const QString folder = db->folder();
+    const QString old = QLatin1Char('_') + previousCode;
+    try {
+        Transaction tx(*db);
+        OpenTable oldCompanies(previousFolder, kCompanies, true);
+        if (!oldCompanies->locate(QStringLiteral("CG_KOD"), QVariant(previousCode)))
+            throw EngineError(EngineCode::RecordNotFound, QStringLiteral("A Cég nem található!"));
+
+        QString highest;
+        if (!companies.isEmpty()) {
+            companies.last();
+            highest = companies.fieldByName(QStringLiteral("CG_KOD")).asString();
+        }
+        const auto code = NextCompanyCode(highest);
+        if (!code) throw EngineError(EngineCode::RecordNotFound, NoMoreCompanyCodeText());
+        companies.append();
+        CopyMatchingFields(*oldCompanies, companies,
+                           {QStringLiteral("CG_KOD"), QStringLiteral("CG_NYITDAT"), QStringLiteral("CG_NYITMOD"),
+                            QStringLiteral("CG_ELOZOEVIKOD")});
+        setText(companies, "CG_KOD", *code);
+        companies.fieldByName(QStringLiteral("CG_NYITDAT")).setAsDateTime(today);
+        setText(companies, "CG_NYITMOD", QStringLiteral("E"));
+        setText(companies, "CG_ELOZOEVIKOD", previousCode);
+        for (const char* flag : {"CG_POTLSZAMFIX", "CG_KIVA"})
+            if (text(companies, flag).isEmpty()) setText(companies, flag, QStringLiteral("N"));
+        if (PostCompany(companies) != CompanyPostResult::Created) return std::nullopt;
+
+        OpenTable payPlaces(previousFolder, QStringLiteral("KifHely") + old, true);
+        OpenTable workplaces(previousFolder, QStringLiteral("MHely") + old, true);
+        OpenTable employees(previousFolder, QStringLiteral("Dolgozo") + old, true);
+        OpenTable history(previousFolder, QStringLiteral("DolgRegi") + old, true);
+        OpenTable recurring(previousFolder, QStringLiteral("RJogcim") + old, true);
+        const QSet<QString> payElements = PayElementCodes(folder, QStringLiteral("Jogcim"));
+        const QString suffix = QLatin1Char('_') + *code;
+
+        {
+            OpenTable target(folder, QStringLiteral("KifHely") + suffix, false);
+            CopyAllRows(*payPlaces, *target, QStringLiteral("Kifizetőhely"), progress);
+        }
+        {
+            OpenTable target(folder, QStringLiteral("MHely") + suffix, false);
+            CopyAllRows(*workplaces, *target, QStringLiteral("Munkahely"), progress);
+        }
+        {
+            OpenTable target(folder, QStringLiteral("Dolgozo") + suffix, false);
+            progress.begin(QStringLiteral("Dolgozó"), employees->recordCount());
+            for (employees->first(); !employees->eof(); employees->next()) {
+                progress.step();
+                if (LeftBeforeYear(*employees, processingYear)) continue;
+                target->append();
+                CopyMatchingFields(*employees, *target);
+                ApplyYearlyResets(*target, *employees, processingYear, today);
+                target->post();
+            }
+        }
+        {
+            OpenTable target(folder, QStringLiteral("DolgRegi") + suffix, false);
+            progress.begin(QStringLiteral("Dolgozó módosításai"), history->recordCount());
+            for (history->first(); !history->eof(); history->next()) {
+                target->append();
+                CopyMatchingFields(*history, *target);
+                setText(*target, "DG_MEZGAZDKEDV", FarmDiscountFlag(*history));
+                target->post();
+                progress.step();
+            }
+        }
+        {
+            OpenTable target(folder, QStringLiteral("RJogcim") + suffix, false);
+            CopyRecurring(*recurring, *target, payElements, EmployeesKept(*employees, processingYear), false,
+                          progress);
+        }
+        tx.commit();
+        progress.begin(QString(), 0);
+        companies.refresh();
+        companies.locate(QStringLiteral("CG_KOD"), QVariant(*code));
+        return code;
+    } catch (...) {
+        // The transaction is gone: the row the handle may still hold in editing, or stand on, with it.
+        if (companies.active()) {
+            if (companies.state() != DataSetState::Browse) companies.cancel();
+            companies.refresh();
+            companies.first();
+        }
+        progress.begin(QString(), 0);
+        throw;
+    }
+}
+
+int RecopyRecurringPayElements(const QString& folder, const QString& code, const QString& previousFolder,
+                               const QString& previousCode, int processingYear, const CopyProgress& progress) {
+    if (!IsCompanyCode(previousCode))
+        throw EngineError(EngineCode::RecordNotFound, QStringLiteral("Hibás előző évi cégkód: %1").arg(previousCode));
+    auto db = Database::open(folder);
+    Transaction tx(*db);
+    OpenTable employees(previousFolder, QStringLiteral("Dolgozo_") + previousCode, true);
+    OpenTable recurring(previousFolder, QStringLiteral("RJogcim_") + previousCode, true);
+    const QSet<QString> payElements = PayElementCodes(folder, CompanyTableName(QStringLiteral("Jogcim"), code));
+    OpenTable target(folder, CompanyTableName(QStringLiteral("RJogcim"), code), false);
+    const int added = CopyRecurring(*recurring, *target, payElements, EmployeesKept(*employees, processingYear),
+                                    true, progress);
+    tx.commit();
+    progress.begin(QString(), 0);
+    return added;
+}
+
+QString TakeOverNotFromPreviousYearText() {
+    return QStringLiteral("A kiválasztott cég nem az előző évi programból lett áthozva!");
+}
+
+QString RecopyWarningText() {
+    return QStringLiteral(
+               "Figyelem! A program csak azokat a rendszeres jogcímeket fogja átvinni, amik az idei jogcím "
+               "törzsben is szerepelnek!\nAz átvitelt cégenként kell elvégezni. A kiválasztott céget a \"Cég "
+               "neve\" mező jelöli.");
+}
+
+}  // namespace dv

@@ -1,0 +1,83 @@
+#pragma once
+// A new year starts from last year's data: a company of the previous year's database is carried over
+// with its payment places, workplaces, the employees still employed (with the resets a new year
+// needs), their change history and their recurring pay elements; and the recurring pay elements of a
+// company taken over earlier can be copied again. Each runs in one transaction on this year's
+// database: a failure leaves no half company behind, so the take-over can simply be run again.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "platform/base/Dates.h"
+
+namespace dv {
+
+class DataSet;
+class Table;
+
+// The previous year's database folder, or the empty text when its alias or database is missing.
+QString PreviousYearFolder();
+
+// Fields never copied: the spare typed fields ("_TNUM", "_TINT", "_TSTR", "_TDAT" in the name).
+bool IsTypedConversionField(const QString& fieldName);
+// Every field of Target's current row (in insert or edit) gets the value of Source's field of the same
+// name, except the skipped and the typed conversion fields; a field Source lacks, or a value the field
+// cannot take, is left as it is.
+void CopyMatchingFields(const DataSet& source, DataSet& target, const QStringList& skip = {});
+
+// True when the employee left before the processing year (a leaving date before 1 January).
+bool LeftBeforeYear(const DataSet& employee, int processingYear);
+// Holiday of the year: employment kinds other than "1", "2", "5" have no holiday fields; the others get
+// the days by age, the days of the previous year cleared, the total of additional and this year's days,
+// and 15 days of sick leave.
+void ApplyHolidayRule(DataSet& employee, int processingYear);
+// The farm discount flag from last year's career-bridge flag: "N" when the old table lacks that flag or
+// holds it empty.
+QString FarmDiscountFlag(const DataSet& previousRow);
+// The resets of an employee taken over into a new year, on the new row (insert or edit state).
+// PreviousRow is the employee's row in last year's table.
+void ApplyYearlyResets(DataSet& employee, const DataSet& previousRow, int processingYear, DateTime today);
+// The employer's declared minimum wage of the new year: 105000 → 111000, 122000 → 129000.
+double NextYearMinimumWage(double amount);
+
+// Progress of a long copy: a step's name and row count, then one tick per row; an empty name resets.
+struct CopyProgress {
+    std::function<void(const QString& step, int rows)> start;
+    std::function<void()> tick;
+    void begin(const QString& step, int rows) const {
+        if (start) start(step, rows);
+    }
+    void step() const {
+        if (tick) tick();
+    }
+};
+
+enum class TakeOverCheck { Ok, CompanyMissing, SameTaxNumber, BadCode };
+// Whether the previous year's company can be taken over: it exists and this year has no company with
+// its tax number.
+TakeOverCheck CheckTakeOver(Table& companies, const QString& previousFolder, const QString& previousCode);
+
+// Creates the company from the previous year's company (code given by the program, "E", the old code
+// kept) with its table set, and copies its tables, all in one transaction. The new code, or nullopt
+// when the company's table set could not be made (its message was shown). Any other failure rolls
+// everything back, leaves Companies browsing and reaches the caller.
+std::optional<QString> CopyCompanyFromPreviousYear(Table& companies, const QString& previousFolder,
+                                                   const QString& previousCode, int processingYear,
+                                                   DateTime today, const CopyProgress& progress = {});
+
+// Copies again the recurring pay elements of a company taken over earlier (its code, its previous
+// year's code): only those whose pay element this company has, of employees still employed, and not
+// yet present (same employee, pay element and sequence number). One transaction; the rows added.
+int RecopyRecurringPayElements(const QString& folder, const QString& code, const QString& previousFolder,
+                               const QString& previousCode, int processingYear,
+                               const CopyProgress& progress = {});
+
+// The messages of the take-over.
+QString TakeOverNotFromPreviousYearText();
+QString RecopyWarningText();
+
+}  // namespace dv

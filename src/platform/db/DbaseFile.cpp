@@ -1,0 +1,177 @@
+#include "platform/db/DbaseFile.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+
+#include "platform/text/CodePage852.h"
+
+namespace dv {
+
+namespace {
+
+constexpr int kHeaderSize = 32;
+constexpr int kDescriptorSize = 32;
+constexpr char kHeaderEnd = 0x0D;
+
+// dBase III and IV with and without memo, and the FoxPro variants that keep the same layout.
+bool knownVersion(unsigned char v) {
+    switch (v) {
+        case 0x03: case 0x04: case 0x05: case 0x30: case 0x31: case 0x43: case 0x63:
+        case 0x83: case 0x8B: case 0x8E: case 0xCB: case 0xF5: case 0xFB:
+            return true;
+        default:
+            return false;
+    }
+}
+
+unsigned u8(const QByteArray& d, int at) {
+    return static_cast<unsigned char>(d[at]);
+}
+unsigned u16(const QByteArray& d, int at) {
+    return u8(d, at) | (u8(d, at + 1) << 8);
+}
+quint32 u32(const QByteArray& d, int at) {
+    return quint32(u16(d, at)) | (quint32(u16(d, at + 2)) << 16);
+}
+
+[[noreturn]] void fail(const QString& name, const QString& what) {
+    throw DbaseError(QStringLiteral("A(z) %1 fájl nem olvasható: %2").arg(name, what));
+}
+
+}  // namespace
+
+DbaseFile DbaseFile::read(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbaseError(QStringLiteral("A(z) %1 fájl nem nyitható meg: %2").arg(path, f.errorString()));
+    if (f.size() > kMaxFileSize) fail(name, QStringLiteral("túl nagy."));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) fail(name, f.errorString());
+    return parse(bytes, name);
+}
+
+DbaseFile DbaseFile::parse(const QByteArray& bytes, const QString& name) {
+    DbaseFile out;
+    out.name_ = name;
+    out.data_ = bytes;
+    const QByteArray& d = out.data_;
+    const qint64 size = d.size();
+    if (size > kMaxFileSize) fail(name, QStringLiteral("túl nagy."));
+    if (size < kHeaderSize + 1) fail(name, QStringLiteral("csonka, a fejléce sem teljes."));
+    if (!knownVersion(static_cast<unsigned char>(d[0]))) fail(name, QStringLiteral("nem dBase fájl."));
+
+    const quint32 count = u32(d, 4);
+    const int headerLength = static_cast<int>(u16(d, 8));
+    const int recordLength = static_cast<int>(u16(d, 10));
+    if (headerLength < kHeaderSize + 1 || headerLength > size)
+        fail(name, QStringLiteral("a fejléc hossza (%1 bájt) nem fér el a fájlban.").arg(headerLength));
+    if (recordLength < 1) fail(name, QStringLiteral("a rekordhossz nulla."));
+
+    // The field descriptors fill the header up to its end mark; none may reach past the header.
+    int pos = kHeaderSize;
+    int offset = 1;  // byte 0 of a record is the deletion flag
+    for (;;) {
+        if (pos >= headerLength)
+            fail(name, QStringLiteral("a mezőleírások vége hiányzik a fejlécből."));
+        if (d[pos] == kHeaderEnd) break;
+        if (pos + kDescriptorSize > headerLength)
+            fail(name, QStringLiteral("egy mezőleírás túlnyúlik a fejlécen."));
+        DbaseField field;
+        const char* raw = d.constData() + pos;
+        const int nameLength = static_cast<int>(strnlen(raw, 11));
+        field.name = QString::fromLatin1(raw, nameLength).trimmed().toUpper();
+        field.type = static_cast<char>(QChar::fromLatin1(raw[11]).toUpper().toLatin1());
+        field.length = static_cast<unsigned char>(raw[16]);
+        field.decimals = static_cast<unsigned char>(raw[17]);
+        field.offset = offset;
+        if (field.name.isEmpty()) fail(name, QStringLiteral("egy mezőnek nincs neve."));
+        if (field.length < 1) fail(name, QStringLiteral("a(z) %1 mező hossza nulla.").arg(field.name));
+        offset += field.length;
+        if (offset > recordLength)
+            fail(name, QStringLiteral("a mezők nem férnek el a %1 bájtos rekordban.").arg(recordLength));
+        out.fields_.push_back(field);
+        pos += kDescriptorSize;
+    }
+    if (out.fields_.empty()) fail(name, QStringLiteral("nincs egy mezője sem."));
+
+    // The count is only believed when that many records fit between the header and the file's end.
+    const qint64 needed = qint64(headerLength) + qint64(count) * qint64(recordLength);
+    if (needed > size)
+        fail(name, QStringLiteral("a fejléc szerinti %1 rekord nem fér el a fájlban (csonka vagy sérült).")
+                       .arg(count));
+    out.recordCount_ = static_cast<int>(count);
+    out.headerLength_ = headerLength;
+    out.recordLength_ = recordLength;
+    return out;
+}
+
+int DbaseFile::fieldIndex(const QString& name) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+const char* DbaseFile::recordStart(int record) const {
+    if (record < 0 || record >= recordCount_)
+        throw DbaseError(QStringLiteral("A(z) %1 fájlnak nincs %2. rekordja.").arg(name_).arg(record + 1));
+    return data_.constData() + headerLength_ + qint64(record) * recordLength_;
+}
+
+bool DbaseFile::isDeleted(int record) const {
+    return recordStart(record)[0] == '*';
+}
+
+QByteArray DbaseFile::raw(int record, int field) const {
+    if (field < 0 || field >= static_cast<int>(fields_.size()))
+        throw DbaseError(QStringLiteral("A(z) %1 fájlnak nincs %2. mezője.").arg(name_).arg(field + 1));
+    const DbaseField& f = fields_[size_t(field)];
+    return QByteArray(recordStart(record) + f.offset, f.length);
+}
+
+QString DbaseFile::text(int record, int field) const {
+    const QByteArray bytes = raw(record, field);
+    if (fields_[size_t(field)].isText()) return DecodeCodePage852(bytes);
+    return QString::fromLatin1(bytes).trimmed();
+}
+
+QVariant ParseDbaseNumber(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return QVariant();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? QVariant(v) : QVariant();
+}
+
+QVariant DbaseFile::value(int record, int field) const {
+    const QString t = text(record, field);
+    switch (fields_[size_t(field)].type) {
+        case 'C':
+            return t;
+        case 'N':
+        case 'F':
+            return ParseDbaseNumber(t);
+        case 'D': {
+            if (t.size() != 8) return QVariant();
+            const QDate date = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+            if (!date.isValid()) return QVariant();
+            return QVariant(double(QDate(1899, 12, 30).daysTo(date)));
+        }
+        case 'L': {
+            if (t.isEmpty()) return QVariant();
+            const QChar c = t[0].toUpper();
+            if (c == QLatin1Char('T') || c == QLatin1Char('Y')) return true;
+            if (c == QLatin1Char('F') || c == QLatin1Char('N')) return false;
+            return QVariant();
+        }
+        case 'M':
+            return QVariant();
+        default:
+            return t;
+    }
+}
+
+}  // namespace dv

@@ -1,0 +1,415 @@
+// The take-over from the previous year's database and the import of the other program's dBase files,
+// on small fixtures: a previous year's database made in a second year folder, and .dbf files laid out
+// byte by byte. Both run in one transaction, so a failure midway leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "CompanyFixture.h"
+#include "masterdata/OstrelImport.h"
+#include "masterdata/PreviousYearTakeOver.h"
+#include "platform/base/Dates.h"
+#include "platform/db/DbaseFile.h"
+#include "platform/db/EngineConfig.h"
+#include "support/DbaseWriter.h"
+
+namespace dv {
+namespace {
+
+const DateTime kToday = EncodeDate(2016, 1, 10);
+
+class TakeOver : public test::CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        previous = DataFolder() + QStringLiteral("/2015");
+        ASSERT_TRUE(CreateYearDatabaseIfMissing(previous));
+        EngineConfig config = EngineConfig::load();
+        config.addStandardAlias(PreviousAlias(), previous, QStringLiteral("PARADOX"));
+        config.save();
+        prevDb = Database::open(previous);
+        // Last year's company "005" with its table set.
+        Table t;
+        t.setDatabaseName(previous);
+        t.setTableName(QStringLiteral("Cegek"));
+        t.open();
+        for (int i = 1; i <= 5; ++i) {  // codes up to "005", so the new code differs from the old one
+            t.append();
+            t.fieldByName("CG_KOD").setAsString(QStringLiteral("00%1").arg(i));
+            t.fieldByName("CG_NEV").setAsString(QStringLiteral("Régi Kft. %1").arg(i));
+            t.fieldByName("CG_RNEV").setAsString(QStringLiteral("Régi %1").arg(i));
+            t.fieldByName("CG_ADOSZAM").setAsString(QStringLiteral("1111111121%1").arg(i));
+            if (i == 5) {
+                t.fieldByName("CG_VAROS").setAsString(QStringLiteral("Győr"));
+                t.fieldByName("CG_TSTR1").setAsString(QStringLiteral("nem másolandó"));
+            }
+            ASSERT_EQ(PostCompany(t), CompanyPostResult::Created);
+        }
+        t.close();
+        // An older year's employee table still carried the career-bridge flag.
+        prevDb->exec(QStringLiteral("ALTER TABLE \"Dolgozo_005\" ADD COLUMN DG_KARRIERHID TEXT"));
+        payElement = firstPayElement();
+    }
+
+    QString firstPayElement() {
+        auto st = db->prepare(QStringLiteral("SELECT JC_KOD FROM Jogcim ORDER BY JC_KOD LIMIT 1"));
+        EXPECT_TRUE(st.step());
+        return st.value(0).toString();
+    }
+
+    struct Employee {
+        const char* number;
+        int leftYear, leftMonth, leftDay;  // 0: none
+        const char* kind;                  // DG_ALKMIN
+        int birthYear;
+        double minimumWage;
+        const char* wageForm;
+        const char* careerBridge;
+    };
+    void addEmployee(const Employee& e) {
+        Table t;
+        t.setDatabaseName(previous);
+        t.setTableName(QStringLiteral("Dolgozo_005"));
+        t.open();
+        t.append();
+        t.fieldByName("DG_TORZSSZAM").setAsString(QString::fromLatin1(e.number));
+        t.fieldByName("DG_NEV").setAsString(QStringLiteral("Dolgozó ") + QString::fromLatin1(e.number).right(2));
+        t.fieldByName("DG_BELEPDAT").setAsDateTime(EncodeDate(2010, 3, 1));
+        t.fieldByName("DG_ADOAZ").setAsString(QStringLiteral("8123456789"));
+        t.fieldByName("DG_MHKOD").setAsString(QStringLiteral("000001"));
+        t.fieldByName("DG_BERFORM").setAsString(QString::fromLatin1(e.wageForm));
+        t.fieldByName("DG_ALKMIN").setAsString(QString::fromLatin1(e.kind));
+        t.fieldByName("DG_ALAPBER").setAsFloat(200000);
+        t.fieldByName("DG_NAPIKOTORA").setAsFloat(8);
+        t.fieldByName("DG_HETIKOTORA").setAsFloat(40);
+        t.fieldByName("DG_MUNKAREND").setAsString(QStringLiteral("2"));
+        t.fieldByName("DG_NAPIATL").setAsFloat(0);
+        if (e.leftYear) t.fieldByName("DG_KILEPDAT").setAsDateTime(EncodeDate(e.leftYear, e.leftMonth, e.leftDay));
+        t.fieldByName("DG_SZULDAT").setAsDateTime(EncodeDate(e.birthYear, 6, 30));
+        t.fieldByName("DG_VALLALKMINBER").setAsFloat(e.minimumWage);
+        t.fieldByName("DG_POTSZAB").setAsFloat(3);
+        t.fieldByName("DG_ELOSZAB").setAsFloat(4);
+        t.fieldByName("DG_CSALKEDV").setAsFloat(10000);
+        t.fieldByName("DG_STARTNORMAL").setAsString(QStringLiteral("I"));
+        if (*e.careerBridge) t.fieldByName("DG_KARRIERHID").setAsString(QString::fromLatin1(e.careerBridge));
+        t.post();
+        t.close();
+    }
+    void addRecurring(const char* employee, const QString& code, int sequence) {
+        prevDb->exec(QStringLiteral("INSERT INTO \"RJogcim_005\" (RJ_DGTORZSSZAM, RJ_JCKOD, RJ_SORSZAM, RJ_DGNEV) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {QString::fromLatin1(employee), code, sequence, QStringLiteral("Név")});
+    }
+    QVariant value(const QString& table, const char* field, const QString& key, const char* keyField = "DG_TORZSSZAM") {
+        auto st = db->prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
+                                  .arg(QLatin1String(field), table, QLatin1String(keyField)));
+        st.bind(1, key);
+        return st.step() ? st.value(0) : QVariant(QStringLiteral("<nincs sor>"));
+    }
+
+    void standardFixture() {
+        // left on the last day of last year / on the first day of this year / never / born after the year
+        addEmployee({"00000000001", 2015, 12, 31, "1", 1980, 0, "0", ""});
+        addEmployee({"00000000002", 2016, 1, 1, "1", 1991, 105000, "0", "I"});
+        addEmployee({"00000000003", 0, 0, 0, "3", 1980, 122000, "0", ""});
+        addEmployee({"00000000004", 0, 0, 0, "6", 2017, 90000, "1", ""});
+        addEmployee({"00000000005", 0, 0, 0, "2", 1992, 0, "0", ""});
+        prevDb->exec(QStringLiteral("INSERT INTO \"KifHely_005\" (KH_KOD, KH_NEV) VALUES ('000001', 'Pénztár')"));
+        prevDb->exec(QStringLiteral("INSERT INTO \"MHely_005\" (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000001', 'Üzem', '000001')"));
+        prevDb->exec(QStringLiteral("INSERT INTO \"DolgRegi_005\" (DG_SORSZAM, DG_TORZSSZAM, DG_NEV) VALUES (1, '00000000001', 'x'), (3, '00000000002', 'y')"));
+        addRecurring("00000000002", payElement, 1);       // taken
+        addRecurring("00000000002", QStringLiteral("Q99"), 1);  // no such pay element this year
+        addRecurring("00000000001", payElement, 1);       // employee passed over
+        addRecurring("00000000099", payElement, 1);       // employee missing
+    }
+
+    QString previous;
+    std::shared_ptr<Database> prevDb;
+    QString payElement;
+};
+
+TEST_F(TakeOver, CopiesTheCompanyAndItsEmployeesWithTheYearlyResets) {
+    standardFixture();
+    Table& companies = services.companies();
+    companies.open();
+    ASSERT_EQ(CheckTakeOver(companies, previous, QStringLiteral("005")), TakeOverCheck::Ok);
+    const auto code = CopyCompanyFromPreviousYear(companies, previous, QStringLiteral("005"), 2016, kToday);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, QStringLiteral("001"));
+    EXPECT_EQ(companies.fieldByName("CG_KOD").asString(), QStringLiteral("001"));
+    EXPECT_EQ(value("Cegek", "CG_NYITMOD", "001", "CG_KOD").toString(), QStringLiteral("E"));
+    EXPECT_EQ(value("Cegek", "CG_ELOZOEVIKOD", "001", "CG_KOD").toString(), QStringLiteral("005"));
+    EXPECT_EQ(value("Cegek", "CG_VAROS", "001", "CG_KOD").toString(), QStringLiteral("Győr"));
+    EXPECT_TRUE(value("Cegek", "CG_TSTR1", "001", "CG_KOD").isNull());
+    EXPECT_EQ(rows("KifHely_001"), 1);
+    EXPECT_EQ(rows("MHely_001"), 1);
+    EXPECT_EQ(rows("DolgRegi_001"), 2);
+    EXPECT_EQ(value("DolgRegi_001", "DG_MEZGAZDKEDV", "00000000001").toString(), QStringLiteral("N"));
+    // The same tax number cannot be taken over twice.
+    EXPECT_EQ(CheckTakeOver(companies, previous, QStringLiteral("005")), TakeOverCheck::SameTaxNumber);
+    EXPECT_EQ(CheckTakeOver(companies, previous, QStringLiteral("009")), TakeOverCheck::CompanyMissing);
+
+    struct Case {
+        const char* employee;
+        const char* field;
+        QVariant expected;  // "<nincs sor>": passed over; null: empty
+    };
+    const QVariant none;
+    const Case cases[] = {
+        {"00000000001", "DG_NEV", QStringLiteral("<nincs sor>")},  // left on 2015.12.31
+        {"00000000002", "DG_NYITMOD", QStringLiteral("E")},
+        {"00000000002", "DG_EVISZAB", 21.0},    // 25 years old in 2016
+        {"00000000002", "DG_SZABKER", 24.0},    // 3 additional + 21
+        {"00000000002", "DG_ELOSZAB", none},
+        {"00000000002", "DG_BETEGSZABKER", 15.0},
+        {"00000000002", "DG_VALLALKMINBER", 111000.0},  // not 129000
+        {"00000000002", "DG_CSALKEDV", none},
+        {"00000000002", "DG_STARTNORMAL", QStringLiteral("N")},
+        {"00000000002", "DG_MEZGAZDKEDV", QStringLiteral("I")},
+        {"00000000002", "DG_MUNKAREND", QStringLiteral("2")},
+        {"00000000003", "DG_VALLALKMINBER", 129000.0},
+        {"00000000003", "DG_EVISZAB", none},  // employment kind "3": no holiday
+        {"00000000003", "DG_POTSZAB", none},
+        {"00000000003", "DG_BETEGSZABKER", none},
+        {"00000000003", "DG_MEZGAZDKEDV", QStringLiteral("N")},  // empty career-bridge flag
+        {"00000000004", "DG_BERFORM", QStringLiteral("0")},      // kind "6"
+        {"00000000004", "DG_EVISZAB", none},
+        {"00000000005", "DG_EVISZAB", 20.0},  // 24 years old
+        {"00000000005", "DG_JSORSZADATSZ", 1},
+    };
+    for (const Case& c : cases) {
+        const QVariant got = value("Dolgozo_001", c.field, QString::fromLatin1(c.employee));
+        if (c.expected.isNull())
+            EXPECT_TRUE(got.isNull()) << c.employee << " " << c.field << " " << got.toString().toStdString();
+        else if (c.expected.typeId() == QMetaType::Double || c.expected.typeId() == QMetaType::Int)
+            EXPECT_EQ(got.toDouble(), c.expected.toDouble()) << c.employee << " " << c.field;
+        else
+            EXPECT_EQ(got.toString(), c.expected.toString()) << c.employee << " " << c.field;
+    }
+    // Only the recurring element of a kept employee with an existing pay element came over.
+    EXPECT_EQ(rows("RJogcim_001"), 1);
+    EXPECT_EQ(value("RJogcim_001", "RJ_JCKOD", "00000000002", "RJ_DGTORZSSZAM").toString(), payElement);
+}
+
+TEST_F(TakeOver, BirthAfterTheYearGetsTwentyDaysInsteadOfStopping) {
+    addEmployee({"00000000007", 0, 0, 0, "1", 2017, 0, "0", ""});
+    Table& companies = services.companies();
+    companies.open();
+    ASSERT_TRUE(CopyCompanyFromPreviousYear(companies, previous, QStringLiteral("005"), 2016, kToday));
+    EXPECT_EQ(value("Dolgozo_001", "DG_EVISZAB", "00000000007").toDouble(), 20.0);
+}
+
+TEST_F(TakeOver, AFailureMidwayLeavesNothingAndARetryWorks) {
+    standardFixture();
+    // An old recurring element without the employee's name cannot be saved: the copy fails after the
+    // company, its tables, the employees and the history were already written.
+    prevDb->exec(QStringLiteral("DROP TABLE \"RJogcim_005\""));
+    prevDb->exec(QStringLiteral("CREATE TABLE \"RJogcim_005\" AS SELECT * FROM \"RJogcim\" WHERE 0"));
+    prevDb->exec(QStringLiteral("INSERT INTO \"RJogcim_005\" (RJ_DGTORZSSZAM, RJ_JCKOD, RJ_SORSZAM) VALUES (?, ?, 1)"),
+                 {QStringLiteral("00000000002"), payElement});
+    Table& companies = services.companies();
+    companies.open();
+    const QSet<QString> before = tables();
+    EXPECT_ANY_THROW(CopyCompanyFromPreviousYear(companies, previous, QStringLiteral("005"), 2016, kToday));
+    EXPECT_EQ(rows("Cegek"), 0);
+    EXPECT_EQ(tables(), before);
+    EXPECT_EQ(companies.state(), DataSetState::Browse);
+
+    prevDb->exec(QStringLiteral("UPDATE \"RJogcim_005\" SET RJ_DGNEV = 'Név'"));
+    EXPECT_EQ(CheckTakeOver(companies, previous, QStringLiteral("005")), TakeOverCheck::Ok);
+    ASSERT_TRUE(CopyCompanyFromPreviousYear(companies, previous, QStringLiteral("005"), 2016, kToday));
+    EXPECT_EQ(rows("Dolgozo_001"), 4);
+    EXPECT_EQ(rows("RJogcim_001"), 1);
+}
+
+TEST_F(TakeOver, RecopyOfRecurringElementsAddsOnlyWhatIsMissing) {
+    standardFixture();
+    Table& companies = services.companies();
+    companies.open();
+    ASSERT_TRUE(CopyCompanyFromPreviousYear(companies, previous, QStringLiteral("005"), 2016, kToday));
+    db->exec(QStringLiteral("DELETE FROM \"RJogcim_001\""));
+    addRecurring("00000000003", payElement, 2);
+    EXPECT_EQ(RecopyRecurringPayElements(folder, "001", previous, "005", 2016), 2);
+    EXPECT_EQ(RecopyRecurringPayElements(folder, "001", previous, "005", 2016), 0);
+    EXPECT_EQ(rows("RJogcim_001"), 2);
+}
+
+// ---- import --------------------------------------------------------------------------------------
+
+class Import : public test::CompanyTest {
+protected:
+    void SetUp() override {
+        CompanyTest::SetUp();
+        ostrel = DataFolder() + QStringLiteral("/Ostrel");
+        QDir().mkpath(ostrel + QStringLiteral("/12"));
+        // Two companies; the chosen one is the second, with its own contact.
+        ASSERT_TRUE(test::WriteFile(
+            ostrel + QStringLiteral("/CEGEK.DBF"),
+            test::DbfBytes({{"SORSZAM", 'C', 5}, {"D_CEGNEV", 'C', 30}, {"D_UGYINTEZ", 'C', 20}, {"D_TELEFON", 'C', 12}},
+                           {{"    7", "Els\x8b Bt.", "Első Ügyintéző", "1-111"},
+                            {"   12", "Kov\xa0" "cs \x82s T\xa0rsa Kft.", "Kiss \x90va", "06-1-222"}})));
+        ASSERT_TRUE(test::WriteFile(
+            ostrel + QStringLiteral("/12/kparam.dbf"),
+            test::DbfBytes({{"CEG1", 'C', 40}, {"ADOSZAM", 'C', 13}, {"TBTORZS", 'C', 12}, {"BANK", 'C', 26},
+                            {"KSH", 'C', 20}, {"CIRSZ", 'C', 4}, {"CCIM", 'C', 20}, {"CUTCA", 'C', 30},
+                            {"ASZOLGNEV", 'C', 20}, {"ASZOLGTEL", 'C', 12}, {"EVAZON", 'C', 12}, {"TEAOR", 'C', 6},
+                            {"FOTEV", 'C', 20}},
+                           {{"", "12345678-1-42", "123-456-789", "11773016-1111", "", "9021", "Gy\x8br",
+                             "Pet\x8b" "fi S\xa0ndor utca 12.", "", "", "", "62.01", ""}})));
+        mapping({{"Dolgozo", "DG_TORZSSZAM", "dolgozo", "TORZS", ""},
+                 {"Dolgozo", "DG_NEV", "dolgozo", "NEV", "Üres"},
+                 {"KifHely", "KH_KOD", "kifhely", "", "000001"},  // another table between the rows of one
+                 {"KifHely", "KH_NEV", "kifhely", "NEV", ""},
+                 {"Dolgozo", "DG_BELEPDAT", "dolgozo", "BELEP", ""},
+                 {"Dolgozo", "DG_KILEPDAT", "dolgozo", "KILEP", ""},
+                 {"Dolgozo", "DG_SZULDAT", "dolgozo", "SZULDAT", ""},
+                 {"Dolgozo", "DG_ALKMIN", "dolgozo", "ALKMIN", ""},
+                 {"Dolgozo", "DG_VALLALKMINBER", "dolgozo", "MINBER", ""},
+                 {"Dolgozo", "DG_NYUGALKMIN2", "dolgozo", "NYALK2", ""},
+                 {"Dolgozo", "DG_ADOAZ", "dolgozo", "", "8000000000"},
+                 {"Dolgozo", "DG_MHKOD", "dolgozo", "", "000001"},
+                 {"Dolgozo", "DG_BERFORM", "dolgozo", "", "0"},
+                 {"Dolgozo", "DG_ALAPBER", "dolgozo", "", "0"},
+                 {"Dolgozo", "DG_NAPIKOTORA", "dolgozo", "", "8"},
+                 {"Dolgozo", "DG_HETIKOTORA", "dolgozo", "", "40"},
+                 {"Dolgozo", "DG_NAPIATL", "dolgozo", "", "0"},
+                 {"Dolgozo", "DG_KOZFOGL", "dolgozo", "", "N"},
+                 {"Cegek", "CG_NEV", "kparam", "CEG1", ""}});
+        const std::vector<test::DbfField> employeeFields = {
+            {"TORZS", 'C', 11}, {"NEV", 'C', 30}, {"BELEP", 'D', 8}, {"KILEP", 'D', 8}, {"SZULDAT", 'D', 8},
+            {"ALKMIN", 'C', 1}, {"MINBER", 'N', 10}, {"NYALK2", 'C', 2}, {"SZHAKTIP", 'C', 2},
+            {"SZHAKKEZD", 'D', 8}, {"SZHAKVEGE", 'D', 8}, {"SZHAKVALT", 'D', 8}};
+        ASSERT_TRUE(test::WriteFile(
+            ostrel + QStringLiteral("/12/DOLGOZO.DBF"),
+            test::DbfBytes(employeeFields,
+                           {{"00000000001", "Kov\xa0" "cs P\x82ter", "20100301", "", "19910101", "1", "  105000", "11",
+                             "06", "20150301", "20180228", "20170301"},
+                            {"00000000002", "", "20120101", "20150630", "19800101", "1", "", "", "", "", "", ""},
+                            {"00000000003", "Szab\xa2 Anna", "20140101", "", "19600101", "3", "122000", "", "04", "",
+                             "", ""},
+                            {"00000000003", "Ism\x82telt", "20140101", "", "19600101", "3", "", "", "", "", "", ""},
+                            {"00000000004", "Törölt sor", "20140101", "", "19600101", "3", "", "", "", "", "", ""}},
+                           {4})));
+        ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/12/kifhely.dbf"),
+                                    test::DbfBytes({{"NEV", 'C', 20}}, {{"P\x82nzt\xa0r"}})));
+    }
+
+    void mapping(const std::vector<std::vector<const char*>>& rows) {
+        for (const auto& r : rows)
+            db->exec(QStringLiteral("INSERT INTO KonOV (KON_VEXOTABLA, KON_VEXOMEZO, KON_OSTRTABLA, KON_OSTRMEZO, "
+                                    "KON_VEXOALAPERT) VALUES (?, ?, ?, ?, ?)"),
+                     {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
+                      *r[3] ? QVariant(QString::fromUtf8(r[3])) : QVariant(), *r[4] ? QVariant(QString::fromUtf8(r[4])) : QVariant()});
+    }
+    QVariant value(const QString& table, const char* field, const QString& key, const char* keyField = "DG_TORZSSZAM") {
+        auto st = db->prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
+                                  .arg(QLatin1String(field), table, QLatin1String(keyField)));
+        st.bind(1, key);
+        return st.step() ? st.value(0) : QVariant(QStringLiteral("<nincs sor>"));
+    }
+
+    QString ostrel;
+};
+
+TEST_F(Import, CollectsTheCompanyListWithBlanksAsZeros) {
+    const auto list = CollectOstrelCompanies(ostrel);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].entry, QStringLiteral("00007   Első Bt."));
+    EXPECT_EQ(list[1].entry, QStringLiteral("00012   Kovács és Társa Kft."));
+    EXPECT_EQ(list[1].contact, QStringLiteral("Kiss Éva"));
+    EXPECT_EQ(NormalizeNumber5(list[1].entry), 12);
+    EXPECT_THROW(NormalizeNumber5(QStringLiteral("AB012   x")), ImportError);
+    EXPECT_THROW(CollectOstrelCompanies(ostrel + QStringLiteral("/nincs")), ImportError);
+}
+
+TEST_F(Import, ImportsTheCompanyAndItsEmployeesByTheMapping) {
+    Table& companies = services.companies();
+    companies.open();
+    const auto list = CollectOstrelCompanies(ostrel);
+    const auto result = ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->code, QStringLiteral("001"));
+    // The company record.
+    struct Field {
+        const char* field;
+        const char* expected;
+    };
+    const Field company[] = {
+        {"CG_NEV", "Üres"}, {"CG_RNEV", "Üres"}, {"CG_ADOSZAM", "12345678142"}, {"CG_TBTORZSSZAM", "123456789"},
+        {"CG_VAROS", "Győr"}, {"CG_KOZTER", "Petőfi Sándor"}, {"CG_KOZTERJEL", "utca"}, {"CG_HAZSZ", "12."},
+        {"CG_LEVIRSZ", "9021"}, {"CG_LEVKOZTER", "Petőfi Sándor"}, {"CG_LEVKOZTERJEL", "utca"}, {"CG_LEVHAZSZ", "12."},
+        {"CG_UGYINT", "Kiss Éva"}, {"CG_TEL", "06-1-222"},  // the chosen company's own row
+        {"CG_TEAOR", "6201"}, {"CG_NYITMOD", "S"}, {"CG_ELOZOEVIKOD", "QX"}, {"CG_BANKSZLA", "11773016-1111"},
+    };
+    for (const Field& f : company)
+        EXPECT_EQ(value("Cegek", f.field, "001", "CG_KOD").toString(), QString::fromUtf8(f.expected)) << f.field;
+    EXPECT_TRUE(value("Cegek", "CG_ALKMINADATSZ", "001", "CG_KOD").isNull());  // no sole-trader number
+
+    // The employees: the leaver of 2015 deleted, the deleted source row not read, the repeated number
+    // refused and reported.
+    EXPECT_EQ(rows("Dolgozo_001"), 2);
+    EXPECT_EQ(result->leaversDeleted, 1);
+    ASSERT_EQ(result->droppedRows.size(), 1u);
+    EXPECT_EQ(result->droppedRows.begin()->first, QStringLiteral("Dolgozo_001"));
+    EXPECT_EQ(result->droppedRows.begin()->second, 1);
+    EXPECT_FALSE(result->complete());
+    EXPECT_TRUE(ImportIncompleteText(*result).contains(QStringLiteral("Dolgozo_001: 1 sor")));
+    const Field first[] = {
+        {"DG_NEV", "Kovács Péter"}, {"DG_NYITMOD", "S"}, {"DG_VALLALKMINBER", "111000"}, {"DG_SZHA", "I"},
+        {"DG_CSJARKEDVERV", "N"}, {"DG_KOZFOGL", "N"}, {"DG_PKEZDO", "I"}, {"DG_PKEZDOKEZD", "2015-03-01"},
+        {"DG_PKEZDOVEG", "2018-02-28"}, {"DG_PKEZDOVALT", "2017-03-01"}, {"DG_EVISZAB", "21"},
+        {"DG_BETEGSZABKER", "15"}, {"DG_MUNKAREND", "1"}, {"DG_MEZGAZDKEDV", "N"}, {"DG_STARTBONUS", "N"},
+    };
+    for (const Field& f : first) {
+        const QVariant v = value("Dolgozo_001", f.field, "00000000001");
+        const QString got = v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
+        EXPECT_EQ(got, QString::fromUtf8(f.expected)) << f.field;
+    }
+    EXPECT_TRUE(value("Dolgozo_001", "DG_NYUGALKMIN2", "00000000001").isNull());  // "11" cleared
+    EXPECT_EQ(value("Dolgozo_001", "DG_VALLALKMINBER", "00000000003").toDouble(), 129000.0);
+    EXPECT_TRUE(value("Dolgozo_001", "DG_EVISZAB", "00000000003").isNull());  // kind "3"
+    EXPECT_NE(value("Dolgozo_001", "DG_KOZFOGL", "00000000003").toString(), QStringLiteral("I"));  // kind "04"
+    EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000003").toString(), QStringLiteral("Szabó Anna"));
+    // The payment place table mapped between the employee rows was imported once.
+    EXPECT_EQ(rows("KifHely_001"), 1);
+    EXPECT_EQ(value("KifHely_001", "KH_NEV", "000001", "KH_KOD").toString(), QStringLiteral("Pénztár"));
+}
+
+TEST_F(Import, MappingNamesAreCheckedAndAFailureLeavesNothing) {
+    struct Case {
+        const char* target;
+        const char* source;
+    };
+    const Case cases[] = {{"Dolgozo", "../12/dolgozo"}, {"Cegek2", "dolgozo"}, {"sqlite_master", "dolgozo"},
+                          {"Dolgozo", "nincsilyen"}};
+    Table& companies = services.companies();
+    companies.open();
+    const auto list = CollectOstrelCompanies(ostrel);
+    const QSet<QString> before = tables();
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("DELETE FROM KonOV WHERE KON_VEXOMEZO = 'DG_X'"));
+        mapping({{c.target, "DG_X", c.source, "", ""}});
+        EXPECT_ANY_THROW(ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday)) << c.source;
+        EXPECT_EQ(rows("Cegek"), 0) << c.source;
+        EXPECT_EQ(tables(), before) << c.source;
+    }
+}
+
+TEST_F(Import, ADamagedFileStopsTheImportWithItsName) {
+    QByteArray bytes = test::DbfBytes({{"NEV", 'C', 20}}, {{"x"}});
+    bytes[4] = char(0x7F);  // more records than the file holds
+    ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/12/kifhely.dbf"), bytes));
+    Table& companies = services.companies();
+    companies.open();
+    const auto list = CollectOstrelCompanies(ostrel);
+    try {
+        ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday);
+        ADD_FAILURE() << "imported";
+    } catch (const DbaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("kifhely.dbf"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(rows("Cegek"), 0);
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,122 @@
+// The dBase reader on files laid out byte by byte: values of every field type, deleted records, code
+// page 852 texts, and the damaged files it must refuse with a message instead of reading past the end.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include "platform/db/DbaseFile.h"
+#include "platform/text/CodePage852.h"
+#include "support/DbaseWriter.h"
+
+namespace dv {
+namespace {
+
+using test::DbfBytes;
+
+const std::vector<test::DbfField> kFields = {
+    {"NEV", 'C', 12}, {"ALAPBER", 'N', 8}, {"ORA", 'N', 5, 2}, {"SZULDAT", 'D', 8}, {"AKTIV", 'L', 1}};
+
+double Serial(int y, int m, int d) {
+    return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)));
+}
+
+TEST(DbaseFile, ReadsEveryFieldTypeAndTheDeletionFlag) {
+    const QByteArray bytes = DbfBytes(kFields,
+                                      {{"Kiss \x82va", "105000", "8.50", "19800501", "T"},
+                                       {"", "", "", "        ", "?"},
+                                       {"Nagy", " 1,5", "x", "20151399", "n"}},
+                                      {1});
+    const DbaseFile f = DbaseFile::parse(bytes, QStringLiteral("dolgozo.dbf"));
+    ASSERT_EQ(f.recordCount(), 3);
+    ASSERT_EQ(f.fields().size(), 5u);
+    EXPECT_EQ(f.fieldIndex(QStringLiteral("szuldat")), 3);
+    EXPECT_EQ(f.fieldIndex(QStringLiteral("NINCS")), -1);
+    EXPECT_FALSE(f.isDeleted(0));
+    EXPECT_TRUE(f.isDeleted(1));
+
+    EXPECT_EQ(f.value(0, 0).toString(), QStringLiteral("Kiss éva    "));  // blanks kept, 130 is é
+    EXPECT_EQ(f.value(0, 1).toDouble(), 105000.0);
+    EXPECT_EQ(f.value(0, 2).toDouble(), 8.5);
+    EXPECT_EQ(f.value(0, 3).toDouble(), Serial(1980, 5, 1));
+    EXPECT_EQ(f.value(0, 4).toBool(), true);
+    // Blank numbers, dates and an unknown logical are empty, not 0.
+    for (int field : {1, 2, 3, 4})
+        EXPECT_TRUE(f.value(1, field).isNull()) << field;
+    EXPECT_EQ(f.value(2, 1).toDouble(), 1.5);     // blanks before it, decimal comma
+    EXPECT_TRUE(f.value(2, 2).isNull());          // no number
+    EXPECT_TRUE(f.value(2, 3).isNull());          // no such day
+    EXPECT_EQ(f.value(2, 4).toBool(), false);
+    EXPECT_THROW(f.value(3, 0), DbaseError);
+}
+
+TEST(DbaseFile, DecodesTheWholeCodePage852) {
+    struct Case {
+        unsigned char byte;
+        char16_t unicode;
+    };
+    const Case cases[] = {
+        {0x82, u'é'}, {0xA0, u'á'}, {0xA1, u'í'}, {0xA2, u'ó'}, {0x94, u'ö'}, {0x8B, u'ő'}, {0xA3, u'ú'},
+        {0x81, u'ü'}, {0xFB, u'ű'}, {0x90, u'É'}, {0xB5, u'Á'}, {0x8A, u'Ő'}, {0xEB, u'Ű'}, {0x99, u'Ö'},
+        {0x9A, u'Ü'}, {0xD6, u'Í'}, {0xE0, u'Ó'}, {0xE9, u'Ú'},
+        // Beyond the Hungarian letters: German, Czech and Polish letters, box drawing, symbols.
+        {0x84, u'ä'}, {0xE1, u'ß'}, {0x9F, u'č'}, {0x88, u'ł'}, {0xC9, u'╔'}, {0xF8, u'°'}, {0xFF, u'\u00A0'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeCodePage852(QByteArray(1, char(c.byte))), QString(QChar(c.unicode))) << int(c.byte);
+    EXPECT_EQ(DecodeCodePage852("Abc 12"), QStringLiteral("Abc 12"));
+}
+
+TEST(DbaseFile, DamagedFilesAreRefusedWithAMessage) {
+    const QByteArray good = DbfBytes(kFields, {{"A", "1", "1", "20160101", "T"}, {"B", "2", "2", "", "F"}});
+    auto withByte = [&](int at, char v) {
+        QByteArray b = good;
+        b[at] = v;
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "csonka"},
+        {"header cut", good.left(20), "csonka"},
+        {"records cut", good.left(good.size() - 10), "nem fér el"},
+        {"count overruns", withByte(5, char(0x40)), "nem fér el"},
+        {"count near 2^32", withByte(7, char(0xFF)), "nem fér el"},
+        {"not dBase", withByte(0, 'P'), "nem dBase"},
+        {"header length past end", withByte(9, char(0x7F)), "fejléc hossza"},
+        {"header length too small", withByte(8, char(0x05)).replace(9, 1, QByteArray(1, '\0')), "fejléc hossza"},
+        {"record length too small", withByte(10, char(0x03)), "nem férnek el"},
+        {"field of length 0", withByte(32 + 16, '\0'), "hossza nulla"},
+        {"no end mark", withByte(32 + 5 * 32, 'X'), "mezőleírás"},
+    };
+    for (const Case& c : cases) {
+        try {
+            DbaseFile::parse(c.bytes, QStringLiteral("dolgozo.dbf"));
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const DbaseError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("dolgozo.dbf"))) << c.name;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.name << ": "
+                                                                             << e.message().toStdString();
+        }
+    }
+}
+
+TEST(DbaseFile, ReadsAFileAndNamesAMissingOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cegek.dbf"));
+    ASSERT_TRUE(test::WriteFile(path, DbfBytes({{"SORSZAM", 'C', 5}}, {{"   12"}})));
+    const DbaseFile f = DbaseFile::read(path);
+    EXPECT_EQ(f.text(0, 0), QStringLiteral("   12"));
+    try {
+        DbaseFile::read(dir.filePath(QStringLiteral("nincs.dbf")));
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const DbaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nincs.dbf")));
+    }
+}
+
+}  // namespace
+}  // namespace dv
