@@ -169,7 +169,7 @@ TEST_F(CodeRangeLists, PdfOfAListOpensWithPdfinfo) {
     const test::ToolResult info = test::RunTool(QStringLiteral("pdfinfo"), {stem + QStringLiteral(".PDF")});
     ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
     EXPECT_EQ(test::PdfInfoField(info.out, QStringLiteral("Pages")), QStringLiteral("1"));
-    EXPECT_TRUE(test::PdfInfoField(info.out, QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792")));
+    EXPECT_TRUE(test::PdfInfoField(info.out, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 842")));
 }
 
 TEST_F(CodeRangeLists, SelectionWindowStartsOnTheWholeTableAndChecksItsCodes) {
