@@ -161,10 +161,10 @@ CodeRangeReportForm::CodeRangeReportForm(TDM1& dm, CodeRangeKind kind)
     detailFont.size = 9;
     Band& detail = addDetailBand(QStringLiteral("QRBand2"), member_.lines * kLine + 0.5);
     for (const CodeRangeColumn& c : member_.columns) {
-        header.addLabel(QStringLiteral("Heading_") + c.field, c.left, headingsTop + c.line * kLine, c.width, kLine,
-                        c.heading, c.align, headingFont);
-        DataText& value = detail.addDataText(QStringLiteral("Detail_") + c.field, c.left, c.line * kLine, c.width,
-                                             kLine, c.field, c.align, detailFont);
+        header.addLabel(QStringLiteral("Heading_") + c.field, c.left, headingsTop + c.line * kLine, c.width,
+                        kLine, c.heading, c.align, headingFont);
+        DataText& value = detail.addDataText(QStringLiteral("Detail_") + c.field, c.left, c.line * kLine,
+                                             c.width, kLine, c.field, c.align, detailFont);
         value.source = &rows();
     }
     const double ruleTop = headingsTop + member_.lines * kLine + kRuleGap;
