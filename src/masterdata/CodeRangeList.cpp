@@ -1,12 +1,8 @@
 #include "masterdata/CodeRangeList.h"
 
-#include "core/Paths.h"
 #include "masterdata/CompanyContext.h"
-#include "core/ValueSets.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
-#include "platform/db/Query.h"
-#include "report/ReportContext.h"
 
 namespace dv {
 
@@ -108,13 +104,7 @@ CodeRangeMember Employees() {
     return m;
 }
 
-}  // namespace
-
-const CodeRangeMember& CodeRangeMemberOf(CodeRangeKind kind) {
-    static const CodeRangeMember members[] = {PaymentPlaces(), Workplaces(), PayElements(), Employees()};
-    return members[static_cast<int>(kind)];
-}
-
+// The company code of a handle's table name "<base>_<code>".
 QString CodeRangeCompanyCode(const CodeRangeMember& member, const QString& handleTableName) {
     QString folder, name;
     SplitTableText(handleTableName, &folder, &name);
@@ -123,6 +113,13 @@ QString CodeRangeCompanyCode(const CodeRangeMember& member, const QString& handl
     if (!folder.isEmpty() || !IsCompanyCode(code))
         throw EngineError(EngineCode::InvalidName, QStringLiteral("Ismeretlen tábla: %1").arg(handleTableName));
     return code;
+}
+
+}  // namespace
+
+const CodeRangeMember& CodeRangeMemberOf(CodeRangeKind kind) {
+    static const CodeRangeMember members[] = {PaymentPlaces(), Workplaces(), PayElements(), Employees()};
+    return members[static_cast<int>(kind)];
 }
 
 QString CodeRangeTableName(const CodeRangeMember& member, const QString& handleTableName) {
@@ -140,71 +137,39 @@ CodeRange FullCodeRange(Database& db, const CodeRangeMember& member, const QStri
     return r;
 }
 
-void SelectCodeRange(Query& query, const CodeRangeMember& member, const QString& table, const QString& from,
-                     const QString& to) {
-    query.close();
-    query.sql().clear();
-    query.sql() << QStringLiteral("Select * From \"%1\"").arg(table)
-                << QStringLiteral("Where %1 >= :tol And %1 <= :ig").arg(member.keyField)
-                << QStringLiteral("Order By %1").arg(member.keyField);
-    query.paramByName(QStringLiteral("tol")).setAsString(from.trimmed());
-    query.paramByName(QStringLiteral("ig")).setAsString(to.trimmed());
-    query.open();
-    query.first();
+ListStatement CodeRangeStatement(const CodeRangeMember& member, const QString& table, const QString& from,
+                                 const QString& to) {
+    ListStatement s;
+    s.lines << QStringLiteral("Select * From \"%1\"").arg(table)
+            << QStringLiteral("Where %1 >= :tol And %1 <= :ig").arg(member.keyField)
+            << QStringLiteral("Order By %1").arg(member.keyField);
+    s.values = {{QStringLiteral("tol"), from.trimmed()}, {QStringLiteral("ig"), to.trimmed()}};
+    return s;
 }
 
-ListHeaderTexts CodeRangeHeaderTexts(const std::shared_ptr<Database>& db, const QString& companyCode, const QString& title) {
-    ListHeaderTexts t;
-    t.programTitle = ProgramTitle();
-    t.makerLine = MakerLine();
-    t.title = title;
-    t.date = ReportNow().date();
-    auto st = db->prepare(QStringLiteral("SELECT CG_NEV FROM Cegek WHERE CG_KOD = ?1"));
-    st.bind(1, companyCode);
-    if (st.step()) t.companyName = st.value(0).toString();
-    // The user's name is kept once for the installation, in the common value sets.
-    t.userName = ValueSets(db, QStringLiteral("Ertekkeszlet")).settingText(QStringLiteral("02")).value_or(QString());
-    return t;
-}
-
-void DataSetRows::first() {
-    dataSet_.first();
-}
-void DataSetRows::next() {
-    dataSet_.next();
-}
-void DataSetRows::prior() {
-    dataSet_.prior();
-}
-bool DataSetRows::eof() const {
-    return dataSet_.eof();
-}
-QVariant DataSetRows::value(const QString& field) const {
-    const Field* f = dataSet_.findField(field);
-    if (!f || f->isNull()) return QVariant();
-    return f->asString();
-}
-
-std::unique_ptr<Report> BuildCodeRangeReport(const CodeRangeMember& member, const ListHeaderTexts& header,
-                                             DataSource& rows) {
-    auto report = std::make_unique<Report>();
-    report->title = member.reportForm;
-    report->dataSet = &rows;
-    const double width = report->page.printableWidth();
-    Band& top = report->addBand(BandType::PageHeader, QStringLiteral("QRBand1"),
-                                ListPageHeader::bandHeight(member.lines));
-    FillListPageHeader(top, width, header);
-    ReportFont font;
-    font.size = 9;
-    const double lineHeight = 4.5;
-    Band& detail = report->addBand(BandType::Detail, QStringLiteral("QRBand2"), member.lines * lineHeight + 0.5);
-    for (const CodeRangeColumn& c : member.columns) {
-        AddListHeading(top, QStringLiteral("Heading_") + c.field, c.left, c.line, c.width, c.heading, c.align);
-        detail.addDataText(QStringLiteral("Detail_") + c.field, c.left, c.line * lineHeight, c.width, lineHeight,
-                           c.field, c.align, font);
+CodeRangeReportForm::CodeRangeReportForm(TDM1& dm, CodeRangeKind kind)
+    : QueryListReport(dm, CodeRangeMemberOf(kind).reportForm), member_(CodeRangeMemberOf(kind)) {
+    constexpr double kLine = 4.5;  // one heading or detail line (mm)
+    constexpr double kRuleGap = 1.0;
+    Band& header = addPageHeaderBand(member_.title);
+    const double headingsTop = header.height;
+    const double width = QuickRep1.page.printableWidth();
+    ReportFont headingFont;
+    headingFont.size = 8;
+    headingFont.bold = true;
+    ReportFont detailFont;
+    detailFont.size = 9;
+    Band& detail = addDetailBand(QStringLiteral("QRBand2"), member_.lines * kLine + 0.5);
+    for (const CodeRangeColumn& c : member_.columns) {
+        header.addLabel(QStringLiteral("Heading_") + c.field, c.left, headingsTop + c.line * kLine, c.width,
+                        kLine, c.heading, c.align, headingFont);
+        DataText& value = detail.addDataText(QStringLiteral("Detail_") + c.field, c.left, c.line * kLine,
+                                             c.width, kLine, c.field, c.align, detailFont);
+        value.source = &rows();
     }
-    AddListHeadingRule(top, width, member.lines);
-    return report;
+    const double ruleTop = headingsTop + member_.lines * kLine + kRuleGap;
+    header.addLine(QStringLiteral("HeadingRule"), 0, ruleTop, width);
+    header.height = ruleTop + kRuleGap;
 }
 
 }  // namespace dv

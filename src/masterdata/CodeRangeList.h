@@ -1,7 +1,8 @@
 #pragma once
 // The code-range lists of the master tables: payment places, workplaces, pay elements and employees
 // between two codes. This part holds no widget: the members' descriptions, the listed table's name,
-// the selection of the rows and the report that prints them; the selection windows sit on top of it.
+// the statement that selects the rows and the report form that prints them; the selection windows
+// sit on top of it.
 //
 // The codes are compared as text ("000010" to "000020" does not take "15"), the bounds are bound
 // values, and the rows come ordered by the code.
@@ -10,15 +11,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/bands/DataSource.h"
+#include "lists/QueryList.h"
 #include "platform/bands/Report.h"
-#include "report/ListPageHeader.h"
 
 namespace dv {
 
 class Database;
-class DataSet;
-class Query;
+class TDM1;
 
 enum class CodeRangeKind { PaymentPlaces, Workplaces, PayElements, Employees };
 
@@ -56,8 +55,6 @@ const CodeRangeMember& CodeRangeMemberOf(CodeRangeKind kind);
 // The listed table of the company a handle's table name points at: "<base>_<company code>", built
 // from the member's own base and a three-digit code only. Throws EngineError for any other name.
 QString CodeRangeTableName(const CodeRangeMember& member, const QString& handleTableName);
-// The company code of that name.
-QString CodeRangeCompanyCode(const CodeRangeMember& member, const QString& handleTableName);
 
 struct CodeRange {
     QString from;
@@ -66,30 +63,22 @@ struct CodeRange {
 // The first and the last code of the table in code order (both empty for an empty table).
 CodeRange FullCodeRange(Database& db, const CodeRangeMember& member, const QString& table);
 
-// Opens the query on the rows whose code lies between from and to (both included), ordered by the code.
-void SelectCodeRange(Query& query, const CodeRangeMember& member, const QString& table, const QString& from,
-                     const QString& to);
+// The rows whose code lies between from and to (both included, trimmed, bound as values), ordered by
+// the code.
+ListStatement CodeRangeStatement(const CodeRangeMember& member, const QString& table, const QString& from,
+                                 const QString& to);
 
-// The company's name and the user's name beside the title, the program's title and today's date.
-ListHeaderTexts CodeRangeHeaderTexts(const std::shared_ptr<Database>& db, const QString& companyCode, const QString& title);
-
-// A dataset's rows as a report reads them: every value as the text the field shows.
-class DataSetRows : public DataSource {
+// The list's report form (component name "List_Torzs<X>QRForm"): A4 portrait, 10 mm margins, the list
+// page header with the member's title and its column headings on every page, one detail (of one or two
+// lines) per row of the shared query.
+class CodeRangeReportForm : public QueryListReport {
 public:
-    explicit DataSetRows(DataSet& dataSet) : dataSet_(dataSet) {}
-    void first() override;
-    void next() override;
-    void prior() override;
-    bool eof() const override;
-    QVariant value(const QString& field) const override;
+    CodeRangeReportForm(TDM1& dm, CodeRangeKind kind);
+
+    const CodeRangeMember& member() const { return member_; }
 
 private:
-    DataSet& dataSet_;
+    const CodeRangeMember& member_;
 };
-
-// The list's report: A4 portrait, 10 mm margins, the shared header with the member's title and
-// headings on every page, one detail (of one or two lines) per row.
-std::unique_ptr<Report> BuildCodeRangeReport(const CodeRangeMember& member, const ListHeaderTexts& header,
-                                             DataSource& rows);
 
 }  // namespace dv

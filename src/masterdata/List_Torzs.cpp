@@ -9,10 +9,9 @@
 #include "core/DataModule1.h"
 #include "masterdata/EditFieldRules.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
-#include "report/Nyomtatas.h"
-#include "report/Varjon.h"
 
 namespace dv {
 
@@ -44,7 +43,9 @@ CodeRangeSelectionForm::CodeRangeSelectionForm(TDM1& dm, CodeRangeKind kind, QWi
     setObjectName(member_.windowClass.mid(1));
     setWindowTitle(member_.caption);
 
-    // FormCreate: the value sets, the listed table and the companies, the last two read-only.
+    // FormCreate: the report form, the value sets, the listed table and the companies, the last two
+    // read-only.
+    report_ = std::make_unique<CodeRangeReportForm>(dm_, kind);
     valueSetsFound_ = {dm_.TableErtekkeszlet.active(), dm_.TableErtekkeszlet.readOnly()};
     listedFound_ = {listed().active(), listed().readOnly()};
     companiesFound_ = {dm_.TableCegek.active(), dm_.TableCegek.readOnly()};
@@ -188,22 +189,13 @@ bool CodeRangeSelectionForm::pickList(QWidget* field) {
 
 void CodeRangeSelectionForm::BitBtn1Click() {
     query_->setEnabled(false);
-    Query& rows = dm_.Query1;
-    DataSetRows source(rows);
     try {
         const QString table = CodeRangeTableName(member_, listed().tableName());
-        SelectCodeRange(rows, member_, table, from_->value(), to_->value());
-        report_ = BuildCodeRangeReport(
-            member_, CodeRangeHeaderTexts(listed().database(), CodeRangeCompanyCode(member_, listed().tableName()),
-                                          member_.title),
-            source);
-        ShowReportPreview(*report_, member_.reportForm);
+        RunQueryList(dm_.Query1, CodeRangeStatement(member_, table, from_->value(), to_->value()),
+                     [this] { report_->QuickRep1Preview(); });
     } catch (const EngineError& e) {
         ShowError(e.message(), QStringLiteral("Üzenetkezelő"));
     }
-    report_.reset();
-    rows.close();
-    rows.sql().clear();
     NyomtatasMehet();
 }
 

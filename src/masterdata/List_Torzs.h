@@ -30,8 +30,6 @@ public:
     QLabel* fromName() const { return fromName_; }
     QLabel* toName() const { return toName_; }
     QPushButton* queryButton() const { return query_; }
-    // The report of the run in progress (nullptr outside "Lekérdezés").
-    Report* report() const { return report_.get(); }
 
     void FormShow();
     void Frissit();
@@ -58,7 +56,7 @@ private:
     QLabel* fromSuffix_ = nullptr;
     QLabel* toSuffix_ = nullptr;
     QPushButton* query_ = nullptr;
-    std::unique_ptr<Report> report_;
+    std::unique_ptr<CodeRangeReportForm> report_;  // lives as long as the window
     bool shown_ = false;
     bool checking_ = false;
     // How the window found the tables it opens, so it leaves them so.

@@ -1,5 +1,7 @@
 #include "masterdata/MasterDataHelpers.h"
 
+#include <QInputEvent>
+
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "pickers/Kivalaszt.h"
@@ -36,6 +38,15 @@ bool IsReferenced(Table& referring, const QString& field, const QVariant& value)
     referring.close();
     referring.setReadOnly(false);
     return used;
+}
+
+bool ClickOnce::first(const QEvent* release) {
+    const auto* input = dynamic_cast<const QInputEvent*>(release);
+    const quint64 time = input ? input->timestamp() : 0;
+    if (release == last_ && time == time_) return false;
+    last_ = release;
+    time_ = time;
+    return true;
 }
 
 }  // namespace dv

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class QEvent;
 class QWidget;
 
 namespace dv {
@@ -26,5 +27,20 @@ bool RunPickList(TDM1& dm, QWidget* owner, int kind, const QString& filter, cons
 // The usage check of a delete: whether a row of the referring table has exactly that value in the
 // field. The table is searched read-only and left closed and writable again.
 bool IsReferenced(Table& referring, const QString& field, const QVariant& value);
+
+// A window's application-wide filter may see one mouse release twice: a window made while the filter
+// runs (the pick list the click opens) is put first among the application's filters, which moves this
+// filter on by one, and it is called again with the same event. The same event keeps its address and
+// its time stamp; the next click has a time stamp of its own even when its event sits at the same
+// address.
+class ClickOnce {
+public:
+    // True the first time a release is seen.
+    bool first(const QEvent* release);
+
+private:
+    const QEvent* last_ = nullptr;
+    quint64 time_ = 0;
+};
 
 }  // namespace dv

@@ -1,14 +1,12 @@
 #include "masterdata/MasterDataWindows.h"
 
-#include <memory>
-
 #include "masterdata/List_Torzs.h"
 #include "masterdata/NyugPMod.h"
 #include "masterdata/SzervizErtekkeszlet.h"
 #include "masterdata/SzervizNaptar.h"
 #include "masterdata/TorzskezDolgozo.h"
-#include "masterdata/TorzskezKifhely.h"
 #include "masterdata/TorzskezJogcim.h"
+#include "masterdata/TorzskezKifhely.h"
 #include "masterdata/TorzskezMhely.h"
 #include "masterdata/TorzskezRJogcim.h"
 #include "masterdata/UtalMod.h"
@@ -16,37 +14,30 @@
 
 namespace dv {
 
-namespace {
-
-// Creates the window's one instance over the data module, runs it modally and frees it; an open one
-// is only brought forward.
-template <class F>
-void OpenOver(TDM1& dm) {
-    if (F* open = FormInstance<F>()) {
-        open->raise();
-        return;
-    }
-    std::unique_ptr<F> form(CreateForm<F>(dm));
-    form->exec();
-}
-
-}  // namespace
-
 void RegisterMasterDataWindows(TDM1& dm) {
     auto& registry = WindowRegistry::instance();
-    registry.add(QStringLiteral("TTorzskezKifhelyForm"), [&dm] { OpenOver<TTorzskezKifhelyForm>(dm); });
-    registry.add(QStringLiteral("TTorzskezMhelyForm"), [&dm] { OpenOver<TTorzskezMhelyForm>(dm); });
-    registry.add(QStringLiteral("TSzervizErtekkeszletForm"), [&dm] { OpenOver<TSzervizErtekkeszletForm>(dm); });
-    registry.add(QStringLiteral("TSzervizNaptarForm"), [&dm] { OpenOver<TSzervizNaptarForm>(dm); });
-    registry.add(QStringLiteral("TUtalModForm"), [&dm] { OpenOver<TUtalModForm>(dm); });
-    registry.add(QStringLiteral("TNyugPModForm"), [&dm] { OpenOver<TNyugPModForm>(dm); });
-    registry.add(QStringLiteral("TTorzskezDolgozoForm"), [&dm] { OpenOver<TTorzskezDolgozoForm>(dm); });
-    registry.add(QStringLiteral("TTorzskezJogcimForm"), [&dm] { OpenOver<TTorzskezJogcimForm>(dm); });
-    registry.add(QStringLiteral("TTorzskezRJogcimForm"), [&dm] { OpenOver<TTorzskezRJogcimForm>(dm); });
-    registry.add(QStringLiteral("TList_TorzsKifhelyForm"), [&dm] { OpenOver<TList_TorzsKifhelyForm>(dm); });
-    registry.add(QStringLiteral("TList_TorzsMhelyForm"), [&dm] { OpenOver<TList_TorzsMhelyForm>(dm); });
-    registry.add(QStringLiteral("TList_TorzsJogcimForm"), [&dm] { OpenOver<TList_TorzsJogcimForm>(dm); });
-    registry.add(QStringLiteral("TList_TorzsDolgozoForm"), [&dm] { OpenOver<TList_TorzsDolgozoForm>(dm); });
+    registry.add(QStringLiteral("TTorzskezKifhelyForm"),
+                 [&dm] { ShowModalFormOver<TTorzskezKifhelyForm>(dm); });
+    registry.add(QStringLiteral("TTorzskezMhelyForm"), [&dm] { ShowModalFormOver<TTorzskezMhelyForm>(dm); });
+    registry.add(QStringLiteral("TSzervizErtekkeszletForm"),
+                 [&dm] { ShowModalFormOver<TSzervizErtekkeszletForm>(dm); });
+    registry.add(QStringLiteral("TSzervizNaptarForm"), [&dm] { ShowModalFormOver<TSzervizNaptarForm>(dm); });
+    registry.add(QStringLiteral("TUtalModForm"), [&dm] { ShowModalFormOver<TUtalModForm>(dm); });
+    registry.add(QStringLiteral("TNyugPModForm"), [&dm] { ShowModalFormOver<TNyugPModForm>(dm); });
+    registry.add(QStringLiteral("TTorzskezDolgozoForm"),
+                 [&dm] { ShowModalFormOver<TTorzskezDolgozoForm>(dm); });
+    registry.add(QStringLiteral("TTorzskezJogcimForm"),
+                 [&dm] { ShowModalFormOver<TTorzskezJogcimForm>(dm); });
+    registry.add(QStringLiteral("TTorzskezRJogcimForm"),
+                 [&dm] { ShowModalFormOver<TTorzskezRJogcimForm>(dm); });
+    registry.add(QStringLiteral("TList_TorzsKifhelyForm"),
+                 [&dm] { ShowModalFormOver<TList_TorzsKifhelyForm>(dm); });
+    registry.add(QStringLiteral("TList_TorzsMhelyForm"),
+                 [&dm] { ShowModalFormOver<TList_TorzsMhelyForm>(dm); });
+    registry.add(QStringLiteral("TList_TorzsJogcimForm"),
+                 [&dm] { ShowModalFormOver<TList_TorzsJogcimForm>(dm); });
+    registry.add(QStringLiteral("TList_TorzsDolgozoForm"),
+                 [&dm] { ShowModalFormOver<TList_TorzsDolgozoForm>(dm); });
 }
 
 }  // namespace dv

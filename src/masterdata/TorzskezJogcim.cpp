@@ -380,11 +380,9 @@ bool TTorzskezJogcimForm::pickList(QWidget* field) {
 // the coded fields included.
 bool TTorzskezJogcimForm::eventFilter(QObject* watched, QEvent* event) {
     // One click opens one pick list, however many times the event passes the filter.
-    if (event->type() == QEvent::MouseButtonRelease && event != lastClick_)
-        if (auto* e = qobject_cast<ValueLineEdit*>(watched); e && coded_.values().contains(e)) {
-            lastClick_ = event;
+    if (event->type() == QEvent::MouseButtonRelease)
+        if (auto* e = qobject_cast<ValueLineEdit*>(watched); e && coded_.values().contains(e) && click_.first(event))
             DBEditClick(e);
-        }
     return MasterDataForm::eventFilter(watched, event);
 }
 

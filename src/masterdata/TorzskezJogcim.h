@@ -8,6 +8,7 @@
 #include <QMap>
 
 #include "masterdata/MasterDataForm.h"
+#include "masterdata/MasterDataHelpers.h"
 
 class QLabel;
 class QTabWidget;
@@ -64,7 +65,7 @@ private:
     QMap<QString, ValueLineEdit*> coded_;  // field -> edit of the value-set coded fields
     QMap<QString, QLabel*> names_;         // field -> its name label
     bool checkingExit_ = false;
-    const QEvent* lastClick_ = nullptr;
+    ClickOnce click_;
 };
 
 }  // namespace dv

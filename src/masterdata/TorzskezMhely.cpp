@@ -56,7 +56,6 @@ TTorzskezMhelyForm::TTorzskezMhelyForm(TDM1& dm, QWidget* owner) : MasterDataFor
     setCancelButton(button(9));
 
     setCodeField(placeCode_);
-    placeCode_->installEventFilter(this);
     connect(placeCode_, &QLineEdit::editingFinished, this, [this] { DBEditExit(); });
 
     setRequiredFields({code, name, placeCode_});
@@ -169,8 +168,11 @@ bool TTorzskezMhelyForm::pickList(QWidget* field) {
     return true;
 }
 
+// The window's filter sees every event of the application (the form kit installs it so), clicks on
+// the payment-place field included; a filter of its own on the field would see each click twice.
 bool TTorzskezMhelyForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == placeCode_ && event->type() == QEvent::MouseButtonRelease && placeCode_->isEnabled())
+    if (watched == placeCode_ && event->type() == QEvent::MouseButtonRelease && placeCode_->isEnabled() &&
+        placeClick_.first(event))
         DBEditClick();
     return MasterDataForm::eventFilter(watched, event);
 }

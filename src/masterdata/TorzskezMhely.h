@@ -4,6 +4,7 @@
 // workplace that an employee still names cannot be deleted.
 
 #include "masterdata/MasterDataForm.h"
+#include "masterdata/MasterDataHelpers.h"
 
 class QLabel;
 
@@ -51,6 +52,7 @@ private:
     ValueLineEdit* placeCode_ = nullptr;
     QLabel* placeName_ = nullptr;
     bool checkingExit_ = false;
+    ClickOnce placeClick_;
 };
 
 }  // namespace dv

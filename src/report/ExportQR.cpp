@@ -66,13 +66,13 @@ bool TExportQR::ExportToPDF(const QString& fileName, bool imageMode, const std::
     try {
         TPrintPDF pdf;
         pdf.FileName = fileName + QStringLiteral(".PDF");
-        pdf.BeginDoc();
+        // The writer's own page is US Letter; our reports are A4, and each page image fills its page.
         const bool landscape = report ? report->page.orientation == Orientation::Landscape
                                       : (!pages.empty() && pages[0].landscape());
-        if (landscape) {
-            pdf.PageWidth = 792;
-            pdf.PageHeight = 612;
-        }
+        pdf.PageWidth = landscape ? kA4LongSidePt : kA4ShortSidePt;
+        pdf.PageHeight = landscape ? kA4ShortSidePt : kA4LongSidePt;
+        pdf.Fit = TPrintPDF::ImageFit::FillPage;
+        pdf.BeginDoc();
         const int dpm = static_cast<int>(std::lround(kPdfPageDpi / 0.0254));
         for (int i = 0; i < count; ++i) {
             const Page& page = pages[static_cast<size_t>(i)];
@@ -85,9 +85,9 @@ bool TExportQR::ExportToPDF(const QString& fileName, bool imageMode, const std::
                 page.paint(painter, kPdfPageDpi / 25.4);
             }
             if (imageMode)
-                pdf.DrawBitmap(52, 0, bitmap);
+                pdf.DrawBitmap(0, 0, bitmap);
             else
-                pdf.DrawJpeg(52, 0, bitmap);
+                pdf.DrawJpeg(0, 0, bitmap);
             if (i + 1 < count) pdf.NewPage();
             if (progress) {
                 progress->PB->setValue(i + 1);

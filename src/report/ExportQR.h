@@ -1,6 +1,6 @@
 #pragma once
 // Saving a report's stored pages as a PDF file: each page is drawn to a 96 dpi bitmap, reduced to 256
-// colours and written as one image per PDF page. Also the PDF button's whole course: the folder per
+// colours and written as one image filling an A4 PDF page. Also the PDF button's whole course: the folder per
 // year and company under the home folder, the proposed name, the save dialog and the messages.
 
 #include <QDialog>
@@ -23,6 +23,9 @@ QString ProposedPdfName(const QString& title, const QDateTime& now);
 
 // The resolution the pages are rasterised at for the PDF.
 inline constexpr double kPdfPageDpi = 96.0;
+// The PDF's A4 page in whole points (210 x 297 mm is 595.3 x 841.9 pt).
+inline constexpr int kA4ShortSidePt = 595;
+inline constexpr int kA4LongSidePt = 842;
 
 // Progress window of the export.
 class TFPrgrs : public QDialog {

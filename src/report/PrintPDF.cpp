@@ -230,21 +230,32 @@ void TPrintPDF::NewPage() {
 }
 
 QByteArray TPrintPDF::placement(int X, int Y, const QImage& bitmap) {
-    const double dpiX = bitmap.dotsPerMeterX() > 0 ? bitmap.dotsPerMeterX() * 0.0254 : 96.0;
-    const double dpiY = bitmap.dotsPerMeterY() > 0 ? bitmap.dotsPerMeterY() * 0.0254 : 96.0;
-    double sx, sy;
-    if (PageHeight > PageWidth) {
-        sx = PageWidth / (dpiX * 10.0);
-        sy = PageHeight / (dpiY * 11.9);
+    qint64 w = 0, h = 0;
+    if (Fit == ImageFit::FillPage) {
+        // The limiting side comes out whole; the other, rounded, cannot pass its own whole bound.
+        if (bitmap.width() > 0 && bitmap.height() > 0) {
+            const double s =
+                std::min(double(PageWidth - X) / bitmap.width(), double(PageHeight - Y) / bitmap.height());
+            w = std::llround(bitmap.width() * s);
+            h = std::llround(bitmap.height() * s);
+        }
     } else {
-        sx = PageWidth / (dpiX * 13.0);
-        sy = PageHeight / (dpiY * 8.0);
+        const double dpiX = bitmap.dotsPerMeterX() > 0 ? bitmap.dotsPerMeterX() * 0.0254 : 96.0;
+        const double dpiY = bitmap.dotsPerMeterY() > 0 ? bitmap.dotsPerMeterY() * 0.0254 : 96.0;
+        double sx, sy;
+        if (PageHeight > PageWidth) {
+            sx = PageWidth / (dpiX * 10.0);
+            sy = PageHeight / (dpiY * 11.9);
+        } else {
+            sx = PageWidth / (dpiX * 13.0);
+            sy = PageHeight / (dpiY * 8.0);
+        }
+        // One scale for both directions, so a page image whose proportions differ from the page box is
+        // shrunk to fit rather than distorted.
+        const double s = std::min(sx, sy);
+        w = static_cast<qint64>(bitmap.width() * s);
+        h = static_cast<qint64>(bitmap.height() * s);
     }
-    // One scale for both directions, so a page image whose proportions differ from the page box is
-    // shrunk to fit rather than distorted.
-    const double s = std::min(sx, sy);
-    const qint64 w = static_cast<qint64>(bitmap.width() * s);
-    const qint64 h = static_cast<qint64>(bitmap.height() * s);
     const qint64 y = PageHeight - Y - h;
     ++imageCount_;
     line(content_, "q");

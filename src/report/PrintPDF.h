@@ -51,6 +51,12 @@ public:
     QString Author, Creator, Keywords, Subject, Producer;
     PdfFont Font;
     bool Compress = true;
+    // How an image is sized. Scaled: the writer's own rule, the page width over ten inches of the
+    // image's resolution and the height over 11.9 (eight and thirteen across), the smaller for both
+    // sides. FillPage: as large as the page allows right of and below the image's corner, in the image's
+    // own proportions, so a page image made at the page's size covers the whole page.
+    enum class ImageFit { Scaled, FillPage };
+    ImageFit Fit = ImageFit::Scaled;
 
     int PageNumber() const { return pageNumber_; }
 

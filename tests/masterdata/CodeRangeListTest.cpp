@@ -8,6 +8,7 @@
 #include "MasterDataWindowFixture.h"
 #include "masterdata/CodeRangeList.h"
 #include "masterdata/List_Torzs.h"
+#include "lists/ReadOnlyUse.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MaskEdit.h"
@@ -25,8 +26,13 @@ protected:
     void SetUp() override {
         MasterDataWindowTest::SetUp();
         SetReportClock([] { return QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9)); });
-        db->exec(QStringLiteral("UPDATE Ertekkeszlet SET EK_ERTEKCHAR = 'Bér Elek' WHERE EK_TIPUS = '0' AND "
+        // As the company switch leaves it: the payroll handle names the current company.
+        dm->TableSzamfejt.setTableName(QStringLiteral("Szamfejt_001"));
+        // The header prints the current company's user name, not the installation's.
+        db->exec(QStringLiteral("UPDATE Ertekkeszlet SET EK_ERTEKCHAR = 'Telepítő' WHERE EK_TIPUS = '0' AND "
                                 "EK_ERTEK = '02'"));
+        db->exec(QStringLiteral("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKCHAR) "
+                                "VALUES ('0', '02', 'Bér Elek')"));
         // Stored out of code order, one code without its leading zeros.
         for (const char* w : {"000020|Raktár|100", "000010|Műhely|100", "15|Iroda|200", "000030|Udvar|100"}) {
             const QStringList p = QString::fromUtf8(w).split('|');
@@ -38,16 +44,15 @@ protected:
         SetReportClock(nullptr);
         MasterDataWindowTest::TearDown();
     }
-    // The list's pages for a range, built at once.
+    // The list's pages for a range, built at once through the list's own print frame.
     std::vector<Page> pages(CodeRangeKind kind, const QString& from, const QString& to) {
         const CodeRangeMember& m = CodeRangeMemberOf(kind);
-        const QString table = m.base + QStringLiteral("_001");
-        Query q;
-        q.setDatabase(db);
-        SelectCodeRange(q, m, table, from, to);
-        DataSetRows rows(q);
-        auto report = BuildCodeRangeReport(m, CodeRangeHeaderTexts(db, QStringLiteral("001"), m.title), rows);
-        return report->buildAll();
+        ReadOnlyUse companies(dm->TableCegek);
+        CodeRangeReportForm form(*dm, kind);
+        std::vector<Page> built;
+        RunQueryList(dm->Query1, CodeRangeStatement(m, m.base + QStringLiteral("_001"), from, to),
+                     [&] { built = form.QuickRep1.buildAll(); });
+        return built;
     }
     // The detail texts of a page (what follows the headings), in drawing order.
     static QStringList detailTexts(const Page& page, const QString& lastHeading) {
@@ -69,10 +74,11 @@ TEST_F(CodeRangeLists, WorkplacesBetweenTwoCodesComparedAsTextInCodeOrder) {
     const std::vector<Page> p = pages(CodeRangeKind::Workplaces, QStringLiteral("000010"), QStringLiteral("000020"));
     ASSERT_EQ(p.size(), 1u);
     const QStringList texts = p[0].texts();
-    for (const char* t : {"Dovrima 2016", "Dovrima bérügyviteli rendszer", "Lapszám : 1", "Felhasználó : Bér Elek",
-                          "Dátum : 2016.03.05", "Cég 001", "Munkahely lista", "Kód", "Név", "Kifizető hely",
+    for (const char* t : {"Dovrima 2016", "Dovrima bérügyviteli rendszer", "Lapszám : 1", "Felhasználó :", "Bér Elek",
+                          "Dátum :", "2016.03.05", "Cég 001", "Munkahely lista", "Kód", "Név", "Kifizető hely",
                           "Munkaszám", "Gyüjtő"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(texts.contains(QStringLiteral("Telepítő")));
     // "15" lies after "000020" as text.
     EXPECT_EQ(detailTexts(p[0], QStringLiteral("Gyüjtő")),
               (QStringList{"000010", "Műhely", "100", "", "7", "000020", "Raktár", "100", "", "7"}));
@@ -163,7 +169,7 @@ TEST_F(CodeRangeLists, PdfOfAListOpensWithPdfinfo) {
     const test::ToolResult info = test::RunTool(QStringLiteral("pdfinfo"), {stem + QStringLiteral(".PDF")});
     ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
     EXPECT_EQ(test::PdfInfoField(info.out, QStringLiteral("Pages")), QStringLiteral("1"));
-    EXPECT_TRUE(test::PdfInfoField(info.out, QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792")));
+    EXPECT_TRUE(test::PdfInfoField(info.out, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 842")));
 }
 
 TEST_F(CodeRangeLists, SelectionWindowStartsOnTheWholeTableAndChecksItsCodes) {

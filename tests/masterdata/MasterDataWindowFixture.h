@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <map>
 
 #include "CompanyFixture.h"
 #include "UiTestSupport.h"
 #include "core/DataModule1.h"
+#include "pickers/Kivalaszt.h"
 
 namespace dv::test {
 
@@ -78,6 +81,21 @@ protected:
             bound.push_back(v);
         }
         db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(','), marks.join(',')), bound);
+    }
+    // How many pick lists came up while the action ran; each is closed unanswered as soon as it is up.
+    static int pickListsDuring(const std::function<void()>& action) {
+        int shown = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&shown] {
+            auto* pick = qobject_cast<TKivalasztForm*>(QApplication::activeModalWidget());
+            if (!pick || pick->property("countedPickList").toBool()) return;
+            pick->setProperty("countedPickList", true);
+            ++shown;
+            pick->close();
+        });
+        closer.start(0);
+        action();
+        return shown;
     }
     // A screenshot for looking at, under the build folder's screenshots/.
     void shoot(const QString& name) {

@@ -123,6 +123,18 @@ TEST_F(Windows, WorkplacePaymentPlaceFieldIsCheckedPickedAndNamed) {
     EXPECT_FALSE(dm->TableKifhely.readOnly());
 }
 
+TEST_F(Windows, ClickOnThePaymentPlaceFieldOpensOnePickListWhileEditing) {
+    place("100", "Központ");
+    auto& f = open<TTorzskezMhelyForm>();
+    ValueLineEdit* placeCode = f.edit(QStringLiteral("MH_KHKOD"));
+    auto click = [&] { return pickListsDuring([&] { QTest::mouseClick(placeCode, Qt::LeftButton); }); };
+    EXPECT_EQ(click(), 0) << "browsing";
+    key(Qt::Key_Insert);
+    ASSERT_TRUE(placeCode->isEnabled());
+    EXPECT_EQ(click(), 1) << "first click";
+    EXPECT_EQ(click(), 1) << "second click";
+}
+
 TEST_F(Windows, WorkplaceInUseByAnEmployeeIsKept) {
     place("100", "Központ");
     workplace("10", "Műhely", "100");

@@ -163,6 +163,15 @@ TEST_F(PayElementWindows, CodedFieldsAreCheckedAndPicked) {
     EXPECT_EQ(f.nameLabel(QStringLiteral("JC_HAVIBEVOSZL"))->text(), QStringLiteral("Második oszlop"));
 }
 
+
+TEST_F(PayElementWindows, EveryClickOnACodedFieldOpensOnePickList) {
+    auto& f = open<TTorzskezJogcimForm>();
+    key(Qt::Key_F12);
+    f.pages()->setCurrentIndex(3);
+    ValueLineEdit* column = f.edit(QStringLiteral("JC_HAVIBEVOSZL"));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(column, Qt::LeftButton); }), 1) << "click " << i;
+}
 TEST_F(PayElementWindows, ElementOfAPayrollRowIsKept) {
     db->exec(QStringLiteral("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_SORSZAM) "
                             "VALUES ('00000000001', 1, '100', 1)"));

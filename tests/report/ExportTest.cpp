@@ -73,7 +73,7 @@ TEST_F(PdfExport, LandscapeReportOfThreePages) {
     const ToolResult info = RunTool("pdfinfo", {file});
     ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
     EXPECT_EQ(PdfInfoField(info.out, "Pages"), "3");
-    EXPECT_TRUE(PdfInfoField(info.out, "Page size").startsWith("792 x 612 pts"));
+    EXPECT_TRUE(PdfInfoField(info.out, "Page size").startsWith("842 x 595 pts"));
     for (const char* page : {"1", "3"}) {
         const QString png = home.file(QString("lap") + page);
         const ToolResult ppm =
@@ -107,7 +107,7 @@ TEST_F(PdfExport, EmptyReports) {
         const ToolResult info = RunTool("pdfinfo", {name + ".PDF"});
         ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
         EXPECT_EQ(PdfInfoField(info.out, "Pages"), "1");
-        EXPECT_TRUE(PdfInfoField(info.out, "Page size").startsWith("612 x 792 pts"));
+        EXPECT_TRUE(PdfInfoField(info.out, "Page size").startsWith("595 x 842 pts"));
         const ToolResult ppm = RunTool("pdftoppm", {"-r", "40", "-png", "-singlefile", name + ".PDF", name});
         ASSERT_EQ(ppm.exitCode, 0);
         const double ink = InkShare(QImage(name + ".png"));
@@ -115,6 +115,55 @@ TEST_F(PdfExport, EmptyReports) {
             EXPECT_GT(ink, 0.002);
         else
             EXPECT_EQ(ink, 0.0);
+    }
+}
+
+TEST_F(PdfExport, A4PagesFilledByTheirImages) {
+    struct Case {
+        const char* name;
+        Orientation orientation;
+        const char* size;
+    };
+    const Case cases[] = {{"portrait", Orientation::Portrait, "595 x 842 pts"},
+                          {"landscape", Orientation::Landscape, "842 x 595 pts"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A frame around the printable area: its ink shows where the page's margins land.
+        Report report;
+        report.title = "List_KeretQRForm";
+        report.page.orientation = c.orientation;
+        const PageSetup& page = report.page;
+        const double frameHeight = page.height() - page.topMargin - page.bottomMargin - 0.5;
+        Band& title = report.addBand(BandType::Title, "QRBand1", frameHeight);
+        title.addRectangle("Frame", 0, 0, page.printableWidth(), frameHeight);
+        const std::vector<Page> pages = report.buildAll();
+        ASSERT_EQ(pages.size(), 1u);
+
+        const QString name = pdfFolder() + "/" + c.name;
+        prompts.answerFile(name);
+        ASSERT_TRUE(ExportReportToPdf(exporter, &report, pages));
+        const ToolResult info = RunTool("pdfinfo", {name + ".PDF"});
+        ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
+        EXPECT_TRUE(PdfInfoField(info.out, "Page size").startsWith(c.size)) << info.out.toStdString();
+
+        const ToolResult ppm = RunTool("pdftoppm", {"-r", "50", "-png", "-singlefile", name + ".PDF", name});
+        ASSERT_EQ(ppm.exitCode, 0) << ppm.out.toStdString();
+        const QImage img(name + ".png");
+        ASSERT_FALSE(img.isNull());
+        const QRect ink = InkBounds(img);
+        ASSERT_FALSE(ink.isNull());
+        // Each side of the frame stands where it stands on paper, to within 1 % of the page.
+        const double w = page.width(), h = page.height();
+        const struct {
+            const char* side;
+            double printed, expected;
+        } sides[] = {
+            {"left", double(ink.left()) / img.width(), page.leftMargin / w},
+            {"right", double(ink.right() + 1) / img.width(), (w - page.rightMargin) / w},
+            {"top", double(ink.top()) / img.height(), page.topMargin / h},
+            {"bottom", double(ink.bottom() + 1) / img.height(), (page.topMargin + frameHeight) / h},
+        };
+        for (const auto& s : sides) EXPECT_NEAR(s.printed, s.expected, 0.01) << s.side;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -81,6 +82,15 @@ inline double InkShare(const QImage& image) {
         for (int x = 0; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < 200) ++ink;
     return double(ink) / (double(image.width()) * image.height());
+}
+
+// The smallest rectangle holding every pixel that is not white (null for a blank image).
+inline QRect InkBounds(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 }  // namespace dv::test

@@ -143,13 +143,20 @@ TEST(PrintPdf, UncompressedImageRowsAreNotPadded) {
 TEST(PrintPdf, PageImageIsScaledWithoutDistortion) {
     struct Case {
         const char* name;
+        TPrintPDF::ImageFit fit;
+        int x;
         int pageW, pageH, imgW, imgH;
         QByteArray placement;
     };
     // 96 dpi page images of A4; the smaller of the two scales applies to both sides.
     const Case cases[] = {
-        {"portrait", 612, 792, 794, 1123, "506 0 0 715 52 77 cm"},
-        {"landscape", 792, 612, 1123, 794, "712 0 0 503 52 109 cm"},
+        {"portrait", TPrintPDF::ImageFit::Scaled, 52, 612, 792, 794, 1123, "506 0 0 715 52 77 cm"},
+        {"landscape", TPrintPDF::ImageFit::Scaled, 52, 792, 612, 1123, 794, "712 0 0 503 52 109 cm"},
+        // Filling an A4 page: 794 x 1123 pixels come out as the page's own 595 x 842 points.
+        {"A4 portrait filled", TPrintPDF::ImageFit::FillPage, 0, 595, 842, 794, 1123, "595 0 0 842 0 0 cm"},
+        {"A4 landscape filled", TPrintPDF::ImageFit::FillPage, 0, 842, 595, 1123, 794, "842 0 0 595 0 0 cm"},
+        // A square image on a tall page keeps its shape, up against the top.
+        {"square filled", TPrintPDF::ImageFit::FillPage, 10, 595, 842, 100, 100, "585 0 0 585 10 257 cm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,9 +164,10 @@ TEST(PrintPdf, PageImageIsScaledWithoutDistortion) {
         TPrintPDF pdf;
         pdf.PageWidth = c.pageW;
         pdf.PageHeight = c.pageH;
+        pdf.Fit = c.fit;
         pdf.FileName = dir.filePath("lap.pdf");
         pdf.BeginDoc();
-        pdf.DrawBitmap(52, 0, pageImage(c.imgW, c.imgH));
+        pdf.DrawBitmap(c.x, 0, pageImage(c.imgW, c.imgH));
         pdf.EndDoc();
         const QByteArray bytes = ReadAll(pdf.FileName);
         const QByteArray content = objectByNumber(bytes, 2);

@@ -101,17 +101,17 @@ F* CreateForm(Args&&... args) {
     return slot;
 }
 
-// Creates the instance, lets setup prepare it, shows it modally and frees it; returns the dialog result.
-// When the class's window is already open it is only brought forward (and Rejected returned): running
-// it a second time would free it under its own modal loop.
-template <class F, class Setup>
-int ShowModalForm(Setup setup) {
+// Creates the instance (over the constructor's arguments, if any), lets setup prepare it, shows it
+// modally and frees it; returns the dialog result. When the class's window is already open it is only
+// brought forward (and Rejected returned): running it a second time would free it under its own modal loop.
+template <class F, class Setup, class... Args>
+int ShowModalForm(Setup setup, Args&&... args) {
     if (F* open = FormInstance<F>()) {
         open->raise();
         open->activateWindow();
         return QDialog::Rejected;
     }
-    F* form = CreateForm<F>();
+    F* form = CreateForm<F>(std::forward<Args>(args)...);
     int result = QDialog::Rejected;
     try {
         setup(*form);
@@ -126,6 +126,11 @@ int ShowModalForm(Setup setup) {
 template <class F>
 int ShowModalForm() {
     return ShowModalForm<F>([](F&) {});
+}
+// The window made over what its constructor takes (the data module, say), with no setup.
+template <class F, class... Args>
+int ShowModalFormOver(Args&&... args) {
+    return ShowModalForm<F>([](F&) {}, std::forward<Args>(args)...);
 }
 
 }  // namespace dv
