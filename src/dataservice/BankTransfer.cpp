@@ -1,0 +1,277 @@
+#include "dataservice/BankTransfer.h"
+
+#include <QSaveFile>
+#include <limits>
+
+#include "core/DataModule1.h"
+#include "core/FixedWidth.h"
+#include "lists/ReadOnlyUse.h"
+#include "platform/base/Rounding.h"
+#include "platform/text/CodePage.h"
+
+namespace dv {
+
+namespace {
+
+const QByteArray kCrLf = "\r\n";
+
+QByteArray Blanks(int n) { return QByteArray(n, ' '); }
+
+QByteArray Date8(DateTime date) { return FixWidthDate(8, date); }
+
+QString Who(const TransferItem& item) {
+    return TrimBlanks(item.employeeNumber) + QLatin1Char(' ') + TrimBlanks(item.name);
+}
+
+// The records collect what is wrong instead of stopping at the first fault, so the clerk can mend
+// every employee's data in one go.
+class RecordChecks {
+public:
+    // Text recoded to 852; a character the code page cannot hold is a problem of the named field.
+    QByteArray text(const QString& value, int width, const QString& owner, const QString& field) {
+        try {
+            return FixWidthText852(value, static_cast<std::uint16_t>(width), QStringLiteral(" "), 0);
+        } catch (const EncodingError& e) {
+            const char32_t cp = e.codePoint();
+            problems_ << QStringLiteral("%1: a(z) %2 „%3” karakterét a fájl kódlapja nem tudja leírni.")
+                             .arg(owner, field, QString::fromUcs4(&cp, 1));
+            return Blanks(width);
+        }
+    }
+    // A whole number that must fit its field: the bank would read a cut number as another amount.
+    QByteArray number(std::int64_t value, int width, const QString& owner, const QString& field) {
+        const QByteArray digits = QByteArray::number(static_cast<qlonglong>(value));
+        if (digits.size() > width) {
+            problems_ << QStringLiteral("%1: a(z) %2 (%3) nem fér el a %4 jegyű mezőben.")
+                             .arg(owner, field, QString::fromLatin1(digits))
+                             .arg(width);
+            return QByteArray(width, '0');
+        }
+        return digits.rightJustified(width, '0');
+    }
+    // The beneficiary's account: 16 or 24 digits, written with or without separators.
+    QByteArray account(const QString& value, int width, const QString& owner) {
+        QString rest = value;
+        rest.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+        const QString digits = DigitsOnly(value);
+        if (rest.isEmpty())
+            problems_ << QStringLiteral("%1: nincs megadva a bankszámlaszám.").arg(owner);
+        else if (rest != digits || (digits.size() != 16 && digits.size() != 24))
+            problems_ << QStringLiteral("%1: hibás a bankszámlaszám (%2).").arg(owner, TrimBlanks(value));
+        return FixWidthText852(digits, static_cast<std::uint16_t>(width), QStringLiteral(" "), 0);
+    }
+    void total(std::int64_t sum) {
+        // The running total is a 32-bit number, as the banks' programs read it.
+        if (sum > std::numeric_limits<std::int32_t>::max())
+            problems_ << QStringLiteral("Az utalások végösszege (%1) meghaladja a 2147483647-et.").arg(sum);
+    }
+    void finish() const {
+        if (!problems_.isEmpty()) throw TransferRefused(problems_);
+    }
+
+private:
+    QStringList problems_;
+};
+
+QString JoinTrimmed(std::initializer_list<QString> parts) {
+    QStringList trimmed;
+    for (const QString& p : parts)
+        trimmed << TrimBlanks(p);
+    return trimmed.join(QLatin1Char(' '));
+}
+
+// The shared query is left closed and empty whatever happens, so its next user starts clean.
+class SharedQueryScope {
+public:
+    explicit SharedQueryScope(Query& q) : q_(q) {}
+    ~SharedQueryScope() {
+        q_.close();
+        q_.sql().clear();
+    }
+
+private:
+    Query& q_;
+};
+
+std::int64_t RoundedAmount(double amount) { return RoundHalfAway(static_cast<long double>(amount)); }
+
+void Step(const TransferProgress& progress, int done, int total) {
+    if (progress) progress(done, total);
+}
+
+}  // namespace
+
+TransferRefused::TransferRefused(const QStringList& problems)
+    : std::runtime_error(problems.join(QLatin1Char('\n')).toStdString()), problems_(problems) {}
+
+QString TransferRefused::text() const {
+    return QStringLiteral("Az átutalási fájl nem készült el:\n") + problems_.join(QLatin1Char('\n'));
+}
+
+std::optional<TransferCompany> FindTransferCompany(TDM1& dm) {
+    ReadOnlyUse companies(dm.TableCegek);
+    TransferCompany c;
+    c.code = dm.TableSzamfejt.tableName().mid(9, 3);  // Szamfejt_<code>
+    const QString key = QStringLiteral("CG_KOD");
+    if (dm.TableCegek.lookup(key, {c.code}, key).isNull()) return std::nullopt;
+    c.name = dm.TableCegek.lookup(key, {c.code}, QStringLiteral("CG_NEV")).toString();
+    c.account = dm.TableCegek.lookup(key, {c.code}, QStringLiteral("CG_BANKSZLA")).toString();
+    return c;
+}
+
+std::vector<TransferItem> SelectTransferItems(TDM1& dm, const QString& payElementCode, DateTime paymentDate,
+                                              bool beneficiaryNames) {
+    std::optional<ReadOnlyUse> recurring;
+    if (beneficiaryNames) recurring.emplace(dm.TableRJogcim);
+    Query& q = dm.Query1;
+    SharedQueryScope scope(q);
+    q.sql() << QStringLiteral("Select * From '%1'").arg(dm.TableSzamfejt.tableName())
+            << QStringLiteral("Join '%1'").arg(dm.TableDolgozo.tableName())
+            << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM") << QStringLiteral("Where SF_JCKOD = :kod")
+            << QStringLiteral("And SF_KIFIZDAT = :datum") << QStringLiteral("And SF_OSSZEG Is Not Null")
+            << QStringLiteral("And SF_OSSZEG > 0")
+            // One employee's rows keep the order they were stored in, so a file made twice is the same.
+            << QStringLiteral("Order By SF_DGTORZSSZAM, SF_HONAP, SF_SORSZAM");
+    q.paramByName(QStringLiteral("kod")).setAsString(payElementCode.trimmed());
+    q.paramByName(QStringLiteral("datum")).setAsDateTime(paymentDate);
+    q.open();
+    std::vector<TransferItem> items;
+    for (q.first(); !q.eof(); q.next()) {
+        TransferItem it;
+        it.employeeNumber = q.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString();
+        it.name = q.fieldByName(QStringLiteral("DG_NEV")).asString();
+        it.postcode = q.fieldByName(QStringLiteral("DG_IRSZ")).asString();
+        it.town = q.fieldByName(QStringLiteral("DG_VAROS")).asString();
+        it.street = q.fieldByName(QStringLiteral("DG_KOZTER")).asString();
+        it.houseNumber = q.fieldByName(QStringLiteral("DG_HAZSZ")).asString();
+        it.account = q.fieldByName(QStringLiteral("SF_SZAMLA")).asString();
+        it.amount = q.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+        if (beneficiaryNames) {
+            const Field& rj = q.fieldByName(QStringLiteral("SF_RJSORSZAM"));
+            if (!rj.isNull()) {
+                const QString name =
+                    dm.TableRJogcim
+                        .lookup(QStringLiteral("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM"),
+                                {q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(),
+                                 q.fieldByName(QStringLiteral("SF_JCKOD")).asString(), static_cast<qlonglong>(rj.asInteger())},
+                                QStringLiteral("RJ_KEDVNEV"))
+                        .toString();
+                if (!TrimBlanks(name).isEmpty()) it.beneficiaryName = name;
+            }
+        }
+        items.push_back(it);
+    }
+    return items;
+}
+
+QByteArray BuildOtpTransferFile(const OtpTransferHeader& header, const std::vector<TransferItem>& items,
+                                const TransferProgress& progress) {
+    RecordChecks checks;
+    const QByteArray company = FixWidthText852(DigitsOnly(header.companyAccount), 16, QStringLiteral(" "), 0);
+    QByteArray file;
+    file += "80201" + company + Date8(header.fileDate) + "01" + Blanks(18) + Date8(header.transferDate) +
+            Blanks(121) + kCrLf;
+    std::int64_t total = 0;
+    const int count = static_cast<int>(items.size());
+    for (int i = 0; i < count; ++i) {
+        const TransferItem& it = items[static_cast<size_t>(i)];
+        const QString who = Who(it);
+        const std::int64_t amount = RoundedAmount(it.amount);
+        file += "88000" + checks.number(i + 1, 7, who, QStringLiteral("tétel sorszáma")) +
+                checks.number(amount, 14, who, QStringLiteral("összeg")) + "000" + "HUF " + Blanks(29) +
+                checks.account(it.account, 24, who) +
+                checks.text(JoinTrimmed({it.name, it.town, it.street, it.houseNumber}), 32, who,
+                            QStringLiteral("név és cím")) +
+                Blanks(60) + kCrLf;
+        total += amount;
+        Step(progress, i + 1, count);
+    }
+    checks.total(total);
+    file += "88888" + company + Date8(header.fileDate) + "01" + Blanks(42) +
+            checks.number(count, 7, QStringLiteral("A fájl"), QStringLiteral("tételek száma")) +
+            checks.number(total, 14, QStringLiteral("A fájl"), QStringLiteral("végösszeg")) + "000" + Blanks(81) +
+            kCrLf;
+    checks.finish();
+    return file;
+}
+
+QString OtpTransferFileName(const QString& companyAccount, DateTime fileDate) {
+    // The second group of the account, whether it is written with separators or not.
+    const QString seven = companyAccount.mid(8, 1) == QLatin1String("-") ? companyAccount.mid(9, 7)
+                                                                           : companyAccount.mid(8, 7);
+    return QStringLiteral("M") + SafeFileNamePart(seven) + QStringLiteral(".%1").arg(DecodeDate(fileDate).day, 2, 10,
+                                                                                      QLatin1Char('0')) +
+           QStringLiteral("1");
+}
+
+namespace {
+
+QString Serial4(const QString& serial) {
+    QString s = serial.trimmed().left(4);
+    return s.rightJustified(4, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QByteArray BuildGroupTransferFile(TransferBank bank, const GroupTransferHeader& header,
+                                  const std::vector<TransferItem>& items, const TransferProgress& progress) {
+    RecordChecks checks;
+    const QString company = QStringLiteral("A cég");
+    QByteArray file;
+    file += "01ATUTAL0" + checks.text(header.originator, 13, company, QStringLiteral("kezdeményező azonosító")) +
+            Date8(header.writtenOn) + checks.text(Serial4(header.serial), 4, company, QStringLiteral("sorszám")) +
+            FixWidthText852(DigitsOnly(header.companyAccount), 24, QStringLiteral(" "), 0) +
+            Date8(header.debitDate) + "MUN" + checks.text(header.companyName, 35, company, QStringLiteral("név")) +
+            Blanks(70) + kCrLf;
+    const QByteArray creditDate = bank == TransferBank::Mkb ? Date8(header.creditDate) : Blanks(8);
+    std::int64_t total = 0;
+    const int count = static_cast<int>(items.size());
+    for (int i = 0; i < count; ++i) {
+        const TransferItem& it = items[static_cast<size_t>(i)];
+        const QString who = Who(it);
+        const std::int64_t amount = RoundedAmount(it.amount);
+        const QString beneficiary = it.beneficiaryName.isEmpty() ? it.name : it.beneficiaryName;
+        file += "02" + checks.number(i + 1, 6, who, QStringLiteral("tétel sorszáma")) + creditDate +
+                checks.number(amount, 10, who, QStringLiteral("összeg")) + checks.account(it.account, 24, who) +
+                checks.text(it.employeeNumber, 24, who, QStringLiteral("törzsszám")) +
+                checks.text(it.name, 35, who, QStringLiteral("név")) +
+                checks.text(JoinTrimmed({it.postcode, it.town, it.street, it.houseNumber}), 35, who,
+                            QStringLiteral("cím")) +
+                checks.text(beneficiary, 35, who, QStringLiteral("kedvezményezett neve")) +
+                FixWidthText852(QStringLiteral("Munkabér"), 70, QStringLiteral(" "), 0) + kCrLf;
+        total += amount;
+        Step(progress, i + 1, count);
+    }
+    checks.total(total);
+    file += "03" + checks.number(count, 6, QStringLiteral("A fájl"), QStringLiteral("tételek száma")) +
+            checks.number(total, 16, QStringLiteral("A fájl"), QStringLiteral("végösszeg")) + kCrLf;
+    checks.finish();
+    return file;
+}
+
+QString GroupTransferFileName(TransferBank bank, const QString& originator, const QString& serial) {
+    return SafeFileNamePart(originator) + QLatin1Char('_') + Serial4(serial) +
+           (bank == TransferBank::Bpb ? QStringLiteral(".121") : QStringLiteral(".CAT"));
+}
+
+QString SafeFileNamePart(const QString& text) {
+    static const QString kReserved = QStringLiteral("/\\:*?\"<>|");
+    QString r;
+    for (QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !kReserved.contains(c)) r += c;
+    while (r.contains(QLatin1String(".."))) r.replace(QLatin1String(".."), QString());
+    return r;
+}
+
+void WriteTransferFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw std::runtime_error(reason.toStdString());
+    }
+    if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
+}
+
+}  // namespace dv

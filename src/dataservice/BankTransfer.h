@@ -1,0 +1,102 @@
+#pragma once
+// Salary transfer files for the banks: the payroll rows of one pay element paid on one date, one
+// credit item per row, framed by a header and a trailer record, fixed width, code page 852, CR LF.
+// OTP takes records of 178 characters; MKB and BPB share one group format (174/249/24 characters).
+// No widgets here: the windows ask for the values, these functions select, check and lay out.
+//
+// The whole file is built in memory and checked before anything reaches the disk, so an item the
+// bank would reject (an amount wider than its field, a missing account, a letter the code page
+// cannot hold) stops the file with a message naming the employee, instead of a file that is wrong.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/base/Dates.h"
+
+namespace dv {
+
+class TDM1;
+
+enum class TransferBank { Otp, Mkb, Bpb };
+
+// One payroll row to be paid, with what the records need of its employee.
+struct TransferItem {
+    QString employeeNumber;  // DG_TORZSSZAM as stored
+    QString name;            // DG_NEV as stored
+    QString postcode, town, street, houseNumber;
+    QString account;          // SF_SZAMLA, as stored
+    double amount = 0;        // SF_OSSZEG
+    QString beneficiaryName;  // RJ_KEDVNEV of the recurring pay element the row came from, as stored
+};
+
+struct TransferCompany {
+    QString code;
+    QString name;     // CG_NEV
+    QString account;  // CG_BANKSZLA
+};
+
+// The company row of the data module's current company (the code read from the payroll table's
+// name); nullopt when there is none.
+std::optional<TransferCompany> FindTransferCompany(TDM1& dm);
+
+// The rows of the pay element paid on the date with a positive amount, in employee-number order, on
+// the data module's shared query (left closed and empty). The code and the date are bound values.
+// With beneficiaryNames the recurring pay element's beneficiary name is read for each row.
+std::vector<TransferItem> SelectTransferItems(TDM1& dm, const QString& payElementCode, DateTime paymentDate,
+                                              bool beneficiaryNames);
+
+// The file cannot be made as asked; the text says why, one line per problem found.
+class TransferRefused : public std::runtime_error {
+public:
+    explicit TransferRefused(const QStringList& problems);
+    QStringList problems() const { return problems_; }
+    QString text() const;
+
+private:
+    QStringList problems_;
+};
+
+using TransferProgress = std::function<void(int done, int total)>;
+
+struct OtpTransferHeader {
+    QString companyAccount;  // CG_BANKSZLA
+    DateTime fileDate = 0;
+    DateTime transferDate = 0;
+};
+// The whole OTP file. Throws TransferRefused.
+QByteArray BuildOtpTransferFile(const OtpTransferHeader& header, const std::vector<TransferItem>& items,
+                                const TransferProgress& progress = {});
+// "M" + seven characters of the account + "." + the file date's day as two digits + "1".
+QString OtpTransferFileName(const QString& companyAccount, DateTime fileDate);
+
+struct GroupTransferHeader {
+    QString originator;  // as typed, leading blanks and all
+    QString serial;      // the typed serial number
+    DateTime writtenOn = 0;
+    QString companyAccount;  // CG_BANKSZLA
+    DateTime debitDate = 0;
+    QString companyName;     // CG_NEV as stored
+    DateTime creditDate = 0;  // MKB only; BPB items carry blanks
+};
+// The whole MKB or BPB file. Throws TransferRefused.
+QByteArray BuildGroupTransferFile(TransferBank bank, const GroupTransferHeader& header,
+                                  const std::vector<TransferItem>& items, const TransferProgress& progress = {});
+// originator + "_" + the serial as four characters + ".CAT" (MKB) or ".121" (BPB); the originator
+// part is the cleaned copy of SafeFileNamePart.
+QString GroupTransferFileName(TransferBank bank, const QString& originator, const QString& serial);
+
+// A typed text made fit to be part of a file name in the chosen folder: path separators, reserved
+// and control characters are dropped, and no ".." is left, so the name cannot lead out of the folder.
+QString SafeFileNamePart(const QString& text);
+
+// Writes the bytes under a temporary name in the target folder and renames it to the path only
+// when all of it is written; a failure leaves no file of that name behind (an older one stays).
+// Throws std::runtime_error with the reason.
+void WriteTransferFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace dv

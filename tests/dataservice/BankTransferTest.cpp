@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "TransferFixture.h"
+#include "dataservice/BankTransfer.h"
+
+namespace dv::test {
+namespace {
+
+class BankTransferFiles : public TransferFixture {
+protected:
+    std::vector<TransferItem> selected(bool beneficiaries) {
+        return SelectTransferItems(*dm, QStringLiteral("750 "), kPaid, beneficiaries);
+    }
+    GroupTransferHeader groupHeader() const {
+        GroupTransferHeader h;
+        h.originator = QStringLiteral("ABC123");
+        h.serial = QStringLiteral("7");
+        h.writtenOn = EncodeDate(2016, 2, 4);
+        h.companyAccount = QStringLiteral("11773016-12345678");
+        h.debitDate = EncodeDate(2016, 2, 5);
+        h.companyName = QStringLiteral("Minta Kft.");
+        h.creditDate = EncodeDate(2016, 2, 6);
+        return h;
+    }
+};
+
+std::vector<int> RecordLengths(const QByteArray& file) {
+    std::vector<int> lengths;
+    for (const QByteArray& line : file.split('\n'))
+        if (!line.isEmpty()) lengths.push_back(static_cast<int>(line.size()) - 1);  // without the CR
+    return lengths;
+}
+
+TEST_F(BankTransferFiles, OtpFileOfThePaymentDateMatchesTheLayout) {
+    OtpTransferHeader h;
+    h.companyAccount = QStringLiteral("11773016-12345678");
+    h.fileDate = EncodeDate(2016, 2, 5);
+    h.transferDate = EncodeDate(2016, 2, 6);
+    int steps = 0;
+    const QByteArray file = BuildOtpTransferFile(h, selected(false), [&](int done, int total) {
+        ++steps;
+        EXPECT_EQ(total, 3);
+        EXPECT_EQ(done, steps);
+    });
+    EXPECT_EQ(file, ExpectedOtpFile());
+    EXPECT_EQ(RecordLengths(file), (std::vector<int>{178, 178, 178, 178, 178}));
+    EXPECT_EQ(steps, 3);
+}
+
+TEST_F(BankTransferFiles, GroupFilesOfThePaymentDateMatchTheLayout) {
+    const QByteArray mkb = BuildGroupTransferFile(TransferBank::Mkb, groupHeader(), selected(true));
+    EXPECT_EQ(mkb, ExpectedGroupFile("20160204", "20160206"));
+    EXPECT_EQ(RecordLengths(mkb), (std::vector<int>{174, 249, 249, 249, 24}));
+    // BPB items carry no credit date, whatever the header was given.
+    EXPECT_EQ(BuildGroupTransferFile(TransferBank::Bpb, groupHeader(), selected(true)),
+              ExpectedGroupFile("20160204", Sp(8)));
+}
+
+TEST_F(BankTransferFiles, EmptySelectionGivesHeaderAndTrailerOnly) {
+    const auto none = SelectTransferItems(*dm, kCode, EncodeDate(2016, 3, 5), true);
+    EXPECT_TRUE(none.empty());
+    OtpTransferHeader h;
+    h.fileDate = EncodeDate(2016, 3, 5);
+    h.transferDate = EncodeDate(2016, 3, 6);
+    // A company without an account: blanks in 6-21.
+    EXPECT_EQ(BuildOtpTransferFile(h, none),
+              QByteArray("80201") + Sp(16) + "20160305" "01" + Sp(18) + "20160306" + Sp(121) + kCrLf + "88888" +
+                  Sp(16) + "20160305" "01" + Sp(42) + "0000000" "00000000000000" "000" + Sp(81) + kCrLf);
+    GroupTransferHeader g = groupHeader();
+    g.companyAccount = QStringLiteral("1177301612345678");
+    g.serial = QStringLiteral("12");
+    g.originator = QStringLiteral("  X");
+    const QByteArray group = BuildGroupTransferFile(TransferBank::Mkb, g, none);
+    // Leading blanks of the originator stay; a 16-digit account fills 35-50 and leaves 51-58 blank.
+    EXPECT_EQ(group, QByteArray("01ATUTAL0") + "  X" + Sp(10) + "20160204" "0012" "1177301612345678" + Sp(8) +
+                         "20160205" "MUN" "Minta Kft." + Sp(25) + Sp(70) + kCrLf + "03" "000000" "0000000000000000" +
+                         kCrLf);
+}
+
+TEST(BankTransferNames, FileNamesFollowTheBankRules) {
+    struct Case {
+        const char* name;
+        QString got, want;
+    };
+    const Case cases[] = {
+        {"account with separators", OtpTransferFileName("11773016-12345678", EncodeDate(2016, 2, 5)), "M1234567.051"},
+        {"account of sixteen digits", OtpTransferFileName("1177301612345678", EncodeDate(2016, 2, 25)),
+         "M1234567.251"},
+        {"no account", OtpTransferFileName("", EncodeDate(2016, 12, 9)), "M.091"},
+        {"MKB", GroupTransferFileName(TransferBank::Mkb, "ABC123", "7"), "ABC123_0007.CAT"},
+        {"BPB", GroupTransferFileName(TransferBank::Bpb, "ABC123", " 12 "), "ABC123_0012.121"},
+        {"leading blanks stay", GroupTransferFileName(TransferBank::Mkb, "  AB", "1"), "  AB_0001.CAT"},
+        {"no way out of the folder", GroupTransferFileName(TransferBank::Mkb, "../../etc", "1"), "etc_0001.CAT"},
+        {"reserved characters", GroupTransferFileName(TransferBank::Bpb, "A\\B:C*?\"<>|D\t", "1"), "ABCD_0001.121"},
+        {"dots that join up", GroupTransferFileName(TransferBank::Mkb, "./.x", "1"), "x_0001.CAT"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.name;
+}
+
+TEST(BankTransferRefusals, ItemsTheBankWouldMisreadStopTheFile) {
+    auto item = [](const QString& name, const QString& account, double amount) {
+        TransferItem it;
+        it.employeeNumber = QStringLiteral("12345678901");
+        it.name = name;
+        it.town = QStringLiteral("Budapest");
+        it.account = account;
+        it.amount = amount;
+        return it;
+    };
+    struct Case {
+        const char* name;
+        TransferBank bank;
+        std::vector<TransferItem> items;
+        QStringList wanted;  // every line of the refusal must mention these
+    };
+    const QString good = QStringLiteral("11773016-98765432");
+    const Case cases[] = {
+        {"OTP amount of 15 digits", TransferBank::Otp, {item("Kovács Ádám", good, 123456789012345.0)},
+         {"12345678901 Kovács Ádám", "összeg", "123456789012345", "14 jegyű"}},
+        {"MKB amount of 11 digits", TransferBank::Mkb, {item("Kovács Ádám", good, 10000000000.0)},
+         {"12345678901 Kovács Ádám", "összeg", "10 jegyű"}},
+        {"empty account", TransferBank::Otp, {item("Kovács Ádám", "", 1000)},
+         {"12345678901 Kovács Ádám", "nincs megadva a bankszámlaszám"}},
+        {"account of the mask only", TransferBank::Mkb, {item("Kovács Ádám", "        -        -        ", 1000)},
+         {"12345678901 Kovács Ádám", "nincs megadva a bankszámlaszám"}},
+        {"account too short", TransferBank::Bpb, {item("Kovács Ádám", "11773016-987", 1000)},
+         {"12345678901 Kovács Ádám", "hibás a bankszámlaszám", "11773016-987"}},
+        {"account with letters", TransferBank::Otp, {item("Kovács Ádám", "11773016-9876543X", 1000)},
+         {"hibás a bankszámlaszám"}},
+        {"name outside the code page", TransferBank::Otp, {item("Jørgen Ádám", good, 1000)},
+         {"12345678901 Jørgen Ádám", "név és cím", "„ø”"}},
+        {"name outside the code page, group file", TransferBank::Mkb, {item("Иван Ádám", good, 1000)},
+         {"12345678901 Иван Ádám", "név", "„И”"}},
+        {"total beyond 32 bits", TransferBank::Otp,
+         {item("Kovács Ádám", good, 1500000000.0), item("Kovács Ádám", good, 1500000000.0)},
+         {"végösszeg", "3000000000"}},
+    };
+    GroupTransferHeader g;
+    g.originator = QStringLiteral("ABC");
+    g.serial = QStringLiteral("1");
+    for (const Case& c : cases) {
+        try {
+            if (c.bank == TransferBank::Otp)
+                BuildOtpTransferFile({}, c.items);
+            else
+                BuildGroupTransferFile(c.bank, g, c.items);
+            ADD_FAILURE() << c.name << ": the file was made";
+        } catch (const TransferRefused& r) {
+            EXPECT_TRUE(r.text().startsWith(QStringLiteral("Az átutalási fájl nem készült el:\n"))) << c.name;
+            for (const QString& w : c.wanted)
+                EXPECT_TRUE(r.text().contains(w)) << c.name << ": " << r.text().toStdString() << " lacks "
+                                                  << w.toStdString();
+        }
+    }
+}
+
+TEST(BankTransferRefusals, CompanyFieldsOutsideTheCodePageAreNamed) {
+    GroupTransferHeader g;
+    g.originator = QStringLiteral("ABC€Ж");
+    g.serial = QStringLiteral("1");
+    g.companyName = QStringLiteral("Minta Kft.");
+    try {
+        BuildGroupTransferFile(TransferBank::Mkb, g, {});
+        ADD_FAILURE() << "the file was made";
+    } catch (const TransferRefused& r) {
+        EXPECT_TRUE(r.text().contains(QStringLiteral("A cég: a(z) kezdeményező azonosító „Ж”"))) << r.text().toStdString();
+    }
+}
+
+TEST(BankTransferWrite, FileAppearsWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("M1234567.051"));
+    WriteTransferFile(path, "first\r\n");
+    WriteTransferFile(path, "second\r\n");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("second\r\n"));
+    // Nothing else is left in the folder: the temporary name was renamed.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("M1234567.051")});
+    // A folder that is not there: the error names the reason and no file appears.
+    const QString missing = dir.filePath(QStringLiteral("nincs/M1234567.051"));
+    EXPECT_THROW(WriteTransferFile(missing, "x"), std::runtime_error);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "TransferFixture.h"
+#include "UiTestSupport.h"
+#include "dataservice/BankiUt.h"
+#include "dataservice/DataServiceWindows.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/WindowRegistry.h"
+#include "support/RecordingPrompter.h"
+
+namespace dv::test {
+namespace {
+
+class BankWindows : public TransferFixture {
+protected:
+    void TearDown() override {
+        delete window;
+        window = nullptr;
+        TransferFixture::TearDown();
+    }
+    template <class F>
+    F& open() {
+        auto* f = new F(*dm);
+        window = f;
+        Activate(f);
+        return *f;
+    }
+    template <class T>
+    T* child(const char* name) {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Types into a field as the clerk does and leaves it with the key.
+    void type(const char* name, const QString& text, Qt::Key leave = Qt::Key_Return) {
+        auto* field = child<QLineEdit>(name);
+        field->setFocus();
+        field->selectAll();
+        TypeText(field, text);
+        QTest::keyClick(field, leave);
+    }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    QByteArray readFile(const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    }
+    QString target(const QString& name) {
+        QDir().mkpath(home.path() + QStringLiteral("/out"));
+        return home.path() + QStringLiteral("/out/") + name;
+    }
+    void shoot(const QString& name) {
+        QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
+        ASSERT_TRUE(window->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+    }
+    // The group window filled in for the fixture's payment date, originator ABC123 and serial 7.
+    void fillGroup() {
+        type("MaskEdit7", kCode);
+        type("DateEdit3", QStringLiteral("20160205"));
+        type("Edit1", QStringLiteral("ABC123"));
+        type("MaskEdit1", QStringLiteral("7"));
+        type("DateEdit1", QStringLiteral("20160205"));
+        if (window->findChild<DateEdit*>(QStringLiteral("DateEdit2"))) type("DateEdit2", QStringLiteral("20160206"));
+    }
+
+    RecordingPrompter prompter;
+    QWidget* window = nullptr;
+};
+
+TEST_F(BankWindows, OtpWindowWritesTheChosenFileByKeyboard) {
+    auto& w = open<TBankiUtForm>();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Szerviz/Banki utalás - OTP"));
+    // Defaults: today and tomorrow; nothing to send without a code and a payment date.
+    const DateTime today = FromQDate(QDate::currentDate());
+    EXPECT_EQ(w.DateEdit1->date().value_or(-1), today);
+    EXPECT_EQ(w.DateEdit2->date().value_or(-1), today + 1);
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+
+    type("MaskEdit7", kCode);
+    EXPECT_EQ(w.Label31->text(), QStringLiteral("Kifizetendő"));
+    EXPECT_EQ(focus(), w.DateEdit3);
+    type("DateEdit3", QStringLiteral("20160205"));
+    EXPECT_EQ(focus(), w.DateEdit1);
+    type("DateEdit1", QStringLiteral("20160205"));
+    type("DateEdit2", QStringLiteral("20160206"));
+    // Enter on the last field goes to "Küldés", and Enter there sends.
+    EXPECT_EQ(focus(), w.BitBtn1);
+    const QString path = target(QStringLiteral("M1234567.051"));
+    prompter.answerFile(path);
+    QTest::keyClick(w.BitBtn1, Qt::Key_Return);
+
+    EXPECT_EQ(readFile(path), ExpectedOtpFile());
+    const auto& dialog = prompter.prompts().front();
+    ASSERT_EQ(dialog.kind, RecordedPrompt::SaveFile);
+    EXPECT_EQ(dialog.file.title, QStringLiteral("Célkönyvtár kiválasztása"));
+    EXPECT_EQ(dialog.file.filter, QStringLiteral("Minden fájl|*"));
+    EXPECT_EQ(dialog.file.proposedName, QStringLiteral("M1234567.051"));
+    EXPECT_TRUE(dialog.file.initialFolder.endsWith(QStringLiteral("/ADATSZLG/2016/BankiUtOTP/")))
+        << dialog.file.initialFolder.toStdString();
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QStringLiteral("A küldés befejeződött!")});
+    EXPECT_EQ(w.ProgressBar1->value(), 0);
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+    shoot(QStringLiteral("BankiUtForm"));
+}
+
+TEST_F(BankWindows, UnknownPayElementIsRefusedAndCleared) {
+    auto& w = open<TBankiUtForm>();
+    type("MaskEdit7", QStringLiteral("999"), Qt::Key_Tab);
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QStringLiteral("Ilyen jogcím nem létezik!")});
+    EXPECT_TRUE(w.MaskEdit7->value().trimmed().isEmpty());
+    EXPECT_EQ(focus(), w.MaskEdit7);
+    EXPECT_TRUE(w.Label31->text().isEmpty());
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+}
+
+TEST_F(BankWindows, TransferDatesReachFiveYearsPastTheProcessingYear) {
+    auto& w = open<TBankiUtForm>();
+    struct Case {
+        const char* typed;
+        const char* message;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"20211231", nullptr},
+        {"20220101", "Ellenőrizze le helyesen írta-e be a dátumot!"},
+        {"18991231", "Ellenőrizze le helyesen írta-e be a dátumot!"},
+        {"20160230", "Ilyen dátum nem létezik!"},
+    };
+    for (const Case& c : cases) {
+        prompter.clear();
+        type("DateEdit2", QString::fromLatin1(c.typed), Qt::Key_Tab);
+        QApplication::processEvents();  // the field asks for the focus back after the box
+        if (c.message) {
+            EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf8(c.message)}) << c.typed;
+            EXPECT_EQ(focus(), w.DateEdit2) << c.typed;
+        } else {
+            EXPECT_TRUE(prompter.messageTexts().isEmpty()) << c.typed;
+            EXPECT_EQ(w.DateEdit2->date().value_or(0), EncodeDate(2021, 12, 31));
+        }
+    }
+}
+
+TEST_F(BankWindows, MkbWindowWritesTheGroupFile) {
+    auto& w = open<TBankiUtMKBForm>();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Szerviz/Munkabér átutalás"));
+    fillGroup();
+    EXPECT_EQ(focus(), w.BitBtn1);
+    const QString path = target(QStringLiteral("ABC123_0007.CAT"));
+    prompter.answerFile(path);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    EXPECT_EQ(readFile(path), ExpectedGroupFile(today, "20160206"));
+    EXPECT_EQ(prompter.prompts().front().file.proposedName, QStringLiteral("ABC123_0007.CAT"));
+    EXPECT_TRUE(prompter.prompts().front().file.initialFolder.contains(QStringLiteral("BankiUtMKB")));
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QStringLiteral("A küldés befejeződött!")});
+    shoot(QStringLiteral("BankiUtMKBForm"));
+}
+
+TEST_F(BankWindows, SendNeedsEveryFieldOfTheBank) {
+    {
+        auto& w = open<TBankiUtMKBForm>();
+        fillGroup();
+        EXPECT_TRUE(w.BitBtn1->isEnabled());
+        for (const char* name : {"Edit1", "MaskEdit1", "DateEdit2", "DateEdit1", "DateEdit3", "MaskEdit7"}) {
+            auto* field = child<QLineEdit>(name);
+            const QString kept = field->text();
+            field->clear();
+            EXPECT_FALSE(w.BitBtn1->isEnabled()) << name;
+            field->setText(kept);
+            EXPECT_TRUE(w.BitBtn1->isEnabled()) << name;
+        }
+        delete window;
+        window = nullptr;
+    }
+    auto& b = open<TBankiUtBPBForm>();
+    EXPECT_EQ(b.findChild<DateEdit*>(QStringLiteral("DateEdit2")), nullptr);
+    fillGroup();
+    // The debit date is the last field: Enter there goes to "Küldés".
+    EXPECT_EQ(focus(), b.BitBtn1);
+    shoot(QStringLiteral("BankiUtBPBForm"));
+}
+
+TEST_F(BankWindows, RefusedOrFailedFileLeavesNothingUnderTheName) {
+    UpdateRow(folder, "Szamfejt_001", "SF_DGTORZSSZAM;SF_JCKOD;SF_HONAP", {kEmp1, kCode, 2}, {{"SF_SZAMLA", QVariant()}});
+    auto& w = open<TBankiUtBPBForm>();
+    fillGroup();
+    const QString path = target(QStringLiteral("ABC123_0007.121"));
+    prompter.answerFile(path);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    const MessageRequest* box = prompter.lastMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->caption, QStringLiteral("Üzenet"));
+    EXPECT_EQ(box->icon, MsgIcon::Error);
+    EXPECT_EQ(box->text, QStringLiteral("Az átutalási fájl nem készült el:\n"
+                                        "12345678901 Kovács Ádám: nincs megadva a bankszámlaszám."));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+
+    // A folder that cannot be written: the failure names the file, and no completion is announced.
+    UpdateRow(folder, "Szamfejt_001", "SF_DGTORZSSZAM;SF_JCKOD;SF_HONAP", {kEmp1, kCode, 2},
+              {{"SF_SZAMLA", "11773016-98765432"}});
+    prompter.clear();
+    const QString nowhere = home.path() + QStringLiteral("/nincs/ABC123_0007.121");
+    prompter.answerFile(nowhere);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(prompter.messageTexts().size(), 1);
+    EXPECT_TRUE(prompter.messageTexts().front().startsWith(QStringLiteral("Hiba történt a(z) ") + nowhere +
+                                                            QStringLiteral(" fájl írása során...\n")))
+        << prompter.messageTexts().front().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+
+    // The dialog cancelled: nothing written, nothing said.
+    prompter.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(prompter.messageTexts().isEmpty());
+}
+
+TEST_F(BankWindows, TheMenuNamesOpenTheBankWindows) {
+    RegisterDataServiceWindows(*dm);
+    for (const char* name : {"TBankiUtForm", "TBankiUtMKBForm", "TBankiUtBPBForm"})
+        EXPECT_TRUE(WindowRegistry::instance().has(QString::fromLatin1(name))) << name;
+    for (const char* name : {"TBankiUtForm", "TBankiUtMKBForm", "TBankiUtBPBForm"})
+        WindowRegistry::instance().remove(QString::fromLatin1(name));
+}
+
+}  // namespace
+}  // namespace dv::test
