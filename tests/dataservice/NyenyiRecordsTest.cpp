@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "NyenyiFixture.h"
+#include "dataservice/NyenyiRecords.h"
+#include "support/RecordingPrompter.h"
+
+namespace dv::test {
+namespace {
+
+class NyenyiCollection : public NyenyiFixture {
+protected:
+    bool collect(const NyenyiRanges& r = {"000000", "999999", "00000000000", "99999999999"}) {
+        NyenyiCollector c(*dm, 2016);
+        return c.CollectNyenyiRecords(r, records);
+    }
+    RecordingPrompter prompts;
+};
+
+TEST_F(NyenyiCollection, AFixtureYearGivesEachInsuredEmployeeHisRecords) {
+    standardYear();
+    EXPECT_TRUE(collect());  // the GYED item marks a payment place of the insurer
+    const QString b = kEmp2 + "/", a = kEmp1 + "/";
+    EXPECT_EQ(keys(), QStringList({"/01", "/02",
+                                   b + "04", b + "05", b + "07", b + "08", b + "09", b + "09", b + "09", b + "09",
+                                   b + "09", b + "09", b + "10", b + "12", b + "15", b + "16", b + "17", b + "18",
+                                   b + "20",
+                                   a + "04", a + "05", a + "07", a + "08", a + "09", a + "11", a + "12", a + "16",
+                                   a + "17", a + "18", a + "20"}));
+    records.first();
+    EXPECT_EQ(records.fieldByName("01_Targyev").asString(), "2016");
+    records.next();
+    EXPECT_EQ(records.fieldByName("02_Adoszam").asString(), "12345678213");
+    EXPECT_EQ(records.fieldByName("02_TBtorzsszam").asString(), "87654321");
+    EXPECT_TRUE(records.fieldByName("02_Adoazonosito").isNull());
+
+    // The full-time employee's one period for the year carries the sums of the stored rows.
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp1, "09"}));
+    EXPECT_EQ(records.fieldByName("09_BiztTol").asDateTime(), D(2016, 1, 1));
+    EXPECT_EQ(records.fieldByName("09_BiztIg").asDateTime(), D(2016, 12, 31));
+    EXPECT_EQ(records.fieldByName("09_SzolgIdo").asInteger(), 0);
+    EXPECT_EQ(records.fieldByName("09_NYJkotKerJov").asInteger(), storedSum(kEmp1, "300", "SF_JARALAP"));
+    EXPECT_EQ(records.fieldByName("09_NYBJalap").asInteger(), storedSum(kEmp1, "330", "SF_JARALAP"));
+    EXPECT_EQ(records.fieldByName("09_NYBJbefiz").asInteger(), storedSum(kEmp1, "330", "SF_OSSZEG"));
+    EXPECT_GT(storedSum(kEmp1, "330", "SF_JARALAP"), 0);
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp1, "04"}));
+    EXPECT_EQ(records.fieldByName("04_Nem").asString(), "N");
+    EXPECT_EQ(records.fieldByName("04_Allampolg").asString(), "HUN");
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp1, "08"}));
+    EXPECT_EQ(records.fieldByName("08_MNYPnev").asString(), "Minta Pénztár");
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp1, "11"}));
+    EXPECT_EQ(records.fieldByName("11_MunkIdoTip").asString(), "T");
+    EXPECT_EQ(records.fieldByName("11_HetiOra").asFloat(), 40.0);
+
+    // The part-time employee's year, cut by the GYED run, from entry to exit.
+    struct Period {
+        DateTime from, to;
+        qint64 base;
+    };
+    const Period periods[] = {
+        {D(2016, 1, 11), D(2016, 1, 31), static_cast<qint64>(storedSum(kEmp2, "330", "SF_JARALAP", 1))},
+        {D(2016, 2, 1), D(2016, 2, 14), 0},
+        {D(2016, 2, 15), D(2016, 2, 29), 0},
+        {D(2016, 3, 1), D(2016, 3, 10), 0},
+        {D(2016, 3, 11), D(2016, 3, 31), 0},
+        {D(2016, 4, 1), D(2016, 4, 30), 0},
+    };
+    EXPECT_EQ(ints(kEmp2, "09", "09_BiztTol").size(), std::size(periods));
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp2, "09"}));
+    for (const Period& p : periods) {
+        EXPECT_EQ(records.fieldByName("09_BiztTol").asDateTime(), p.from);
+        EXPECT_EQ(records.fieldByName("09_BiztIg").asDateTime(), p.to);
+        EXPECT_EQ(records.fieldByName("09_NYBJalap").asInteger(), p.base);
+        records.next();
+    }
+    // 100,000 of earnings over 21 days against a minimum wage of 111,000 leaves the 21 days.
+    EXPECT_EQ(ints(kEmp2, "09", "09_SzolgIdo").front(), 21);
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp2, "10"}));
+    EXPECT_EQ(records.fieldByName("10_JogcimKod").asString(), "205");
+    EXPECT_EQ(records.fieldByName("10_SzunTol").asDateTime(), D(2016, 2, 15));
+    EXPECT_EQ(records.fieldByName("10_JarulKod").asString(), "01");
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp2, "15"}));
+    EXPECT_EQ(records.fieldByName("15_TEAOR").asString(), "6920");
+    // Kovács Éva has a fund and its entry date: no message.
+    EXPECT_TRUE(prompts.messageTexts().isEmpty()) << prompts.messageTexts().join("|").toStdString();
+}
+
+TEST_F(NyenyiCollection, RangesAndRelationshipCodeChooseTheEmployees) {
+    standardYear();
+    struct Case {
+        const char* name;
+        NyenyiRanges ranges;
+        QStringList employees;
+    };
+    const Case cases[] = {
+        {"all", {"000000", "999999", "00000000000", "99999999999"}, {kEmp2, kEmp1}},
+        {"employee bounds belong to the range", {"000010", "000010", kEmp1, kEmp1}, {kEmp1}},
+        {"workplace outside", {"000011", "999999", "00000000000", "99999999999"}, {}},
+    };
+    for (const Case& c : cases) {
+        // A GYED item outside the ranges still marks the insurer's payment place.
+        EXPECT_TRUE(collect(c.ranges)) << c.name;
+        QStringList got;
+        for (const QString& k : keys())
+            if (k.endsWith("/04")) got << k.left(11);
+        EXPECT_EQ(got, c.employees) << c.name;
+    }
+}
+
+TEST_F(NyenyiCollection, PartTimeServiceDaysFollowTheEarningsAgainstTheMinimumWage) {
+    standardYear();
+    UpdateRow(folder, "Ertekkeszlet_001", "EK_TIPUS;EK_ERTEK", {"0", "32"}, {{"EK_ERTEKNUM", 200000.0}});
+    collect();
+    // 100,000 / (200,000 / 30 × 21) × 21 = 15 days.
+    EXPECT_EQ(ints(kEmp2, "09", "09_SzolgIdo").front(), 15);
+}
+
+TEST_F(NyenyiCollection, WithoutAMinimumWageThePartTimeReductionIsSkippedWithAMessage) {
+    standardYear();
+    for (const QVariant& wage : {QVariant(0.0), QVariant()}) {
+        prompts.clear();
+        UpdateRow(folder, "Ertekkeszlet_001", "EK_TIPUS;EK_ERTEK", {"0", "32"}, {{"EK_ERTEKNUM", wage}});
+        collect();
+        EXPECT_EQ(ints(kEmp2, "09", "09_SzolgIdo").front(), 21);
+        ASSERT_EQ(prompts.messageTexts().size(), 1);
+        EXPECT_TRUE(prompts.messageTexts()[0].contains("minimálbér"));
+    }
+}
+
+TEST_F(NyenyiCollection, AFundMemberWithoutEntryDateIsToldAndGetsTheStartDate) {
+    employee(kEmp1, {{"DG_MNYPBEDAT", QVariant()}, {"DG_BELEPDAT", D(2016, 2, 1)}});
+    computeMonth(kEmp1, 2);
+    collect();
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{kEmp1 + " törzsszámú dolgozó \"MNYP belép. dát.\" mezője üres a dolgozó törzsben!"});
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp1, "08"}));
+    EXPECT_EQ(records.fieldByName("08_MNYPbeDat").asDateTime(), D(2016, 2, 1));
+}
+
+TEST_F(NyenyiCollection, EmployeeFieldsByCode) {
+    struct Case {
+        const char* name;
+        Values more;
+        const char* field;
+        QVariant want;
+    };
+    const Case cases[] = {
+        {"64 is reported as 20", {{"DG_NYENYIJOGVKOD", "64"}}, "07_AlkMinNYENYI", "20"},
+        {"part-time without hours works 20", {{"DG_ALKMIN", "2"}, {"DG_HETIKOTORA", 0.0}}, "11_HetiOra", 20.0},
+        {"entry before the year starts on 1 January", {{"DG_BELEPDAT", D(2015, 6, 1)}}, "09_BiztTol", D(2016, 1, 1)},
+        {"exit after the year ends on 31 December", {{"DG_KILEPDAT", D(2017, 2, 1)}}, "09_BiztIg", D(2016, 12, 31)},
+        {"pensioner gets record 19", {{"DG_NYUGDIJAS", "I"}}, "19_Tol", D(2016, 1, 1)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString emp = QStringLiteral("2000000000%1").arg(++n);
+        employee(emp, c.more);
+        storeRow(emp, 1, D(2016, 1, 31), "100", 1000);
+    }
+    collect();
+    n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString emp = QStringLiteral("2000000000%1").arg(++n);
+        const QString field = QString::fromLatin1(c.field);
+        ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {emp, field.left(2)}));
+        if (records.fieldByName(field).dataType() == FieldType::Date)
+            EXPECT_EQ(records.fieldByName(field).asDateTime(), c.want.toDouble());
+        else
+            EXPECT_EQ(records.fieldByName(field).asString(), c.want.toString());
+    }
+}
+
+}  // namespace
+}  // namespace dv::test
