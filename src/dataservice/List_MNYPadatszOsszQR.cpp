@@ -103,7 +103,7 @@ void TList_MNYPadatszOsszQRForm::QRBand1BeforePrint() {
         QString value;
         if (*kLines[i].field)
             value = fieldText(kLines[i].field);
-        else if (caption == QLatin1String("Fájlnév"))
+        else if (caption == QStringLiteral("Fájlnév"))
             value = LastChars(headerFile_, 20);
         else if (caption == QStringLiteral("A bevallás teljesítésére engedélyezett határidő"))
             value = QStringLiteral("-");
