@@ -1,0 +1,239 @@
+#include "dataservice/MnypFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+#include "core/DataModule1.h"
+#include "core/FixedWidth.h"
+#include "core/Paths.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+
+namespace dv {
+
+namespace {
+
+enum Just : std::uint8_t { Left = 0, Right = 1 };
+
+struct Slot {
+    const char* field;
+    int width;
+    Just just;
+    bool zeroFill = false;  // the percentages
+    bool number = false;    // amounts and counts: never cut
+};
+
+// The item record's fields in their order; positions follow from the widths.
+const Slot kItem[] = {
+    {"HF_TAJSZ", 9, Right},              // 1-9
+    {"HF_NEV", 40, Left},                // 10-49
+    {"HF_AZONTIP", 1, Right},            // 50
+    {"HF_MUNKADOSZ", 11, Right},         // 51-61
+    {"HF_FORGKOD", 2, Left},             // 62-63
+    {"HF_BEVALLIDOSZ", 6, Right},        // 64-69
+    {"HF_JARALAP", 8, Right, false, true},       // 70-77
+    {"HF_TAGDIJ", 7, Right, false, true},        // 78-84
+    {"HF_MUNKKIEG", 7, Right, false, true},      // 85-91
+    {"HF_MUNKVALLKIEGSZAZ", 6, Right, true},     // 92-97
+    {"HF_MUNKVALLKIEG", 7, Right, false, true},  // 98-104
+    {"HF_OSSZBEVALL", 7, Right, false, true},    // 105-111
+    {"HF_ALKMINKEZD", 8, Right},         // 112-119
+    {"HF_ALKMINVEG", 8, Right},          // 120-127
+    {"HF_ALKMINKOD", 2, Right},          // 128-129
+    {"HF_ASZOLGDAT", 8, Right},          // 130-137
+    {"HF_PENZTARKOD", 4, Right},         // 138-141
+    {"HF_UTLEVELSZ", 20, Left},          // 142-161
+    {"HF_ELTEROADAT", 1, Left},          // 162
+    {"HF_EKHO", 1, Left},                // 163
+};
+
+const Slot kHeader[] = {
+    {"FO_AZONTIP", 1, Right},           {"FO_FOGLADOSZ", 11, Right},
+    {"FO_PENZFJELZ", 24, Right},        {"FO_FOGLMEGN", 100, Left},
+    {"FO_S05", 17, Left},               {"FO_TERMSZEM", 1, Left},
+    {"FO_IRSZ", 5, Right},              {"FO_TELEPULES", 30, Left},
+    {"FO_CIM", 40, Left},               {"FO_KAPCSSZEM", 30, Left},
+    {"FO_KAPCSTEL", 20, Left},          {"FO_PENZTARNEV", 100, Left},
+    {"FO_PENZTARKOD", 4, Right},        {"FO_PENZTARPENZFJ", 24, Right},
+    {"FO_TAGSZAM", 5, Right, false, true},
+    {"FO_S16", 10, Left},               {"FO_S17", 10, Left},
+    {"FO_JARALAP", 10, Right, false, true},
+    {"FO_TAGDIJ", 12, Right, false, true},
+    {"FO_MUNKVALLKIEG", 10, Right, false, true},
+    {"FO_MUNKKIEG", 10, Right, false, true},
+    {"FO_MUNKKIEGMERT", 6, Right, true},
+    {"FO_KESPOTL", 10, Right, false, true},
+    {"FO_BEFIZ", 10, Right, false, true},
+    {"FO_VISSZATEROSSZ", 10, Right, false, true},
+    {"FO_VISSZAIGOSSZ", 10, Right, false, true},
+    {"FO_BEVALLIDOSZ", 6, Right},       {"FO_BEVALLDAT", 8, Right},
+    {"FO_BEVALLTIP", 1, Left},          {"FO_HFAJLNEV", 12, Left},
+    {"FO_HFAJLREKORDSZ", 5, Right, false, true},
+    {"FO_S32", 12, Left},               {"FO_S33", 5, Left},
+    {"FO_BEVALLHATIDO", 2, Right},      {"FO_KFAJLNEV", 12, Left},
+    {"FO_BEVALLJELL", 1, Left},         {"FO_BEVALLFAJT", 1, Left},
+    {"FO_KULFMUNKNEV", 100, Left},      {"FO_KULFMUNKORSZ", 2, Left},
+    {"FO_KULFMUNKIRSZ", 10, Right},     {"FO_KULFMUNKTELEP", 30, Left},
+    {"FO_KULFMUNKCIM", 40, Left},       {"FO_BEVALLTELJADOSZ", 11, Right},
+};
+
+template <size_t N>
+QByteArray FixedRecord(DataSet& ds, const Slot (&layout)[N]) {
+    QByteArray out;
+    for (const Slot& s : layout) {
+        Field& f = ds.fieldByName(QString::fromLatin1(s.field));
+        const QString text = TrimBlanks(f.isNull() ? QString() : f.asString());
+        // A number edited in the grid may have grown past its place; cutting it would change the amount.
+        if (s.number && text.size() > s.width) throw NumberTooWideError(f.displayLabel(), text, s.width);
+        out += FixWidthText852(text, static_cast<std::uint16_t>(s.width),
+                               s.zeroFill ? QStringLiteral("0") : QStringLiteral(" "), s.just);
+    }
+    return out;
+}
+
+QByteArray Text852(const QString& text, int width, Just just) {
+    return FixWidthText852(text, static_cast<std::uint16_t>(width), QStringLiteral(" "), just);
+}
+
+QString ErrorText(const std::exception& e) {
+    if (auto* wide = dynamic_cast<const NumberTooWideError*>(&e)) return wide->text();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+QByteArray MnypItemRecord(DataSet& members) {
+    return FixedRecord(members, kItem);
+}
+
+QByteArray MnypHeaderRecord(DataSet& summary) {
+    return FixedRecord(summary, kHeader);
+}
+
+QByteArray MnypControlRecord(const MnypControlData& d) {
+    QByteArray out;
+    out += Text852(d.period, 6, Left);                                      // 1-6
+    out += Text852(TrimBlanks(d.providerName), 100, Left);                  // 7-106
+    out += Text852(TrimBlanks(d.providerPhone), 20, Left);                  // 107-126
+    out += Text852(d.fundName, 100, Left);                                  // 127-226
+    out += Text852(d.fundCode, 4, Left);                                    // 227-230
+    out += Text852(DigitsOnly(d.fundAccount), 24, Right);                   // 231-254
+    out += d.today.toString(QStringLiteral("yyyyMMdd")).toLatin1();         // 255-262
+    out += "T1BF330";                                                       // 263, 264, 265-269
+    if (d.headerFiles.size() > 9999)
+        throw NumberTooWideError(QStringLiteral("fájlok száma"), QString::number(d.headerFiles.size()), 4);
+    out += FixWidthNumberBlank(4, d.headerFiles.size());                    // 270-273
+    for (const QString& name : d.headerFiles) out += Text852(name, 12, Left);  // 274-, 12 each
+    return out;
+}
+
+void WriteFileWhole(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty()) throw std::runtime_error("Nincs megadva a fájl neve.");
+    QSaveFile file(path);
+    // No direct-write fallback: a file that cannot be replaced whole is not replaced at all.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(("A fájl nem hozható létre: " + file.errorString()).toStdString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw std::runtime_error(("Írási hiba: " + reason).toStdString());
+    }
+    if (!file.commit()) throw std::runtime_error(("A fájl nem menthető: " + file.errorString()).toStdString());
+}
+
+bool WriteMnypFiles(TDM1& dm, const MnypWriteRequest& request, DataSet& members, DataSet& summary,
+                    const MnypWriteHooks& hooks) {
+    auto phase = [&](const QString& p) { if (hooks.phase) hooks.phase(p); };
+    auto step = [&](int pos, int max) { if (hooks.step) hooks.step(pos, max); };
+    const MnypFileNames& names = request.names;
+    for (DataSet* ds : {&members, &summary}) {
+        if (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert) ds->cancel();
+        ds->first();
+    }
+    auto ensureSubfolder = [&] {
+        // The default folder lies in the export tree and may not exist yet: every level is made.
+        if (!QDir().mkpath(names.subfolder))
+            throw std::runtime_error((names.subfolder + QStringLiteral(" mappa nem hozható létre.")).toStdString());
+    };
+    bool allWritten = true;
+    auto attempt = [&](const QString& file, const std::function<QByteArray()>& build) {
+        try {
+            WriteFileWhole(file, build());
+        } catch (const std::exception& e) {
+            allWritten = false;
+            if (hooks.failed) hooks.failed(file, ErrorText(e));
+        }
+    };
+
+    phase(QStringLiteral("Tétel"));
+    attempt(names.item, [&] {
+        ensureSubfolder();
+        QByteArray bytes;
+        const int count = members.recordCount();
+        step(0, count);
+        int n = 0;
+        for (members.first(); !members.eof(); members.next()) {
+            bytes += MnypItemRecord(members) + "\r\n";
+            step(++n, count);
+        }
+        members.first();
+        return bytes;
+    });
+    step(0, 0);
+
+    phase(QStringLiteral("Fej"));
+    attempt(names.header, [&] {
+        ensureSubfolder();
+        step(0, 1);
+        summary.first();
+        QByteArray bytes = MnypHeaderRecord(summary) + "\r\n";
+        step(1, 1);
+        return bytes;
+    });
+
+    phase(QStringLiteral("Kontrol"));
+    attempt(names.control, [&] {
+        step(20, 100);
+        const QString folder = dm.TableSzamfejt.databaseName();
+        const QString year = ProcessingYear();
+        MnypControlData data;
+        data.period = QStringLiteral("%1%2").arg(year).arg(request.month, 2, 10, QLatin1Char('0'));
+        data.fundCode = request.fundCode;
+        data.today = request.today;
+        Query fund;
+        fund.setDatabaseName(folder);
+        fund.sql() << QStringLiteral("SELECT NP_NEV, NP_BANKSZLA FROM NyugP WHERE NP_KOD = :kod");
+        fund.paramByName(QStringLiteral("kod")).setAsString(request.fundCode.trimmed());
+        fund.open();
+        if (!fund.isEmpty()) {
+            data.fundName = fund.fieldByName(QStringLiteral("NP_NEV")).asString();
+            data.fundAccount = fund.fieldByName(QStringLiteral("NP_BANKSZLA")).asString();
+        }
+        Query companies;
+        companies.setDatabaseName(folder);
+        companies.sql() << QStringLiteral("SELECT CG_KOD, CG_ASZOLG, CG_ASZOLGTEL FROM Cegek ORDER BY CG_KOD");
+        companies.open();
+        const QString current = MnypCompanyCode(dm);
+        for (companies.first(); !companies.eof(); companies.next()) {
+            const QString code = companies.fieldByName(QStringLiteral("CG_KOD")).asString();
+            if (code == current) {
+                data.providerName = companies.fieldByName(QStringLiteral("CG_ASZOLG")).asString();
+                data.providerPhone = companies.fieldByName(QStringLiteral("CG_ASZOLGTEL")).asString();
+            }
+            const MnypFileNames other = MakeMnypFileNames(names.folder, code, year, request.month, request.fundCode);
+            if (!other.header.isEmpty() && QFileInfo::exists(other.header) && QFileInfo::exists(other.item))
+                data.headerFiles << FileNamePart(other.header);
+        }
+        QByteArray bytes = MnypControlRecord(data) + "\r\n";
+        step(100, 100);
+        return bytes;
+    });
+    phase(QString());
+    return allWritten;
+}
+
+}  // namespace dv

@@ -1,0 +1,59 @@
+#pragma once
+// The three fixed-width files of the private pension fund data service: the item file (one record per
+// member row), the header file (the employer summary row) and the control file of the folder, which
+// lists the header file of every company prepared for the same month. Records end in CR LF, with the
+// Hungarian accented letters in code page 852. Each file is written whole or not at all.
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <functional>
+
+#include "dataservice/MnypData.h"
+
+namespace dv {
+
+class DataSet;
+class TDM1;
+
+// One 163-character item record (without its line end) of the member row the dataset stands on.
+QByteArray MnypItemRecord(DataSet& members);
+// One 778-character header record of the summary row the dataset stands on.
+QByteArray MnypHeaderRecord(DataSet& summary);
+
+struct MnypControlData {
+    QString period;          // YYYYMM
+    QString providerName;    // CG_ASZOLG
+    QString providerPhone;   // CG_ASZOLGTEL
+    QString fundName;        // NP_NEV, "" when the fund is unknown
+    QString fundCode;        // as typed
+    QString fundAccount;     // NP_BANKSZLA, "" when the fund is unknown
+    QDate today;
+    QStringList headerFiles;  // names without folder, in company order
+};
+QByteArray MnypControlRecord(const MnypControlData& data);
+
+struct MnypWriteRequest {
+    MnypFileNames names;
+    int month = 0;
+    QString fundCode;  // as typed
+    QDate today;
+};
+
+struct MnypWriteHooks {
+    std::function<void(const QString& phase)> phase;
+    std::function<void(int position, int maximum)> step;
+    // A file that could not be written: its full name and the reason.
+    std::function<void(const QString& file, const QString& reason)> failed;
+};
+
+// Writes the item, header and control files in this order, each one on its own (a failed one does not
+// stop the next). True only when all three were written. The tables stand on their first rows after.
+bool WriteMnypFiles(TDM1& dm, const MnypWriteRequest& request, DataSet& members, DataSet& summary,
+                    const MnypWriteHooks& hooks = {});
+
+// Writes bytes to a file through a temporary name in the same folder, renamed only once everything is
+// written; throws std::runtime_error with a Hungarian reason, leaving any earlier file untouched.
+void WriteFileWhole(const QString& path, const QByteArray& bytes);
+
+}  // namespace dv

@@ -1,0 +1,128 @@
+#include "dataservice/OnypMembers.h"
+
+#include <limits>
+
+#include "core/DataModule1.h"
+#include "core/FixedWidth.h"
+#include "dataservice/MnypData.h"
+#include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+
+namespace dv {
+
+namespace {
+
+FieldDef Def(const char* name, FieldType type, int size, const char* title, const char* mask = "") {
+    FieldDef f;
+    f.name = QString::fromLatin1(name);
+    f.type = type;
+    f.size = size;
+    f.displayLabel = QString::fromUtf8(title);
+    f.editMask = QString::fromLatin1(mask);
+    return f;
+}
+
+std::int32_t CheckedInt32(std::int64_t v) {
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        throw IntOverflowError();
+    return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+std::vector<FieldDef> OnypMemberFields() {
+    return {Def("ON_DGTORZSSZAM", FieldType::String, 11, "Törzsszám"),
+            Def("ON_DGNEV", FieldType::String, 30, "Név"),
+            Def("ON_ADOAZ", FieldType::String, 11, "Adóazonosító", "99999999999;1; "),
+            Def("ON_TAGDIJ", FieldType::Integer, 0, "Tagdíj"),
+            Def("ON_MUNKJ", FieldType::Integer, 0, "Munkáltatói hozzájárulás"),
+            Def("ON_04", FieldType::Integer, 0, " "),
+            Def("ON_MUNKRTAM", FieldType::Integer, 0, "Munkáltatói rendsz. tám.")};
+}
+
+QString BuildOnypFileName(const QString& folder, const QString& companyCode, const QString& year,
+                          const QString& monthText, const QString& payElementCode) {
+    if (companyCode.isEmpty() || payElementCode.trimmed().isEmpty()) return QString();
+    QString dir = folder;
+    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir + companyCode + QLatin1Char('.') + year.right(1) +
+           monthText.trimmed().rightJustified(2, QLatin1Char('0'));
+}
+
+bool CollectOnypMembers(TDM1& dm, int month, const QString& payElementCode, MemTable& members,
+                        const std::function<void(int, int)>& step) {
+    const QString folder = dm.TableSzamfejt.databaseName();
+    Query company;
+    company.setDatabaseName(folder);
+    company.sql() << QStringLiteral("SELECT CG_KOD FROM Cegek WHERE CG_KOD = :kod");
+    company.paramByName(QStringLiteral("kod")).setAsString(MnypCompanyCode(dm));
+    company.open();
+    if (company.isEmpty()) return false;
+
+    if (!members.active()) {
+        members.setFieldDefs(OnypMemberFields());
+        members.open();
+    }
+    members.emptyTable();
+
+    // Month and code are bound, never pasted into the statement.
+    Query rows;
+    rows.setDatabaseName(folder);
+    rows.sql() << QStringLiteral("SELECT * FROM %1 JOIN %2 ON SF_DGTORZSSZAM = DG_TORZSSZAM")
+                      .arg(QuoteIdentifier(dm.TableSzamfejt.tableName()), QuoteIdentifier(dm.TableDolgozo.tableName()))
+               << QStringLiteral("WHERE SF_HONAP = :honap AND SF_JCKOD = :kod ORDER BY DG_NEV COLLATE HU, DG_TORZSSZAM");
+    rows.paramByName(QStringLiteral("honap")).setAsInteger(month);
+    rows.paramByName(QStringLiteral("kod")).setAsString(payElementCode.trimmed());
+    rows.open();
+    const int total = rows.recordCount();
+    if (step) step(0, total);
+    int n = 0;
+    for (rows.first(); !rows.eof(); rows.next()) {
+        const QString emp = rows.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString();
+        const std::int64_t amount = RoundHalfAway(rows.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat());
+        if (members.locate(QStringLiteral("ON_DGTORZSSZAM"), emp)) {
+            members.edit();
+            Field& sum = members.fieldByName(QStringLiteral("ON_MUNKJ"));
+            sum.setAsInteger(CheckedInt32(sum.asInteger() + amount));
+        } else {
+            members.append();
+            members.fieldByName(QStringLiteral("ON_DGTORZSSZAM")).setAsString(emp);
+            members.fieldByName(QStringLiteral("ON_DGNEV")).setAsString(rows.fieldByName(QStringLiteral("DG_NEV")).asString());
+            members.fieldByName(QStringLiteral("ON_ADOAZ")).setAsString(rows.fieldByName(QStringLiteral("DG_ADOAZ")).asString());
+            members.fieldByName(QStringLiteral("ON_TAGDIJ")).setAsInteger(0);
+            members.fieldByName(QStringLiteral("ON_MUNKJ")).setAsInteger(CheckedInt32(amount));
+            members.fieldByName(QStringLiteral("ON_04")).setAsInteger(0);
+            members.fieldByName(QStringLiteral("ON_MUNKRTAM")).setAsInteger(0);
+        }
+        members.post();
+        if (step) step(++n, total);
+    }
+    members.first();
+    return true;
+}
+
+QByteArray OnypLine(DataSet& members) {
+    // Each field as wide as its own text: no padding, no quotes.
+    const QString taxId = TrimBlanks(members.fieldByName(QStringLiteral("ON_ADOAZ")).asString());
+    QByteArray line = taxId.isEmpty() ? QByteArray(" ")
+                                      : FixWidthText852(taxId, static_cast<std::uint16_t>(taxId.size()),
+                                                        QStringLiteral(" "), 0);
+    for (const char* name : {"ON_TAGDIJ", "ON_MUNKJ", "ON_04", "ON_MUNKRTAM"}) {
+        Field& f = members.fieldByName(QString::fromLatin1(name));
+        line += ',';
+        if (!f.isNull()) line += QByteArray::number(static_cast<qlonglong>(f.asInteger()));
+    }
+    return line;
+}
+
+QByteArray OnypFileBytes(DataSet& members) {
+    QByteArray bytes;
+    for (members.first(); !members.eof(); members.next()) bytes += OnypLine(members) + "\r\n";
+    members.first();
+    bytes += '\x1a';
+    return bytes;
+}
+
+}  // namespace dv

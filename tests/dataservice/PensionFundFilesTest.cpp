@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "PensionFundFixture.h"
+#include "dataservice/MnypData.h"
+#include "dataservice/MnypFiles.h"
+#include "dataservice/OnypMembers.h"
+#include "platform/db/MemTable.h"
+
+namespace dv::test {
+namespace {
+
+class MnypFiles : public PensionFundTest {
+protected:
+    MnypRequest request() const {
+        MnypRequest r;
+        r.month = 3;
+        r.fundCode = QStringLiteral("0104");
+        r.itemFileName = QStringLiteral("B00001T6.mar");
+        r.today = QDate(2016, 4, 5);
+        return r;
+    }
+    MnypWriteRequest writeRequest(const QString& folder) const {
+        MnypWriteRequest w;
+        w.names = MakeMnypFileNames(folder, QStringLiteral("001"), QStringLiteral("2016"), 3, QStringLiteral("0104"));
+        w.month = 3;
+        w.fundCode = QStringLiteral("0104");
+        w.today = QDate(2016, 4, 5);
+        return w;
+    }
+    MemTable members, summary;
+    QStringList failures;
+    MnypWriteHooks hooks() {
+        MnypWriteHooks h;
+        h.failed = [this](const QString& file, const QString& reason) { failures << file + ": " + reason; };
+        return h;
+    }
+};
+
+TEST_F(MnypFiles, MonthsFilesMatchTheRecordLayoutsByteForByte) {
+    ASSERT_TRUE(FillMnypTables(*dm, request(), members, summary));
+    // A second company prepared earlier for the same month into the same folder; a third has only its
+    // header file, so it is not listed.
+    const QString folder = exportFolder();
+    QDir().mkpath(folder + "F00002");
+    QDir().mkpath(folder + "F00003");
+    for (const char* f : {"F00002/B00002F6.mar", "F00002/B00002T6.mar", "F00003/B00003F6.mar"}) {
+        QFile file(folder + f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    InsertRow(this->folder, "Cegek",
+              {{"CG_KOD", "002"}, {"CG_NEV", "Második Kft."}, {"CG_RNEV", "M"}, {"CG_ADOSZAM", "11111111111"}});
+    InsertRow(this->folder, "Cegek",
+              {{"CG_KOD", "003"}, {"CG_NEV", "Harmadik Kft."}, {"CG_RNEV", "H"}, {"CG_ADOSZAM", "22222222222"}});
+
+    EXPECT_TRUE(WriteMnypFiles(*dm, writeRequest(folder), members, summary, hooks()));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(folder + "F00001/B00001T6.mar"), ExpectedItems());
+    EXPECT_EQ(ReadAll(folder + "F00001/B00001F6.mar"), ExpectedHeader());
+    EXPECT_EQ(ReadAll(folder + "BEVA1603.104"), ExpectedControl({"B00001F6.mar", "B00002F6.mar"}));
+    EXPECT_EQ(ExpectedItems().size(), 2 * (163 + 2));
+    EXPECT_EQ(ExpectedHeader().size(), 778 + 2);
+}
+
+TEST_F(MnypFiles, NoMemberGivesEmptyItemFileZeroHeaderAndStillListsTheCompany) {
+    MnypRequest r = request();
+    r.month = 5;
+    ASSERT_TRUE(FillMnypTables(*dm, r, members, summary));
+    EXPECT_EQ(members.recordCount(), 0);
+    MnypWriteRequest w = writeRequest(exportFolder());
+    w.names = MakeMnypFileNames(exportFolder(), "001", "2016", 5, "0104");
+    w.month = 5;
+    EXPECT_TRUE(WriteMnypFiles(*dm, w, members, summary, hooks()));
+    EXPECT_EQ(ReadAll(exportFolder() + "F00001/B00001T6.maj"), QByteArray());
+    const QByteArray header = ReadAll(exportFolder() + "F00001/B00001F6.maj");
+    EXPECT_EQ(header.mid(407, 5), R("0", 5));    // 408-412 members
+    EXPECT_EQ(header.mid(442, 12), R("0", 12));  // 443-454 fee
+    EXPECT_EQ(header.mid(474, 6), "00.000");     // 475-480 no employer percentage
+    EXPECT_EQ(ReadAll(exportFolder() + "BEVA1605.104").mid(269, 16), R("1", 4) + L("B00001F6.maj", 12));
+}
+
+TEST_F(MnypFiles, FailedFileKeepsThePreviousOneAndNoSuccessIsReported) {
+    ASSERT_TRUE(FillMnypTables(*dm, request(), members, summary));
+    const QString folder = exportFolder();
+    ASSERT_TRUE(WriteMnypFiles(*dm, writeRequest(folder), members, summary, hooks()));
+    const QByteArray before = ReadAll(folder + "F00001/B00001F6.mar");
+    // A name the file's code page cannot hold: the header is refused whole, the old one stays.
+    summary.edit();
+    summary.fieldByName("FO_FOGLMEGN").setAsString(QString::fromUtf8("Minta 漢 Kft."));
+    summary.post();
+    EXPECT_FALSE(WriteMnypFiles(*dm, writeRequest(folder), members, summary, hooks()));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(folder + "F00001/B00001F6.mar: ")) << failures[0].toStdString();
+    EXPECT_EQ(ReadAll(folder + "F00001/B00001F6.mar"), before);
+    // The item and control files are still written; no temporary file is left behind.
+    EXPECT_EQ(ReadAll(folder + "F00001/B00001T6.mar"), ExpectedItems());
+    EXPECT_EQ(ReadAll(folder + "BEVA1603.104"), ExpectedControl({"B00001F6.mar"}));
+    EXPECT_EQ(QDir(folder + "F00001").entryList(QDir::Files), QStringList({"B00001F6.mar", "B00001T6.mar"}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"BEVA1603.104"}));
+}
+
+TEST(MnypRules, ControlRecordRefusesMoreFilesThanItsCountHolds) {
+    MnypControlData d;
+    d.headerFiles = QStringList(10000, "x");
+    EXPECT_THROW(MnypControlRecord(d), NumberTooWideError);
+    d.headerFiles = QStringList();
+    d.today = QDate(2016, 4, 5);
+    EXPECT_EQ(MnypControlRecord(d).mid(269, 4), "   0");
+}
+
+TEST_F(MnypFiles, AmountTooWideForItsFieldRefusesTheCompilation) {
+    storeRow(kEmp1, 3, D(2016, 4, 5), "301", 9999999.0, {{"SF_DGMNYP", "0104"}, {"SF_SORSZAM", 9}});
+    try {
+        FillMnypTables(*dm, request(), members, summary);
+        FAIL() << "a fee of 8 digits in a 7-character field was accepted";
+    } catch (const NumberTooWideError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("A(z) „Tagdíj” értéke (10012345) nem fér el a 7 karakteres mezőben, "
+                                           "ezért nem adható át."));
+    }
+}
+
+TEST(MnypRules, PercentageText) {
+    struct Case {
+        std::optional<double> in;
+        const char* out;
+    };
+    const Case cases[] = {{1.5, "01.500"}, {12.25, "12.250"}, {0.0, "00.000"}, {std::nullopt, "00.000"},
+                          {100.0, "100.00"}, {2.5, "02.500"}, {1.0005, "01.001"}, {7.9999, "08.000"}};
+    for (const Case& c : cases) EXPECT_EQ(MnypPercentText(c.in), QString::fromLatin1(c.out)) << c.out;
+}
+
+TEST(MnypRules, StartAndEndDaysWithinTheMonth) {
+    struct Case {
+        const char* name;
+        DateTime a, b;
+        bool start;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"joins fund and work on the same day", EncodeDate(2016, 3, 7), EncodeDate(2016, 3, 7), true, ""},
+        {"joins on the 10th, employed earlier", EncodeDate(2016, 3, 10), EncodeDate(2010, 1, 1), true, "20160310"},
+        {"later of the two days", EncodeDate(2016, 3, 4), EncodeDate(2016, 3, 9), true, "20160309"},
+        {"both outside the month", EncodeDate(2016, 2, 10), EncodeDate(2015, 3, 10), true, ""},
+        {"empty dates", 0, 0, true, ""},
+        {"leaves on the 15th, previous fund ended the 20th", EncodeDate(2016, 3, 20), EncodeDate(2016, 3, 15), false,
+         "20160315"},
+        {"only previous fund ended", EncodeDate(2016, 3, 31), 0, false, "20160331"},
+        {"same year other month", EncodeDate(2016, 4, 1), 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        const QString got = c.start ? MnypMembershipStart(c.a, c.b, 2016, 3) : MnypMembershipEnd(c.a, c.b, 2016, 3);
+        EXPECT_EQ(got, QString::fromLatin1(c.out)) << c.name;
+    }
+}
+
+TEST(MnypRules, FileNames) {
+    const MnypFileNames n = MakeMnypFileNames("/x/", "001", "2016", 3, "0104");
+    EXPECT_EQ(n.subfolder, "/x/F00001/");
+    EXPECT_EQ(n.header, "/x/F00001/B00001F6.mar");
+    EXPECT_EQ(n.item, "/x/F00001/B00001T6.mar");
+    EXPECT_EQ(n.control, "/x/BEVA1603.104");
+    EXPECT_EQ(MakeMnypFileNames("/x/", "001", "2016", 11, "0104").item, "/x/F00001/B00001T6.nov");
+    EXPECT_TRUE(MakeMnypFileNames("/x/", "", "2016", 3, "0104").header.isEmpty());
+    EXPECT_TRUE(MakeMnypFileNames("/x/", "001", "2016", 3, "    ").control.isEmpty());
+    EXPECT_EQ(MnypMonthExtension(13), "");
+    EXPECT_EQ(MnypMonthExtension(9), "sze");
+}
+
+class OnypFile : public PensionFundTest {};
+
+TEST_F(OnypFile, LinesPerEmployeeInNameOrderEndedByOneCtrlZ) {
+    // Pay element 340 as the employer's contribution: two rows of one employee, a negative correction
+    // of another, and an employee without tax number.
+    const DateTime paid = D(2016, 4, 5);
+    storeRow(kEmp1, 3, paid, "340", 1000.4, {{"SF_SORSZAM", 11}});
+    storeRow(kEmp1, 3, D(2016, 4, 10), "340", 250.5, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp2, 3, paid, "340", 500, {{"SF_SORSZAM", 11}});
+    storeRow(kEmp2, 3, paid, "340", -700, {{"SF_SORSZAM", 12}});
+    storeRow(kEmp3, 3, paid, "340", 300, {{"SF_SORSZAM", 11}});
+    storeRow(kEmp3, 2, paid, "340", 999, {{"SF_SORSZAM", 11}});
+    MemTable members;
+    ASSERT_TRUE(CollectOnypMembers(*dm, 3, "340", members));
+    // The clerk clears a tax number in the grid.
+    ASSERT_TRUE(members.locate("ON_DGTORZSSZAM", kEmp3));
+    members.edit();
+    members.fieldByName("ON_ADOAZ").clear();
+    members.post();
+    // Árvai, Kiss, Nagy: "Á" sorts with "A" in Hungarian order.
+    QByteArray expected;
+    expected += "8123456789,0,-200,0,0\r\n";   // Árvai: 500 - 700
+    expected += "8123456789,0,1251,0,0\r\n";   // Kiss: 1000 + 251
+    expected += " ,0,300,0,0\r\n";             // Nagy: tax number cleared, one blank
+    expected += "\x1a";
+    EXPECT_EQ(OnypFileBytes(members), expected);
+    const QString path = home.file("ADATSZLG/2016/ONYP/001.603");
+    QDir().mkpath(home.file("ADATSZLG/2016/ONYP"));
+    WriteFileWhole(path, OnypFileBytes(members));
+    EXPECT_EQ(ReadAll(path), expected);
+}
+
+TEST(OnypRules, FileName) {
+    EXPECT_EQ(BuildOnypFileName("/a/", "001", "2016", "3", "340"), "/a/001.603");
+    EXPECT_EQ(BuildOnypFileName("/a/", "001", "2016", "11", "340"), "/a/001.611");
+    EXPECT_EQ(BuildOnypFileName("/a/", "001", "2016", "11", "   "), "");
+}
+
+}  // namespace
+}  // namespace dv::test
