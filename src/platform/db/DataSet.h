@@ -72,6 +72,9 @@ public:
 
     // ---- life
     void open();
+    // Makes every check open() makes (the table is there, the declared fields match it) and leaves
+    // the dataset closed, without reading a row or opening lookup sources. Only while closed.
+    void checkOpen();
     void close();
     bool active() const { return state_ != DataSetState::Inactive; }
     void setActive(bool on) { on ? open() : close(); }

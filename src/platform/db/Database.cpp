@@ -171,6 +171,20 @@ qint64 Statement::int64(int i) const {
 // ---- names ------------------------------------------------------------------------------------------
 
 bool IsValidIdentifier(const QString& name) {
+    // Names of the program are plain ASCII: those need no regular expression (a table is opened with
+    // every one of its column names checked).
+    if (name.isEmpty() || name.size() > 128) return false;
+    bool ascii = true;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'))
+            return false;
+    }
+    if (ascii) return true;
     static const QRegularExpression re(QStringLiteral(R"(^\w+$)"),
                                        QRegularExpression::UseUnicodePropertiesOption);
     return !name.isEmpty() && name.size() <= 128 && re.match(name).hasMatch();
@@ -401,11 +415,26 @@ void Database::createTable(const TableDef& def, const QString& name, bool replac
     noteChange();
 }
 
+qint64 Database::schemaVersion(const QString& quotedSchema) {
+    Statement s = prepare(QStringLiteral("PRAGMA %1.schema_version").arg(quotedSchema));
+    return s.step() ? s.int64(0) : -1;
+}
+
 TableDef Database::describeTable(const QString& name, const QString& schema) {
     QString folder, base;
     SplitTableText(name, &folder, &base);
-    TableDef def;
     const QString qs = QuoteIdentifier(schema);
+    const QString key = schema.toLower() + QLatin1Char('.') + base.toLower();
+    const qint64 version = schemaVersion(qs);
+    if (const auto it = described_.find(key); it != described_.end() && it->second.schemaVersion == version)
+        return it->second.def;
+    TableDef def = readTableDef(base, qs);
+    described_[key] = {version, def};
+    return def;
+}
+
+TableDef Database::readTableDef(const QString& base, const QString& qs) {
+    TableDef def;
     {
         Statement s =
             prepare(QStringLiteral(
@@ -527,6 +556,9 @@ void Database::commitLevel() {
 }
 
 void Database::rollbackLevel() {
+    // A rolled-back change of structure gives the schema its old version number back, which a later
+    // change would reach again with another structure: the kept descriptions cannot be trusted.
+    described_.clear();
     --txDepth_;
     if (txDepth_ == 0) {
         if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
