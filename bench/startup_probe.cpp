@@ -1,11 +1,12 @@
 // startup_probe <employees> [--home DIR] [--runs N]: how long the program takes to open a company of that
 // many employees until its event loop first goes idle, beside a minimal Qt main window measured the same
-// way. Each start runs in a child process of its own (from the start of main, the application object
-// included, to the first moment the event loop waits), the two kinds alternating; the medians are
-// printed as `key: value`:
-//   minimal_ms    a QMainWindow shown until idle
-//   program_ms    the program's main window with its start-up sequence until idle
-//   startup_ratio program_ms / minimal_ms
+// way. Each start runs in a child process of its own, the two kinds alternating, timed from the launch
+// of the process to its end (the child ends as soon as its event loop first waits; the libraries'
+// loading is part of a start as the user sees it); the medians are printed as `key: value`:
+//   minimal_ms         a QMainWindow shown until idle
+//   program_ms         the program's main window with its start-up sequence until idle
+//   startup_ratio      program_ms / minimal_ms
+//   minimal_main_ms, program_main_ms  the same from the start of main to idle, inside the child
 // The home is generated once (company "001", employees as payroll_bench makes them) under DIR.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -34,6 +35,7 @@ namespace {
 class ProbePrompter : public dv::Prompter {
 public:
     dv::MsgButton message(const dv::MessageRequest& r) override {
+        std::fprintf(stderr, "[üzenet] %s\n", qPrintable(r.text));
         return r.defaultButton != dv::MbNone ? r.defaultButton : dv::MbYes;
     }
     std::optional<QString> input(const dv::InputRequest&) override { return QStringLiteral("Mérő"); }
@@ -174,29 +176,41 @@ int main(int argc, char** argv) {
         }
         dv::SetPrompter(nullptr);
     }
+    struct Times {
+        double wall, inMain;
+    };
     auto start = [&](const char* mode) {
+        QElapsedTimer wall;
+        wall.start();
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
         p.waitForFinished(120000);
+        const double wallMs = wall.nsecsElapsed() / 1e6;
         bool fine = false;
         const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&fine);
         if (p.exitCode() != 0 || !fine) {
             std::fprintf(stderr, "%s failed\n", mode);
             std::exit(2);
         }
-        return ms;
+        return Times{wallMs, ms};
     };
     start("--child-program");  // the first start warms the file cache for both
-    std::vector<double> minimal, program;
+    std::vector<double> minimal, program, minimalMain, programMain;
     for (int i = 0; i < runs; ++i) {
-        minimal.push_back(start("--child-minimal"));
-        program.push_back(start("--child-program"));
+        const Times m = start("--child-minimal");
+        const Times p = start("--child-program");
+        minimal.push_back(m.wall);
+        minimalMain.push_back(m.inMain);
+        program.push_back(p.wall);
+        programMain.push_back(p.inMain);
     }
     const double m = Median(minimal), p = Median(program);
     std::printf("employees: %d\n", employees);
     std::printf("minimal_ms: %.1f\n", m);
     std::printf("program_ms: %.1f\n", p);
     std::printf("startup_ratio: %.2f\n", p / m);
+    std::printf("minimal_main_ms: %.1f\n", Median(minimalMain));
+    std::printf("program_main_ms: %.1f\n", Median(programMain));
     return 0;
 }

@@ -29,12 +29,16 @@ QByteArray num(qint64 n) {
     return QByteArray::number(n);
 }
 
+// Page images are most of the work of an export: zlib's fastest level makes the export about twice as
+// fast for a file about a fifth larger than its default level would.
+constexpr int kCompressionLevel = Z_BEST_SPEED;
+
 QByteArray deflate(const QByteArray& data) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
     const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
                              reinterpret_cast<const Bytef*>(data.constData()),
-                             static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
+                             static_cast<uLong>(data.size()), kCompressionLevel);
     if (rc != Z_OK) throw PdfError("A PDF tömörítése nem sikerült.");
     out.resize(static_cast<qsizetype>(size));
     return out;
