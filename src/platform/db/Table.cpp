@@ -331,6 +331,9 @@ void Table::rawDelete() {
     const PageRow cur = page_[static_cast<size_t>(pos_)];
     db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(qtable_), {QVariant(cur.id)});
     db_->noteChange(name_);
+    // Deletes come in series (a month's rows, a company's): the row after each one is all that is
+    // needed now, and a walk that goes on fetches larger pages again.
+    pageSize_ = kFirstPage;
     auto rows = fetchBeyond(cur, true);
     if (!rows.empty()) {
         page_ = std::move(rows);
