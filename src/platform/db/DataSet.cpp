@@ -138,17 +138,25 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
     fieldIndex_.clear();
 }
 
-void DataSet::open() {
-    if (active()) return;
+void DataSet::openFields() {
     std::vector<FieldDef> storage = openStorage();
     try {
         buildFields(storage);
     } catch (...) {
-        closeStorage();
-        fields_.clear();
-        fieldIndex_.clear();
+        dropFields();
         throw;
     }
+}
+
+void DataSet::dropFields() {
+    closeStorage();
+    fields_.clear();
+    fieldIndex_.clear();
+}
+
+void DataSet::open() {
+    if (active()) return;
+    openFields();
     state_ = DataSetState::Browse;
     onRow_ = false;
     eof_ = bof_ = true;
@@ -157,9 +165,7 @@ void DataSet::open() {
         first();
     } catch (...) {
         state_ = DataSetState::Inactive;
-        closeStorage();
-        fields_.clear();
-        fieldIndex_.clear();
+        dropFields();
         throw;
     }
     if (afterOpen) afterOpen(*this);
@@ -170,18 +176,8 @@ void DataSet::open() {
 void DataSet::checkOpen() {
     if (active())
         throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott táblán nem végezhető el a művelet."));
-    std::vector<FieldDef> storage = openStorage();
-    try {
-        buildFields(storage);
-    } catch (...) {
-        closeStorage();
-        fields_.clear();
-        fieldIndex_.clear();
-        throw;
-    }
-    closeStorage();
-    fields_.clear();
-    fieldIndex_.clear();
+    openFields();
+    dropFields();
 }
 
 void DataSet::close() {

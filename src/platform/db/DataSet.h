@@ -213,6 +213,9 @@ private:
     bool moveBackward();
     void afterMove();
     void buildFields(const std::vector<FieldDef>& defs);
+    // The storage opened and the fields built from it (closed again on failure); and both let go.
+    void openFields();
+    void dropFields();
     bool canSeek(const std::vector<Field*>& fields, LocateOptions o) const;
     std::vector<int> rowIndexesOf(const std::vector<Field*>& fields) const;
     Row seekRow(const std::vector<Field*>& fields, const std::vector<QVariant>& stored) const;
