@@ -218,9 +218,17 @@ QString TableRef::quoted() const {
 std::shared_ptr<Database> Database::open(const QString& folder) {
     if (folder.trimmed().isEmpty())
         throw EngineError(EngineCode::NoSuchTable, QStringLiteral("Nincs megadva az adatbázis."));
+    auto& reg = Registry();
+    // A folder already open under the same spelling needs no look at the file system (the payroll asks
+    // for its database at every look-up).
+    static std::map<QString, QString> spellings;  // folder as given -> canonical folder
+    if (const auto known = spellings.find(folder); known != spellings.end())
+        if (const auto it = reg.find(known->second); it != reg.end())
+            if (auto db = it->second.lock()) return db;
     QDir().mkpath(folder);
     const QString key = CanonicalFolder(folder);
-    auto& reg = Registry();
+    if (spellings.size() >= 256) spellings.clear();
+    spellings[folder] = key;
     if (auto it = reg.find(key); it != reg.end())
         if (auto db = it->second.lock()) return db;
     std::shared_ptr<Database> db(new Database(key));

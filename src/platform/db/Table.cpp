@@ -329,11 +329,15 @@ void Table::rawPost(Row& buffer, bool inserting, bool) {
 
 void Table::rawDelete() {
     const PageRow cur = page_[static_cast<size_t>(pos_)];
-    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(qtable_), {QVariant(cur.id)});
+    {
+        Statement s = db_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(qtable_));
+        s.bind(1, QVariant(cur.id));
+        s.run();
+    }
     db_->noteChange(name_);
     // Deletes come in series (a month's rows, a company's): the row after each one is all that is
     // needed now, and a walk that goes on fetches larger pages again.
-    pageSize_ = kFirstPage;
+    pageSize_ = 1;
     auto rows = fetchBeyond(cur, true);
     if (!rows.empty()) {
         page_ = std::move(rows);
