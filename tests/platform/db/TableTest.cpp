@@ -257,6 +257,37 @@ TEST_F(TableTest, DeleteMovesToTheNextRowAndIsOnDisk) {
     sqlite3_close(other);
 }
 
+// A series of deletes reads only the row after each; the walks that follow still see every row left,
+// in order, both ways, as the pages grow again.
+TEST_F(TableTest, WalksAfterASeriesOfDeletesSeeEveryRowLeft) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    QStringList kept;
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 300; ++i) addRow(t, QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')));
+        tx.commit();
+    }
+    // Every third row goes while walking (the last one stays); the cursor lands on the one after each.
+    for (t.first(); !t.eof();) {
+        const QString code = t.fieldByName("JC_KOD").asString();
+        if (code.toInt() % 3 == 0) {
+            t.remove();
+            EXPECT_EQ(t.fieldByName("JC_KOD").asString().toInt(), code.toInt() + 1);
+        } else {
+            kept << code;
+            t.next();
+        }
+    }
+    ASSERT_EQ(kept.size(), 200);
+    QStringList forward, backward;
+    for (t.first(); !t.eof(); t.next()) forward << t.fieldByName("JC_KOD").asString();
+    for (t.last(); !t.bof(); t.prior()) backward.prepend(t.fieldByName("JC_KOD").asString());
+    EXPECT_EQ(forward, kept);
+    EXPECT_EQ(backward, kept);
+}
+
 // Another connection stands in for another process on the same folder.
 TEST_F(TableTest, PostIsVisibleToAnotherConnectionAtOnceAndTheirsAfterRefresh) {
     db->createTable(jogcimDef());
