@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,9 @@ using Values = std::vector<std::pair<QString, QVariant>>;
 
 class ConsolePrompter : public Prompter {
 public:
+    bool quiet = false;
     MsgButton message(const MessageRequest& r) override {
-        std::fprintf(stderr, "[üzenet] %s\n", qPrintable(r.text));
+        if (!quiet) std::fprintf(stderr, "[üzenet] %s\n", qPrintable(r.text));
         return (r.buttons & MbYes) ? MbYes : MbOk;
     }
     std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
@@ -68,7 +70,12 @@ inline void Put(Table& t, const Values& values) {
 
 class BenchCompany {
 public:
-    BenchCompany() {
+    // The home is a fresh folder under `parent` when one is given (a tmpfs keeps disk syncs out of a
+    // measurement), otherwise under the system's temporary folder.
+    explicit BenchCompany(const QString& parent = QString())
+        : dir_(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/dovrima-bench-XXXXXX")
+                                : QDir(parent).filePath(QStringLiteral("dovrima-bench-XXXXXX"))) {
+        if (!dir_.isValid()) throw std::runtime_error("the bench home cannot be created");
         folder_ = dir_.filePath(QStringLiteral("2016"));
         QDir().mkpath(folder_);
         qputenv("DOVRIMA_HOME", dir_.path().toUtf8());
@@ -94,6 +101,9 @@ public:
 
     PayrollStore& store() { return *store_; }
     const QString& folder() const { return folder_; }
+    QString home() const { return dir_.path(); }
+    // Messages and questions are answered without printing them.
+    void setQuiet(bool quiet) { prompter_.quiet = quiet; }
 
     void insert(const QString& table, const Values& values) {
         Table t;

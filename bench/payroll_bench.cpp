@@ -1,27 +1,174 @@
-// payroll_bench <employees>: a company with that many generated employees (wages from 111,000 to about
-// 600,000, every seventh with family allowance for one to three children, every eleventh first
-// married), whose March is computed and saved for all, one after the other, as the group computation
-// does. Prints the employee-months computed and saved per second (one core) and the sum of item 750.
+// payroll_bench <employees> [--home DIR] [--dump FILE]: a company with that many generated employees
+// (wages from 111,000 to about 600,000, every seventh with family allowance for one to three children,
+// every eleventh first married), whose March is computed and saved for all, one after the other, as
+// the group computation does. Then, in the same run:
+//  - the floor: the same reads, the same rows written with the same transactions (one durable
+//    transaction per employee-month), through raw prepared SQLite statements into a twin table;
+//  - the re-save: every stored month loaded and saved again, unchanged, through the session.
+// Prints one figure per line as `key: value`:
+//   rate          employee-months computed and saved per second (one core)
+//   floor_rate    employee-months per second of the raw SQLite loop
+//   floor_ratio   floor_rate / rate
+//   resave_ratio  seconds of the re-save / seconds of the first saves
+//   sum750        the sum of item 750 over the company
+//   rows_digest   SHA-256 of the stored rows in key order (what --dump writes)
+// --home DIR puts the generated home under DIR (a tmpfs measures the CPU path without disk syncs);
+// --dump FILE writes the stored rows, one line each, so two builds can be compared row by row.
+#include <sqlite3.h>
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
+#include <variant>
 
 #include "PayrollBenchCompany.h"
 #include "payroll/PayrollSession.h"
 #include "platform/db/Field.h"
+#include "platform/db/Paths.h"
 
 using namespace dv;
 using namespace dv::bench;
 
+namespace {
+
+// A column value as SQLite hands it over, kept for binding again.
+using Cell = std::variant<std::monostate, qint64, double, QByteArray>;
+using RawRow = std::vector<Cell>;
+
+class RawDb {
+public:
+    explicit RawDb(const QString& file) {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fail("open");
+        exec("PRAGMA journal_mode=DELETE");
+        exec("PRAGMA synchronous=FULL");
+    }
+    ~RawDb() {
+        for (sqlite3_stmt* s : kept_)
+            sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(sql);
+    }
+    sqlite3_stmt* prepare(const QString& sql) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v3(db_, u.constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            fail(u.constData());
+        kept_.push_back(s);
+        return s;
+    }
+    [[noreturn]] void fail(const char* what) {
+        std::fprintf(stderr, "SQLite: %s: %s\n", what, sqlite3_errmsg(db_));
+        std::exit(3);
+    }
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> kept_;
+};
+
+void BindText(sqlite3_stmt* s, int i, const QByteArray& text) {
+    sqlite3_bind_text(s, i, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+RawRow ReadRow(sqlite3_stmt* s, int from = 0) {
+    const int n = sqlite3_column_count(s);
+    RawRow row;
+    row.reserve(static_cast<size_t>(n - from));
+    for (int i = from; i < n; ++i) {
+        switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER: row.emplace_back(static_cast<qint64>(sqlite3_column_int64(s, i))); break;
+            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(s, i)); break;
+            case SQLITE_NULL: row.emplace_back(std::monostate{}); break;
+            default:
+                row.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                            sqlite3_column_bytes(s, i)));
+        }
+    }
+    return row;
+}
+
+// Steps a read to its end, taking every column of every row as the engine would.
+int ReadAll(sqlite3_stmt* s, RawDb& db) {
+    int rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const RawRow r = ReadRow(s);
+        rows += r.empty() ? 0 : 1;
+    }
+    if (rc != SQLITE_DONE) db.fail("step");
+    sqlite3_reset(s);
+    return rows;
+}
+
+void Run(sqlite3_stmt* s, RawDb& db) {
+    if (sqlite3_step(s) != SQLITE_DONE) db.fail("step");
+    sqlite3_reset(s);
+}
+
+QString ColumnList(RawDb& db, const QString& table) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db.handle(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8().constData(),
+                       -1, &s, nullptr);
+    QStringList cols;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        cols << QLatin1Char('"') + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) +
+                    QLatin1Char('"');
+    sqlite3_finalize(s);
+    return cols.join(QLatin1Char(','));
+}
+
+QByteArray CellText(const Cell& c) {
+    if (std::holds_alternative<std::monostate>(c)) return "NULL";
+    if (const auto* i = std::get_if<qint64>(&c)) return QByteArray::number(*i);
+    if (const auto* d = std::get_if<double>(&c)) return "f" + QByteArray::number(*d, 'g', 17);
+    return '\'' + std::get<QByteArray>(c) + '\'';
+}
+
+// The stored payroll rows in key order, one line each, every column with its type.
+QByteArray DumpRows(RawDb& db, const QString& table) {
+    sqlite3_stmt* s = db.prepare(
+        QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM")
+            .arg(ColumnList(db, table), table));
+    QByteArray out;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const RawRow r = ReadRow(s);
+        for (size_t i = 0; i < r.size(); ++i) {
+            if (i) out += '\t';
+            out += CellText(r[i]);
+        }
+        out += '\n';
+    }
+    sqlite3_reset(s);
+    return out;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    bool ok = false;
-    const int employees = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt(&ok) : 0;
+    const QStringList args = app.arguments();
+    int employees = 0;
+    QString home, dumpFile;
+    bool ok = args.size() > 1;
+    for (int i = 1; ok && i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--home") && i + 1 < args.size())
+            home = args[++i];
+        else if (args[i] == QLatin1String("--dump") && i + 1 < args.size())
+            dumpFile = args[++i];
+        else
+            employees = args[i].toInt(&ok);
+    }
     if (!ok || employees < 1 || employees > 1000000) {
-        std::fprintf(stderr, "Használat: payroll_bench <dolgozók száma>\n");
+        std::fprintf(stderr, "Használat: payroll_bench <dolgozók száma> [--home MAPPA] [--dump FÁJL]\n");
         return 1;
     }
-    BenchCompany company;
+    BenchCompany company(home);
     std::vector<Values> people, dependants;
     std::vector<QString> numbers;
     for (int i = 0; i < employees; ++i) {
@@ -53,11 +200,14 @@ int main(int argc, char** argv) {
     ConsoleNotifier notifier(5);
     PayrollSession session(company.store(), notifier);
     const DateTime pay = EncodeDate(2016, 3, 31);
+    const int month = 3;
+
+    // ---- our path: compute and save every employee's month
     double sum750 = 0;
     QElapsedTimer timer;
     timer.start();
     for (const QString& emp : numbers) {
-        if (!session.load(emp, 3, pay) || !session.lastRunSucceeded()) {
+        if (!session.load(emp, month, pay) || !session.lastRunSucceeded()) {
             std::fprintf(stderr, "A számítás nem sikerült: %s\n", qPrintable(emp));
             return 2;
         }
@@ -66,8 +216,120 @@ int main(int argc, char** argv) {
             sum750 += wc.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
         if (!session.save()) return 2;
     }
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("employees %d\nseconds %.3f\nemployee-months/s %.1f\nsum 750 %.0f\n", employees, seconds,
-                employees / seconds, sum750);
+    const double firstSeconds = timer.nsecsElapsed() / 1e9;
+
+    // ---- the floor: the same reads and the same rows, one transaction per employee-month, raw SQLite
+    RawDb raw(company.folder() + QStringLiteral("/") + QLatin1String(kDatabaseFileName));
+    const QString cols = ColumnList(raw, QStringLiteral("Szamfejt_001"));
+    raw.exec("DROP TABLE IF EXISTS Szamfejt_floor");
+    raw.exec("CREATE TABLE Szamfejt_floor AS SELECT * FROM Szamfejt_001 WHERE 0");
+    raw.exec("CREATE INDEX Szamfejt_floor_key ON Szamfejt_floor (SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, "
+             "SF_SORSZAM)");
+    std::vector<std::vector<RawRow>> stored(numbers.size());
+    {
+        sqlite3_stmt* s = raw.prepare(
+            QStringLiteral("SELECT %1 FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = ?1 ORDER BY SF_SORSZAM").arg(cols));
+        for (size_t e = 0; e < numbers.size(); ++e) {
+            BindText(s, 1, numbers[e].toUtf8());
+            while (sqlite3_step(s) == SQLITE_ROW)
+                stored[e].push_back(ReadRow(s));
+            sqlite3_reset(s);
+        }
+    }
+    const int columns = static_cast<int>(cols.count(QLatin1Char(',')) + 1);
+    QStringList marks;
+    for (int i = 1; i <= columns; ++i)
+        marks << QStringLiteral("?%1").arg(i);
+    sqlite3_stmt* readEmployee = raw.prepare(QStringLiteral("SELECT * FROM Dolgozo_001 WHERE DG_TORZSSZAM = ?1"));
+    sqlite3_stmt* readRecurring = raw.prepare(
+        QStringLiteral("SELECT * FROM RJogcim_001 WHERE RJ_DGTORZSSZAM = ?1 ORDER BY RJ_JCKOD, RJ_SORSZAM"));
+    sqlite3_stmt* readDependants =
+        raw.prepare(QStringLiteral("SELECT * FROM Hozzatartozo_001 WHERE HT_DGTORZSSZAM = ?1 ORDER BY rowid"));
+    sqlite3_stmt* readCompany = raw.prepare(QStringLiteral("SELECT * FROM Cegek WHERE CG_KOD = '001'"));
+    sqlite3_stmt* readYear = raw.prepare(QStringLiteral(
+        "SELECT * FROM Szamfejt_floor WHERE SF_DGTORZSSZAM = ?1 ORDER BY SF_HONAP, SF_KIFIZDAT, SF_SORSZAM"));
+    sqlite3_stmt* readMonth = raw.prepare(QStringLiteral(
+        "SELECT rowid, * FROM Szamfejt_floor WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3 "
+        "ORDER BY SF_SORSZAM"));
+    sqlite3_stmt* remove = raw.prepare(QStringLiteral(
+        "DELETE FROM Szamfejt_floor WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3"));
+    sqlite3_stmt* insert = raw.prepare(
+        QStringLiteral("INSERT INTO Szamfejt_floor (%1) VALUES (%2)").arg(cols, marks.join(QLatin1Char(','))));
+    sqlite3_stmt* begin = raw.prepare(QStringLiteral("BEGIN IMMEDIATE"));
+    sqlite3_stmt* commit = raw.prepare(QStringLiteral("COMMIT"));
+    const QByteArray payText = IsoDateText(pay).toUtf8();
+    timer.restart();
+    for (size_t e = 0; e < numbers.size(); ++e) {
+        const QByteArray emp = numbers[e].toUtf8();
+        for (sqlite3_stmt* s : {readEmployee, readRecurring, readDependants, readYear}) {
+            BindText(s, 1, emp);
+            ReadAll(s, raw);
+        }
+        ReadAll(readCompany, raw);
+        BindText(readMonth, 1, emp);
+        sqlite3_bind_int(readMonth, 2, month);
+        BindText(readMonth, 3, payText);
+        ReadAll(readMonth, raw);
+        Run(begin, raw);
+        ReadAll(readMonth, raw);  // the stored rows, checked under the write lock
+        BindText(remove, 1, emp);
+        sqlite3_bind_int(remove, 2, month);
+        BindText(remove, 3, payText);
+        Run(remove, raw);
+        for (const RawRow& row : stored[e]) {
+            for (int i = 0; i < columns; ++i) {
+                const Cell& c = row[static_cast<size_t>(i)];
+                if (const auto* n = std::get_if<qint64>(&c))
+                    sqlite3_bind_int64(insert, i + 1, *n);
+                else if (const auto* d = std::get_if<double>(&c))
+                    sqlite3_bind_double(insert, i + 1, *d);
+                else if (const auto* t = std::get_if<QByteArray>(&c))
+                    BindText(insert, i + 1, *t);
+                else
+                    sqlite3_bind_null(insert, i + 1);
+            }
+            Run(insert, raw);
+        }
+        Run(commit, raw);
+    }
+    const double floorSeconds = timer.nsecsElapsed() / 1e9;
+    raw.exec("DROP TABLE Szamfejt_floor");
+
+    const QByteArray rows = DumpRows(raw, QStringLiteral("Szamfejt_001"));
+
+    // ---- every stored month loaded and saved again, unchanged, through the session
+    company.setQuiet(true);  // each load tells that the month is computed already
+    timer.restart();
+    for (const QString& emp : numbers) {
+        if (!session.load(emp, month, pay) || !session.lastRunSucceeded() || !session.save()) {
+            std::fprintf(stderr, "Az újramentés nem sikerült: %s\n", qPrintable(emp));
+            return 2;
+        }
+    }
+    const double resaveSeconds = timer.nsecsElapsed() / 1e9;
+    if (DumpRows(raw, QStringLiteral("Szamfejt_001")) != rows) {
+        std::fprintf(stderr, "Az újramentés megváltoztatta a tárolt sorokat!\n");
+        return 2;
+    }
+
+    if (!dumpFile.isEmpty()) {
+        QFile f(dumpFile);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(rows) != rows.size()) {
+            std::fprintf(stderr, "A fájl nem írható: %s\n", qPrintable(dumpFile));
+            return 2;
+        }
+    }
+    const double rate = employees / firstSeconds;
+    const double floorRate = employees / floorSeconds;
+    std::printf("employees: %d\n", employees);
+    std::printf("seconds: %.3f\n", firstSeconds);
+    std::printf("rate: %.1f\n", rate);
+    std::printf("floor_rate: %.1f\n", floorRate);
+    std::printf("floor_ratio: %.2f\n", floorRate / rate);
+    std::printf("resave_seconds: %.3f\n", resaveSeconds);
+    std::printf("resave_ratio: %.2f\n", resaveSeconds / firstSeconds);
+    std::printf("sum750: %.0f\n", sum750);
+    std::printf("rows_digest: %s\n",
+                QCryptographicHash::hash(rows, QCryptographicHash::Sha256).toHex().constData());
     return 0;
 }

@@ -752,12 +752,22 @@ void sheetFields(TableDef& t, const QString& layout, TypeOf typeOf) {
     }
 }
 
-bool inRowRange(const QString& field, int from, int to, const QString& columns) {
+// A sheet field's name "S<row><column>" taken apart once (row 0 for any other name), since the
+// catalogue tries every field against every range.
+struct SheetCell {
+    int row = 0;
+    QChar column;
+};
+
+SheetCell sheetCell(const QString& field) {
     static const QRegularExpression re("^S(\\d+)([A-Z])$");
     const auto m = re.match(field);
-    if (!m.hasMatch()) return false;
-    const int row = m.captured(1).toInt();
-    return row >= from && row <= to && columns.contains(m.captured(2));
+    if (!m.hasMatch()) return {};
+    return {m.captured(1).toInt(), m.captured(2).at(0)};
+}
+
+bool inRowRange(const SheetCell& c, int from, int to, const QString& columns) {
+    return c.row != 0 && c.row >= from && c.row <= to && columns.contains(c.column);
 }
 
 // Per-person sheets: amounts and day counts are integers; flags, codes, names and identifiers are
@@ -778,13 +788,14 @@ F personSheetField(const QString& n) {
         {355, 357, "Q", 1},  {355, 357, "R", 1},  {400, 400, "A", 1},  {520, 520, "A", 4},
         {526, 538, "A", 2},  {700, 715, "A", 2},  {700, 715, "G", 1},
     };
+    const SheetCell cell = sheetCell(n);
     for (const auto& tf : texts)
-        if (inRowRange(n, tf.from, tf.to, tf.columns)) return Str(n, tf.size);
+        if (inRowRange(cell, tf.from, tf.to, QLatin1String(tf.columns))) return Str(n, tf.size);
     static const QStringList dates = {"S349A", "S395A", "S520B", "S520C", "S523B", "S523C", "S524B",
                                       "S524C", "S543B", "S544B", "S544C", "S545B", "S545C", "S635A",
                                       "S635C", "S650A", "S650C", "S660A", "S660C", "S670A", "S670C"};
-    if (dates.contains(n) || inRowRange(n, 355, 357, "DS") || inRowRange(n, 526, 538, "BC") ||
-        inRowRange(n, 700, 715, "BC"))
+    if (dates.contains(n) || inRowRange(cell, 355, 357, "DS") || inRowRange(cell, 526, 538, "BC") ||
+        inRowRange(cell, 700, 715, "BC"))
         return Dat(n);
     return Int(n);
 }

@@ -26,23 +26,34 @@ private:
     std::vector<Table*> tables_;
 };
 
-// Open and close at once; a read-only handle is made writable for it and read-only again.
+// The open's checks without reading rows, leaving the handle closed; a read-only handle is made
+// writable for it and read-only again.
 void TestOpen(Table& table, bool writable = false) {
     const bool wasReadOnly = table.readOnly();
     if (writable) table.setReadOnly(false);
     try {
-        table.open();
         table.close();
+        table.checkOpen();
     } catch (...) {
-        if (table.active()) table.close();
         if (writable) table.setReadOnly(wasReadOnly);
         throw;
     }
     if (writable) table.setReadOnly(true);
 }
 
+// Whether a statement over the handle's table finds a row; `%1` in the text stands for the table.
+bool AnyRow(Table& table, const char* sqlText, const std::vector<QVariant>& binds = {}) {
+    const auto db = table.database();
+    const TableRef ref = db->resolve(table.tableName());
+    Statement s = db->prepare(QString::fromLatin1(sqlText).arg(ref.quoted()));
+    s.bindAll(binds);
+    return s.step();
+}
+
 void UpgradeEmployeeFlags(TDM1& dm) {
     Table& t = dm.TableDolgozo;
+    // A company upgraded once has every flag: no walk through all its employees at each start.
+    if (!AnyRow(t, "SELECT 1 FROM %1 WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL LIMIT 1")) return;
     Transaction tx(t.database());
     CloseOnExit closing{&t};
     t.open();
@@ -68,8 +79,20 @@ struct AddedElement {
     const char* column;
 };
 
+// Whether some change of UpgradePayElements is still to be made.
+bool PayElementsNeedUpgrade(Table& t) {
+    return AnyRow(t,
+                  "SELECT 1 FROM %1 WHERE (JC_KOD = '099' AND JC_HAVIBEVSOR IS NULL) "
+                  "OR (JC_KOD IN ('155', '155A') AND JC_HAVIBEVSOR = 306) "
+                  "OR (JC_KOD = '137' AND JC_ADOELSOR IS NULL) LIMIT 1") ||
+           !AnyRow(t,
+                   "SELECT 1 WHERE (SELECT COUNT(DISTINCT JC_KOD) FROM %1 "
+                   "WHERE JC_KOD IN ('3273', '3283', '3274', '3284')) = 4");
+}
+
 void UpgradePayElements(TDM1& dm) {
     Table& t = dm.TableJogcim;
+    if (!PayElementsNeedUpgrade(t)) return;
     Transaction tx(t.database());
     CloseOnExit closing{&t};
     t.open();
@@ -146,20 +169,11 @@ void UpgradeCompanyData(TDM1& dm) {
     UpgradeEmployeeFlags(dm);
     UpgradePayElements(dm);
 
-    // The lookup fields of the recurring pay elements, the items to transfer and the dependants open the
-    // pay element and employee handles with them; each is closed again once its readers are done.
-    {
-        CloseOnExit closing{&dm.TableRJogcim,      &dm.TableSzamfejt, &dm.TableUtal,
-                            &dm.TableHozzatartozo, &dm.TableJogcim,   &dm.TableDolgozo};
-        TestOpen(dm.TableRJogcim);
-        dm.TableJogcim.close();
-        dm.TableDolgozo.close();
-        TestOpen(dm.TableSzamfejt);
-        TestOpen(dm.TableUtal);
-        dm.TableJogcim.close();
-        TestOpen(dm.TableHozzatartozo);
-        dm.TableDolgozo.close();
-    }
+    // A test-open reads no row and opens no lookup source, so no other handle is left open by it.
+    TestOpen(dm.TableRJogcim);
+    TestOpen(dm.TableSzamfejt);
+    TestOpen(dm.TableUtal);
+    TestOpen(dm.TableHozzatartozo);
     TestOpen(dm.TableCegek);
     TestOpen(dm.TableNaptar);
     TestOpen(dm.TableFEOR);

@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/YearDatabase.h"
 #include "platform/db/EngineConfig.h"
+#include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
@@ -87,7 +88,9 @@ StartupOutcome RunStartupSequence(StartupServices& services, StartupHost& host) 
 
     // A fresh home gets its year database before anything opens a table of it; a failure counts as a
     // damaged database.
+    std::shared_ptr<void> yearDatabase;
     Guarded(host, QStringLiteral("Hiba az adatállományban!"), [&] {
+        yearDatabase = services.holdYearDatabase();
         services.createYearDatabase();
         services.prepareTables();
     });
@@ -171,6 +174,10 @@ void EngineStartupServices::ensureAlias() {
 
 void EngineStartupServices::createYearDatabase() {
     CreateYearDatabaseIfMissing(AliasPath(CurrentAlias()));
+}
+
+std::shared_ptr<void> EngineStartupServices::holdYearDatabase() {
+    return Database::forName(CurrentAlias());
 }
 
 void EngineStartupServices::prepareTables() {

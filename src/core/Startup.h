@@ -30,6 +30,9 @@ public:
     // Block A: binds the tables to the alias, adds missing columns, test-opens the common tables and
     // templates, upgrades them, clears the per-company names. Throws on failure.
     virtual void prepareTables() = 0;
+    // Keeps the year database open while the sequence runs, so its tables are not opened on a fresh
+    // connection (and their structure read again) one after the other; none by default.
+    virtual std::shared_ptr<void> holdYearDatabase() { return nullptr; }
     // Block B: the common value-set table, open and writable. Throws on failure.
     virtual void openValueSets() = 0;
     // The user name row ("0", "02"): its text, nullopt when the row is missing.
@@ -90,6 +93,7 @@ public:
     void ensureAlias() override;
     void createYearDatabase() override;
     void prepareTables() override;
+    std::shared_ptr<void> holdYearDatabase() override;
     void openValueSets() override;
     std::optional<QString> readUserName() override;
     void storeUserName(const QString& name) override;

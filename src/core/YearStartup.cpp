@@ -49,13 +49,12 @@ void TestOpenStartupTables(TDM1& dm) {
                                   &dm.TableRJogcim,      &dm.TableSzamfejt,    &dm.TableCegek,
                                   &dm.TableNaptar,       &dm.TableFokFel,      &dm.TableFEOR,
                                   &dm.TableUtal,         &dm.TableHozzatartozo};
+        // The open's checks only: reading a first page of rows of every table would cost the start-up
+        // more than everything else together on a large company.
         for (Table* t : handles) {
-            t->open();
             t->close();
+            t->checkOpen();
         }
-        // Opening a handle with lookup fields opened their sources too.
-        dm.TableJogcim.close();
-        dm.TableDolgozo.close();
 
         UpgradeCompanyData(dm);
     } catch (...) {

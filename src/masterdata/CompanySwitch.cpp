@@ -14,13 +14,12 @@ namespace dv {
 
 namespace {
 
-// A handle's test-open: open and close again, so a missing or damaged table shows up now and not in
-// the middle of a function.
+// A handle's test-open, so a missing or damaged table shows up now and not in the middle of a
+// function; it reads no row.
 void Bind(Table& t, const QString& name) {
     if (t.active()) t.close();
     t.setTableName(name);
-    t.open();
-    t.close();
+    t.checkOpen();
 }
 
 // Opening a handle with lookup fields opens their source handles too; the switch leaves every

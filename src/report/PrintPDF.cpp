@@ -29,14 +29,26 @@ QByteArray num(qint64 n) {
     return QByteArray::number(n);
 }
 
+// Page images are most of the work of an export, and they are mostly long runs of one colour: zlib's
+// fastest level with run-length matching only exports them well over half again as fast as its
+// default did, for a file about 6% larger (plain fastest level: over a fifth larger).
+constexpr int kCompressionLevel = Z_BEST_SPEED;
+constexpr int kCompressionStrategy = Z_RLE;
+
 QByteArray deflate(const QByteArray& data) {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
-    const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                             reinterpret_cast<const Bytef*>(data.constData()),
-                             static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
-    if (rc != Z_OK) throw PdfError("A PDF tömörítése nem sikerült.");
-    out.resize(static_cast<qsizetype>(size));
+    z_stream z{};
+    if (deflateInit2(&z, kCompressionLevel, Z_DEFLATED, 15, 8, kCompressionStrategy) != Z_OK)
+        throw PdfError("A PDF tömörítése nem sikerült.");
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))),
+                   Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = ::deflate(&z, Z_FINISH);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) throw PdfError("A PDF tömörítése nem sikerült.");
+    out.resize(static_cast<qsizetype>(z.total_out));
     return out;
 }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include "DataModuleFixture.h"
 #include "core/DataUpgrade.h"
@@ -203,4 +206,41 @@ TEST_F(DataUpgradeTest, ReadOnlyValueSetsStayReadOnlyWhenTheirTestOpenFails) {
     EXPECT_THROW(UpgradeCompanyData(dm), EngineError);
     EXPECT_TRUE(dm.TableErtekkeszlet.readOnly());
     EXPECT_FALSE(dm.TableErtekkeszlet.active());
+}
+
+// A company upgraded once is only read at each later start; each rule's leftover alone is still
+// enough to have the upgrade run and mend it.
+TEST_F(DataUpgradeTest, UpgradedCompanyIsNotWrittenAgainButEachLeftoverIsMended) {
+    db->exec(QStringLiteral("DELETE FROM Dolgozo"));
+    employee("00000000001", "I", "N");
+    UpgradeCompanyData(dm);
+    const int changes = sqlite3_total_changes(db->handle());
+    UpgradeCompanyData(dm);
+    EXPECT_EQ(sqlite3_total_changes(db->handle()), changes);
+    expectHandlesLeftClosed();
+
+    struct Case {
+        const char* name;
+        std::function<void()> leftover;  // makes one rule's work pending again
+        const char* check;               // reads what the rule gives
+        QStringList mended;
+    };
+    const Case cases[] = {
+        {"employee flag", [&] { db->exec(QStringLiteral("UPDATE Dolgozo SET DG_TSTR2 = NULL")); },
+         "SELECT DG_TSTR1, DG_TSTR2 FROM Dolgozo", {"I|N"}},
+        {"099 row", [&] { payElement("099"); },
+         "SELECT JC_HAVIBEVSOR, JC_HAVIBEVOSZL FROM Jogcim WHERE JC_KOD = '099'", {"399|A"}},
+        {"155A row", [&] { payElement("155A", {{"JC_HAVIBEVSOR", 306}}); },
+         "SELECT JC_HAVIBEVSOR FROM Jogcim WHERE JC_KOD = '155A'", {"307"}},
+        {"137 row", [&] { payElement("137"); },
+         "SELECT JC_ADOELSOR, JC_ADOELOSZ, JC_ADOELKTG FROM Jogcim WHERE JC_KOD = '137'", {"7|b|c"}},
+        {"a new element missing", [&] { db->exec(QStringLiteral("DELETE FROM Jogcim WHERE JC_KOD = '3284'")); },
+         "SELECT JC_NEV, JC_HAVIBEVSOR FROM Jogcim WHERE JC_KOD = '3284'", {"Doktorjelölt|675"}},
+    };
+    for (const auto& c : cases) {
+        c.leftover();
+        UpgradeCompanyData(dm);
+        EXPECT_EQ(ReadWithSecondConnection(QString::fromUtf8(c.check)), c.mended) << c.name;
+        expectHandlesLeftClosed();
+    }
 }

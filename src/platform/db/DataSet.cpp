@@ -85,10 +85,16 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
     fields_.clear();
     fieldIndex_.clear();
     columnCount_ = static_cast<int>(storage.size());
-    auto storageIndex = [&](const QString& name) -> int {
-        for (size_t i = 0; i < storage.size(); ++i)
-            if (storage[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-        return -1;
+    // Declared fields nearly always come in the table's own order: try the same place first, and look
+    // the others up in a map made once, so a wide table does not cost a search per field.
+    QHash<QString, int> byName;
+    auto storageIndex = [&](const QString& name, size_t guess) -> int {
+        if (guess < storage.size() && storage[guess].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(guess);
+        if (byName.isEmpty())
+            for (size_t i = storage.size(); i-- > 0;)
+                byName.insert(storage[i].name.toUpper(), static_cast<int>(i));
+        return byName.value(name.toUpper(), -1);
     };
     if (declaredFields_.empty()) {
         for (size_t i = 0; i < storage.size(); ++i)
@@ -96,7 +102,7 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
                 std::make_unique<Field>(this, storage[i], static_cast<int>(i), static_cast<int>(i)));
     } else {
         for (const auto& d : declaredFields_) {
-            const int i = storageIndex(d.name);
+            const int i = storageIndex(d.name, fields_.size());
             if (i < 0)
                 throw EngineError(EngineCode::FieldNotFound,
                                   QStringLiteral("A táblából hiányzik a(z) %1 mező.").arg(d.name));
@@ -132,17 +138,25 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
     fieldIndex_.clear();
 }
 
-void DataSet::open() {
-    if (active()) return;
+void DataSet::openFields() {
     std::vector<FieldDef> storage = openStorage();
     try {
         buildFields(storage);
     } catch (...) {
-        closeStorage();
-        fields_.clear();
-        fieldIndex_.clear();
+        dropFields();
         throw;
     }
+}
+
+void DataSet::dropFields() {
+    closeStorage();
+    fields_.clear();
+    fieldIndex_.clear();
+}
+
+void DataSet::open() {
+    if (active()) return;
+    openFields();
     state_ = DataSetState::Browse;
     onRow_ = false;
     eof_ = bof_ = true;
@@ -151,14 +165,19 @@ void DataSet::open() {
         first();
     } catch (...) {
         state_ = DataSetState::Inactive;
-        closeStorage();
-        fields_.clear();
-        fieldIndex_.clear();
+        dropFields();
         throw;
     }
     if (afterOpen) afterOpen(*this);
     notify(DataEvent::Opened);
     if (onRow_) afterMove();  // standing on the first row counts as a scroll, as after any move
+}
+
+void DataSet::checkOpen() {
+    if (active())
+        throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott táblán nem végezhető el a művelet."));
+    openFields();
+    dropFields();
 }
 
 void DataSet::close() {

@@ -72,6 +72,9 @@ public:
 
     // ---- life
     void open();
+    // Makes every check open() makes (the table is there, the declared fields match it) and leaves
+    // the dataset closed, without reading a row or opening lookup sources. Only while closed.
+    void checkOpen();
     void close();
     bool active() const { return state_ != DataSetState::Inactive; }
     void setActive(bool on) { on ? open() : close(); }
@@ -210,6 +213,9 @@ private:
     bool moveBackward();
     void afterMove();
     void buildFields(const std::vector<FieldDef>& defs);
+    // The storage opened and the fields built from it (closed again on failure); and both let go.
+    void openFields();
+    void dropFields();
     bool canSeek(const std::vector<Field*>& fields, LocateOptions o) const;
     std::vector<int> rowIndexesOf(const std::vector<Field*>& fields) const;
     Row seekRow(const std::vector<Field*>& fields, const std::vector<QVariant>& stored) const;

@@ -171,6 +171,20 @@ qint64 Statement::int64(int i) const {
 // ---- names ------------------------------------------------------------------------------------------
 
 bool IsValidIdentifier(const QString& name) {
+    // Names of the program are plain ASCII: those need no regular expression (a table is opened with
+    // every one of its column names checked).
+    if (name.isEmpty() || name.size() > 128) return false;
+    bool ascii = true;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'))
+            return false;
+    }
+    if (ascii) return true;
     static const QRegularExpression re(QStringLiteral(R"(^\w+$)"),
                                        QRegularExpression::UseUnicodePropertiesOption);
     return !name.isEmpty() && name.size() <= 128 && re.match(name).hasMatch();
@@ -204,9 +218,17 @@ QString TableRef::quoted() const {
 std::shared_ptr<Database> Database::open(const QString& folder) {
     if (folder.trimmed().isEmpty())
         throw EngineError(EngineCode::NoSuchTable, QStringLiteral("Nincs megadva az adatbázis."));
+    auto& reg = Registry();
+    // A folder already open under the same spelling needs no look at the file system (the payroll asks
+    // for its database at every look-up).
+    static std::map<QString, QString> spellings;  // folder as given -> canonical folder
+    if (const auto known = spellings.find(folder); known != spellings.end())
+        if (const auto it = reg.find(known->second); it != reg.end())
+            if (auto db = it->second.lock()) return db;
     QDir().mkpath(folder);
     const QString key = CanonicalFolder(folder);
-    auto& reg = Registry();
+    if (spellings.size() >= 256) spellings.clear();
+    spellings[folder] = key;
     if (auto it = reg.find(key); it != reg.end())
         if (auto db = it->second.lock()) return db;
     std::shared_ptr<Database> db(new Database(key));
@@ -408,11 +430,26 @@ void Database::createTable(const TableDef& def, const QString& name, bool replac
     noteChange();
 }
 
+qint64 Database::schemaVersion(const QString& quotedSchema) {
+    Statement s = prepare(QStringLiteral("PRAGMA %1.schema_version").arg(quotedSchema));
+    return s.step() ? s.int64(0) : -1;
+}
+
 TableDef Database::describeTable(const QString& name, const QString& schema) {
     QString folder, base;
     SplitTableText(name, &folder, &base);
-    TableDef def;
     const QString qs = QuoteIdentifier(schema);
+    const QString key = schema.toLower() + QLatin1Char('.') + base.toLower();
+    const qint64 version = schemaVersion(qs);
+    if (const auto it = described_.find(key); it != described_.end() && it->second.schemaVersion == version)
+        return it->second.def;
+    TableDef def = readTableDef(base, qs);
+    described_[key] = {version, def};
+    return def;
+}
+
+TableDef Database::readTableDef(const QString& base, const QString& qs) {
+    TableDef def;
     {
         Statement s =
             prepare(QStringLiteral(
@@ -534,6 +571,9 @@ void Database::commitLevel() {
 }
 
 void Database::rollbackLevel() {
+    // A rolled-back change of structure gives the schema its old version number back, which a later
+    // change would reach again with another structure: the kept descriptions cannot be trusted.
+    described_.clear();
     --txDepth_;
     if (txDepth_ == 0) {
         if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));

@@ -108,7 +108,9 @@ public:
     void copyTable(const QString& templateName, const QString& newName, bool withRows);
     void dropTable(const QString& name);
     void addColumn(const QString& table, const FieldDef& field);
-    // The stored description: fields (type, size, required), primary key and secondary indexes.
+    // The stored description: fields (type, size, required), primary key and secondary indexes. Read
+    // once and kept while the schema's version stays the same (another connection's change of
+    // structure changes it too), so opening a handle again costs one look at the version.
     TableDef describeTable(const QString& name, const QString& schema = QStringLiteral("main"));
 
     // Resolves a table name as the program writes it: plain ("Szamfejt_001"), with ".DB", quoted, or a
@@ -139,6 +141,13 @@ private:
     };
     std::map<QString, std::unique_ptr<Cached>> cache_;
     std::map<QString, QString> attached_;  // folder -> schema
+    struct Described {
+        qint64 schemaVersion = -1;
+        TableDef def;
+    };
+    std::map<QString, Described> described_;  // by "schema.table", lower case
+    qint64 schemaVersion(const QString& quotedSchema);
+    TableDef readTableDef(const QString& base, const QString& quotedSchema);
     quint64 stamp_ = 0;
     std::map<QString, quint64> tableStamps_;
     int txDepth_ = 0;

@@ -108,9 +108,12 @@ std::vector<FieldDef> Table::openStorage() {
     desc << QStringLiteral("rowid DESC");
     select_ = QStringLiteral("SELECT rowid, %1 FROM %2").arg(quoted.join(QLatin1Char(',')), qtable_);
     QStringList params, sets;
+    params.reserve(quoted.size());
+    sets.reserve(quoted.size());
     for (qsizetype i = 0; i < quoted.size(); ++i) {
-        params << QStringLiteral("?%1").arg(i + 1);
-        sets << QStringLiteral("%1=?%2").arg(quoted[i]).arg(i + 1);
+        const QString mark = QLatin1Char('?') + QString::number(i + 1);
+        params << mark;
+        sets << quoted[i] + QLatin1Char('=') + mark;
     }
     insertSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                      .arg(qtable_, quoted.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
@@ -210,17 +213,21 @@ void Table::syncStamp() {
     }
 }
 
+// A handle opened for one row (a look-up, a test, a window showing its first rows) must not pay for a
+// full page: the first page is small and each further one twice the size, up to kPageSize.
 bool Table::rawFirst() {
-    pageSize_ = kPageSize;
-    auto rows = fetch(select_ + orderAsc_ + QStringLiteral(" LIMIT %1").arg(kPageSize), {});
+    pageSize_ = kFirstPage;
+    auto rows = fetch(select_ + orderAsc_ + QStringLiteral(" LIMIT %1").arg(kFirstPage), {});
+    pageSize_ = std::min(pageSize_ * 2, kPageSize);
     page_ = std::move(rows);
     pos_ = page_.empty() ? -1 : 0;
     return pos_ >= 0;
 }
 
 bool Table::rawLast() {
-    pageSize_ = kPageSize;
-    auto rows = fetch(select_ + orderDesc_ + QStringLiteral(" LIMIT %1").arg(kPageSize), {});
+    pageSize_ = kFirstPage;
+    auto rows = fetch(select_ + orderDesc_ + QStringLiteral(" LIMIT %1").arg(kFirstPage), {});
+    pageSize_ = std::min(pageSize_ * 2, kPageSize);
     std::reverse(rows.begin(), rows.end());
     page_ = std::move(rows);
     pos_ = static_cast<int>(page_.size()) - 1;
@@ -322,8 +329,15 @@ void Table::rawPost(Row& buffer, bool inserting, bool) {
 
 void Table::rawDelete() {
     const PageRow cur = page_[static_cast<size_t>(pos_)];
-    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(qtable_), {QVariant(cur.id)});
+    {
+        Statement s = db_->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?1").arg(qtable_));
+        s.bind(1, QVariant(cur.id));
+        s.run();
+    }
     db_->noteChange(name_);
+    // Deletes come in series (a month's rows, a company's): the row after each one is all that is
+    // needed now, and a walk that goes on fetches larger pages again.
+    pageSize_ = 1;
     auto rows = fetchBeyond(cur, true);
     if (!rows.empty()) {
         page_ = std::move(rows);

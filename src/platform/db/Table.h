@@ -40,6 +40,7 @@ public:
     void flushBuffers() { checkBrowseMode(); }
 
     static constexpr int kPageSize = 512;
+    static constexpr int kFirstPage = 16;
     static constexpr int kFirstPageAfterChange = 16;
 
 protected:

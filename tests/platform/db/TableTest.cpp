@@ -260,6 +260,37 @@ TEST_F(TableTest, DeleteMovesToTheNextRowAndIsOnDisk) {
     sqlite3_close(other);
 }
 
+// A series of deletes reads only the row after each; the walks that follow still see every row left,
+// in order, both ways, as the pages grow again.
+TEST_F(TableTest, WalksAfterASeriesOfDeletesSeeEveryRowLeft) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    QStringList kept;
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 300; ++i) addRow(t, QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')));
+        tx.commit();
+    }
+    // Every third row goes while walking (the last one stays); the cursor lands on the one after each.
+    for (t.first(); !t.eof();) {
+        const QString code = t.fieldByName("JC_KOD").asString();
+        if (code.toInt() % 3 == 0) {
+            t.remove();
+            EXPECT_EQ(t.fieldByName("JC_KOD").asString().toInt(), code.toInt() + 1);
+        } else {
+            kept << code;
+            t.next();
+        }
+    }
+    ASSERT_EQ(kept.size(), 200);
+    QStringList forward, backward;
+    for (t.first(); !t.eof(); t.next()) forward << t.fieldByName("JC_KOD").asString();
+    for (t.last(); !t.bof(); t.prior()) backward.prepend(t.fieldByName("JC_KOD").asString());
+    EXPECT_EQ(forward, kept);
+    EXPECT_EQ(backward, kept);
+}
+
 // Another connection stands in for another process on the same folder.
 TEST_F(TableTest, PostIsVisibleToAnotherConnectionAtOnceAndTheirsAfterRefresh) {
     db->createTable(jogcimDef());
@@ -634,6 +665,86 @@ TEST_F(TableTest, DeclaredFieldsMustExistWithTheirType) {
         }
         EXPECT_FALSE(t.active()) << c.name;
     }
+}
+
+// The start-up's test-open: the same refusals as an open, and no row read, no event, no lookup source
+// opened, the handle closed afterwards.
+TEST_F(TableTest, TestOpenChecksAsOpenDoesWithoutReadingRows) {
+    db->createTable(jogcimDef());
+    Table source;
+    openTable(source, "Jogcim");
+    addRow(source, "100", "Alapbér");
+    source.close();
+    struct Case {
+        const char* name;
+        const char* table;
+        std::vector<FieldDef> fields;
+        int expectedCode;  // 0: passes
+    };
+    const Case cases[] = {
+        {"every field", "Jogcim", {}, 0},
+        {"subset in another order", "Jogcim", {Str("JC_NEV", 10), Str("JC_KOD", 4)}, 0},
+        {"missing field", "Jogcim", {Str("JC_KOD", 4), Str("JC_NINCS", 4)}, EngineCode::FieldNotFound},
+        {"other type", "Jogcim", {Str("JC_KOD", 4), Typed("JC_NEV", FieldType::Integer)},
+         EngineCode::TypeMismatch},
+        {"missing table", "Nincs_001", {}, EngineCode::NoSuchTable},
+    };
+    for (const auto& c : cases) {
+        Table t;
+        t.setDeclaredFields(c.fields);
+        t.setDatabaseName("VX16");
+        t.setTableName(c.table);
+        t.addLookupField(Str("JC_szarmNEV", 10), "JC_KOD", &source, "JC_KOD", "JC_NEV");
+        int rowsSeen = 0, opened = 0;
+        t.setFilterRecord([&](DataSet&) { return ++rowsSeen > 0; });
+        t.setFiltered(true);
+        t.afterOpen = [&](DataSet&) { ++opened; };
+        int code = 0;
+        try {
+            t.checkOpen();
+        } catch (const EngineError& e) {
+            code = e.code();
+        }
+        EXPECT_EQ(code, c.expectedCode) << c.name;
+        EXPECT_FALSE(t.active()) << c.name;
+        EXPECT_EQ(rowsSeen, 0) << c.name;
+        EXPECT_EQ(opened, 0) << c.name;
+        EXPECT_FALSE(source.active()) << c.name;
+        if (c.expectedCode == 0) {
+            t.open();  // the handle is as usable as before
+            EXPECT_EQ(t.fieldByName("JC_KOD").asString(), "100") << c.name;
+        }
+    }
+}
+
+// A table's structure is read once and kept, but a change of it is seen: by another connection, and
+// by ours after a rolled-back change brought the old structure back.
+TEST_F(TableTest, KeptStructureFollowsChangesOfIt) {
+    db->createTable(jogcimDef());
+    EXPECT_FALSE(db->describeTable("Jogcim").field("JC_UJ"));
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(db->filePath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "ALTER TABLE Jogcim ADD COLUMN JC_UJ INTEGER", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    ASSERT_TRUE(db->describeTable("Jogcim").field("JC_UJ"));
+    Table t;
+    openTable(t, "Jogcim");
+    EXPECT_TRUE(t.fieldNames().contains("JC_UJ"));
+    t.close();
+    {
+        Transaction tx(db);
+        db->addColumn("Jogcim", Typed("JC_MASIK", FieldType::Integer));
+        EXPECT_TRUE(db->describeTable("Jogcim").field("JC_MASIK"));
+    }  // rolled back: the schema has its old version number again...
+    // ...which the next change raises once more, to a structure that never had JC_MASIK.
+    db->addColumn("Jogcim", Typed("JC_HARMADIK", FieldType::Integer));
+    const TableDef after = db->describeTable("Jogcim");
+    EXPECT_FALSE(after.field("JC_MASIK"));
+    EXPECT_TRUE(after.field("JC_HARMADIK"));
 }
 
 TEST_F(TableTest, NamesClearedOrUnknownReachNoTable) {

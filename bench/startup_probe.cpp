@@ -1,0 +1,216 @@
+// startup_probe <employees> [--home DIR] [--runs N]: how long the program takes to open a company of that
+// many employees until its event loop first goes idle, beside a minimal Qt main window measured the same
+// way. Each start runs in a child process of its own, the two kinds alternating, timed from the launch
+// of the process to its end (the child ends as soon as its event loop first waits; the libraries'
+// loading is part of a start as the user sees it); the medians are printed as `key: value`:
+//   minimal_ms         a QMainWindow shown until idle
+//   program_ms         the program's main window with its start-up sequence until idle
+//   startup_ratio      program_ms / minimal_ms
+//   minimal_main_ms, program_main_ms  the same from the start of main to idle, inside the child
+// The home is generated once (company "001", employees as payroll_bench makes them) under DIR.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/ProgramWiring.h"
+#include "core/Paths.h"
+#include "core/YearDatabase.h"
+#include "masterdata/CompanyServices.h"
+#include "masterdata/CompanyTables.h"
+#include "platform/base/Dates.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/prompt/Prompt.h"
+
+namespace {
+
+// Answers every box with its default and the user-name question with a name.
+class ProbePrompter : public dv::Prompter {
+public:
+    dv::MsgButton message(const dv::MessageRequest& r) override {
+        std::fprintf(stderr, "[üzenet] %s\n", qPrintable(r.text));
+        return r.defaultButton != dv::MbNone ? r.defaultButton : dv::MbYes;
+    }
+    std::optional<QString> input(const dv::InputRequest&) override { return QStringLiteral("Mérő"); }
+    std::optional<QString> openFile(const dv::FileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> saveFile(const dv::FileDialogRequest&) override { return std::nullopt; }
+    bool printerSetup() override { return false; }
+};
+
+// Runs the event loop until it has nothing left to do.
+void WaitUntilIdle() {
+    QEventLoop loop;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                     &QEventLoop::quit);
+    loop.exec();
+}
+
+bool MakeHome(int employees) {
+    if (!dv::CreateYearDatabaseIfMissing(dv::YearFolder())) return false;
+    {
+        dv::Table t;
+        t.setDatabaseName(dv::YearFolder());
+        t.setTableName(QStringLiteral("Cegek"));
+        t.open();
+        t.append();
+        t.fieldByName(QStringLiteral("CG_KOD")).setAsString(QStringLiteral("001"));
+        t.fieldByName(QStringLiteral("CG_NEV")).setAsString(QStringLiteral("Mérő Kft."));
+        t.fieldByName(QStringLiteral("CG_RNEV")).setAsString(QStringLiteral("Mérő"));
+        t.fieldByName(QStringLiteral("CG_ADOSZAM")).setAsString(QStringLiteral("12345678211"));
+        if (dv::PostCompany(t) != dv::CompanyPostResult::Created) return false;
+    }
+    auto db = dv::Database::open(dv::YearFolder());
+    {
+        dv::Table w;
+        w.setDatabaseName(dv::YearFolder());
+        w.setTableName(QStringLiteral("MHely_001"));
+        w.open();
+        w.append();
+        w.fieldByName(QStringLiteral("MH_KOD")).setAsString(QStringLiteral("000010"));
+        w.fieldByName(QStringLiteral("MH_NEV")).setAsString(QStringLiteral("Központ"));
+        w.fieldByName(QStringLiteral("MH_KHKOD")).setAsString(QStringLiteral("000077"));
+        w.post();
+    }
+    dv::Table t;
+    t.setDatabaseName(dv::YearFolder());
+    t.setTableName(QStringLiteral("Dolgozo_001"));
+    t.open();
+    dv::Transaction tx(*db);
+    for (int i = 0; i < employees; ++i) {
+        const double wage = 111000 + (i * 7919) % 490000;
+        t.append();
+        t.fieldByName(QStringLiteral("DG_TORZSSZAM"))
+            .setAsString(QStringLiteral("%1").arg(10000000000LL + i, 11, 10, QLatin1Char('0')));
+        t.fieldByName(QStringLiteral("DG_NEV")).setAsString(QStringLiteral("Minta Anna %1").arg(i));
+        t.fieldByName(QStringLiteral("DG_BELEPDAT")).setAsDateTime(dv::EncodeDate(2010, 1, 1));
+        t.fieldByName(QStringLiteral("DG_ADOAZ")).setAsString(QStringLiteral("8123456789"));
+        t.fieldByName(QStringLiteral("DG_MHKOD")).setAsString(QStringLiteral("000010"));
+        t.fieldByName(QStringLiteral("DG_BERFORM")).setAsString(QStringLiteral("1"));
+        t.fieldByName(QStringLiteral("DG_ALKMIN")).setAsString(QStringLiteral("1"));
+        t.fieldByName(QStringLiteral("DG_ALAPBER")).setAsFloat(wage);
+        t.fieldByName(QStringLiteral("DG_NAPIKOTORA")).setAsFloat(8);
+        t.fieldByName(QStringLiteral("DG_HETIKOTORA")).setAsFloat(40);
+        t.fieldByName(QStringLiteral("DG_MUNKAREND")).setAsString(QStringLiteral("1"));
+        t.fieldByName(QStringLiteral("DG_NAPIATL")).setAsFloat(wage / 21.75);
+        t.fieldByName(QStringLiteral("DG_TSTR1")).setAsString(QStringLiteral("N"));
+        t.fieldByName(QStringLiteral("DG_TSTR2")).setAsString(QStringLiteral("N"));
+        t.post();
+    }
+    tx.commit();
+    return true;
+}
+
+// One start in this process: prints the milliseconds from the start of main until idle.
+int Child(int argc, char** argv, bool program, QElapsedTimer& clock) {
+    QApplication app(argc, argv);
+    ProbePrompter prompter;
+    dv::SetPrompter(&prompter);
+    if (!program) {
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Dovrima"));
+        window.show();
+        WaitUntilIdle();
+        std::printf("%.3f\n", clock.nsecsElapsed() / 1e6);
+        return 0;
+    }
+    dv::ProgramWiring wiring;
+    dv::TFomenuForm& window = wiring.mainWindow();
+    window.show();  // the start-up sequence runs once the window is up
+    WaitUntilIdle();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (window.companyCode() != QLatin1String("001")) {
+        std::fprintf(stderr, "company 001 was not opened\n");
+        return 1;
+    }
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 2 && (qstrcmp(argv[1], "--child-minimal") == 0 || qstrcmp(argv[1], "--child-program") == 0))
+        return Child(argc, argv, qstrcmp(argv[1], "--child-program") == 0, clock);
+
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int employees = 0, runs = 5;
+    QString parent;
+    bool ok = args.size() > 1;
+    for (int i = 1; ok && i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--home") && i + 1 < args.size())
+            parent = args[++i];
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args[++i].toInt(&ok);
+        else
+            employees = args[i].toInt(&ok);
+    }
+    if (!ok || employees < 0 || runs < 1) {
+        std::fprintf(stderr, "Használat: startup_probe <dolgozók száma> [--home MAPPA] [--runs N]\n");
+        return 1;
+    }
+    QTemporaryDir home(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/dovrima-startup-XXXXXX")
+                                        : QDir(parent).filePath(QStringLiteral("dovrima-startup-XXXXXX")));
+    qputenv("DOVRIMA_HOME", home.path().toUtf8());
+    {
+        ProbePrompter prompter;
+        dv::SetPrompter(&prompter);
+        if (!MakeHome(employees)) {
+            std::fprintf(stderr, "the home could not be made\n");
+            return 1;
+        }
+        dv::SetPrompter(nullptr);
+    }
+    struct Times {
+        double wall, inMain;
+    };
+    auto start = [&](const char* mode) {
+        QElapsedTimer wall;
+        wall.start();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+        p.waitForFinished(120000);
+        const double wallMs = wall.nsecsElapsed() / 1e6;
+        bool fine = false;
+        const double ms = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&fine);
+        if (p.exitCode() != 0 || !fine) {
+            std::fprintf(stderr, "%s failed\n", mode);
+            std::exit(2);
+        }
+        return Times{wallMs, ms};
+    };
+    start("--child-program");  // the first start warms the file cache for both
+    std::vector<double> minimal, program, minimalMain, programMain;
+    for (int i = 0; i < runs; ++i) {
+        const Times m = start("--child-minimal");
+        const Times p = start("--child-program");
+        minimal.push_back(m.wall);
+        minimalMain.push_back(m.inMain);
+        program.push_back(p.wall);
+        programMain.push_back(p.inMain);
+    }
+    const double m = Median(minimal), p = Median(program);
+    std::printf("employees: %d\n", employees);
+    std::printf("minimal_ms: %.1f\n", m);
+    std::printf("program_ms: %.1f\n", p);
+    std::printf("startup_ratio: %.2f\n", p / m);
+    std::printf("minimal_main_ms: %.1f\n", Median(minimalMain));
+    std::printf("program_main_ms: %.1f\n", Median(programMain));
+    return 0;
+}
