@@ -597,8 +597,10 @@ TEST_F(FomenuTest, LayoutFollowsTheWindowSize) {
         auto* panel4 = w.findChild<QWidget*>(QStringLiteral("Panel4"));
         auto* exit = w.findChild<QPushButton*>(QStringLiteral("BitBtn6"));
         auto* logo = w.findChild<QLabel*>(QStringLiteral("Image3"));
-        const int expectedLeft = panel3->width() - 108 > 568 ? panel3->width() - 108 : 568;
-        EXPECT_EQ(exit->x(), expectedLeft) << s.width;
+        // The exit button stays whole at the right edge, the row never overlapping it.
+        EXPECT_EQ(exit->x(), panel3->width() - 108) << s.width;
+        EXPECT_LE(exit->geometry().right(), panel3->width() - 1) << s.width;
+        EXPECT_LT(w.findChild<QPushButton*>(QStringLiteral("BitBtn5"))->geometry().right(), exit->x()) << s.width;
         EXPECT_EQ(exit->y(), 7);
         EXPECT_EQ(panel3->height(), 115);
         EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Panel1"))->height(), DesignHeight(62));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -32,6 +33,7 @@
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
 #include "pickers/VindraSearch.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/HelpWindow.h"
 
 namespace dv::test {
@@ -100,6 +102,23 @@ QStringList ClippedTexts(QWidget* window) {
     return found;
 }
 
+// What a window cuts off: a control reaching past its parent (past the window itself for one placed on
+// it), so part of it is not drawn. A control in a scrolled page is not cut: the page scrolls to it.
+QStringList CutOffControls(QWidget* window) {
+    QStringList found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(window)) continue;
+        QWidget* parent = w->parentWidget();
+        bool scrolled = false;
+        for (QWidget* p = parent; p && p != window && !scrolled; p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget())) scrolled = area->viewport() == p;
+        if (scrolled) continue;
+        if (!parent->rect().contains(w->geometry()))
+            found << NameOf(w) + QStringLiteral(" in ") + NameOf(parent);
+    }
+    return found;
+}
+
 class WindowGeometry : public CompanyTest {
 protected:
     void SetUp() override {
@@ -122,6 +141,10 @@ protected:
         QApplication::processEvents();
         window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
         EXPECT_EQ(ClippedTexts(window), QStringList()) << name.toStdString();
+        const QRect area = ScreenWorkArea(window);
+        EXPECT_LE(window->width(), area.width()) << name.toStdString() << " fits the screen";
+        EXPECT_LE(window->height(), area.height()) << name.toStdString() << " fits the screen";
+        EXPECT_EQ(CutOffControls(window), QStringList()) << name.toStdString();
     }
     template <class F, class... Args>
     void lookAt(const QString& name, Args&&... args) {
@@ -192,6 +215,8 @@ TEST_F(WindowGeometry, ShellBackupAndHelpShowEveryTextWhole) {
     SetBackupWindowServices({});
     lookAt<HelpWindow>("HelpWindow", QStringLiteral(":/nincs-ilyen-sugo.html"));
     TFomenuForm main(dm);
+    main.SetCompanyLabels(QStringLiteral("001"), QStringLiteral("Első Magyar Bérszámfejtő Korlátolt Felelősségű Társaság"),
+                          QStringLiteral("Első Magyar Kft."));
     main.resize(QGuiApplication::primaryScreen()->availableGeometry().size());
     look(&main, "Fomenu");
     main.close();
