@@ -1,6 +1,7 @@
 #include "app/Fomenu.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -214,6 +215,7 @@ void TFomenuForm::buildPanels() {
     setCentralWidget(central);
 
     panel3_->installEventFilter(this);
+    panel1_->installEventFilter(this);
     panel4_->installEventFilter(this);
     // The keys of the whole window pass here first: the menu keys and Enter on a large button.
     qApp->installEventFilter(this);
@@ -549,7 +551,8 @@ bool TFomenuForm::eventFilter(QObject* watched, QEvent* event) {
             return menuKey(receiver, event);
         return false;
     }
-    if ((watched == panel3_ || watched == panel4_) && event->type() == QEvent::Resize) formResize();
+    if ((watched == panel1_ || watched == panel3_ || watched == panel4_) && event->type() == QEvent::Resize)
+        formResize();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -582,10 +585,17 @@ void TFomenuForm::openMenuFromKeyboard() {
 
 void TFomenuForm::formResize() {
     panel4_->update();
-    // The exit button keeps to the right edge of a wide window; a narrow one keeps the design place.
+    // The exit button keeps to the right edge; the others keep their design places while they fit and
+    // close up on a window too narrow for them (640 pixels), so the exit button is never cut off.
     const int w3 = panel3_->width();
-    buttons_[5]->move(w3 - 108 > 568 ? w3 - 108 : 568, 7);
+    const int step = std::clamp((w3 - 108 - 8) / 5, 0, 112);
+    for (int i = 0; i < 5; ++i) buttons_[i]->move(8 + step * i, 7);
+    buttons_[5]->move(std::max(w3 - 108, 8 + step * 5), 7);
     label16_->setGeometry(0, panel3_->height() - 34, w3, 34);
+    // The company's code and names take the panel's width, no more: a narrow window does not cut them off.
+    for (QLabel* value : {label2_, label4_, label6_})
+        value->resize(std::max(std::min(DesignWidth(600), panel1_->width() - value->x() - DesignWidth(8)), 0),
+                      value->height());
     const int side = std::min(panel4_->height(), 600);
     image3_->setGeometry((panel4_->width() - side) / 2, (panel4_->height() - side) / 2, side, side);
 }

@@ -193,11 +193,20 @@ bool GridEditForm::canClose() {
 }
 
 void GridEditForm::FormResize() {
-    // "Kilépés" keeps to the right edge, but never over "Mégsem" on a narrow window.
+    // "Kilépés" keeps to the right edge, but never over "Mégsem". A window too narrow for the design
+    // widths (a 640-pixel screen) narrows all six buttons alike, so none is pushed past the edge.
     QPushButton* exit = buttons_[10];
     if (!exit) return;
-    const int afterCancel = buttons_[9] ? buttons_[9]->geometry().right() + 1 + DesignWidth(6) : 0;
-    exit->move(std::max(buttonPanel_->width() - exit->width(), afterCancel), exit->y());
+    const int left = DesignWidth(8), gap = DesignWidth(6);
+    const int room = (buttonPanel_->width() - left - 5 * gap) / 6;
+    const int width = std::max(std::min(DesignWidth(90), room), 0);
+    const int tags[] = {5, 6, 7, 11, 9};
+    int x = left;
+    for (int tag : tags) {
+        buttons_[tag]->setGeometry(x, buttons_[tag]->y(), width, buttons_[tag]->height());
+        x += width + gap;
+    }
+    exit->setGeometry(std::max(buttonPanel_->width() - width, x), exit->y(), width, exit->height());
 }
 
 void GridEditForm::resizeEvent(QResizeEvent* event) {

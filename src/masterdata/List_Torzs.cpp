@@ -11,6 +11,7 @@
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -84,7 +85,7 @@ CodeRangeSelectionForm::CodeRangeSelectionForm(TDM1& dm, CodeRangeKind kind, QWi
     };
     row(0, 1, QStringLiteral("-tól"), from_, fromName_, fromSuffix_);
     row(1, 2, QStringLiteral("-ig"), to_, toName_, toSuffix_);
-    grid->setColumnMinimumWidth(1, 420);
+    grid->setColumnMinimumWidth(1, DesignWidth(420));
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);

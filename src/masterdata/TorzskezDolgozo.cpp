@@ -24,6 +24,7 @@
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -396,7 +397,7 @@ void TTorzskezDolgozoForm::buildControls() {
 
     for (const PageJump& j : kJumps)
         control(QString::fromLatin1(j.carrier))->setProperty("Tag", j.tag);
-    resize(1160, 620);
+    ResizeToDesign(this, 1160, 620);
 }
 
 QWidget* TTorzskezDolgozoForm::addControl(QWidget* page, const QString& field, const QString& caption, int kind,
@@ -437,7 +438,7 @@ QWidget* TTorzskezDolgozoForm::addControl(QWidget* page, const QString& field, c
     if (kind == Named) {
         auto* name = new QLabel(page);
         name->setObjectName(QStringLiteral("Label_") + field);
-        name->setMinimumWidth(160);
+        name->setMinimumWidth(DesignWidth(160));
         labels_.insert(field, name);
         if (hidden) name->hide();
     }

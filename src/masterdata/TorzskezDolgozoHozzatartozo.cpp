@@ -17,6 +17,7 @@
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -77,7 +78,7 @@ TTorzskezDolgozoHozzatartozoForm::TTorzskezDolgozoHozzatartozoForm(TDM1& dm, QWi
     topGrid->addWidget(new QLabel(QStringLiteral("neve :"), top), 0, 2);
     name_ = new QLabel(top);
     name_->setObjectName(QStringLiteral("LabelNev"));
-    name_->setMinimumWidth(240);
+    name_->setMinimumWidth(DesignWidth(240));
     topGrid->addWidget(name_, 0, 3);
     topGrid->setColumnStretch(4, 1);
 
@@ -112,7 +113,7 @@ TTorzskezDolgozoHozzatartozoForm::TTorzskezDolgozoHozzatartozoForm(TDM1& dm, QWi
             setCodeField(e);
             auto* label = new QLabel(page);
             label->setObjectName(QStringLiteral("Label_") + field);
-            label->setMinimumWidth(200);
+            label->setMinimumWidth(DesignWidth(200));
             grid->addWidget(label, row, 2);
             labels_.insert(field, label);
         }
@@ -146,7 +147,7 @@ TTorzskezDolgozoHozzatartozoForm::TTorzskezDolgozoHozzatartozoForm(TDM1& dm, QWi
 
     setAddFocus(control(QStringLiteral("HT_KAPCSOLAT")));
     setModifyFocus(control(QStringLiteral("HT_KAPCSOLAT")));
-    resize(760, 460);
+    ResizeToDesign(this, 760, 460);
     startBrowsing();
 }
 

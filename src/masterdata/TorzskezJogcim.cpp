@@ -17,6 +17,7 @@
 #include "core/ValueSets.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -114,7 +115,7 @@ TTorzskezJogcimForm::TTorzskezJogcimForm(TDM1& dm, QWidget* owner) : MasterDataF
     code_ = edit(top, "JC_KOD");
     head->addRow(QStringLiteral("Jogcím :"), code_);
     ValueLineEdit* name = edit(top, "JC_NEV", 1);
-    name->setMinimumWidth(300);
+    name->setMinimumWidth(DesignWidth(300));
     head->addRow(QStringLiteral("Jogcím neve :"), name);
 
     pages_ = new QTabWidget(this);
@@ -131,7 +132,7 @@ TTorzskezJogcimForm::TTorzskezJogcimForm(TDM1& dm, QWidget* owner) : MasterDataF
         ValueLineEdit* e = edit(parent, field, tag);
         auto* nameLabel = new QLabel(parent);
         nameLabel->setObjectName(QString::fromLatin1(field) + QStringLiteral("_NEV"));
-        nameLabel->setMinimumWidth(260);
+        nameLabel->setMinimumWidth(DesignWidth(260));
         auto* line = new QHBoxLayout;
         line->addWidget(e);
         line->addWidget(nameLabel, 1);

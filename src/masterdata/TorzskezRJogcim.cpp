@@ -12,6 +12,7 @@
 #include "masterdata/MasterDataHelpers.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -37,7 +38,7 @@ TTorzskezRJogcimForm::TTorzskezRJogcimForm(TDM1& dm, QWidget* owner) : MasterDat
     auto withName = [&](ValueLineEdit* e, QLabel*& name, const char* labelName, QWidget* parent) {
         name = new QLabel(parent);
         name->setObjectName(QString::fromLatin1(labelName));
-        name->setMinimumWidth(260);
+        name->setMinimumWidth(DesignWidth(260));
         auto* line = new QHBoxLayout;
         line->addWidget(e);
         line->addWidget(name, 1);
@@ -82,7 +83,7 @@ TTorzskezRJogcimForm::TTorzskezRJogcimForm(TDM1& dm, QWidget* owner) : MasterDat
     QFormLayout* beneficiary = page("TabSheet2", "Kedvezményezett");
     QWidget* beneficiaryPage = beneficiary->parentWidget();
     ValueLineEdit* beneficiaryName = edit(beneficiaryPage, "RJ_KEDVNEV");
-    beneficiaryName->setMinimumWidth(260);
+    beneficiaryName->setMinimumWidth(DesignWidth(260));
     beneficiary->addRow(QStringLiteral("Kedvezményezett neve :"), beneficiaryName);
     beneficiary->addRow(QStringLiteral("Irányítószám :"), edit(beneficiaryPage, "RJ_KEDVIRSZ"));
     beneficiary->addRow(QStringLiteral("Város : "), edit(beneficiaryPage, "RJ_KEDVVAROS"));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/List_TorzslapQR.h"
 
@@ -57,7 +58,7 @@ TList_TorzslapForm::TList_TorzslapForm(TDM1& dm, QWidget* owner)
         grid->addLayout(line, r, 2);
         ++r;
     }
-    grid->setColumnMinimumWidth(2, 300);
+    grid->setColumnMinimumWidth(2, DesignWidth(300));
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));

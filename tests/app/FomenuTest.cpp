@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryFile>
@@ -511,6 +514,79 @@ TEST_F(FomenuTest, EntriesAndButtonsOpenTheirWindows) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(FomenuTest, F10AndALoneAltOpenTheMainMenu) {
+    using Keys = std::vector<std::pair<QEvent::Type, std::pair<int, Qt::KeyboardModifiers>>>;
+    const QEvent::Type press = QEvent::KeyPress, release = QEvent::KeyRelease;
+    const struct {
+        const char* name;
+        Keys keys;
+        bool opens;
+    } cases[] = {
+        {"F10", {{press, {Qt::Key_F10, Qt::NoModifier}}, {release, {Qt::Key_F10, Qt::NoModifier}}}, true},
+        {"Alt", {{press, {Qt::Key_Alt, Qt::AltModifier}}, {release, {Qt::Key_Alt, Qt::NoModifier}}}, true},
+        {"Alt+F4",
+         {{press, {Qt::Key_Alt, Qt::AltModifier}},
+          {press, {Qt::Key_F4, Qt::AltModifier}},
+          {release, {Qt::Key_F4, Qt::AltModifier}},
+          {release, {Qt::Key_Alt, Qt::NoModifier}}},
+         false},
+        {"Shift+F10", {{press, {Qt::Key_F10, Qt::ShiftModifier}}, {release, {Qt::Key_F10, Qt::ShiftModifier}}}, false},
+    };
+    TFomenuForm& w = create();
+    w.SetCompanyMenuEnabled(true);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    for (const auto& c : cases) {
+        auto* button = w.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+        button->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), button) << c.name;
+        for (const auto& [type, key] : c.keys) {
+            QKeyEvent e(type, key.first, key.second);
+            QApplication::sendEvent(QApplication::focusWidget(), &e);
+        }
+        QApplication::processEvents();
+        QMenuBar* bar = w.menuBar();
+        if (c.opens) {
+            ASSERT_NE(bar->activeAction(), nullptr) << c.name;
+            EXPECT_EQ(bar->activeAction()->text(), QStringLiteral("Törzskezelés")) << c.name;
+            EXPECT_TRUE(bar->hasFocus()) << c.name;
+        } else {
+            EXPECT_EQ(bar->activeAction(), nullptr) << c.name;
+            EXPECT_EQ(QApplication::focusWidget(), button) << c.name;
+        }
+        EXPECT_TRUE(opened.isEmpty()) << c.name;
+        // Esc leaves the menu, the keyboard back with the window.
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(FomenuTest, EnterPressesTheFocusedLargeButton) {
+    TFomenuForm& w = create();
+    w.SetCompanyMenuEnabled(true);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    const struct {
+        const char* button;
+        int key;
+        const char* window;
+    } cases[] = {{"BitBtn1", Qt::Key_Return, "TCegKivalForm"},
+                 {"BitBtn2", Qt::Key_Enter, "TTorzskezDolgozoForm"},
+                 {"BitBtn5", Qt::Key_Return, "TMentesZipForm"}};
+    for (const auto& c : cases) {
+        opened.clear();
+        auto* button = w.findChild<QPushButton*>(QString::fromLatin1(c.button));
+        button->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), button) << c.button;
+        QTest::keyClick(button, Qt::Key(c.key), c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.window)}) << c.button;
+    }
+}
+
 TEST_F(FomenuTest, CompanyAndTablesSwitchTheirEntries) {
     TFomenuForm& w = create();
     const QSet<QString> atStart = enabledEntries();
@@ -597,8 +673,10 @@ TEST_F(FomenuTest, LayoutFollowsTheWindowSize) {
         auto* panel4 = w.findChild<QWidget*>(QStringLiteral("Panel4"));
         auto* exit = w.findChild<QPushButton*>(QStringLiteral("BitBtn6"));
         auto* logo = w.findChild<QLabel*>(QStringLiteral("Image3"));
-        const int expectedLeft = panel3->width() - 108 > 568 ? panel3->width() - 108 : 568;
-        EXPECT_EQ(exit->x(), expectedLeft) << s.width;
+        // The exit button stays whole at the right edge, the row never overlapping it.
+        EXPECT_EQ(exit->x(), panel3->width() - 108) << s.width;
+        EXPECT_LE(exit->geometry().right(), panel3->width() - 1) << s.width;
+        EXPECT_LT(w.findChild<QPushButton*>(QStringLiteral("BitBtn5"))->geometry().right(), exit->x()) << s.width;
         EXPECT_EQ(exit->y(), 7);
         EXPECT_EQ(panel3->height(), 115);
         EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Panel1"))->height(), DesignHeight(62));

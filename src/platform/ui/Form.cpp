@@ -6,7 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "platform/ui/DesignGeometry.h"
 
 namespace dv {
 
@@ -96,6 +101,44 @@ void Form::done(int result) {
     const bool ok = canClose();
     closing_ = false;
     if (ok) QDialog::done(result);
+}
+
+void Form::setVisible(bool visible) {
+    if (visible && !fitted_) {
+        fitted_ = true;
+        fitToScreen();
+    }
+    QDialog::setVisible(visible);
+}
+
+void Form::fitToScreen() {
+    const QRect area = ScreenWorkArea(this);
+    QLayout* content = layout();
+    if (content && !qobject_cast<QScrollArea*>(content->itemAt(0) ? content->itemAt(0)->widget() : nullptr)) {
+        content->activate();
+        const QSize needed = content->totalMinimumSize().expandedTo(minimumSize());
+        if (needed.width() > area.width() || needed.height() > area.height()) {
+            // The layout moves, with every control it holds, into the scrolled page; controls placed
+            // by hand stay on the window.
+            const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : content->totalSizeHint();
+            auto* page = new QWidget;
+            page->setObjectName(QStringLiteral("ScrolledPage"));
+            page->setLayout(content);
+            page->setMinimumSize(needed);
+            setMinimumSize(0, 0);
+            auto* scroll = new QScrollArea(this);
+            scroll->setObjectName(QStringLiteral("ScrollArea"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(page);
+            auto* outer = new QVBoxLayout(this);
+            outer->setContentsMargins(0, 0, 0, 0);
+            outer->addWidget(scroll);
+            resize(wanted);
+        }
+    }
+    setMinimumSize(minimumSize().boundedTo(area.size()));
+    resize(size().boundedTo(area.size()));
 }
 
 bool Form::formKeyDown(QKeyEvent*) {

@@ -48,6 +48,9 @@ public:
     static bool enterMovesOn(QWidget* field);
 
     void done(int result) override;
+    // Shows the window no larger than the screen's work area: content laid out larger than that (a
+    // 640×480 screen) is put in a scroll area, so every control can still be reached.
+    void setVisible(bool visible) override;
 
 signals:
     // A pick list run from a code field chose a value.
@@ -71,7 +74,10 @@ protected:
 private:
     bool handleKey(QWidget* receiver, QKeyEvent* event);
 
+    void fitToScreen();
+
     bool keyPreview_ = false;
+    bool fitted_ = false;
     bool closing_ = false;
     QPointer<QAbstractButton> cancelButton_;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <memory>
 #include <QTest>
 #include <stdexcept>
 
@@ -87,6 +91,29 @@ TEST(ExceptionHookNames, ClassNameWithoutNamespace) {
     EXPECT_EQ(Application::senderClassName(&object), "THibasObjektum");
     EXPECT_EQ(Application::senderClassName(&button), "QPushButton");
     EXPECT_EQ(Application::senderClassName(nullptr), "");
+}
+
+// Qt's own texts as the program shows them once start-up has installed the translation: the edit
+// fields' context menu and the file dialogs' columns.
+TEST(HungarianQtTexts, ContextMenuAndFileDialogColumnsSpeakHungarian) {
+    QLineEdit field(QStringLiteral("Kiss Anna"));
+    const auto entries = [&field] {
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) texts << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        return texts;
+    };
+    QFileSystemModel files;
+    ASSERT_TRUE(entries().contains(QStringLiteral("Select All"))) << "English before the translation";
+    ASSERT_TRUE(Application::installHungarianQtTexts());
+    EXPECT_TRUE(Application::installHungarianQtTexts()) << "a second call keeps the one translator";
+    const QStringList hungarian = entries();
+    EXPECT_FALSE(hungarian.contains(QStringLiteral("Select All"))) << hungarian.join(", ").toStdString();
+    EXPECT_TRUE(hungarian.contains(QStringLiteral("Összes kijelölése"))) << hungarian.join(", ").toStdString();
+    EXPECT_TRUE(hungarian.contains(QStringLiteral("Másolás"))) << hungarian.join(", ").toStdString();
+    EXPECT_EQ(files.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Név"));
+    EXPECT_EQ(files.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Méret"));
 }
 
 }  // namespace

@@ -114,6 +114,30 @@ TEST_F(FormTest, EnterMovesOnFromAWidgetThatOptsIn) {
     EXPECT_EQ(focused(), "BitBtn10");
 }
 
+TEST_F(FormTest, EnterPressesTheFocusedButtonThatIsNoDefaultButton) {
+    int posts = 0;
+    QObject::connect(form->post, &QPushButton::clicked, [&posts] { ++posts; });
+    const struct {
+        QPushButton* button;
+        int key;
+        int posts, exits;
+    } cases[] = {{form->post, Qt::Key_Return, 1, 0}, {form->exit, Qt::Key_Enter, 1, 1}, {form->post, Qt::Key_Enter, 2, 1}};
+    for (const auto& c : cases) {
+        c.button->setFocus();
+        QTest::keyClick(c.button, Qt::Key(c.key), c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(posts, c.posts) << c.button->objectName().toStdString();
+        EXPECT_EQ(form->exitClicks, c.exits) << c.button->objectName().toStdString();
+    }
+    // A disabled button, or Enter with a modifier, presses nothing.
+    form->post->setFocus();
+    QTest::keyClick(form->post, Qt::Key_Return, Qt::ControlModifier);
+    form->exit->setFocus();
+    form->exit->setEnabled(false);
+    QTest::keyClick(form->exit, Qt::Key_Return);
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(form->exitClicks, 1);
+}
+
 TEST_F(FormTest, EnterWithAModifierIsLeftToTheField) {
     QTest::keyClick(form->code, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(focused(), "Edit1");
