@@ -3,6 +3,7 @@
 #include "backup/MentesZip.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
+#include "lists/ListWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "payroll/PayrollWindows.h"
 #include "pickers/Kivalaszt.h"
@@ -36,6 +37,7 @@ ProgramWiring::ProgramWiring()
     RegisterMasterDataWindows(dataModule_);
     RegisterRecordWindows(dataModule_);
     RegisterPayrollWindows(dataModule_);
+    RegisterListWindows(dataModule_);
     // The PDF export files reports under the open company's code.
     SetCompanyCodeSource([this] { return company_.code(); });
     SetReportProcessingYear(ProcessingYear());
