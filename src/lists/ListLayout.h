@@ -22,6 +22,14 @@ inline QString FloatText(double value) {
     return FormatFieldValue(QVariant(value));
 }
 
+// An amount field in the same form as FloatText (the rows give numbers as stored text).
+inline QString AmountFieldText(const QVariant& v) {
+    if (v.isNull()) return QString();
+    bool ok = false;
+    const double d = v.toString().toDouble(&ok);
+    return ok ? FloatText(d) : v.toString();
+}
+
 // A field of the rows in its printed form, one line high.
 inline DataText& AddDataText(Band& band, const char* name, double left, double width, DataSetRows& rows,
                              const char* field, Align align = Align::Left, double top = 0) {

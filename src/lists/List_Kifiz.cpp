@@ -55,7 +55,8 @@ TList_KifizQRForm::TList_KifizQRForm(TDM1& dm) : FilteredPayrollReport(dm, QStri
     AddDataText(line, "QRDBText1", 0, 24, payroll(), "SF_DGTORZSSZAM");
     AddDataText(line, "QRDBText2", 25, kKifizDateLeft - 26, payroll(), "SF_DGNEV");
     AddDataText(line, "QRDBText3", kKifizDateLeft, 22, payroll(), "SF_KIFIZDAT");
-    AddDataText(line, "QRDBText4", kKifizAmountLeft, kAmountWidth, payroll(), "SF_OSSZEG", Align::Right);
+    AddDataText(line, "QRDBText4", kKifizAmountLeft, kAmountWidth, payroll(), "SF_OSSZEG", Align::Right).format =
+        AmountFieldText;
     line.addLabel(QStringLiteral("Signature"), signLeft, 0, width - signLeft, kListLine, kSignatureDots);
     line.needData = [this] {
         if (!this->dm().TableSzamfejt.eof()) return true;

@@ -152,6 +152,7 @@ TEST_F(PayrollListsTest, PaymentListOnePagePerPlaceWithItsTotal) {
     EXPECT_EQ(beside(pages[0], "Kovács Péter"), "2016.05.10");
     EXPECT_EQ(beside(pages[0], "2016.05.10"), "150000");
     EXPECT_EQ(beside(pages[0], "Szabó Anna"), "2016.05.10");
+    EXPECT_TRUE(pages[0].findText("34567,4"));  // lines and total print amounts alike
     EXPECT_FALSE(pages[0].findText("200000"));  // not a net payable
     EXPECT_EQ(beside(pages[0], "Kifizetőhely összesen :"),
               FloatText(storedSum("SF_DGKHKOD='000001' AND SF_JCKOD='750' AND SF_KIFIZDAT='2016-05-10'")));
