@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
 #include "dataservice/DataServiceWindows.h"
+#include "lists/ListWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "payroll/PayrollWindows.h"
 #include "pickers/Kivalaszt.h"
@@ -38,6 +39,7 @@ ProgramWiring::ProgramWiring()
     RegisterRecordWindows(dataModule_);
     RegisterPayrollWindows(dataModule_);
     RegisterDataServiceWindows(dataModule_);
+    RegisterListWindows(dataModule_);
     // The PDF export files reports under the open company's code.
     SetCompanyCodeSource([this] { return company_.code(); });
     SetReportProcessingYear(ProcessingYear());

@@ -25,8 +25,15 @@ void ListReportForm::QuickRep1BeforePrint() {
                           companies.locate(QStringLiteral("CG_KOD"), CurrentCompanyCode(dm_)));
     // The header's values do not change during a run; every page prints the same.
     const ListPageHeaderValues values = headerValues();
-    for (Band* band : headerBands_)
+    for (Band* band : headerBands_) {
         FillListPageHeader(*band, values);
+        for (const char* name : {"DateCaption", "PrintDate"})
+            if (Control* c = band->control(QString::fromLatin1(name))) c->enabled = showPrintDate_;
+    }
+}
+
+void ListReportForm::setShowPrintDate(bool show) {
+    showPrintDate_ = show;
 }
 
 void ListReportForm::QuickRep1Preview() {
@@ -66,6 +73,18 @@ Band& ListReportForm::addPageHeaderBand(const QString& title, ListPageHeaderLayo
 double ListReportForm::addPageHeaderTo(Band& band, const QString& title, ListPageHeaderLayout layout) {
     headerBands_.push_back(&band);
     return AddListPageHeader(band, 0, title, layout);
+}
+
+}  // namespace dv
+
+#include "lists/ListLayout.h"
+#include "platform/db/Table.h"
+
+namespace dv {
+
+QString LookupName(Table& table, const char* keyField, const QString& code, const char* nameField) {
+    if (!table.active() || code.isEmpty()) return QString();
+    return table.lookup(QString::fromLatin1(keyField), {code}, QString::fromLatin1(nameField)).toString();
 }
 
 }  // namespace dv

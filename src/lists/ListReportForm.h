@@ -42,6 +42,8 @@ public:
     // The preview hand-off: the common preview window shows the report; returns when it is closed.
     void QuickRep1Preview();
 
+    // The current-date option: with false the header prints no "Dátum :" and no print date.
+    void setShowPrintDate(bool show);
     // The page header's values as they are now.
     ListPageHeaderValues headerValues() const;
     // The current company's row (fields read empty when the company was not found).
@@ -66,6 +68,7 @@ private:
     QString componentName_;
     DataSetRows company_;
     std::vector<Band*> headerBands_;
+    bool showPrintDate_ = true;
 };
 
 }  // namespace dv

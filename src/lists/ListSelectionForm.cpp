@@ -1,6 +1,10 @@
 #include "lists/ListSelectionForm.h"
 
+#include <QCheckBox>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -9,6 +13,7 @@
 #include "pickers/Kivalaszt.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -29,6 +34,12 @@ struct CodeKindInfo {
 };
 
 const CodeKindInfo kKinds[] = {
+    {CodeKind::Workplace, "999999;0;_", &TDM1::TableMhely, "MH_KOD", "MH_NEV", "Ilyen munkahely nem létezik!", 3,
+     {"MH_KOD", "MH_NEV", ""}, {43, 226, 0}},
+    {CodeKind::PaymentPlace, "999999;0;_", &TDM1::TableKifhely, "KH_KOD", "KH_NEV",
+     "Ilyen kifizető hely nem létezik!", 2, {"KH_KOD", "KH_NEV", ""}, {43, 226, 0}},
+    {CodeKind::PayElement, "999a;0;_", &TDM1::TableJogcim, "JC_KOD", "JC_NEV", "Ilyen jogcím nem létezik!", 4,
+     {"JC_KOD", "JC_NEV", ""}, {37, 226, 0}},
     {CodeKind::Employee, "99999999999;0;_", &TDM1::TableDolgozo, "DG_TORZSSZAM", "DG_NEV",
      "Ilyen törzsszám nem létezik!", 5, {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD"}, {73, 336, 0}},
 };
@@ -71,6 +82,166 @@ MaskEdit* ListSelectionForm::addCodeEdit(const QString& objectName, CodeKind kin
     connect(edit, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
     codeEdits_.push_back({edit, kind, nameLabel, required});
     return edit;
+}
+
+MaskEdit* ListSelectionForm::addMonthEdit(const QString& objectName, bool required) {
+    auto* edit = new MaskEdit(QStringLiteral("99;0; "), this);
+    edit->setObjectName(objectName);
+    edit->setProperty("Tag", 1);
+    edit->setAlignment(Qt::AlignRight);
+    connect(edit, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
+    plainEdits_.push_back({edit, required});
+    return edit;
+}
+
+DateEdit* ListSelectionForm::addDateEdit(const QString& objectName, bool required) {
+    auto* edit = new DateEdit(this);
+    edit->setObjectName(objectName);
+    edit->setProperty("Tag", 2);
+    connect(edit, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
+    plainEdits_.push_back({edit, required});
+    return edit;
+}
+
+QCheckBox* ListSelectionForm::addCurrentDateOption() {
+    currentDate_ = new QCheckBox(QStringLiteral("Aktuális dátum megjelenítése :"), this);
+    currentDate_->setObjectName(QStringLiteral("CheckBoxListaDatum"));
+    currentDate_->setLayoutDirection(Qt::RightToLeft);  // the caption stands before the box
+    currentDate_->setChecked(true);
+    return currentDate_;
+}
+
+QGridLayout* ListSelectionForm::criteria() {
+    if (!grid_) {
+        outer_ = new QVBoxLayout(this);
+        grid_ = new QGridLayout;
+        grid_->setColumnMinimumWidth(2, 300);
+        outer_->addLayout(grid_);
+    }
+    return grid_;
+}
+
+namespace {
+
+// Wide enough for the mask's characters.
+void FitEdit(QLineEdit* edit, int characters) {
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0")) * characters + 16);
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& objectName, const QString& text = QString()) {
+    auto* l = new QLabel(text, parent);
+    if (!objectName.isEmpty()) l->setObjectName(objectName);
+    return l;
+}
+
+}  // namespace
+
+ListSelectionForm::CodeRange ListSelectionForm::addCodeRangeLine(const QString& caption, CodeKind kind,
+                                                                 const QString& fromEdit, const QString& toEdit,
+                                                                 const QString& fromLabel, const QString& toLabel) {
+    QGridLayout* grid = criteria();
+    CodeRange r;
+    r.fromName = NewLabel(this, fromLabel);
+    r.toName = NewLabel(this, toLabel);
+    r.from = addCodeEdit(fromEdit, kind, r.fromName);
+    r.to = addCodeEdit(toEdit, kind, r.toName);
+    const int width = QString::fromLatin1(InfoOf(kind).mask).indexOf(QLatin1Char(';'));
+    grid->addWidget(NewLabel(this, QString(), caption), gridRow_, 0);
+    const std::pair<MaskEdit*, QLabel*> lines[] = {{r.from, r.fromName}, {r.to, r.toName}};
+    const char* suffixes[] = {"-tól", "-ig"};
+    for (int i = 0; i < 2; ++i) {
+        FitEdit(lines[i].first, width);
+        grid->addWidget(lines[i].first, gridRow_, 1);
+        // The name sizes itself to its text and the "-tól"/"-ig" follows it at a small gap.
+        auto* line = new QHBoxLayout;
+        line->setSpacing(9);
+        line->addWidget(lines[i].second);
+        line->addWidget(NewLabel(this, QString(), QString::fromUtf8(suffixes[i])));
+        line->addStretch(1);
+        grid->addLayout(line, gridRow_, 2);
+        tabOrder_.push_back(lines[i].first);
+        ++gridRow_;
+    }
+    return r;
+}
+
+MaskEdit* ListSelectionForm::addCodeLine(const QString& caption, CodeKind kind, const QString& editName,
+                                         const QString& labelName) {
+    QGridLayout* grid = criteria();
+    QLabel* name = NewLabel(this, labelName);
+    MaskEdit* edit = addCodeEdit(editName, kind, name);
+    FitEdit(edit, QString::fromLatin1(InfoOf(kind).mask).indexOf(QLatin1Char(';')));
+    grid->addWidget(NewLabel(this, QString(), caption), gridRow_, 0);
+    grid->addWidget(edit, gridRow_, 1);
+    grid->addWidget(name, gridRow_, 2);
+    tabOrder_.push_back(edit);
+    ++gridRow_;
+    return edit;
+}
+
+void ListSelectionForm::addEditLine(const QString& caption, QWidget* from, QWidget* to) {
+    QGridLayout* grid = criteria();
+    grid->addWidget(NewLabel(this, QString(), caption), gridRow_, 0);
+    auto* line = new QHBoxLayout;
+    for (QWidget* w : {from, to}) {
+        if (!w) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) FitEdit(e, qobject_cast<DateEdit*>(w) ? 10 : 2);
+        line->addWidget(w);
+        if (to) line->addWidget(NewLabel(this, QString(), w == from ? QStringLiteral("-tól") : QStringLiteral("-ig")));
+        tabOrder_.push_back(w);
+    }
+    line->addStretch(1);
+    grid->addLayout(line, gridRow_, 1, 1, 2);
+    ++gridRow_;
+}
+
+void ListSelectionForm::addOption(QWidget* option) {
+    criteria();
+    if (!options_) {
+        auto* line = new QHBoxLayout;
+        outer_->addLayout(line);
+        options_ = line;
+    }
+    options_->addWidget(option);
+    tabOrder_.push_back(option);
+}
+
+void ListSelectionForm::finishLayout() {
+    criteria();
+    if (auto* line = qobject_cast<QHBoxLayout*>(options_)) line->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    outer_->addLayout(buttons);
+    tabOrder_.push_back(BitBtn1);
+    tabOrder_.push_back(BitBtn2);
+    for (size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+    if (!tabOrder_.empty()) tabOrder_.front()->setFocus();
+}
+
+bool ListSelectionForm::showPrintDate() const {
+    return !currentDate_ || currentDate_->isChecked();
+}
+
+int ListSelectionForm::monthOf(const MaskEdit* edit) {
+    bool ok = false;
+    const int month = edit->value().trimmed().toInt(&ok);
+    return ok ? month : 0;
+}
+
+void ListSelectionForm::setMonth(MaskEdit* edit, int month) {
+    edit->setValue(month > 0 ? QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')) : QString());
+}
+
+QDate ListSelectionForm::dateOf(const DateEdit* edit) {
+    const std::optional<DateTime> d = edit->date();
+    if (!d || *d == 0) return {};
+    return ToQDate(*d);
+}
+
+std::pair<QString, QString> ListSelectionForm::payrollFirstAndLast(const QString& field) {
+    return firstAndLast(field, dm_.TableSzamfejt.tableName());
 }
 
 void ListSelectionForm::useTable(Table& table) {
@@ -117,6 +288,15 @@ void ListSelectionForm::NyomtatasMehet() {
     bool complete = true;
     for (const CodeEdit& c : codeEdits_)
         if (c.required && c.edit->value().trimmed().isEmpty()) complete = false;
+    for (const auto& [edit, required] : plainEdits_) {
+        if (!required) continue;
+        if (auto* date = qobject_cast<DateEdit*>(edit)) {
+            const QString text = date->valueText();
+            if (text.trimmed().isEmpty() || text == DateEdit::emptyText()) complete = false;
+        } else if (static_cast<MaskEdit*>(edit)->value().trimmed().isEmpty()) {
+            complete = false;
+        }
+    }
     BitBtn1->setEnabled(complete);
 }
 

@@ -7,6 +7,7 @@
 // the list reads held read-only while the window is open, and the presets taken from the first and
 // last value of a column.
 
+#include <QDate>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -14,16 +15,20 @@
 #include "lists/ReadOnlyUse.h"
 #include "platform/ui/Form.h"
 
+class QCheckBox;
+class QGridLayout;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 
 namespace dv {
 
+class DateEdit;
 class MaskEdit;
 class TDM1;
 
 // The kinds of code edit, by the edit's Tag.
-enum class CodeKind { Employee = 5 };
+enum class CodeKind { Workplace = 3, PaymentPlace = 4, Employee = 5, PayElement = 6 };
 
 class ListSelectionForm : public Form {
     Q_OBJECT
@@ -42,9 +47,45 @@ public:
     // Leaving a code edit: a code that does not exist is refused with the kind's message and emptied.
     void SzerkesztesExit(MaskEdit* edit);
 
+    // The month of a month edit (1 to 12); 0 when it holds none.
+    static int monthOf(const MaskEdit* edit);
+    // The date of a date edit as a calendar date; invalid when it holds none.
+    static QDate dateOf(const DateEdit* edit);
+    // Whether the print date goes into the page header (true when the window has no such option).
+    bool showPrintDate() const;
+
 protected:
     // A code edit of a kind with the label its name is shown in; made with the kind's mask.
     MaskEdit* addCodeEdit(const QString& objectName, CodeKind kind, QLabel* nameLabel, bool required = true);
+    // A month edit (two digits, 1 to 12); required ones count for the print button.
+    MaskEdit* addMonthEdit(const QString& objectName, bool required = true);
+    // A date edit "YYYY.MM.DD" with the date check on leaving; required ones must hold a date.
+    DateEdit* addDateEdit(const QString& objectName, bool required = true);
+    // The check box "Aktuális dátum megjelenítése :", checked at first.
+    QCheckBox* addCurrentDateOption();
+    // Writes a month into a month edit as two digits.
+    static void setMonth(MaskEdit* edit, int month);
+    // The first and the last value of a column of the payroll table (see firstAndLast).
+    std::pair<QString, QString> payrollFirstAndLast(const QString& field);
+    // ---- the common layout (for windows that do not lay themselves out): criteria lines in a grid, an
+    // options line, the two buttons at the bottom right.
+    struct CodeRange {
+        MaskEdit* from;
+        MaskEdit* to;
+        QLabel* fromName;
+        QLabel* toName;
+    };
+    // Caption, from edit with its name and "-tól", to edit below with its name and "-ig".
+    CodeRange addCodeRangeLine(const QString& caption, CodeKind kind, const QString& fromEdit,
+                               const QString& toEdit, const QString& fromLabel, const QString& toLabel);
+    // Caption and one code edit with its name (no "-tól"/"-ig").
+    MaskEdit* addCodeLine(const QString& caption, CodeKind kind, const QString& editName, const QString& labelName);
+    // Caption, and one or two edits side by side ("-tól" and "-ig" after a pair).
+    void addEditLine(const QString& caption, QWidget* from, QWidget* to = nullptr);
+    // A control on the options line.
+    void addOption(QWidget* option);
+    // Ends the layout with the buttons; the tab order follows the order of adding.
+    void finishLayout();
     // Enter on this control focuses the print button (when it is enabled) instead of moving on.
     void setLastControl(QWidget* control) { lastControl_ = control; }
     // Holds a table read-only for the window's life; tables are given back in reverse order.
@@ -78,6 +119,14 @@ private:
 
     TDM1& dm_;
     std::vector<CodeEdit> codeEdits_;
+    std::vector<std::pair<QWidget*, bool>> plainEdits_;  // month and date edits, required or not
+    QCheckBox* currentDate_ = nullptr;
+    QVBoxLayout* outer_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    QLayout* options_ = nullptr;
+    int gridRow_ = 0;
+    std::vector<QWidget*> tabOrder_;
+    QGridLayout* criteria();
     std::vector<std::unique_ptr<ReadOnlyUse>> tables_;
     QWidget* lastControl_ = nullptr;
     bool shown_ = false;

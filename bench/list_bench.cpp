@@ -1,0 +1,110 @@
+// list_bench <employees>: a generated company whose year (January to December) is computed and saved
+// through the payroll engine, spread over ten workplaces with a payment place each; then the payroll
+// lists of one month (December's payment date) are made from the database and written as PDF, and
+// the speed is printed as pages per second (one core).
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+#include "PayrollBenchCompany.h"
+#include "core/DataModule1.h"
+#include "lists/FilteredPayrollList.h"
+#include "lists/List_Cimletjegyz.h"
+#include "lists/List_Kifiz.h"
+#include "payroll/PayrollSession.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
+#include "report/ExportQR.h"
+
+using namespace dv;
+using namespace dv::bench;
+
+namespace {
+
+template <class F>
+int RunList(TDM1& dm, F& form, TDM1::FilterMethod filter, const QString& pdfStem, double* seconds) {
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<Page> pages;
+    RunFilteredPayrollList(dm, form.statement(), filter, [&] { pages = form.report()->QuickRep1.buildAll(); });
+    TExportQR exporter;
+    if (!exporter.ExportToPDF(pdfStem, true, pages)) return -1;
+    *seconds = timer.nsecsElapsed() / 1e9;
+    return static_cast<int>(pages.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int employees = argc > 1 ? std::atoi(argv[1]) : 100;
+    BenchCompany company;
+    for (int w = 0; w < 10; ++w)
+        company.insert(QStringLiteral("KifHely_001"),
+                       {{"KH_KOD", QStringLiteral("0000%1").arg(70 + w)}, {"KH_NEV", QStringLiteral("Pénztár %1").arg(w)}});
+    std::vector<Values> places;
+    for (int w = 1; w < 10; ++w)
+        places.push_back({{"MH_KOD", QStringLiteral("0000%1").arg(10 + w)}, {"MH_NEV", QStringLiteral("Telep %1").arg(w)},
+                          {"MH_KHKOD", QStringLiteral("0000%1").arg(70 + w)}});
+    company.insertMany(QStringLiteral("MHely_001"), places);
+    std::vector<Values> people;
+    QStringList numbers;
+    for (int i = 0; i < employees; ++i) {
+        const QString emp = QStringLiteral("%1").arg(10000000001LL + i, 11, 10, QLatin1Char('0'));
+        numbers << emp;
+        people.push_back(BenchCompany::Employee(emp, 200000 + 1373 * (i % 97),
+                                                {{"DG_MHKOD", QStringLiteral("0000%1").arg(10 + i % 10)},
+                                                 {"DG_NEV", QStringLiteral("Dolgozó %1").arg(i)}}));
+    }
+    company.insertMany(QStringLiteral("Dolgozo_001"), people);
+
+    ConsoleNotifier notifier(5);
+    PayrollSession session(company.store(), notifier);
+    for (int month = 1; month <= 12; ++month) {
+        const DateTime pay = EncodeDate(2016, month, 10);
+        for (const QString& emp : numbers)
+            if (!session.load(emp, month, pay) || !session.lastRunSucceeded() || !session.save()) {
+                std::fprintf(stderr, "A számítás nem sikerült: %s %d\n", qPrintable(emp), month);
+                return 2;
+            }
+    }
+
+    TDM1 dm;
+    dm.BindAll(company.folder());
+    const std::pair<Table*, const char*> handles[] = {
+        {&dm.TableErtekkeszlet, "Ertekkeszlet"}, {&dm.TableKifhely, "KifHely"}, {&dm.TableMhely, "MHely"},
+        {&dm.TableDolgozo, "Dolgozo"}, {&dm.TableJogcim, "Jogcim"}, {&dm.TableSzamfejt, "Szamfejt"}};
+    for (const auto& [t, base] : handles) t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
+    const QString out = company.folder() + QStringLiteral("/bench_");
+
+    int totalPages = 0;
+    double totalSeconds = 0;
+    auto report = [&](const char* name, int pages, double seconds) {
+        std::printf("%s pages %d seconds %.3f pages/s %.1f\n", name, pages, seconds, pages / seconds);
+        totalPages += pages;
+        totalSeconds += seconds;
+    };
+    {
+        TList_KifizForm form(dm);
+        form.show();
+        form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
+        double s = 0;
+        const int pages = RunList(dm, form, &TDM1::List_KifizFilter, out + QStringLiteral("kifiz"), &s);
+        if (pages < 0) return 3;
+        report("Kifizetési lista", pages, s);
+    }
+    {
+        TList_CimletjegyzForm form(dm);
+        form.show();
+        form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
+        double s = 0;
+        const int pages = RunList(dm, form, &TDM1::List_CimletjegyzFilter, out + QStringLiteral("cimlet"), &s);
+        if (pages < 0) return 3;
+        report("Címletjegyzék", pages, s);
+    }
+    std::printf("employees %d\nall lists pages %d seconds %.3f pages/s %.1f\n", employees, totalPages, totalSeconds,
+                totalPages / totalSeconds);
+    return 0;
+}

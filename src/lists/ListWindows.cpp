@@ -1,0 +1,32 @@
+#include "lists/ListWindows.h"
+
+#include <memory>
+
+#include "lists/List_Cimletjegyz.h"
+#include "lists/List_Kifiz.h"
+#include "platform/ui/WindowRegistry.h"
+
+namespace dv {
+
+namespace {
+
+// The selection window's one instance, shown modally and freed; an open one is only brought forward.
+template <class F>
+void OpenList(TDM1& dm) {
+    if (auto* open = FormInstance<F>()) {
+        open->raise();
+        return;
+    }
+    std::unique_ptr<F> form(CreateForm<F>(dm));
+    form->exec();
+}
+
+}  // namespace
+
+void RegisterListWindows(TDM1& dm) {
+    auto& registry = WindowRegistry::instance();
+    registry.add(QStringLiteral("TList_KifizForm"), [&dm] { OpenList<TList_KifizForm>(dm); });
+    registry.add(QStringLiteral("TList_CimletjegyzForm"), [&dm] { OpenList<TList_CimletjegyzForm>(dm); });
+}
+
+}  // namespace dv

@@ -1,0 +1,156 @@
+#include "lists/List_Cimletjegyz.h"
+
+#include <QLabel>
+
+#include "lists/ListConditions.h"
+#include "lists/ListLayout.h"
+#include "platform/base/Rounding.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
+
+namespace dv {
+
+void SplitIntoDenominations(double amount, DenominationCounts& counts) {
+    long double rest = amount;
+    for (size_t i = 0; i < kDenominations.size(); ++i) {
+        const std::int64_t n = RoundHalfAway(rest) / kDenominations[i];
+        counts[i] += n;
+        rest -= static_cast<long double>(n) * kDenominations[i];
+    }
+}
+
+namespace {
+
+constexpr double kCountLeft = 22;
+constexpr double kCountWidth = 12.5;
+constexpr size_t kPrinted = kDenominations.size() - 2;  // 2 and 1 forint are not printed
+
+// Caption and amount on one line, the denominations on the next, the counts on the third.
+void AddSplitLines(Band& band, const QString& caption) {
+    band.addLabel(QStringLiteral("AmountCaption"), 0, 0, 30, kListLine, caption);
+    band.addLabel(QStringLiteral("PlaceCode"), 30, 0, 20, kListLine, QString());
+    band.addLabel(QStringLiteral("Amount"), 52, 0, kAmountWidth, kListLine, QString(), Align::Right);
+    band.addLabel(QStringLiteral("DenomCaption"), 0, kListLine, 20, kListLine, QStringLiteral("Címlet :"));
+    for (size_t i = 0; i < kDenominations.size(); ++i) {
+        const double left = kCountLeft + kCountWidth * static_cast<double>(std::min(i, kPrinted - 1));
+        Label& h = band.addLabel(QStringLiteral("Denom%1").arg(kDenominations[i]), left, kListLine, kCountWidth,
+                                 kListLine, QString::number(kDenominations[i]), Align::Right);
+        Label& c = band.addLabel(QStringLiteral("Count%1").arg(kDenominations[i]), left, 2 * kListLine,
+                                 kCountWidth, kListLine, QString(), Align::Right);
+        h.enabled = c.enabled = i < kPrinted;
+    }
+}
+
+void FillSplit(Band& band, const QString& code, double amount, const DenominationCounts& counts) {
+    band.control<Label>(QStringLiteral("PlaceCode"))->setText(code);
+    band.control<Label>(QStringLiteral("Amount"))->setText(FloatText(amount));
+    for (size_t i = 0; i < kDenominations.size(); ++i)
+        band.control<Label>(QStringLiteral("Count%1").arg(kDenominations[i]))->setText(QString::number(counts[i]));
+}
+
+}  // namespace
+
+TList_CimletjegyzQRForm::TList_CimletjegyzQRForm(TDM1& dm, std::function<QString()> echoDate,
+                                                 std::function<QString()> echoPlaces)
+    : FilteredPayrollReport(dm, QStringLiteral("List_CimletjegyzQRForm")) {
+    const double width = QuickRep1.page.printableWidth();
+    Band& header = addPageHeaderBand(QStringLiteral("Címletjegyzék"));
+    double y = header.height;
+    header.addLabel(QStringLiteral("EchoDateCaption"), 0, y, 28, kListHeaderLine, QStringLiteral("Kifiz. dat. :"));
+    header.addLabel(QStringLiteral("EchoDate"), 29, y, 40, kListHeaderLine, QString());
+    y += kListHeaderLine;
+    header.addLabel(QStringLiteral("EchoPlaceCaption"), 0, y, 28, kListHeaderLine, QStringLiteral("Kifiz. hely :"));
+    header.addLabel(QStringLiteral("EchoPlaces"), 29, y, 60, kListHeaderLine, QString());
+    y += kListHeaderLine + 1;
+    header.addLine(QStringLiteral("HeadingRule"), 0, y, width);
+    header.height = y + 2;
+    header.beforePrint = [echoDate, echoPlaces](Band& band, bool&) {
+        band.control<Label>(QStringLiteral("EchoDate"))->setText(echoDate ? echoDate() : QString());
+        band.control<Label>(QStringLiteral("EchoPlaces"))->setText(echoPlaces ? echoPlaces() : QString());
+    };
+
+    Band& place = QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand2"), 3 * kListLine + 2);
+    AddSplitLines(place, QStringLiteral("Kifizetőhely :"));
+    place.beforePrint = [this](Band& band, bool&) {
+        Table& payroll = this->dm().TableSzamfejt;
+        double amount = 0;
+        DenominationCounts counts{};
+        QString code;
+        for (payroll.first(); !payroll.eof(); payroll.next()) {
+            if (code.isEmpty()) code = payroll.fieldByName(QStringLiteral("SF_DGKHKOD")).asString();
+            if (payroll.fieldByName(QStringLiteral("SF_JCKOD")).asString() != QLatin1String("750")) continue;
+            const double a = payroll.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+            amount += a;
+            SplitIntoDenominations(a, counts);
+        }
+        grandAmount_ += amount;
+        for (size_t i = 0; i < counts.size(); ++i) grand_[i] += counts[i];
+        FillSplit(band, code, amount, counts);
+    };
+    place.afterPrint = [this](Band&, bool) { this->dm().Query1.next(); };
+
+    Band& summary = QuickRep1.addBand(BandType::Summary, QStringLiteral("QRBand3"), 3 * kListLine + 2);
+    AddSplitLines(summary, QStringLiteral("Összesen :"));
+    summary.control(QStringLiteral("PlaceCode"))->enabled = false;
+    summary.beforePrint = [this](Band& band, bool&) { FillSplit(band, QString(), grandAmount_, grand_); };
+}
+
+void TList_CimletjegyzQRForm::QuickRep1BeforePrint() {
+    grandAmount_ = 0;
+    grand_ = {};
+    FilteredPayrollReport::QuickRep1BeforePrint();
+}
+
+// ---- selection window
+
+TList_CimletjegyzForm::TList_CimletjegyzForm(TDM1& dm, QWidget* owner)
+    : ListSelectionForm(dm, QStringLiteral("Kifizetési listák/Címletjegyzék"), owner) {
+    setObjectName(QStringLiteral("List_CimletjegyzForm"));
+    for (Table* t : {&dm.TableKifhely, &dm.TableMhely, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
+        useTable(*t);
+    DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
+    addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1);
+    const CodeRange places = addCodeRangeLine(QStringLiteral("Kifizető hely (F2) :"), CodeKind::PaymentPlace,
+                                              QStringLiteral("MaskEdit3"), QStringLiteral("MaskEdit4"),
+                                              QStringLiteral("Label7"), QStringLiteral("Label8"));
+    MaskEdit3 = places.from;
+    MaskEdit4 = places.to;
+    Label7 = places.fromName;
+    Label8 = places.toName;
+    setLastControl(MaskEdit4);
+    finishLayout();
+    report_ = std::make_unique<TList_CimletjegyzQRForm>(
+        dm, [this] { return DateEdit1->valueText(); },
+        [this] { return MaskEdit3->value().trimmed() + QStringLiteral(" - ") + MaskEdit4->value().trimmed(); });
+}
+
+TList_CimletjegyzForm::~TList_CimletjegyzForm() = default;
+
+void TList_CimletjegyzForm::FormShow() {
+    DateEdit1->setValueText(payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second);
+    const auto [first, last] = payrollFirstAndLast(QStringLiteral("SF_DGKHKOD"));
+    MaskEdit3->setValue(first);
+    MaskEdit4->setValue(last);
+}
+
+ListStatement TList_CimletjegyzForm::statement() const {
+    ListStatement s;
+    s.lines << QStringLiteral("Select Distinct SF_DGKHKOD From '%1'").arg(dm().TableSzamfejt.tableName());
+    ListConditions where(s);
+    where.range(QStringLiteral("SF_DGKHKOD"), MaskEdit3->value(), MaskEdit4->value());
+    where.dateEquals(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum"), dateOf(DateEdit1));
+    s.lines << QStringLiteral("Order By SF_DGKHKOD");
+    return s;
+}
+
+void TList_CimletjegyzForm::BitBtn1Click() {
+    RunFilteredPayrollList(dm(), statement(), &TDM1::List_CimletjegyzFilter,
+                           [this] { report_->QuickRep1Preview(); });
+}
+
+void TList_CimletjegyzForm::FormClose() {
+    report_.reset();
+}
+
+}  // namespace dv

@@ -1,0 +1,137 @@
+#include "lists/List_Kifiz.h"
+
+#include <QLabel>
+
+#include "lists/ListConditions.h"
+#include "lists/ListLayout.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
+
+namespace dv {
+
+namespace {
+
+constexpr double kKifizDateLeft = 94;
+constexpr double kKifizAmountLeft = 116;
+
+}  // namespace
+
+// ---- report
+
+TList_KifizQRForm::TList_KifizQRForm(TDM1& dm) : FilteredPayrollReport(dm, QStringLiteral("List_KifizQRForm")) {
+    const double width = QuickRep1.page.printableWidth();
+    header_ = &addPageHeaderBand(QStringLiteral("Kifizetési lista"));
+    double y = header_->height;
+    header_->addLabel(QStringLiteral("EchoCaption"), 0, y, 28, kListHeaderLine, QStringLiteral("Kifizető hely :"));
+    header_->addLabel(QStringLiteral("EchoPlace"), 29, y, width - 29, kListHeaderLine, QString());
+    y += kListHeaderLine + 1;
+    header_->addLine(QStringLiteral("HeadingRule1"), 0, y, width);
+    y += 1;
+    header_->addLabel(QStringLiteral("HeadDolgozo"), 0, y, 40, kListHeaderLine, QStringLiteral("Dolgozó"));
+    header_->addLabel(QStringLiteral("HeadKifDat"), kKifizDateLeft, y, 22, kListHeaderLine, QStringLiteral("Kif. dát."));
+    header_->addLabel(QStringLiteral("HeadOsszeg"), kKifizAmountLeft, y, kAmountWidth, kListHeaderLine,
+                      QStringLiteral("Kifizetendő"), Align::Right);
+    y += kListHeaderLine + 1;
+    header_->addLine(QStringLiteral("HeadingRule2"), 0, y, width);
+    header_->height = y + 2;
+    // The page shows the place of the group it holds: the query's current row.
+    header_->beforePrint = [this](Band& band, bool&) {
+        const QString code = this->dm().Query1.active() ? rows().text(QStringLiteral("SF_DGKHKOD")) : QString();
+        band.control<Label>(QStringLiteral("EchoPlace"))
+            ->setText(code.isEmpty() ? QString() : LookupName(this->dm().TableKifhely, "KH_KOD", code, "KH_NEV"));
+    };
+
+    // One page per payment place; the band itself prints nothing.
+    Band& place = QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand2"), 0);
+    place.forceNewPage = true;
+    place.beforePrint = [this](Band&, bool&) {
+        this->dm().TableSzamfejt.first();
+        placeTotal_ = 0;
+    };
+
+    Band& line = QuickRep1.addSubDetail(place, QStringLiteral("QRSubDetail1"), kListLine);
+    const double signLeft = kKifizAmountLeft + kAmountWidth + 4;
+    AddDataText(line, "QRDBText1", 0, 24, payroll(), "SF_DGTORZSSZAM");
+    AddDataText(line, "QRDBText2", 25, kKifizDateLeft - 26, payroll(), "SF_DGNEV");
+    AddDataText(line, "QRDBText3", kKifizDateLeft, 22, payroll(), "SF_KIFIZDAT");
+    AddDataText(line, "QRDBText4", kKifizAmountLeft, kAmountWidth, payroll(), "SF_OSSZEG", Align::Right).format =
+        AmountFieldText;
+    line.addLabel(QStringLiteral("Signature"), signLeft, 0, width - signLeft, kListLine, kSignatureDots);
+    line.needData = [this] {
+        if (!this->dm().TableSzamfejt.eof()) return true;
+        this->dm().Query1.next();
+        return false;
+    };
+    line.beforePrint = [this](Band&, bool&) {
+        placeTotal_ += this->dm().TableSzamfejt.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+    };
+    line.afterPrint = [this](Band&, bool) { this->dm().TableSzamfejt.next(); };
+
+    Band& footer = QuickRep1.addBand(BandType::GroupFooter, QStringLiteral("QRBand3"), kListLine + 2);
+    line.footer = &footer;
+    footer.owner = &line;
+    footer.addLabel(QStringLiteral("QRLabel10"), 25, 1, 50, kListLine, QStringLiteral("Kifizetőhely összesen :"));
+    footer.addLabel(QStringLiteral("QRLabelTotal"), kKifizAmountLeft, 1, kAmountWidth, kListLine, QString(),
+                    Align::Right);
+    footer.addLabel(QStringLiteral("Signature"), signLeft, 1, width - signLeft, kListLine, kSignatureDots);
+    footer.beforePrint = [this](Band& band, bool&) {
+        band.control<Label>(QStringLiteral("QRLabelTotal"))->setText(FloatText(placeTotal_));
+    };
+}
+
+void TList_KifizQRForm::QuickRep1BeforePrint() {
+    placeTotal_ = 0;
+    FilteredPayrollReport::QuickRep1BeforePrint();
+}
+
+// ---- selection window
+
+TList_KifizForm::TList_KifizForm(TDM1& dm, QWidget* owner)
+    : ListSelectionForm(dm, QStringLiteral("Kifizetési listák/Kifizetési lista"), owner) {
+    setObjectName(QStringLiteral("List_KifizForm"));
+    for (Table* t : {&dm.TableKifhely, &dm.TableMhely, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
+        useTable(*t);
+    report_ = std::make_unique<TList_KifizQRForm>(dm);
+
+    DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
+    addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1);
+    const CodeRange places = addCodeRangeLine(QStringLiteral("Kifizető hely (F2) :"), CodeKind::PaymentPlace,
+                                              QStringLiteral("MaskEdit3"), QStringLiteral("MaskEdit4"),
+                                              QStringLiteral("Label7"), QStringLiteral("Label8"));
+    MaskEdit3 = places.from;
+    MaskEdit4 = places.to;
+    Label7 = places.fromName;
+    Label8 = places.toName;
+    setLastControl(MaskEdit4);
+    finishLayout();
+}
+
+TList_KifizForm::~TList_KifizForm() = default;
+
+void TList_KifizForm::FormShow() {
+    DateEdit1->setValueText(payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second);
+    const auto [first, last] = payrollFirstAndLast(QStringLiteral("SF_DGKHKOD"));
+    MaskEdit3->setValue(first);
+    MaskEdit4->setValue(last);
+}
+
+ListStatement TList_KifizForm::statement() const {
+    ListStatement s;
+    s.lines << QStringLiteral("Select Distinct SF_KIFIZDAT, SF_DGKHKOD From '%1'").arg(this->dm().TableSzamfejt.tableName());
+    ListConditions where(s);
+    where.range(QStringLiteral("SF_DGKHKOD"), MaskEdit3->value(), MaskEdit4->value());
+    where.dateEquals(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum"), dateOf(DateEdit1));
+    s.lines << QStringLiteral("Order By SF_DGKHKOD");
+    return s;
+}
+
+void TList_KifizForm::BitBtn1Click() {
+    RunFilteredPayrollList(dm(), statement(), &TDM1::List_KifizFilter, [this] { report_->QuickRep1Preview(); });
+}
+
+void TList_KifizForm::FormClose() {
+    report_.reset();
+}
+
+}  // namespace dv

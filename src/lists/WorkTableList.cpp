@@ -1,0 +1,73 @@
+#include "lists/WorkTableList.h"
+
+#include <exception>
+
+#include "core/DataModule1.h"
+#include "core/EngineSetup.h"
+#include "lists/QueryList.h"
+#include "platform/db/EngineError.h"
+#include "platform/prompt/Prompt.h"
+
+namespace dv {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Üzenetkezelő");
+
+// The general handle closed and without a name at the end of the scope.
+struct Table1Use {
+    Table& table;
+    ~Table1Use() {
+        table.close();
+        table.setTableName(QString());
+    }
+};
+
+QString WhatOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EngineError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+}  // namespace
+
+QString WorkTableFailureText(const QString& firstLine, const QString& what) {
+    return firstLine + QLatin1Char('\r') + what;
+}
+
+bool RunWorkTableList(TDM1& dm, const WorkTableRun& run) {
+    const QString name = WorkTableName(run.stem);
+    Table1Use use{dm.Table1};
+    bool filled = false;
+    try {
+        SharedQueryUse query(dm.Query1);
+        dm.Table1.close();
+        dm.Table1.setTableName(name);
+        filled = run.fill(dm, name);
+    } catch (...) {
+        ShowError(WorkTableFailureText(run.fillFailure, WhatOf(std::current_exception())), kCaption);
+        return false;
+    }
+    if (!filled) return false;
+    try {
+        dm.Table1.close();
+        dm.Table1.setTableName(name);
+        dm.Table1.open();
+        dm.Table1.first();
+        run.preview();
+    } catch (...) {
+        ShowError(WorkTableFailureText(QStringLiteral("HIBA történt a lista megjelenítésekor! "),
+                                       WhatOf(std::current_exception())),
+                  kCaption);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dv
