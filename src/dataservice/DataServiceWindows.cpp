@@ -8,6 +8,8 @@
 // Pension fund data services.
 #include "dataservice/EvgyONYPadatszolg.h"
 #include "dataservice/MNYPadatszolg.h"
+// Pension insurance records.
+#include "dataservice/NYENYIadatszolg.h"
 
 namespace dv {
 
@@ -22,6 +24,9 @@ void RegisterDataServiceWindows(TDM1& dm) {
     registry.add(QStringLiteral("TMNYPadatszolgForm"), [&dm] { ShowModalFormOver<TMNYPadatszolgForm>(dm); });
     registry.add(QStringLiteral("TEvgyONYPadatszolgForm"),
                  [&dm] { ShowModalFormOver<TEvgyONYPadatszolgForm>(dm); });
+
+    // Pension insurance records.
+    registry.add(QStringLiteral("TNYENYIadatszolgForm"), [&dm] { ShowModalFormOver<TNYENYIadatszolgForm>(dm); });
 }
 
 }  // namespace dv
