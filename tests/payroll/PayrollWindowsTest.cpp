@@ -101,6 +101,11 @@ protected:
         TypeText(field, text);
         QTest::keyClick(field, Qt::Key_Return);
     }
+    // Individual mode: March with its last day as payment date, the employee confirmed by Enter.
+    void loadMarchOf(const QString& emp) {
+        setPeriod(3, EncodeDate(2016, 3, 31));
+        enterInto("MaskEdit4", emp);
+    }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     void key(Qt::Key k) {
         QWidget* focus = QApplication::focusWidget();
@@ -249,8 +254,7 @@ TEST_F(PayrollWindows, AMonthEditedInTheWindowIsSavedAsTheEngineComputesTheSameE
 TEST_F(PayrollWindows, ChangingAnItemOfAnEmptyMonthSaysTheCopyIsEmpty) {
     employee(kEmp1);
     TSzamfejtForm& w = payrollWindow(0);
-    setPeriod(3, kMarch);
-    enterInto("MaskEdit4", kEmp1);
+    loadMarchOf(kEmp1);
     ASSERT_TRUE(w.loaded());
     click("BitBtn12");
     EXPECT_EQ(w.session().workingCopy().recordCount(), 0);
@@ -309,8 +313,7 @@ TEST_F(PayrollWindows, GroupModeWalksTheWorkplaceSkippingTheOneWhoLeft) {
 TEST_F(PayrollWindows, ThePayItemDialogProposesTheMinimumBaseOfAnEntrepreneur) {
     employee(kEmp1, {{"DG_BERFORM", "0"}, {"DG_ALKMIN", "6"}, {"DG_VALLALKMINBER", 111000.0}});
     TSzamfejtForm& w = payrollWindow(0);
-    setPeriod(3, kMarch);
-    enterInto("MaskEdit4", kEmp1);
+    loadMarchOf(kEmp1);
     ASSERT_TRUE(w.loaded());
     // What the model alone proposes for the same month.
     PayItemModel alone(w.session().context());
@@ -342,8 +345,7 @@ TEST_F(PayrollWindows, ThePayItemDialogProposesTheMinimumBaseOfAnEntrepreneur) {
 TEST_F(PayrollWindows, APeriodWithOnlyItsStartKeepsTheDialogOpenEvenOnCancel) {
     employee(kEmp1);
     TSzamfejtForm& w = payrollWindow(0);
-    setPeriod(3, kMarch);
-    enterInto("MaskEdit4", kEmp1);
+    loadMarchOf(kEmp1);
     ASSERT_TRUE(w.loaded());
     const int before = w.session().workingCopy().recordCount();
     onItemDialog([this](TUjJogcimForm& d) {
@@ -550,8 +552,7 @@ TEST_F(PayrollWindows, LeavingWithNothingLoadedAsksWhetherToLeave) {
 TEST_F(PayrollWindows, LeavingALoadedMonthAsksOnlyWhetherToDropTheChanges) {
     employee(kEmp1);
     TSzamfejtForm& w = payrollWindow(0);
-    setPeriod(3, kMarch);
-    enterInto("MaskEdit4", kEmp1);
+    loadMarchOf(kEmp1);
     ASSERT_TRUE(w.loaded());
     prompter.clear();
     prompter.answerMessage(MbNo);
