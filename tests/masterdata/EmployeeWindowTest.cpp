@@ -73,12 +73,15 @@ protected:
     test::RecordingPrompter& prompter() { return prompts; }
     // Answers the next pick list by walking down to the row with that code and taking it. Only the pick
     // list is closed, so it may sit over another modal window.
-    static void chooseInPickList(const QString& code) {
-        QTimer::singleShot(0, [code] {
+    static void chooseInPickList(const QString& code, QStringList* shown = nullptr) {
+        QTimer::singleShot(0, [code, shown] {
             auto* pick = qobject_cast<TKivalasztForm*>(QApplication::activeModalWidget());
             ASSERT_NE(pick, nullptr);
             auto* rows = pick->findChild<DbGrid*>();
             ASSERT_NE(rows, nullptr);
+            if (shown)
+                for (int r = 0; r < rows->rowCountShown(); ++r)
+                    shown->append(rows->cellText(r, 0).trimmed());
             rows->setFocus();
             for (int i = 0; i < rows->rowCountShown() && rows->cellText(rows->currentRowShown(), 0).trimmed() != code;
                  ++i)
@@ -469,8 +472,16 @@ TEST_F(EmployeeWindow, ChosenCodeLandsInTheFieldWithItsName) {
     f.pages()->setCurrentWidget(type->parentWidget());
     test::Activate(window);
     type->setFocus();
-    chooseInPickList("6");
+    QStringList shown;
+    chooseInPickList("6", &shown);
     QTest::keyClick(type, Qt::Key_F2);
+    // Only the employment types' value set is offered.
+    QStringList types;
+    auto st = db->prepare(QStringLiteral("SELECT EK_ERTEK FROM Ertekkeszlet_001 WHERE EK_TIPUS = '2'"));
+    while (st.step()) types << st.value(0).toString().trimmed();
+    shown.sort();
+    types.sort();
+    EXPECT_EQ(shown, types);
     EXPECT_EQ(type->valueText().trimmed(), "6");
     EXPECT_EQ(f.nameLabel("DG_ALKMIN")->text(), "Megbízásos");
     prompts.answerMessage(MbYes);
