@@ -171,7 +171,6 @@ TTorzskezCegekForm::TTorzskezCegekForm(const CompanyWindowServices& services, QW
         importBar_->setValue(0);
         l->addRow(importBar_);
         connect(collect_, &QPushButton::clicked, this, [this] { BitBtnQXCegekFelgyujtClick(); });
-        connect(folderEdit_, &QLineEdit::returnPressed, this, [this] { BitBtnQXCegekFelgyujtClick(); });
         connect(transfer_, &QPushButton::clicked, this, [this] { BitBtnOstrelAdatmasolasClick(); });
     }
     // The take-over needs last year's database; the import is for a new installation only.
@@ -295,6 +294,15 @@ void TTorzskezCegekForm::deleteRecord() {
 
 void TTorzskezCegekForm::browsePickList() {
     PickCompanyInto(services_, this);
+}
+
+void TTorzskezCegekForm::enterPressed(QWidget* field) {
+    // The form's Enter moves on as Tab; in the folder edit it starts the collection instead.
+    if (field == folderEdit_) {
+        BitBtnQXCegekFelgyujtClick();
+        return;
+    }
+    MasterDataForm::enterPressed(field);
 }
 
 void TTorzskezCegekForm::enterJump(QWidget* field, int tag) {

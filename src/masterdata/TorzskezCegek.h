@@ -59,6 +59,7 @@ protected:
     bool postRecord(bool& leaveEditing) override;
     void deleteRecord() override;
     void browsePickList() override;
+    void enterPressed(QWidget* field) override;
     void enterJump(QWidget* field, int tag) override;
     bool saveAllowed() const override;
 

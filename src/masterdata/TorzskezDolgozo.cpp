@@ -851,7 +851,7 @@ bool TTorzskezDolgozoForm::eventFilter(QObject* watched, QEvent* event) {
         auto* w = static_cast<QWidget*>(watched);
         if (w->window() == this && controls_.value(w->objectName()) == w) {
             if (type == QEvent::MouseButtonRelease) {
-                if (EditMode() != Browsing && isCodeField(w) && w->isEnabled()) pick(w);
+                if (EditMode() != Browsing && isCodeField(w) && w->isEnabled() && click_.first(event)) pick(w);
             } else {
                 const auto reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {

@@ -8,6 +8,7 @@
 
 #include "masterdata/EmployeeRecord.h"
 #include "masterdata/MasterDataForm.h"
+#include "masterdata/MasterDataHelpers.h"
 #include "pickers/PickerSupport.h"
 
 class QCheckBox;
@@ -104,6 +105,8 @@ private:
     QPushButton* extra_[20] = {};
     RecordSnapshot snapshot_;
     bool checkingExit_ = false;
+    // A click into a code field opens its pick list once, however often the filter sees the release.
+    ClickOnce click_;
 };
 
 }  // namespace dv

@@ -299,7 +299,7 @@ bool TTorzskezDolgozoHozzatartozoForm::eventFilter(QObject* watched, QEvent* eve
         auto* w = static_cast<QWidget*>(watched);
         if (w->window() == this && labels_.contains(w->objectName()) && control(w->objectName()) == w) {
             if (type == QEvent::MouseButtonRelease) {
-                if (w->isEnabled()) pick(w);
+                if (w->isEnabled() && click_.first(event)) pick(w);
             } else {
                 const auto reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) codeExit(w);

@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include "masterdata/MasterDataForm.h"
+#include "masterdata/MasterDataHelpers.h"
 
 class QComboBox;
 class QLabel;
@@ -57,6 +58,8 @@ private:
     QMap<QString, QWidget*> controls_;
     QMap<QString, QLabel*> labels_;
     bool checkingExit_ = false;
+    // A click into a code field opens its pick list once, however often the filter sees the release.
+    ClickOnce click_;
 };
 
 }  // namespace dv

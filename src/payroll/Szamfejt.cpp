@@ -296,9 +296,16 @@ bool TSzamfejtForm::pickList(QWidget* field) {
         return false;
     }
     Frissit();
-    loadRequest_ = true;
-    grid_->setFocus();
+    loadPicked(field);
     return true;
+}
+
+void TSzamfejtForm::loadPicked(QWidget* field) {
+    loadRequest_ = true;
+    // The pick list held the focus, and the window takes it back only after the list has gone: the field
+    // is never left the usual way, so its exit check (which loads) runs here; then on to the grid.
+    SzerkesztesExit(field);
+    if (loaded()) grid_->setFocus();
 }
 
 void TSzamfejtForm::notYetComputedPick() {
@@ -317,8 +324,7 @@ void TSzamfejtForm::notYetComputedPick() {
     employee_->setValue(employees.fieldByName(DG_TORZSSZAM).asString());
     workplace_->setValue(employees.fieldByName(DG_MHKOD).asString());
     Frissit();
-    loadRequest_ = true;
-    grid_->setFocus();
+    loadPicked(employee_);
 }
 
 void TSzamfejtForm::SzerkesztesExit(QWidget* field) {

@@ -65,6 +65,7 @@ private:
     void itemDialog(int mode);
     void updateItemButtons();
     void notYetComputedPick();
+    void loadPicked(QWidget* field);
     int month() const;
     DateTime paymentDate() const;
     QPushButton* button(int tag) const { return buttons_.value(tag); }

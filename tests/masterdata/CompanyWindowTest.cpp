@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "CompanyFixture.h"
+#include "PreviousYearFixture.h"
 #include "support/DbaseWriter.h"
 #include "UiTestSupport.h"
 #include "platform/base/Dates.h"
@@ -528,6 +529,131 @@ TEST_F(CompanyWindow, ImportGroupCollectsAndImportsOneCompany) {
     transfer->click();
     EXPECT_TRUE(prompts.messageTexts().last().startsWith(QStringLiteral("HIBA történt! #06\n")));
     EXPECT_EQ(stored(QStringLiteral("002"), "CG_NEV"), QString());
+}
+
+// Enter in the folder edit collects the companies as "Felgyűjtés" does, once.
+TEST_F(CompanyWindow, EnterInTheFolderEditCollectsLikeTheButton) {
+    const QString ostrel = DataFolder() + QStringLiteral("/Ostrel");
+    QDir().mkpath(ostrel);
+    ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/cegek.dbf"),
+                                test::DbfBytes({{"SORSZAM", 'C', 5}, {"D_CEGNEV", 'C', 20}},
+                                               {{"    7", "H\xa0romk\x82t Bt."}, {"   12", "Tizenkett\x8b Kft."}})));
+    open();
+    auto* folderEdit = form->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* collect = form->findChild<QPushButton*>(QStringLiteral("BitBtn14"));
+    auto* list = form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    ASSERT_TRUE(folderEdit && collect && list);
+    auto enterFolder = [&](const QString& path) {
+        folderEdit->setFocus();
+        folderEdit->selectAll();
+        test::TypeText(folderEdit, path);
+        QTest::keyClick(folderEdit, Qt::Key_Return);
+    };
+    enterFolder(ostrel + QStringLiteral("/nincs"));
+    ASSERT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(prompts.messageTexts().first().startsWith(QStringLiteral("A megadott helyen nem található a Ostrel! #05\n")));
+    EXPECT_TRUE(folderEdit->isEnabled());
+    prompts.clear();
+    enterFolder(ostrel);
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("00007   Háromkét Bt."));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("00012   Tizenkettő Kft."));
+    EXPECT_FALSE(folderEdit->isEnabled());
+    EXPECT_FALSE(collect->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("BitBtn15"))->isEnabled());
+}
+
+// The take-over buttons through the window, over last year's database.
+class TakeOverWindow : public test::PreviousYearTest {
+protected:
+    void TearDown() override {
+        delete form;
+        PreviousYearTest::TearDown();
+    }
+    TTorzskezCegekForm& open() {
+        // Last year's pick list is answered here: the company of that code, or none.
+        services.pickPreviousCompany = [this](Table& old) {
+            ++picks;
+            return !pickCode.isEmpty() && old.locate(QStringLiteral("CG_KOD"), pickCode);
+        };
+        form = CreateForm<TTorzskezCegekForm>(services);
+        test::Activate(form);
+        return *form;
+    }
+    QPushButton* takeOverOne() const { return form->findChild<QPushButton*>(QStringLiteral("BitBtn12")); }
+    QPushButton* recopy() const { return form->findChild<QPushButton*>(QStringLiteral("BitBtn13")); }
+    QString current(const char* field) { return form->companies().fieldByName(QString::fromLatin1(field)).asString(); }
+
+    TTorzskezCegekForm* form = nullptr;
+    QString pickCode;
+    int picks = 0;
+};
+
+TEST_F(TakeOverWindow, OneCompanyIsTakenOverOnceAfterTheQuestion) {
+    standardFixture();
+    open();
+    ASSERT_TRUE(takeOverOne()->isEnabled());
+    ASSERT_TRUE(recopy()->isEnabled());
+
+    // Nothing chosen: no question, no company.
+    takeOverOne()->click();
+    EXPECT_EQ(picks, 1);
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    EXPECT_EQ(rows("Cegek"), 0);
+
+    // Chosen, but the question answered No: still nothing.
+    pickCode = QStringLiteral("005");
+    prompts.answerMessage(MbNo);
+    takeOverOne()->click();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{kPostQuestion});
+    EXPECT_EQ(rows("Cegek"), 0);
+
+    prompts.clear();
+    prompts.answerMessage(MbYes);
+    takeOverOne()->click();
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{kPostQuestion, QStringLiteral("Cég létrehozva...")}));
+    EXPECT_EQ(form->EditMode(), MasterDataForm::Browsing);
+    EXPECT_EQ(current("CG_KOD"), QStringLiteral("001"));
+    EXPECT_EQ(current("CG_ELOZOEVIKOD"), QStringLiteral("005"));
+    EXPECT_EQ(current("CG_NYITMOD"), QStringLiteral("E"));
+    EXPECT_EQ(current("CG_VAROS"), QStringLiteral("Győr"));
+    // The one who left on the last day of last year stays behind.
+    EXPECT_EQ(rows("Dolgozo_001"), 4);
+    EXPECT_EQ(rows("RJogcim_001"), 1);
+    EXPECT_EQ(rows("DolgRegi_001"), 2);
+
+    // The same tax number a second time is refused before any question.
+    prompts.clear();
+    takeOverOne()->click();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{QStringLiteral("Ilyen Cég (Adószám) már létezik...")});
+    EXPECT_EQ(rows("Cegek"), 1);
+}
+
+TEST_F(TakeOverWindow, RecurringPayElementsAreCopiedAgainOnlyForATakenOverCompany) {
+    standardFixture();
+    addCompany(QStringLiteral("001"), QStringLiteral("Saját Kft."));
+    open();
+    ASSERT_EQ(current("CG_KOD"), QStringLiteral("001"));
+    recopy()->click();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{TakeOverNotFromPreviousYearText()});
+
+    pickCode = QStringLiteral("005");
+    prompts.clear();
+    prompts.answerMessage(MbYes);
+    takeOverOne()->click();
+    ASSERT_EQ(prompts.messageTexts().last(), QStringLiteral("Cég létrehozva..."));
+    ASSERT_EQ(current("CG_KOD"), QStringLiteral("002"));
+    // Lost since, and one more added last year: both come back, nothing is doubled.
+    db->exec(QStringLiteral("DELETE FROM \"RJogcim_002\""));
+    addRecurring("00000000003", payElement, 2);
+    prompts.clear();
+    recopy()->click();
+    EXPECT_EQ(prompts.messageTexts(), (QStringList{RecopyWarningText(), QStringLiteral("Az átvitel megtörtént...")}));
+    EXPECT_EQ(rows("RJogcim_002"), 2);
+    recopy()->click();
+    EXPECT_EQ(rows("RJogcim_002"), 2);
+    EXPECT_EQ(rows("RJogcim_001"), 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pickers/Kivalaszt.h"
 #include "pickers/VindraSearch.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -70,6 +71,25 @@ protected:
     }
 
     test::RecordingPrompter& prompter() { return prompts; }
+    // Answers the next pick list by walking down to the row with that code and taking it. Only the pick
+    // list is closed, so it may sit over another modal window.
+    static void chooseInPickList(const QString& code, QStringList* shown = nullptr) {
+        QTimer::singleShot(0, [code, shown] {
+            auto* pick = qobject_cast<TKivalasztForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(pick, nullptr);
+            auto* rows = pick->findChild<DbGrid*>();
+            ASSERT_NE(rows, nullptr);
+            if (shown)
+                for (int r = 0; r < rows->rowCountShown(); ++r)
+                    shown->append(rows->cellText(r, 0).trimmed());
+            rows->setFocus();
+            for (int i = 0; i < rows->rowCountShown() && rows->cellText(rows->currentRowShown(), 0).trimmed() != code;
+                 ++i)
+                QTest::keyClick(rows, Qt::Key_Down);
+            ASSERT_EQ(rows->cellText(rows->currentRowShown(), 0).trimmed(), code);
+            QTest::keyClick(rows, Qt::Key_Return);
+        });
+    }
 };
 
 TEST_F(EmployeeWindow, TwelvePagesEnabledOnlyWhileEditing) {
@@ -401,6 +421,171 @@ TEST_F(EmployeeWindow, PayrollAndHistoryViewsShowOnlyTheShownEmployee) {
     ASSERT_EQ(edit("DG_NEV")->text(), "Furcsa");
     EXPECT_EQ(rowsShown([&] { f.BitBtn12Click(); }).first, 0);
     EXPECT_EQ(rowsShown([&] { f.BitBtn16Click(); }).first, 0);
+}
+
+
+// F2 and a click each bring up exactly one pick list on a code field, and only while editing.
+TEST_F(EmployeeWindow, CodeFieldsOpenOnePickListPerF2OrClickWhileEditing) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    auto& f = open<TTorzskezDolgozoForm>();
+    const char* const fields[] = {"DG_MHKOD", "DG_BERFORM", "DG_ALKMIN", "DG_FEOR", "DG_MUNKAREND"};
+    auto show = [&](const char* field) {
+        ValueLineEdit* e = edit(field);
+        f.pages()->setCurrentWidget(e->parentWidget());
+        return e;
+    };
+    for (const char* field : fields) {
+        ValueLineEdit* e = show(field);
+        EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }), 0) << field << " browsing";
+    }
+    key(Qt::Key_F12);
+    ASSERT_EQ(f.EditMode(), MasterDataForm::Modifying);
+    for (const char* field : fields) {
+        ValueLineEdit* e = show(field);
+        ASSERT_TRUE(e->isEnabled()) << field;
+        EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }), 1) << field << " first click";
+        EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }), 1) << field << " second click";
+        test::Activate(window);  // the closed pick lists leave no active window offscreen
+        e->setFocus();
+        EXPECT_EQ(pickListsDuring([&] { QTest::keyClick(e, Qt::Key_F2); }), 1) << field << " F2";
+    }
+    // Pick lists closed unanswered change nothing.
+    EXPECT_EQ(edit("DG_MHKOD")->valueText().trimmed(), "000001");
+    EXPECT_EQ(edit("DG_ALKMIN")->valueText().trimmed(), "1");
+    key(Qt::Key_Escape);
+}
+
+TEST_F(EmployeeWindow, ChosenCodeLandsInTheFieldWithItsName) {
+    workplace();
+    db->exec("INSERT INTO MHely_001 (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000002', 'Raktár', '01')");
+    employee("00000000012", "Kiss Anna");
+    auto& f = open<TTorzskezDolgozoForm>();
+    key(Qt::Key_F12);
+    ValueLineEdit* place = edit("DG_MHKOD");
+    f.pages()->setCurrentWidget(place->parentWidget());
+    chooseInPickList("000002");
+    QTest::mouseClick(place, Qt::LeftButton);
+    EXPECT_EQ(place->valueText().trimmed(), "000002");
+    EXPECT_EQ(f.nameLabel("DG_MHKOD")->text(), "Raktár");
+    ValueLineEdit* type = edit("DG_ALKMIN");
+    f.pages()->setCurrentWidget(type->parentWidget());
+    test::Activate(window);
+    type->setFocus();
+    QStringList shown;
+    chooseInPickList("6", &shown);
+    QTest::keyClick(type, Qt::Key_F2);
+    // Only the employment types' value set is offered.
+    QStringList types;
+    auto st = db->prepare(QStringLiteral("SELECT EK_ERTEK FROM Ertekkeszlet_001 WHERE EK_TIPUS = '2'"));
+    while (st.step()) types << st.value(0).toString().trimmed();
+    shown.sort();
+    types.sort();
+    EXPECT_EQ(shown, types);
+    EXPECT_EQ(type->valueText().trimmed(), "6");
+    EXPECT_EQ(f.nameLabel("DG_ALKMIN")->text(), "Megbízásos");
+    prompts.answerMessage(MbYes);
+    f.button(11)->click();
+    EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
+    EXPECT_EQ(stored("SELECT DG_MHKOD || '|' || DG_ALKMIN FROM Dolgozo_001"), "000002|6");
+}
+
+// Enter on the last field leaves it, so its date checks run, only when the record may be saved.
+TEST_F(EmployeeWindow, EnterOnTheLastWorkingDayChecksItOnlyWhenSaveIsPossible) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    auto& f = open<TTorzskezDolgozoForm>();
+    key(Qt::Key_F12);
+    ValueLineEdit* last = edit("DG_UTMUNKNAP");
+    auto enterDate = [&](const QString& text) {
+        f.pages()->setCurrentWidget(last->parentWidget());
+        typeInto(last, text);
+        QTest::keyClick(last, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    enter("DG_NEV", "Kiss Anna Mária");  // a change: "Rögzítés" may now be pressed
+    ASSERT_TRUE(f.button(11)->isEnabled());
+    enterDate("2031.01.01");
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Ellenőrizze le helyesen írta-e be a dátumot!"});
+    EXPECT_EQ(last->valueText(), "2031.01.01");
+    EXPECT_EQ(QApplication::focusWidget(), last) << "the focus comes back to the refused date";
+    prompts.clear();
+    enterDate("2016.05.31");
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    EXPECT_NE(QApplication::focusWidget(), last);
+    EXPECT_EQ(f.EditMode(), MasterDataForm::Modifying);
+    // With a required field blank the key does nothing: no check, the focus stays.
+    ValueLineEdit* name = edit("DG_NEV");
+    f.pages()->setCurrentWidget(name->parentWidget());
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClick(name, Qt::Key_Tab);
+    ASSERT_FALSE(f.button(11)->isEnabled());
+    prompts.clear();
+    enterDate("2031.01.01");
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    key(Qt::Key_Escape);
+}
+
+// The dependants window's value-set fields: one pick list per F2 or click while editing, none while
+// browsing, and the chosen code lands in the field.
+TEST_F(EmployeeWindow, DependantCodeFieldsOpenOnePickListAndTakeTheChoice) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    db->exec("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNEV) VALUES ('X1', '2', "
+             "'Házastárs')");
+    db->exec("INSERT INTO Hozzatartozo_001 (HT_DGTORZSSZAM, HT_KAPCSOLAT, HT_NEV) VALUES ('00000000012', '1', "
+             "'Anna fia')");
+    auto& f = open<TTorzskezDolgozoForm>();
+    std::vector<int> browsing, clicks, f2;
+    QString chosen, chosenName, storedAfter;
+    bool saveAfterPick = false;
+    test::WhenModal<TTorzskezDolgozoHozzatartozoForm>([&](TTorzskezDolgozoHozzatartozoForm* d) {
+        test::Activate(d);
+        const char* const fields[] = {"HT_KAPCSOLAT", "HT_ELTMIN", "HT_JOGOSULTJOGC"};
+        auto field = [&](const char* name) {
+            auto* e = static_cast<ValueLineEdit*>(d->control(QString::fromLatin1(name)));
+            d->pages()->setCurrentWidget(e->parentWidget());
+            return e;
+        };
+        for (const char* name : fields) {
+            ValueLineEdit* e = field(name);
+            browsing.push_back(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }));
+        }
+        key(Qt::Key_F12);
+        for (const char* name : fields) {
+            ValueLineEdit* e = field(name);
+            clicks.push_back(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }));
+            clicks.push_back(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }));
+            test::Activate(d);
+            e->setFocus();
+            f2.push_back(pickListsDuring([&] { QTest::keyClick(e, Qt::Key_F2); }));
+        }
+        ValueLineEdit* rel = field("HT_KAPCSOLAT");
+        test::Activate(d);
+        rel->setFocus();
+        chooseInPickList("2");
+        QTest::keyClick(rel, Qt::Key_F2);
+        chosen = rel->valueText().trimmed();
+        test::TypeText(static_cast<ValueLineEdit*>(d->control("HT_NEV")), "x");
+        chosenName = d->nameLabel("HT_KAPCSOLAT")->text();
+        saveAfterPick = d->button(11)->isEnabled();
+        prompts.answerMessage(MbYes);
+        d->button(11)->click();
+        storedAfter = stored("SELECT HT_KAPCSOLAT FROM Hozzatartozo_001");
+        prompts.answerMessage(MbYes);
+        d->button(10)->click();
+    });
+    f.extraButton(19)->click();
+    EXPECT_EQ(browsing, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(clicks, (std::vector<int>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(f2, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(chosen, "2");
+    EXPECT_EQ(chosenName, "Házastárs");
+    EXPECT_TRUE(saveAfterPick);
+    EXPECT_EQ(storedAfter, "2");
 }
 
 }  // namespace

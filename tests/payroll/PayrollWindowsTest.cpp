@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +22,9 @@
 #include "payroll/Szamfejt.h"
 #include "payroll/SzervizJav.h"
 #include "payroll/UjJogcim.h"
+#include "pickers/Kivalaszt.h"
+#include "pickers/KivalasztSQL.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbGrid.h"
@@ -96,6 +100,11 @@ protected:
         field->selectAll();
         TypeText(field, text);
         QTest::keyClick(field, Qt::Key_Return);
+    }
+    // Individual mode: March with its last day as payment date, the employee confirmed by Enter.
+    void loadMarchOf(const QString& emp) {
+        setPeriod(3, EncodeDate(2016, 3, 31));
+        enterInto("MaskEdit4", emp);
     }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     void key(Qt::Key k) {
@@ -245,8 +254,7 @@ TEST_F(PayrollWindows, AMonthEditedInTheWindowIsSavedAsTheEngineComputesTheSameE
 TEST_F(PayrollWindows, ChangingAnItemOfAnEmptyMonthSaysTheCopyIsEmpty) {
     employee(kEmp1);
     TSzamfejtForm& w = payrollWindow(0);
-    setPeriod(3, kMarch);
-    enterInto("MaskEdit4", kEmp1);
+    loadMarchOf(kEmp1);
     ASSERT_TRUE(w.loaded());
     click("BitBtn12");
     EXPECT_EQ(w.session().workingCopy().recordCount(), 0);
@@ -305,8 +313,7 @@ TEST_F(PayrollWindows, GroupModeWalksTheWorkplaceSkippingTheOneWhoLeft) {
 TEST_F(PayrollWindows, ThePayItemDialogProposesTheMinimumBaseOfAnEntrepreneur) {
     employee(kEmp1, {{"DG_BERFORM", "0"}, {"DG_ALKMIN", "6"}, {"DG_VALLALKMINBER", 111000.0}});
     TSzamfejtForm& w = payrollWindow(0);
-    setPeriod(3, kMarch);
-    enterInto("MaskEdit4", kEmp1);
+    loadMarchOf(kEmp1);
     ASSERT_TRUE(w.loaded());
     // What the model alone proposes for the same month.
     PayItemModel alone(w.session().context());
@@ -338,8 +345,7 @@ TEST_F(PayrollWindows, ThePayItemDialogProposesTheMinimumBaseOfAnEntrepreneur) {
 TEST_F(PayrollWindows, APeriodWithOnlyItsStartKeepsTheDialogOpenEvenOnCancel) {
     employee(kEmp1);
     TSzamfejtForm& w = payrollWindow(0);
-    setPeriod(3, kMarch);
-    enterInto("MaskEdit4", kEmp1);
+    loadMarchOf(kEmp1);
     ASSERT_TRUE(w.loaded());
     const int before = w.session().workingCopy().recordCount();
     onItemDialog([this](TUjJogcimForm& d) {
@@ -422,6 +428,176 @@ TEST_F(PayrollWindows, TheRepairToolCannotStartOnAnEmptyPayrollTable) {
     window = f;
     Activate(f);
     EXPECT_FALSE(child<QPushButton>("BitBtn1")->isEnabled());
+}
+
+// ---- the header fields' pick lists, the close questions, the cut-off day's proposals
+
+// Answers the next pick list of that kind by walking its grid to the row whose first column is `code`.
+template <class Pick>
+void ChooseRow(const QString& code, QStringList* shown = nullptr) {
+    QTimer::singleShot(0, [code, shown] {
+        auto* pick = qobject_cast<Pick*>(QApplication::activeModalWidget());
+        ASSERT_NE(pick, nullptr) << "no pick list";
+        auto* rows = pick->template findChild<DbGrid*>();
+        ASSERT_NE(rows, nullptr);
+        if (shown)
+            for (int r = 0; r < rows->rowCountShown(); ++r)
+                shown->append(rows->cellText(r, 0).trimmed());
+        rows->setFocus();
+        for (int i = 0; i < rows->rowCountShown() && rows->cellText(rows->currentRowShown(), 0).trimmed() != code; ++i)
+            QTest::keyClick(rows, Qt::Key_Down);
+        ASSERT_EQ(rows->cellText(rows->currentRowShown(), 0).trimmed(), code);
+        QTest::keyClick(rows, Qt::Key_Return);
+    });
+}
+
+TEST_F(PayrollWindows, F2InTheEmployeeFieldPicksAnEmployeeAndLoadsHisMonth) {
+    employee(kEmp1);
+    employee(kEmp2, {{"DG_NEV", "Második Márta"}});
+    TSzamfejtForm& w = payrollWindow(0);
+    setPeriod(3, kMarch);
+    auto* number = child<MaskEdit>("MaskEdit4");
+    number->setFocus();
+    ChooseRow<TKivalasztForm>(kEmp2);
+    QTest::keyClick(number, Qt::Key_F2);
+    ASSERT_TRUE(w.loaded()) << prompter.messageTexts().join('|').toStdString();
+    EXPECT_EQ(number->value(), kEmp2);
+    EXPECT_EQ(child<MaskEdit>("MaskEdit3")->value(), QStringLiteral("000010"));
+    EXPECT_EQ(child<QLabel>("Label6")->text(), QStringLiteral("Második Márta"));
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Központ"));
+    EXPECT_GT(w.session().workingCopy().recordCount(), 0);
+    EXPECT_EQ(w.session().workingCopy().fieldByName("SF_DGTORZSSZAM").asString(), kEmp2);
+}
+
+TEST_F(PayrollWindows, F2InTheWorkplaceFieldPicksAWorkplaceAndLoadsItsFirstEmployee) {
+    InsertRow(folder, "MHely_001", {{"MH_KOD", "000020"}, {"MH_NEV", "Üzem"}, {"MH_KHKOD", "000077"}});
+    employee(kEmp1);
+    employee(QStringLiteral("30000000001"), {{"DG_MHKOD", "000020"}, {"DG_NEV", "Első Ede"}});
+    TSzamfejtForm& w = payrollWindow(1);
+    setPeriod(3, kMarch);
+    auto* place = child<MaskEdit>("MaskEdit3");
+    place->setFocus();
+    ChooseRow<TKivalasztForm>(QStringLiteral("000020"));
+    QTest::keyClick(place, Qt::Key_F2);
+    ASSERT_TRUE(w.loaded()) << prompter.messageTexts().join('|').toStdString();
+    EXPECT_EQ(place->value(), QStringLiteral("000020"));
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("Üzem"));
+    EXPECT_EQ(child<MaskEdit>("MaskEdit4")->value(), QStringLiteral("30000000001"));
+    EXPECT_EQ(child<QLabel>("Label6")->text(), QStringLiteral("Első Ede"));
+}
+
+// F3 lists only the employees without a stored row in the month of the month field.
+TEST_F(PayrollWindows, F3OffersTheEmployeesNotYetComputedInTheMonth) {
+    employee(kEmp1);
+    employee(kEmp2, {{"DG_NEV", "Második Márta"}});
+    ASSERT_TRUE(session->load(kEmp1, 3, kMarch));
+    ASSERT_TRUE(session->save());
+    ASSERT_FALSE(storedOf(kEmp1).empty());
+    struct Case {
+        int month;
+        DateTime date;
+        QStringList offered;
+    };
+    const Case cases[] = {{3, kMarch, {kEmp2}}, {4, EncodeDate(2016, 4, 30), {kEmp2, kEmp1}}};
+    for (const Case& c : cases) {
+        delete window;
+        window = nullptr;
+        prompter.clear();
+        TSzamfejtForm& w = payrollWindow(0);
+        setPeriod(c.month, c.date);
+        auto* number = child<MaskEdit>("MaskEdit4");
+        number->setFocus();
+        QStringList shown;
+        ChooseRow<TKivalasztSQLForm>(kEmp2, &shown);
+        QTest::keyClick(number, Qt::Key_F3);
+        shown.sort();
+        QStringList expected = c.offered;
+        expected.sort();
+        EXPECT_EQ(shown, expected) << "month " << c.month;
+        ASSERT_TRUE(w.loaded()) << "month " << c.month << ": " << prompter.messageTexts().join('|').toStdString();
+        EXPECT_EQ(number->value(), kEmp2);
+        EXPECT_EQ(child<QLabel>("Label6")->text(), QStringLiteral("Második Márta"));
+        EXPECT_EQ(child<MaskEdit>("MaskEdit3")->value(), QStringLiteral("000010"));
+    }
+}
+
+const QString kLeaveQuestion = QStringLiteral("Valóban kilép a számfejtésből?");
+const QString kUnsavedQuestion =
+    QStringLiteral("Valóban rögzítés nélkül szeretne kilépni a számfejtésből?\n\n"
+                   "Rögzítés néküli kilépés esetén az aktuális módosításokat nem tárolja el a számítógép!");
+
+TEST_F(PayrollWindows, LeavingWithNothingLoadedAsksWhetherToLeave) {
+    for (const bool byEsc : {false, true}) {
+        delete window;
+        window = nullptr;
+        prompter.clear();
+        TSzamfejtForm& w = payrollWindow(0);
+        auto leave = [&] {
+            if (byEsc)
+                QTest::keyClick(child<MaskEdit>("CurrencyEdit1"), Qt::Key_Escape);
+            else
+                click("BitBtn10");
+        };
+        child<MaskEdit>("CurrencyEdit1")->setFocus();
+        prompter.answerMessage(MbNo);
+        leave();
+        EXPECT_EQ(prompter.messageTexts(), QStringList{kLeaveQuestion}) << (byEsc ? "Esc" : "button");
+        EXPECT_TRUE(w.isVisible());
+        prompter.answerMessage(MbYes);
+        leave();
+        EXPECT_FALSE(w.isVisible()) << (byEsc ? "Esc" : "button");
+    }
+}
+
+TEST_F(PayrollWindows, LeavingALoadedMonthAsksOnlyWhetherToDropTheChanges) {
+    employee(kEmp1);
+    TSzamfejtForm& w = payrollWindow(0);
+    loadMarchOf(kEmp1);
+    ASSERT_TRUE(w.loaded());
+    prompter.clear();
+    prompter.answerMessage(MbNo);
+    click("BitBtn10");
+    EXPECT_EQ(prompter.messageTexts(), QStringList{kUnsavedQuestion});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.loaded());
+    prompter.clear();
+    prompter.answerMessage(MbYes);
+    click("BitBtn10");
+    EXPECT_EQ(prompter.messageTexts(), QStringList{kUnsavedQuestion});
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(storedOf(kEmp1).empty());
+}
+
+// The cut-off day ("0"/"30" of the value sets) gives the payment date proposed when the month is left;
+// a cut-off of 10 or more never moves the month shown at the start.
+TEST_F(PayrollWindows, TheCutOffDayProposesThePaymentDateOfTheMonth) {
+    struct Case {
+        const char* cutOff;  // nullptr: no setting row
+        int month;
+        DateTime proposed;
+    };
+    const Case cases[] = {
+        {nullptr, 2, EncodeDate(2016, 2, 29)}, {"31", 4, EncodeDate(2016, 4, 30)}, {"", 4, EncodeDate(2016, 4, 30)},
+        {"5", 3, EncodeDate(2016, 4, 5)},      {"15", 3, EncodeDate(2016, 4, 15)}, {"20", 3, EncodeDate(2016, 3, 20)},
+        {"19", 1, EncodeDate(2016, 2, 19)},    {"31", 6, EncodeDate(2016, 6, 30)}, {"5", 12, EncodeDate(2017, 1, 5)},
+    };
+    const auto db = Database::open(folder);
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.cutOff ? c.cutOff : "none") + "/" + std::to_string(c.month);
+        delete window;
+        window = nullptr;
+        db->exec(QStringLiteral("DELETE FROM Ertekkeszlet_001 WHERE EK_TIPUS = '0' AND EK_ERTEK = '30'"));
+        if (c.cutOff)
+            db->exec(QStringLiteral("INSERT INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNEV, EK_ERTEKCHAR) "
+                                    "VALUES ('0', '30', 'Fordulónap', ?)"),
+                     {QString::fromLatin1(c.cutOff).isEmpty() ? QVariant() : QVariant(QString::fromLatin1(c.cutOff))});
+        payrollWindow(0);
+        const int cut = c.cutOff && *c.cutOff ? QString::fromLatin1(c.cutOff).toInt() : 31;
+        if (cut >= 10)
+            EXPECT_EQ(child<MaskEdit>("CurrencyEdit1")->value().toInt(), QDate::currentDate().month()) << name;
+        enterInto("CurrencyEdit1", QStringLiteral("%1").arg(c.month, 2, 10, QLatin1Char('0')));
+        EXPECT_EQ(child<DateEdit>("DateEdit1")->date().value_or(0), c.proposed) << name;
+    }
 }
 
 }  // namespace
