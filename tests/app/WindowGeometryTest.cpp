@@ -233,12 +233,9 @@ TEST_F(WindowGeometry, PayElementAndEmployeeWindowsShowEveryTextWhole) {
         TTorzskezDolgozoForm employees(dm);
         auto* pages = employees.findChild<QTabWidget*>();
         ASSERT_NE(pages, nullptr);
-        // Not yet whole on a 640-pixel screen: the twelve page tabs scroll there, and the working-pattern
-        // name beside its code is cut. Checked for fitting the screen and for controls cut off only.
-        const bool narrow = ScreenWorkArea(&employees).width() < 800;
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
-            look(&employees, QStringLiteral("TorzskezDolgozo-%1").arg(page + 1, 2, 10, QLatin1Char('0')), !narrow);
+            look(&employees, QStringLiteral("TorzskezDolgozo-%1").arg(page + 1, 2, 10, QLatin1Char('0')));
         }
         // The dependants window and the history and payroll views, each as it opens.
         const struct {
