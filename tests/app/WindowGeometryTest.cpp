@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -141,6 +142,12 @@ QStringList CutOffControls(QWidget* window) {
     return found;
 }
 
+// Whether the window, put in a scroll area on this screen, is scrolled sideways.
+bool ScrollsSideways(QWidget* window) {
+    auto* area = window->findChild<QAbstractScrollArea*>(QStringLiteral("ScrollArea"));
+    return area && area->horizontalScrollBar()->isVisible() && area->horizontalScrollBar()->maximum() > 0;
+}
+
 class WindowGeometry : public CompanyTest {
 protected:
     void SetUp() override {
@@ -180,7 +187,12 @@ protected:
 };
 
 TEST_F(WindowGeometry, MasterDataWindowsShowEveryTextWhole) {
-    lookAt<TTorzskezCegekForm>("TorzskezCegek", services);
+    {
+        // Laid out to the screen's width: scrolled up and down on a small one, never sideways.
+        TTorzskezCegekForm companies(services);
+        look(&companies, "TorzskezCegek");
+        EXPECT_FALSE(ScrollsSideways(&companies));
+    }
     lookAt<TCegKivalForm>("CegKival", services);
     lookAt<TTorzskezKifhelyForm>("TorzskezKifhely", dm);
     lookAt<TTorzskezMhelyForm>("TorzskezMhely", dm);
@@ -236,6 +248,7 @@ TEST_F(WindowGeometry, PayElementAndEmployeeWindowsShowEveryTextWhole) {
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
             look(&employees, QStringLiteral("TorzskezDolgozo-%1").arg(page + 1, 2, 10, QLatin1Char('0')));
+            EXPECT_FALSE(ScrollsSideways(&employees)) << page + 1;
         }
         // The dependants window and the history and payroll views, each as it opens.
         const struct {
@@ -328,10 +341,13 @@ TEST_F(WindowGeometry, PayrollDataServiceAndListWindowsShowEveryTextWhole) {
         bool shown = false;
         WhenModal<TUjJogcimForm>([&](TUjJogcimForm* d) {
             shown = true;
+            Activate(d);
             auto* code = d->findChild<MaskEdit*>(QStringLiteral("MaskEdit1"));
             code->setFocus();
-            TypeText(code, QStringLiteral("101"));
-            QTest::keyClick(code, Qt::Key_Tab);
+            TypeText(code, QStringLiteral("100"));
+            QTest::keyClick(code, Qt::Key_Return);
+            EXPECT_FALSE(d->findChild<QLabel*>(QStringLiteral("Label13"))->text().isEmpty())
+                << prompts.messageTexts().join('|').toStdString();
             look(d, QStringLiteral("UjJogcim"));
             d->reject();
         });
