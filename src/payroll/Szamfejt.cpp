@@ -96,7 +96,10 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     progress_->setTextVisible(false);
     outer->addWidget(progress_);
 
-    auto* middle = new QHBoxLayout;
+    // On a screen narrower than the design (a 640-pixel one) the totals stand below the items, two to a
+    // row, so none of them is off to the side.
+    const bool narrow = ScreenWorkArea(this).width() < DesignWidth(860);
+    auto* middle = new QBoxLayout(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     outer->addLayout(middle, 1);
     grid_ = new DbGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -106,20 +109,25 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
                        {SF_NAP, QStringLiteral("Nap"), 40},
                        {SF_ORA, QStringLiteral("Óra"), 50},
                        {SF_OSSZEG, QStringLiteral("Összeg"), 90}});
-    grid_->setMinimumWidth(DesignWidth(520));
+    if (!narrow) grid_->setMinimumWidth(DesignWidth(520));
     middle->addWidget(grid_, 1);
     auto* totals = new QGridLayout;
     middle->addLayout(totals);
     for (int i = 0; i < 9; ++i) {
-        totals->addWidget(new QLabel(QString::fromUtf8(kTotalCaptions[i]), this), i, 0);
+        const int row = narrow ? i / 2 : i;
+        const int column = narrow ? (i % 2) * 3 : 0;
+        totals->addWidget(new QLabel(QString::fromUtf8(kTotalCaptions[i]), this), row, column);
         auto* value = new QLabel(this);
         value->setObjectName(QStringLiteral("Label%1").arg(16 + i));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(DesignWidth(90));
-        totals->addWidget(value, i, 1);
+        totals->addWidget(value, row, column + 1);
         totals_.insert(value->objectName(), value);
     }
-    totals->setRowStretch(9, 1);
+    if (narrow)
+        totals->setColumnMinimumWidth(2, DesignWidth(20));
+    else
+        totals->setRowStretch(9, 1);
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
