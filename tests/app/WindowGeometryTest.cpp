@@ -223,7 +223,17 @@ TEST_F(WindowGeometry, PayElementAndEmployeeWindowsShowEveryTextWhole) {
              "'Szentgyörgyi Erzsébet')");
     db->exec("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP) VALUES ('00000000012', 1)");
 
-    lookAt<TTorzskezJogcimForm>("TorzskezJogcim", dm);
+    {
+        // Every page, each laid out to the screen's width.
+        TTorzskezJogcimForm elements(dm);
+        auto* pages = elements.findChild<QTabWidget*>();
+        ASSERT_NE(pages, nullptr);
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            look(&elements, QStringLiteral("TorzskezJogcim-%1").arg(page + 1));
+            EXPECT_FALSE(ScrollsSideways(&elements)) << page + 1;
+        }
+    }
     lookAt<TTorzskezRJogcimForm>("TorzskezRJogcim", dm);
     // Each list window closes, as it ends, what it found closed: the program opens it again for the next.
     const auto opened = [this] {
