@@ -17,6 +17,7 @@
 #include "pickers/Kivalaszt.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -58,7 +59,7 @@ BankTransferForm::BankTransferForm(TDM1& dm, TransferBank bank, const QString& o
     MaskEdit7->installEventFilter(this);
     Label31 = new QLabel(this);
     Label31->setObjectName(QStringLiteral("Label31"));
-    Label31->setMinimumWidth(220);
+    Label31->setMinimumWidth(DesignWidth(220));
     addField(QStringLiteral("Jogcím (F2) :"), MaskEdit7);
     grid_->addWidget(Label31, 0, 2);
     connect(MaskEdit7, &QLineEdit::textChanged, this, [this] {
@@ -136,7 +137,7 @@ void BankTransferForm::finishLayout() {
     outer->addLayout(buttons);
     setTabOrder(fields_.back(), BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
-    setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
+    setFixedSize(sizeHint().expandedTo(QSize(DesignWidth(520), 0)).boundedTo(ScreenWorkArea(this).size()));
 }
 
 void BankTransferForm::showEvent(QShowEvent* event) {

@@ -22,6 +22,7 @@
 #include "platform/base/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -50,12 +51,12 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(
     month_ = new MaskEdit(QStringLiteral("99;1; "), this);
     month_->setObjectName(QStringLiteral("CurrencyEdit1"));
     month_->setAlignment(Qt::AlignRight);
-    month_->setMaximumWidth(40);
+    month_->setMaximumWidth(DesignWidth(40));
     top->addWidget(month_, 0, 1);
     caption(QStringLiteral("Jogcím (F2) :"), 1);
     code_ = new MaskEdit(QStringLiteral("999a;1; "), this);
     code_->setObjectName(QStringLiteral("MaskEdit7"));
-    code_->setMaximumWidth(60);
+    code_->setMaximumWidth(DesignWidth(60));
     top->addWidget(code_, 1, 1);
     codeName_ = new QLabel(this);
     codeName_->setObjectName(QStringLiteral("Label2"));
@@ -68,7 +69,7 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(
     top->addWidget(folder_, 2, 1, 1, 2);
     chooseFolder_ = new QPushButton(QStringLiteral("..."), this);
     chooseFolder_->setObjectName(QStringLiteral("BitBtn5"));
-    chooseFolder_->setMaximumWidth(30);
+    chooseFolder_->setMaximumWidth(DesignWidth(30));
     chooseFolder_->setAutoDefault(false);
     top->addWidget(chooseFolder_, 2, 3);
     caption(QStringLiteral("Fájlnév :"), 3);
@@ -93,7 +94,7 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(
     setCancelButton(exit_);
     phase_ = new QLabel(this);
     phase_->setObjectName(QStringLiteral("Label3"));
-    phase_->setMinimumWidth(110);
+    phase_->setMinimumWidth(DesignWidth(110));
     buttons->addWidget(phase_);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));
@@ -147,7 +148,7 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(
         e->installEventFilter(this);
     }
     setKeyPreview(true);
-    resize(760, 480);
+    ResizeToDesign(this, 760, 480);
 
     for (Table* t : {&dm_.TableJogcim, &dm_.TableDolgozo, &dm_.TableSzamfejt, &dm_.TableCegek}) {
         if (t->active()) t->close();

@@ -22,6 +22,7 @@
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -59,12 +60,12 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
     month_ = new MaskEdit(QStringLiteral("99;1; "), this);
     month_->setObjectName(QStringLiteral("CurrencyEdit1"));
     month_->setAlignment(Qt::AlignRight);
-    month_->setMaximumWidth(40);
+    month_->setMaximumWidth(DesignWidth(40));
     top->addWidget(month_, 0, 1);
     caption(QStringLiteral("MNYP (F2) :"), 1, 0);
     fund_ = new MaskEdit(QStringLiteral("9999;1; "), this);
     fund_->setObjectName(QStringLiteral("MaskEdit7"));
-    fund_->setMaximumWidth(60);
+    fund_->setMaximumWidth(DesignWidth(60));
     top->addWidget(fund_, 1, 1);
     fundName_ = new QLabel(this);
     fundName_->setObjectName(QStringLiteral("Label2"));
@@ -96,7 +97,7 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
     top->addWidget(folder_, 4, 1, 1, 3);
     chooseFolder_ = new QPushButton(QStringLiteral("..."), this);
     chooseFolder_->setObjectName(QStringLiteral("BitBtn5"));
-    chooseFolder_->setMaximumWidth(30);
+    chooseFolder_->setMaximumWidth(DesignWidth(30));
     top->addWidget(chooseFolder_, 4, 4);
     control_ = line("Edit4", QStringLiteral("Fájlnév kontrol :"), 5);
     subfolder_ = line("Edit5", QStringLiteral("Alkönyvtár :"), 6);
@@ -120,7 +121,7 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
     setCancelButton(exit_);
     phase_ = new QLabel(this);
     phase_->setObjectName(QStringLiteral("Label3"));
-    phase_->setMinimumWidth(60);
+    phase_->setMinimumWidth(DesignWidth(60));
     buttons->addWidget(phase_);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));
@@ -129,7 +130,7 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
 
     summaryGrid_ = new EditGrid(this);
     summaryGrid_->setObjectName(QStringLiteral("DBGrid1"));
-    summaryGrid_->setMaximumHeight(70);
+    summaryGrid_->setMaximumHeight(DesignHeight(70));
     outer->addWidget(summaryGrid_);
     memberGrid_ = new EditGrid(this);
     memberGrid_->setObjectName(QStringLiteral("DBGrid2"));
@@ -149,7 +150,7 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
     connect(kind_, &QComboBox::currentIndexChanged, this, [this] { ComboBoxChange(kind_); });
     connect(sort_, &QComboBox::currentIndexChanged, this, [this] { ComboBoxChange(sort_); });
     setKeyPreview(true);
-    resize(900, 600);
+    ResizeToDesign(this, 900, 600);
 
     // What the window reads stays read-only while it is open.
     dm_.TableNyugP.open();
@@ -185,7 +186,7 @@ void TMNYPadatszolgForm::setUpGrid(EditGrid* grid, MemTable& table, const std::v
         EditGridColumn c;
         c.field = f.name;
         c.title = f.displayLabel;
-        c.width = std::max(40, std::min(f.size, 30) * 7);
+        c.width = std::max(40, std::min(f.size, 60) * 7);  // a company or fund name whole
         c.editable = true;
         c.maxLength = f.size;
         columns.push_back(c);

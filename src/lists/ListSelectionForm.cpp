@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -115,7 +116,7 @@ QGridLayout* ListSelectionForm::criteria() {
     if (!grid_) {
         outer_ = new QVBoxLayout(this);
         grid_ = new QGridLayout;
-        grid_->setColumnMinimumWidth(2, 300);
+        grid_->setColumnMinimumWidth(2, DesignWidth(300));
         outer_->addLayout(grid_);
     }
     return grid_;

@@ -15,6 +15,7 @@
 #include "masterdata/MasterDataForm.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/FieldBinding.h"
 
 namespace dv {
@@ -46,6 +47,8 @@ TCegKivalForm::TCegKivalForm(const CompanyWindowServices& services, QWidget* own
         e->setObjectName(QString::fromLatin1(s.name));
         bindings_.push_back(std::make_unique<DataFieldBinding>(*companies_, QString::fromLatin1(s.field)));
         new FieldLink(e, bindings_.back().get());
+        // Room for a company's whole name, its sixty characters.
+        if (QLatin1String(s.field) == QLatin1String("CG_NEV")) e->setMinimumWidth(DesignWidth(370));
         form->addRow(QString::fromUtf8(s.label), e);
     }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/DataModule1.h"
 #include "masterdata/EditFieldRules.h"
@@ -85,7 +86,9 @@ CodeRangeSelectionForm::CodeRangeSelectionForm(TDM1& dm, CodeRangeKind kind, QWi
     };
     row(0, 1, QStringLiteral("-tól"), from_, fromName_, fromSuffix_);
     row(1, 2, QStringLiteral("-ig"), to_, toName_, toSuffix_);
-    grid->setColumnMinimumWidth(1, DesignWidth(420));
+    // Never wider than a small screen leaves beside the caption, so the window is not scrolled sideways.
+    grid->setColumnMinimumWidth(1, std::min(DesignWidth(420), ScreenWorkArea(this).width() -
+                                                                  label->sizeHint().width() - DesignWidth(40)));
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);

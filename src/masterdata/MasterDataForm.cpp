@@ -7,10 +7,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include "masterdata/DataFieldBinding.h"
 #include "platform/db/DataSet.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -53,8 +55,10 @@ void MasterDataForm::unbindAll() {
 QWidget* MasterDataForm::createButtonPanel(QWidget* parent) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Panel1"));
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(4, 4, 4, 4);
+    auto* rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(4, 4, 4, 4);
+    auto* row = new QHBoxLayout;
+    rows->addLayout(row);
     struct ButtonDef {
         int tag;
         const char* caption;
@@ -88,6 +92,17 @@ QWidget* MasterDataForm::createButtonPanel(QWidget* parent) {
             connect(b, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
         else
             connect(b, &QPushButton::clicked, this, [this, tag] { BitBtnClick(tag); });
+    }
+    // On a screen narrower than the row (a 640-pixel one) the record buttons go below the moves, so the
+    // window is not scrolled sideways for them.
+    if (row->sizeHint().width() > ScreenWorkArea(parent).width() - DesignWidth(40)) {
+        auto* second = new QHBoxLayout;
+        rows->addLayout(second);
+        for (int tag : {5, 6, 7, 8, 9, 11, 10}) {
+            row->removeWidget(buttons_[tag]);
+            second->addWidget(buttons_[tag]);
+        }
+        row->addStretch(1);
     }
     setCancelButton(buttons_[10]);
     return panel;

@@ -51,7 +51,8 @@ TSzervizNaptarForm::TSzervizNaptarForm(TDM1& dm, QWidget* owner) : Form(owner), 
     schedules->setObjectName(QStringLiteral("Label3"));
     schedules->setStyleSheet(QStringLiteral("font-weight: bold;"));
     top->addWidget(schedules);
-    top->addSpacing(DesignWidth(120));
+    // Gives way on a narrow screen rather than push the window wider than it.
+    top->addSpacerItem(new QSpacerItem(DesignWidth(120), 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
 
     grid_ = new EditGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));

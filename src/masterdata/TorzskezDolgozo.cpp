@@ -1,6 +1,7 @@
 #include "masterdata/TorzskezDolgozo.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -317,6 +319,9 @@ TTorzskezDolgozoForm::~TTorzskezDolgozoForm() {
 }
 
 void TTorzskezDolgozoForm::buildControls() {
+    // A screen narrower than the window's design (a 640-pixel one) gets the fields one below the other,
+    // scrolled up and down, never sideways.
+    const bool narrow = ScreenWorkArea(this).width() < DesignWidth(1160);
     auto* outer = new QVBoxLayout(this);
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("Panel2"));
@@ -327,6 +332,16 @@ void TTorzskezDolgozoForm::buildControls() {
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
     outer->addWidget(pages_, 1);
+    if (narrow) {
+        // Twelve page tabs cannot stand whole in one row there: the page is chosen from a list instead.
+        auto* chooser = new QComboBox(this);
+        chooser->setObjectName(QStringLiteral("PageList"));
+        for (const char* caption : kPageCaptions) chooser->addItem(QString::fromUtf8(caption));
+        pages_->tabBar()->hide();
+        outer->insertWidget(outer->indexOf(pages_), chooser);
+        connect(chooser, &QComboBox::activated, pages_, &QTabWidget::setCurrentIndex);
+        connect(pages_, &QTabWidget::currentChanged, chooser, &QComboBox::setCurrentIndex);
+    }
     std::vector<QWidget*> pageWidgets{top};
     for (int i = 0; i < 12; ++i) {
         auto* page = new QWidget;
@@ -345,10 +360,11 @@ void TTorzskezDolgozoForm::buildControls() {
         QWidget* w = addControl(page, QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.kind, c.hidden);
         if (c.hidden) continue;
         auto* grid = static_cast<QGridLayout*>(page->layout());
-        const int perColumn = c.page == 0 ? 1 : (visibleCount[c.page] > 12 ? (visibleCount[c.page] + 1) / 2 : 99);
+        const int perColumn = c.page == 0 ? (narrow ? 99 : 1)
+                                          : (visibleCount[c.page] > 12 && !narrow ? (visibleCount[c.page] + 1) / 2 : 99);
         const int n = placed[c.page]++;
-        const int row = c.page == 0 ? 0 : n % perColumn;
-        const int column = c.page == 0 ? n * 3 : (n / perColumn) * 3;
+        const int row = n % perColumn;
+        const int column = (n / perColumn) * 3;
         auto* caption = new QLabel(QString::fromUtf8(c.caption), page);
         caption->setObjectName(QStringLiteral("Caption_") + QString::fromLatin1(c.field));
         grid->addWidget(caption, row, column);
@@ -364,8 +380,9 @@ void TTorzskezDolgozoForm::buildControls() {
     // The further buttons, then the pattern's panel.
     auto* extras = new QWidget(this);
     extras->setObjectName(QStringLiteral("Panel3"));
-    auto* extraRow = new QHBoxLayout(extras);
+    auto* extraRow = new QGridLayout(extras);
     extraRow->setContentsMargins(4, 0, 4, 0);
+    const int extrasPerRow = narrow ? 3 : 8;
     struct Extra {
         int number;
         const char* caption;
@@ -380,10 +397,11 @@ void TTorzskezDolgozoForm::buildControls() {
         b->setObjectName(QStringLiteral("BitBtn%1").arg(e.number));
         b->setAutoDefault(true);
         if (e.hidden) b->hide();
-        extraRow->addWidget(b);
+        const int i = static_cast<int>(&e - buttons);
+        extraRow->addWidget(b, i / extrasPerRow, i % extrasPerRow);
         extra_[e.number] = b;
     }
-    extraRow->addStretch(1);
+    extraRow->setColumnStretch(extrasPerRow, 1);
     connect(extra_[12], &QPushButton::clicked, this, [this] { BitBtn12Click(); });
     connect(extra_[13], &QPushButton::clicked, this, [this] { BitBtn13Click(); });
     connect(extra_[14], &QPushButton::clicked, this, [this] { BitBtn14Click(); });

@@ -185,7 +185,10 @@ TTorzskezJogcimForm::TTorzskezJogcimForm(TDM1& dm, QWidget* owner) : MasterDataF
 
     // Riport paraméterek
     QWidget* reports = page("TabSheet4", "Riport paraméterek");
-    auto* reportGrid = new QHBoxLayout(reports);
+    // Side by side where the screen has room; one below the other on a narrow one (a 640-pixel screen).
+    auto* reportGrid = new QBoxLayout(ScreenWorkArea(this).width() < DesignWidth(1000) ? QBoxLayout::TopToBottom
+                                                                                      : QBoxLayout::LeftToRight,
+                                      reports);
     auto* reportLeft = new QFormLayout;
     auto* reportRight = new QFormLayout;
     reportGrid->addLayout(reportLeft);

@@ -18,6 +18,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -36,20 +37,20 @@ THozottAdatokForm::THozottAdatokForm(TDM1& dm, QWidget* owner) : Form(owner), dm
     month_ = new MaskEdit(QStringLiteral("99;1; "), this);
     month_->setObjectName(QStringLiteral("CurrencyEdit1"));
     month_->setProperty("Tag", 1);
-    month_->setMaximumWidth(40);
+    month_->setMaximumWidth(DesignWidth(40));
     month_->setAlignment(Qt::AlignRight);
     header->addWidget(month_, 0, 1);
     header->addWidget(new QLabel(QStringLiteral("Rögzítés dátuma :"), this), 0, 2);
     date_ = new DateEdit(this);
     date_->setObjectName(QStringLiteral("DateEdit1"));
     date_->setProperty("Tag", 2);
-    date_->setMaximumWidth(100);
+    date_->setMaximumWidth(DesignWidth(100));
     header->addWidget(date_, 0, 3);
     header->addWidget(new QLabel(QStringLiteral("Törzsszám (F2) :"), this), 1, 0);
     employee_ = new MaskEdit(QStringLiteral("99999999999;1; "), this);
     employee_->setObjectName(QStringLiteral("MaskEdit4"));
     employee_->setProperty("Tag", 4);
-    employee_->setMaximumWidth(110);
+    employee_->setMaximumWidth(DesignWidth(110));
     header->addWidget(employee_, 1, 1);
     employeeName_ = new QLabel(this);
     employeeName_->setObjectName(QStringLiteral("Label6"));
@@ -103,7 +104,7 @@ THozottAdatokForm::THozottAdatokForm(TDM1& dm, QWidget* owner) : Form(owner), dm
 
     dm_.carriedOverMonthText = [this] { return month_->value().trimmed(); };
     dm_.carriedOverDateText = [this] { return date_->valueText(); };
-    resize(560, 480);
+    ResizeToDesign(this, 560, 480);
 }
 
 THozottAdatokForm::~THozottAdatokForm() {

@@ -22,6 +22,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -55,19 +56,19 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     month_->setObjectName(QStringLiteral("CurrencyEdit1"));
     month_->setProperty("Tag", 1);
     month_->setAlignment(Qt::AlignRight);
-    month_->setMaximumWidth(40);
+    month_->setMaximumWidth(DesignWidth(40));
     header->addWidget(month_, 0, 1);
     caption(QStringLiteral("Kifizetés dátuma :"), 0, 2);
     date_ = new DateEdit(this);
     date_->setObjectName(QStringLiteral("DateEdit1"));
     date_->setProperty("Tag", 2);
-    date_->setMaximumWidth(100);
+    date_->setMaximumWidth(DesignWidth(100));
     header->addWidget(date_, 0, 3);
     workplaceCaption_ = caption(QStringLiteral("Munkahely (F2) :"), 1, 0);
     workplace_ = new MaskEdit(QStringLiteral("999999;1; "), this);
     workplace_->setObjectName(QStringLiteral("MaskEdit3"));
     workplace_->setProperty("Tag", 3);
-    workplace_->setMaximumWidth(80);
+    workplace_->setMaximumWidth(DesignWidth(80));
     header->addWidget(workplace_, 1, 1);
     workplaceName_ = new QLabel(this);
     workplaceName_->setObjectName(QStringLiteral("Label5"));
@@ -76,7 +77,7 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     employee_ = new MaskEdit(QStringLiteral("99999999999;1; "), this);
     employee_->setObjectName(QStringLiteral("MaskEdit4"));
     employee_->setProperty("Tag", 4);
-    employee_->setMaximumWidth(110);
+    employee_->setMaximumWidth(DesignWidth(110));
     header->addWidget(employee_, 2, 1);
     employeeName_ = new QLabel(this);
     employeeName_->setObjectName(QStringLiteral("Label6"));
@@ -95,7 +96,10 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     progress_->setTextVisible(false);
     outer->addWidget(progress_);
 
-    auto* middle = new QHBoxLayout;
+    // On a screen narrower than the design (a 640-pixel one) the totals stand below the items, two to a
+    // row, so none of them is off to the side.
+    const bool narrow = ScreenWorkArea(this).width() < DesignWidth(860);
+    auto* middle = new QBoxLayout(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     outer->addLayout(middle, 1);
     grid_ = new DbGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -105,20 +109,25 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
                        {SF_NAP, QStringLiteral("Nap"), 40},
                        {SF_ORA, QStringLiteral("Óra"), 50},
                        {SF_OSSZEG, QStringLiteral("Összeg"), 90}});
-    grid_->setMinimumWidth(520);
+    if (!narrow) grid_->setMinimumWidth(DesignWidth(520));
     middle->addWidget(grid_, 1);
     auto* totals = new QGridLayout;
     middle->addLayout(totals);
     for (int i = 0; i < 9; ++i) {
-        totals->addWidget(new QLabel(QString::fromUtf8(kTotalCaptions[i]), this), i, 0);
+        const int row = narrow ? i / 2 : i;
+        const int column = narrow ? (i % 2) * 3 : 0;
+        totals->addWidget(new QLabel(QString::fromUtf8(kTotalCaptions[i]), this), row, column);
         auto* value = new QLabel(this);
         value->setObjectName(QStringLiteral("Label%1").arg(16 + i));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setMinimumWidth(90);
-        totals->addWidget(value, i, 1);
+        value->setMinimumWidth(DesignWidth(90));
+        totals->addWidget(value, row, column + 1);
         totals_.insert(value->objectName(), value);
     }
-    totals->setRowStretch(9, 1);
+    if (narrow)
+        totals->setColumnMinimumWidth(2, DesignWidth(20));
+    else
+        totals->setRowStretch(9, 1);
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
@@ -160,7 +169,7 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     dm_.payrollMonthText = [this] { return month_->value().trimmed(); };
     dm_.payrollDateText = [this] { return date_->valueText(); };
     dm_.payrollWorkplaceText = [this] { return workplace_->value().trimmed(); };
-    resize(860, 560);
+    ResizeToDesign(this, 860, 560);
 }
 
 TSzamfejtForm::~TSzamfejtForm() {

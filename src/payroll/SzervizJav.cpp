@@ -13,6 +13,7 @@
 #include "payroll/PayrollWindowSupport.h"
 #include "core/Paths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -58,7 +59,7 @@ TSzervizJavForm::TSzervizJavForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm
     connect(run_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(exit_, &QPushButton::clicked, this, [this] { reject(); });
     setCancelButton(exit_);
-    resize(820, 420);
+    ResizeToDesign(this, 820, 420);
 }
 
 TSzervizJavForm::~TSzervizJavForm() = default;

@@ -17,6 +17,7 @@
 #include "payroll/PayrollSession.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -65,11 +66,11 @@ TUjJogcimForm::TUjJogcimForm(TDM1& dm, PayrollSession& session, QWidget* owner)
     code_ = new MaskEdit(QStringLiteral("999a;1; "), this);
     code_->setObjectName(QStringLiteral("MaskEdit1"));
     code_->setProperty("Tag", 1);
-    code_->setMaximumWidth(60);
+    code_->setMaximumWidth(DesignWidth(60));
     grid->addWidget(code_, 0, 1);
     codeName_ = new QLabel(this);
     codeName_->setObjectName(QStringLiteral("Label13"));
-    codeName_->setMinimumWidth(230);
+    codeName_->setMinimumWidth(DesignWidth(230));
     grid->addWidget(codeName_, 0, 2);
     setCodeField(code_);
     connect(code_, &QLineEdit::textChanged, this,
@@ -88,7 +89,7 @@ TUjJogcimForm::TUjJogcimForm(TDM1& dm, PayrollSession& session, QWidget* owner)
         e->setProperty("Tag", f.tag);
         e->setProperty("Field", QString::fromLatin1(f.field));
         if (f.maxLength > 0) e->setMaxLength(f.maxLength);
-        e->setMaximumWidth(f.tag == 12 ? 240 : 110);
+        e->setMaximumWidth(DesignWidth(f.tag == 12 ? 240 : 110));
         grid->addWidget(new QLabel(QString::fromUtf8(f.caption), this), row, 0);
         grid->addWidget(e, row, 1, 1, f.tag == 12 ? 2 : 1);
         if (f.tag == 8) {
@@ -118,7 +119,7 @@ TUjJogcimForm::TUjJogcimForm(TDM1& dm, PayrollSession& session, QWidget* owner)
     connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     setCancelButton(cancel_);
-    resize(460, 520);
+    ResizeToDesign(this, 460, 520);
 }
 
 TUjJogcimForm::~TUjJogcimForm() {

@@ -5,23 +5,34 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <functional>
 
 #include "CompanyFixture.h"
+#include "PayrollFixture.h"
 #include "UiTestSupport.h"
 #include "app/Fomenu.h"
 #include "backup/MentesZip.h"
 #include "core/EngineSetup.h"
+#include "dataservice/BankiUt.h"
+#include "dataservice/EvgyONYPadatszolg.h"
+#include "dataservice/MNYPadatszolg.h"
+#include "lists/List_Cimletjegyz.h"
+#include "lists/List_Kifiz.h"
 #include "masterdata/CegKival.h"
 #include "masterdata/List_Torzs.h"
 #include "masterdata/NyugPMod.h"
@@ -35,11 +46,17 @@
 #include "masterdata/TorzskezMhely.h"
 #include "masterdata/TorzskezRJogcim.h"
 #include "masterdata/UtalMod.h"
+#include "payroll/HozottAdatok.h"
+#include "payroll/Szamfejt.h"
+#include "payroll/SzervizJav.h"
+#include "payroll/UjJogcim.h"
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
 #include "pickers/VindraSearch.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/DesignGeometry.h"
 #include "platform/ui/HelpWindow.h"
+#include "platform/ui/MaskEdit.h"
 #include "records/List_Torzslap.h"
 
 namespace dv::test {
@@ -125,6 +142,12 @@ QStringList CutOffControls(QWidget* window) {
     return found;
 }
 
+// Whether the window, put in a scroll area on this screen, is scrolled sideways.
+bool ScrollsSideways(QWidget* window) {
+    auto* area = window->findChild<QAbstractScrollArea*>(QStringLiteral("ScrollArea"));
+    return area && area->horizontalScrollBar()->isVisible() && area->horizontalScrollBar()->maximum() > 0;
+}
+
 class WindowGeometry : public CompanyTest {
 protected:
     void SetUp() override {
@@ -146,6 +169,9 @@ protected:
         Activate(window);
         QApplication::processEvents();
         window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+        // A window scrolled on this screen: its whole content too, to see what lies past the edge.
+        if (auto* page = window->findChild<QWidget*>(QStringLiteral("ScrolledPage")))
+            page->grab().save(shots + QLatin1Char('/') + name + QStringLiteral("-content.png"));
         if (textsWhole) EXPECT_EQ(ClippedTexts(window), QStringList()) << name.toStdString();
         const QRect area = ScreenWorkArea(window);
         EXPECT_LE(window->width(), area.width()) << name.toStdString() << " fits the screen";
@@ -161,7 +187,12 @@ protected:
 };
 
 TEST_F(WindowGeometry, MasterDataWindowsShowEveryTextWhole) {
-    lookAt<TTorzskezCegekForm>("TorzskezCegek", services);
+    {
+        // Laid out to the screen's width: scrolled up and down on a small one, never sideways.
+        TTorzskezCegekForm companies(services);
+        look(&companies, "TorzskezCegek");
+        EXPECT_FALSE(ScrollsSideways(&companies));
+    }
     lookAt<TCegKivalForm>("CegKival", services);
     lookAt<TTorzskezKifhelyForm>("TorzskezKifhely", dm);
     lookAt<TTorzskezMhelyForm>("TorzskezMhely", dm);
@@ -192,7 +223,17 @@ TEST_F(WindowGeometry, PayElementAndEmployeeWindowsShowEveryTextWhole) {
              "'Szentgyörgyi Erzsébet')");
     db->exec("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP) VALUES ('00000000012', 1)");
 
-    lookAt<TTorzskezJogcimForm>("TorzskezJogcim", dm);
+    {
+        // Every page, each laid out to the screen's width.
+        TTorzskezJogcimForm elements(dm);
+        auto* pages = elements.findChild<QTabWidget*>();
+        ASSERT_NE(pages, nullptr);
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            look(&elements, QStringLiteral("TorzskezJogcim-%1").arg(page + 1));
+            EXPECT_FALSE(ScrollsSideways(&elements)) << page + 1;
+        }
+    }
     lookAt<TTorzskezRJogcimForm>("TorzskezRJogcim", dm);
     // Each list window closes, as it ends, what it found closed: the program opens it again for the next.
     const auto opened = [this] {
@@ -214,12 +255,10 @@ TEST_F(WindowGeometry, PayElementAndEmployeeWindowsShowEveryTextWhole) {
         TTorzskezDolgozoForm employees(dm);
         auto* pages = employees.findChild<QTabWidget*>();
         ASSERT_NE(pages, nullptr);
-        // Not yet whole on a 640-pixel screen: the twelve page tabs scroll there, and the working-pattern
-        // name beside its code is cut. Checked for fitting the screen and for controls cut off only.
-        const bool narrow = ScreenWorkArea(&employees).width() < 800;
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
-            look(&employees, QStringLiteral("TorzskezDolgozo-%1").arg(page + 1, 2, 10, QLatin1Char('0')), !narrow);
+            look(&employees, QStringLiteral("TorzskezDolgozo-%1").arg(page + 1, 2, 10, QLatin1Char('0')));
+            EXPECT_FALSE(ScrollsSideways(&employees)) << page + 1;
         }
         // The dependants window and the history and payroll views, each as it opens.
         const struct {
@@ -246,6 +285,139 @@ TEST_F(WindowGeometry, PayElementAndEmployeeWindowsShowEveryTextWhole) {
             EXPECT_TRUE(shown) << m.name;
         }
     }
+}
+
+// The payroll window in both modes with its pay item dialog, the carried-over data and repair windows,
+// the bank transfer, pension fund and list selection windows, over an employee with a long name paid in
+// March: a wage, a private fund member's fee, a voluntary fund's contribution and a transfer.
+TEST_F(WindowGeometry, PayrollDataServiceAndListWindowsShowEveryTextWhole) {
+    const std::pair<Table*, const char*> handles[] = {
+        {&dm.TableDolgRegi, "DolgRegi"}, {&dm.TableRJogcim, "RJogcim"}, {&dm.TableSzamfejt, "Szamfejt"},
+        {&dm.TableHozzatartozo, "Hozzatartozo"}};
+    for (const auto& [t, base] : handles) t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
+    const QString emp = QStringLiteral("12345678901");
+    InsertRow(folder, "KifHely_001", {{"KH_KOD", "000077"}, {"KH_NEV", "Központi kifizetőhely"}});
+    InsertRow(folder, "MHely_001",
+              {{"MH_KOD", "000010"}, {"MH_NEV", "Könyvelési és bérszámfejtési iroda"}, {"MH_KHKOD", "000077"}});
+    InsertRow(folder, "NyugP", {{"NP_KOD", "0104"}, {"NP_NEV", "Első Országos Magánnyugdíjpénztár"}});
+    InsertRow(folder, "Dolgozo_001",
+              {{"DG_TORZSSZAM", emp}, {"DG_NEV", "Kovácsné Szentgyörgyi Erzsébet"}, {"DG_BELEPDAT", D(2010, 1, 1)},
+               {"DG_ADOAZ", "8123456789"}, {"DG_TAJSZ", "123456789"}, {"DG_MHKOD", "000010"},
+               {"DG_BERFORM", "1"}, {"DG_ALKMIN", "1"}, {"DG_ALAPBER", 1234567.0}, {"DG_NAPIKOTORA", 8.0},
+               {"DG_HETIKOTORA", 40.0}, {"DG_MUNKAREND", "1"}, {"DG_NAPIATL", 9000.0}, {"DG_MNYP", "0104"},
+               {"DG_MNYPBEDAT", D(2015, 1, 1)}, {"DG_NYUGJAR", "I"}, {"DG_EGBIZJARTERM", "I"},
+               {"DG_EGBIZJARPENZ", "I"}, {"DG_MPJDOLG", "I"}, {"DG_SZHA", "I"}, {"DG_SZABKER", 20.0},
+               {"DG_BETEGSZABKER", 15.0}});
+    db->exec("INSERT OR IGNORE INTO Jogcim_001 (JC_KOD, JC_NEV, JC_TIPUS, JC_SZAMKEP, JC_KIFIZ, JC_SZAZ) "
+             "VALUES ('340', 'Évgyűrűk hozzájárulás', '1', '00', 'I', 100)");
+    const DateTime paid = D(2016, 4, 5);
+    const struct {
+        const char* code;
+        double amount;
+        Values more;
+    } rows[] = {{"101", 1234567, {{"SF_JCNEV", "Havi alapbér"}}},
+                {"301", 123456.5, {{"SF_DGMNYP", "0104"}, {"SF_JARALAP", 1234567.0}}},
+                {"340", 12345.5, {}},
+                {"750", 987654.5, {{"SF_SZAMLA", "11773016-98765432-00000000"}}}};
+    int n = 0;
+    for (const auto& r : rows) {
+        Values v = {{"SF_DGTORZSSZAM", emp}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", paid}, {"SF_JCKOD", r.code},
+                    {"SF_OSSZEG", r.amount}, {"SF_SORSZAM", ++n}, {"SF_DGMHKOD", "000010"}};
+        v.insert(v.end(), r.more.begin(), r.more.end());
+        InsertRow(folder, "Szamfejt_001", v);
+    }
+    const auto enterInto = [](QWidget* window, const char* name, const QString& text) {
+        auto* field = window->findChild<MaskEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr) << name;
+        field->setFocus();
+        field->selectAll();
+        TypeText(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+
+    // The payroll window in each mode, the pay item dialog over the loaded month.
+    for (int mode : {0, 1}) {
+        TSzamfejtForm payroll(dm);
+        payroll.SzamfejtBeallit(mode);
+        Activate(&payroll);
+        payroll.findChild<MaskEdit*>(QStringLiteral("CurrencyEdit1"))->setValue(QStringLiteral("03"));
+        payroll.findChild<DateEdit*>(QStringLiteral("DateEdit1"))->setDate(paid);
+        if (mode == 1) enterInto(&payroll, "MaskEdit3", QStringLiteral("000010"));
+        enterInto(&payroll, "MaskEdit4", emp);
+        EXPECT_TRUE(payroll.loaded()) << mode << prompts.messageTexts().join('|').toStdString();
+        const QString name = mode == 0 ? QStringLiteral("Szamfejt-egyeni") : QStringLiteral("Szamfejt-csoportos");
+        look(&payroll, name);
+        if (mode != 0) continue;
+        bool shown = false;
+        WhenModal<TUjJogcimForm>([&](TUjJogcimForm* d) {
+            shown = true;
+            Activate(d);
+            auto* code = d->findChild<MaskEdit*>(QStringLiteral("MaskEdit1"));
+            code->setFocus();
+            TypeText(code, QStringLiteral("100"));
+            QTest::keyClick(code, Qt::Key_Return);
+            EXPECT_FALSE(d->findChild<QLabel*>(QStringLiteral("Label13"))->text().isEmpty())
+                << prompts.messageTexts().join('|').toStdString();
+            look(d, QStringLiteral("UjJogcim"));
+            d->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &payroll, Qt::Key_Insert);
+        EXPECT_TRUE(shown) << "the pay item dialog";
+    }
+    {
+        THozottAdatokForm carried(dm);
+        Activate(&carried);
+        enterInto(&carried, "MaskEdit4", emp);
+        look(&carried, QStringLiteral("HozottAdatok"));
+    }
+    {
+        TSzervizJavForm repair(dm);
+        Activate(&repair);
+        QTest::mouseClick(repair.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        look(&repair, QStringLiteral("SzervizJav"));
+    }
+    // The transfer windows with the transfer's pay element chosen.
+    const auto transfer = [&](BankTransferForm& w, const QString& name) {
+        Activate(&w);
+        w.MaskEdit7->setFocus();
+        TypeText(w.MaskEdit7, QStringLiteral("750"));
+        QTest::keyClick(w.MaskEdit7, Qt::Key_Tab);
+        EXPECT_FALSE(w.Label31->text().isEmpty()) << name.toStdString();
+        look(&w, name);
+    };
+    {
+        TBankiUtForm otp(dm);
+        transfer(otp, QStringLiteral("BankiUt"));
+    }
+    {
+        TBankiUtMKBForm mkb(dm);
+        transfer(mkb, QStringLiteral("BankiUtMKB"));
+    }
+    {
+        TBankiUtBPBForm bpb(dm);
+        transfer(bpb, QStringLiteral("BankiUtBPB"));
+    }
+    // The pension fund windows after their query.
+    {
+        TMNYPadatszolgForm mnyp(dm);
+        mnyp.today = [] { return QDate(2016, 4, 5); };
+        Activate(&mnyp);
+        QTest::mouseClick(mnyp.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        EXPECT_GT(mnyp.mdHaviForg.recordCount(), 0) << prompts.messageTexts().join('|').toStdString();
+        look(&mnyp, QStringLiteral("MNYPadatszolg"));
+    }
+    {
+        TEvgyONYPadatszolgForm onyp(dm);
+        Activate(&onyp);
+        auto* code = onyp.findChild<MaskEdit*>(QStringLiteral("MaskEdit7"));
+        code->setValue(QStringLiteral("340"));
+        onyp.Frissit();
+        QTest::mouseClick(onyp.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        look(&onyp, QStringLiteral("EvgyONYPadatszolg"));
+    }
+    // The payment and denomination lists' selection windows with their defaults from the stored month.
+    lookAt<TList_KifizForm>("List_Kifiz", dm);
+    lookAt<TList_CimletjegyzForm>("List_Cimletjegyz", dm);
 }
 
 TEST_F(WindowGeometry, PickListsShowEveryCodeWhole) {

@@ -9,7 +9,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/DesignGeometry.h"
 
@@ -120,7 +122,7 @@ void Form::fitToScreen() {
         if (needed.width() > area.width() || needed.height() > area.height()) {
             // The layout moves, with every control it holds, into the scrolled page; controls placed
             // by hand stay on the window.
-            const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : content->totalSizeHint();
+            QSize wanted = testAttribute(Qt::WA_Resized) ? size() : content->totalSizeHint();
             auto* page = new QWidget;
             page->setObjectName(QStringLiteral("ScrolledPage"));
             page->setLayout(content);
@@ -134,9 +136,19 @@ void Form::fitToScreen() {
             auto* outer = new QVBoxLayout(this);
             outer->setContentsMargins(0, 0, 0, 0);
             outer->addWidget(scroll);
+            // Room for the scroll bar of the other direction, so a page scrolled up and down whose width
+            // fits is not scrolled sideways too.
+            if (needed.height() > area.height())
+                wanted.setWidth(std::max(wanted.width(), needed.width() + scroll->verticalScrollBar()->sizeHint().width()));
+            if (needed.width() > area.width())
+                wanted.setHeight(
+                    std::max(wanted.height(), needed.height() + scroll->horizontalScrollBar()->sizeHint().height()));
             resize(wanted);
         }
     }
+    // A window given no size takes the one its layout asks for (not the toolkit's default of 640×480,
+    // which the bounding below would otherwise fix as its size).
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
     setMinimumSize(minimumSize().boundedTo(area.size()));
     resize(size().boundedTo(area.size()));
 }
