@@ -28,7 +28,8 @@ class MaskEdit;
 class TDM1;
 
 // The kinds of code edit, by the edit's Tag.
-enum class CodeKind { Workplace = 3, PaymentPlace = 4, Employee = 5, PayElement = 6 };
+// A pension fund code shares the pay element's tag; it is told apart by its table (and its own picker).
+enum class CodeKind { Workplace = 3, PaymentPlace = 4, Employee = 5, PayElement = 6, PensionFund = 106 };
 
 class ListSelectionForm : public Form {
     Q_OBJECT
@@ -131,6 +132,28 @@ private:
     QWidget* lastControl_ = nullptr;
     bool shown_ = false;
     bool closing_ = false;
+};
+
+class ListConditions;
+
+// The window of a list over one payment date and a range of payment places, laid out, preset and
+// checked the same way for every such list: the last payment date present and the first and last
+// payment place present; Enter on the last place goes to the print button.
+class PaymentDateAndPlacesForm : public ListSelectionForm {
+    Q_OBJECT
+public:
+    PaymentDateAndPlacesForm(TDM1& dm, const QString& caption, QWidget* owner = nullptr);
+
+    DateEdit* DateEdit1;
+    MaskEdit* MaskEdit3;
+    MaskEdit* MaskEdit4;
+    QLabel* Label7;
+    QLabel* Label8;
+
+protected:
+    void FormShow() override;
+    // The window's conditions: the places in the range, on the payment date.
+    void placesOnDate(ListConditions& where) const;
 };
 
 }  // namespace dv
