@@ -4,14 +4,19 @@
 // the speed is printed as pages per second (one core).
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <functional>
 #include <cstdio>
 
 #include "PayrollBenchCompany.h"
 #include "core/DataModule1.h"
 #include "lists/FilteredPayrollList.h"
 #include "lists/List_Cimletjegyz.h"
+#include "lists/List_Jogcim.h"
 #include "lists/List_Kifiz.h"
+#include "lists/List_KifizJarul.h"
+#include "lists/List_MunkidoKedvOssz.h"
 #include "payroll/PayrollSession.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
@@ -23,11 +28,22 @@ using namespace dv::bench;
 namespace {
 
 template <class F>
-int RunList(TDM1& dm, F& form, TDM1::FilterMethod filter, const QString& pdfStem, double* seconds) {
+int RunList(TDM1& dm, F& form, const QString& pdfStem, double* seconds) {
     QElapsedTimer timer;
     timer.start();
     std::vector<Page> pages;
-    RunFilteredPayrollList(dm, form.statement(), filter, [&] { pages = form.report()->QuickRep1.buildAll(); });
+    RunFilteredPayrollList(dm, form.statement(), *form.report(), [&] { pages = form.report()->QuickRep1.buildAll(); });
+    TExportQR exporter;
+    if (!exporter.ExportToPDF(pdfStem, true, pages)) return -1;
+    *seconds = timer.nsecsElapsed() / 1e9;
+    return static_cast<int>(pages.size());
+}
+
+// Pages made by `build` (with the list's data in place) and written as PDF.
+int Timed(const std::function<std::vector<Page>()>& build, const QString& pdfStem, double* seconds) {
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<Page> pages = build();
     TExportQR exporter;
     if (!exporter.ExportToPDF(pdfStem, true, pages)) return -1;
     *seconds = timer.nsecsElapsed() / 1e9;
@@ -91,7 +107,7 @@ int main(int argc, char** argv) {
         form.show();
         form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
         double s = 0;
-        const int pages = RunList(dm, form, &TDM1::List_KifizFilter, out + QStringLiteral("kifiz"), &s);
+        const int pages = RunList(dm, form, out + QStringLiteral("kifiz"), &s);
         if (pages < 0) return 3;
         report("Kifizetési lista", pages, s);
     }
@@ -100,9 +116,55 @@ int main(int argc, char** argv) {
         form.show();
         form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
         double s = 0;
-        const int pages = RunList(dm, form, &TDM1::List_CimletjegyzFilter, out + QStringLiteral("cimlet"), &s);
+        const int pages = RunList(dm, form, out + QStringLiteral("cimlet"), &s);
         if (pages < 0) return 3;
         report("Címletjegyzék", pages, s);
+    }
+    {
+        TList_KifizJarulForm form(dm);
+        form.show();
+        form.CheckBox1->setChecked(true);
+        form.CurrencyEdit1->setValue(QStringLiteral("12"));
+        form.CurrencyEdit2->setValue(QStringLiteral("12"));
+        form.DateEdit1->setValueText(QStringLiteral("2016.12.01"));
+        form.DateEdit2->setValueText(QStringLiteral("2016.12.31"));
+        double s = 0;
+        const int pages = Timed(
+            [&] {
+                std::vector<Page> p;
+                form.run([&] { p = form.report()->QuickRep1.buildAll(); });
+                return p;
+            },
+            out + QStringLiteral("kifizjarul"), &s);
+        if (pages < 0) return 3;
+        report("Kifizetési lista levonásokkal", pages, s);
+    }
+    {
+        TList_JogcimForm form(dm);
+        form.show();
+        form.MaskEdit7->setValue(QStringLiteral("750"));
+        form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
+        form.DateEdit2->setValueText(QStringLiteral("2016.12.10"));
+        double s = 0;
+        const int pages = Timed(
+            [&] {
+                std::vector<Page> p;
+                RunQueryList(dm.Query1, form.statement(), [&] { p = form.report()->QuickRep1.buildAll(); });
+                return p;
+            },
+            out + QStringLiteral("jogcim"), &s);
+        if (pages < 0) return 3;
+        report("Listázás jogcímenként", pages, s);
+    }
+    {
+        TList_MunkidoKedvOsszForm form(dm);
+        form.show();
+        form.CurrencyEdit1->setValue(QStringLiteral("01"));
+        form.CurrencyEdit2->setValue(QStringLiteral("12"));
+        double s = 0;
+        const int pages = RunList(dm, form, out + QStringLiteral("munkidokedv"), &s);
+        if (pages < 0) return 3;
+        report("Munkaidő kedvezmény összesítő", pages, s);
     }
     std::printf("employees %d\nall lists pages %d seconds %.3f pages/s %.1f\n", employees, totalPages, totalSeconds,
                 totalPages / totalSeconds);
