@@ -175,6 +175,39 @@ ListSelectionForm::CodeRange ListSelectionForm::addCodeRangeLine(const QString& 
     return r;
 }
 
+std::pair<MaskEdit*, MaskEdit*> ListSelectionForm::addMonthRangeLine(bool toRequired) {
+    MaskEdit* from = addMonthEdit(QStringLiteral("CurrencyEdit1"));
+    MaskEdit* to = addMonthEdit(QStringLiteral("CurrencyEdit2"), toRequired);
+    addEditLine(QStringLiteral("Hónap :"), from, to);
+    return {from, to};
+}
+
+std::pair<DateEdit*, DateEdit*> ListSelectionForm::addPaymentDateRangeLine() {
+    DateEdit* from = addDateEdit(QStringLiteral("DateEdit1"));
+    DateEdit* to = addDateEdit(QStringLiteral("DateEdit2"));
+    addEditLine(QStringLiteral("Kifizetés dátuma :"), from, to);
+    return {from, to};
+}
+
+ListSelectionForm::CodeRange ListSelectionForm::addWorkplaceRangeLine() {
+    return addCodeRangeLine(QStringLiteral("Munkahely (F2) :"), CodeKind::Workplace, QStringLiteral("MaskEdit1"),
+                            QStringLiteral("MaskEdit2"), QStringLiteral("Label5"), QStringLiteral("Label6"));
+}
+
+ListSelectionForm::CodeRange ListSelectionForm::addPaymentPlaceRangeLine() {
+    return addCodeRangeLine(QStringLiteral("Kifizető hely (F2) :"), CodeKind::PaymentPlace, QStringLiteral("MaskEdit3"),
+                            QStringLiteral("MaskEdit4"), QStringLiteral("Label7"), QStringLiteral("Label8"));
+}
+
+ListSelectionForm::CodeRange ListSelectionForm::addEmployeeRangeLine() {
+    return addCodeRangeLine(QStringLiteral("Dolgozó (F2) :"), CodeKind::Employee, QStringLiteral("MaskEdit5"),
+                            QStringLiteral("MaskEdit6"), QStringLiteral("Label9"), QStringLiteral("Label10"));
+}
+
+QString ListSelectionForm::RangeText(const MaskEdit* from, const MaskEdit* to) {
+    return from->value().trimmed() + QStringLiteral(" - ") + to->value().trimmed();
+}
+
 MaskEdit* ListSelectionForm::addCodeLine(const QString& caption, CodeKind kind, const QString& editName,
                                          const QString& labelName) {
     QGridLayout* grid = criteria();
@@ -409,9 +442,7 @@ PaymentDateAndPlacesForm::PaymentDateAndPlacesForm(TDM1& dm, const QString& capt
         useTable(*t);
     DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
     addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1);
-    const CodeRange places = addCodeRangeLine(QStringLiteral("Kifizető hely (F2) :"), CodeKind::PaymentPlace,
-                                              QStringLiteral("MaskEdit3"), QStringLiteral("MaskEdit4"),
-                                              QStringLiteral("Label7"), QStringLiteral("Label8"));
+    const CodeRange places = addPaymentPlaceRangeLine();
     MaskEdit3 = places.from;
     MaskEdit4 = places.to;
     Label7 = places.fromName;

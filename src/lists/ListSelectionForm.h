@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "lists/ReadOnlyUse.h"
@@ -52,6 +53,8 @@ public:
     static int monthOf(const MaskEdit* edit);
     // The date of a date edit as a calendar date; invalid when it holds none.
     static QDate dateOf(const DateEdit* edit);
+    // A range of codes as the page header echoes it: "from - to", each trimmed.
+    static QString RangeText(const MaskEdit* from, const MaskEdit* to);
     // Whether the print date goes into the page header (true when the window has no such option).
     bool showPrintDate() const;
 
@@ -79,6 +82,15 @@ protected:
     // Caption, from edit with its name and "-tól", to edit below with its name and "-ig".
     CodeRange addCodeRangeLine(const QString& caption, CodeKind kind, const QString& fromEdit,
                                const QString& toEdit, const QString& fromLabel, const QString& toLabel);
+    // The criteria lines the lists spell alike, with the edits' usual names: "Hónap :" (CurrencyEdit1 and
+    // 2), "Kifizetés dátuma :" (DateEdit1 and 2), "Munkahely (F2) :" (MaskEdit1 and 2, names in Label5
+    // and 6), "Kifizető hely (F2) :" (MaskEdit3 and 4, Label7 and 8), "Dolgozó (F2) :" (MaskEdit5 and 6,
+    // Label9 and 10).
+    std::pair<MaskEdit*, MaskEdit*> addMonthRangeLine(bool toRequired = true);
+    std::pair<DateEdit*, DateEdit*> addPaymentDateRangeLine();
+    CodeRange addWorkplaceRangeLine();
+    CodeRange addPaymentPlaceRangeLine();
+    CodeRange addEmployeeRangeLine();
     // Caption and one code edit with its name (no "-tól"/"-ig").
     MaskEdit* addCodeLine(const QString& caption, CodeKind kind, const QString& editName, const QString& labelName);
     // Caption, and one or two edits side by side ("-tól" and "-ig" after a pair).

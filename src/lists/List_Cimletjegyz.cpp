@@ -114,7 +114,7 @@ TList_CimletjegyzForm::TList_CimletjegyzForm(TDM1& dm, QWidget* owner)
     setObjectName(QStringLiteral("List_CimletjegyzForm"));
     report_ = std::make_unique<TList_CimletjegyzQRForm>(
         dm, [this] { return dateOf(DateEdit1); }, [this] { return DateEdit1->valueText(); },
-        [this] { return MaskEdit3->value().trimmed() + QStringLiteral(" - ") + MaskEdit4->value().trimmed(); });
+        [this] { return RangeText(MaskEdit3, MaskEdit4); });
 }
 
 TList_CimletjegyzForm::~TList_CimletjegyzForm() = default;

@@ -93,25 +93,15 @@ TList_JogcimForm::TList_JogcimForm(TDM1& dm, QWidget* owner)
         useTable(*t);
     report_ = std::make_unique<TList_JogcimQRForm>(dm, [this] { return echo(); });
 
-    CurrencyEdit1 = addMonthEdit(QStringLiteral("CurrencyEdit1"));
-    CurrencyEdit2 = addMonthEdit(QStringLiteral("CurrencyEdit2"));
-    addEditLine(QStringLiteral("Hónap :"), CurrencyEdit1, CurrencyEdit2);
-    DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
-    DateEdit2 = addDateEdit(QStringLiteral("DateEdit2"));
-    addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1, DateEdit2);
-    const CodeRange workplaces = addCodeRangeLine(QStringLiteral("Munkahely (F2) :"), CodeKind::Workplace,
-                                                  QStringLiteral("MaskEdit1"), QStringLiteral("MaskEdit2"),
-                                                  QStringLiteral("Label5"), QStringLiteral("Label6"));
+    std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
+    std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
+    const CodeRange workplaces = addWorkplaceRangeLine();
     MaskEdit1 = workplaces.from;
     MaskEdit2 = workplaces.to;
-    const CodeRange places = addCodeRangeLine(QStringLiteral("Kifizető hely (F2) :"), CodeKind::PaymentPlace,
-                                              QStringLiteral("MaskEdit3"), QStringLiteral("MaskEdit4"),
-                                              QStringLiteral("Label7"), QStringLiteral("Label8"));
+    const CodeRange places = addPaymentPlaceRangeLine();
     MaskEdit3 = places.from;
     MaskEdit4 = places.to;
-    const CodeRange people = addCodeRangeLine(QStringLiteral("Dolgozó (F2) :"), CodeKind::Employee,
-                                              QStringLiteral("MaskEdit5"), QStringLiteral("MaskEdit6"),
-                                              QStringLiteral("Label9"), QStringLiteral("Label10"));
+    const CodeRange people = addEmployeeRangeLine();
     MaskEdit5 = people.from;
     MaskEdit6 = people.to;
     MaskEdit7 = addCodeLine(QStringLiteral("Jogcím (F2) :"), CodeKind::PayElement, QStringLiteral("MaskEdit7"),
@@ -156,14 +146,11 @@ ListStatement TList_JogcimForm::statement() const {
 }
 
 JogcimEcho TList_JogcimForm::echo() const {
-    auto range = [](const MaskEdit* a, const MaskEdit* b) {
-        return a->value().trimmed() + QStringLiteral(" - ") + b->value().trimmed();
-    };
     JogcimEcho e;
     e.months = CurrencyEdit1->value() + QStringLiteral(" - ") + CurrencyEdit2->value();
     e.dates = DateEdit1->valueText() + QStringLiteral(" - ") + DateEdit2->valueText();
-    e.workplaces = range(MaskEdit1, MaskEdit2);
-    e.employees = range(MaskEdit5, MaskEdit6);
+    e.workplaces = RangeText(MaskEdit1, MaskEdit2);
+    e.employees = RangeText(MaskEdit5, MaskEdit6);
     e.payElement = MaskEdit7->value().trimmed() + QLatin1Char(' ') + Label31->text();
     return e;
 }

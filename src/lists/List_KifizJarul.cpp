@@ -199,20 +199,13 @@ TList_KifizJarulForm::TList_KifizJarulForm(TDM1& dm, QWidget* owner)
         useTable(*t);
     report_ = std::make_unique<TList_KifizJarulQRForm>(dm);
 
-    CurrencyEdit1 = addMonthEdit(QStringLiteral("CurrencyEdit1"));
-    CurrencyEdit2 = addMonthEdit(QStringLiteral("CurrencyEdit2"), false);
-    addEditLine(QStringLiteral("Hónap :"), CurrencyEdit1, CurrencyEdit2);
-    DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
-    DateEdit2 = addDateEdit(QStringLiteral("DateEdit2"));
-    addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1, DateEdit2);
-    const CodeRange places = addCodeRangeLine(QStringLiteral("Munkahely (F2) :"), CodeKind::Workplace,
-                                              QStringLiteral("MaskEdit1"), QStringLiteral("MaskEdit2"),
-                                              QStringLiteral("Label5"), QStringLiteral("Label6"));
+    // The to month is not required (an empty one runs to the end of the year).
+    std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine(false);
+    std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
+    const CodeRange places = addWorkplaceRangeLine();
     MaskEdit1 = places.from;
     MaskEdit2 = places.to;
-    const CodeRange people = addCodeRangeLine(QStringLiteral("Dolgozó (F2) :"), CodeKind::Employee,
-                                              QStringLiteral("MaskEdit5"), QStringLiteral("MaskEdit6"),
-                                              QStringLiteral("Label9"), QStringLiteral("Label10"));
+    const CodeRange people = addEmployeeRangeLine();
     MaskEdit5 = people.from;
     MaskEdit6 = people.to;
     CheckBox1 = new QCheckBox(QStringLiteral("Tételes :"), this);
@@ -287,12 +280,9 @@ KifizJarulSelection TList_KifizJarulForm::selection() const {
         where.fixed(QStringLiteral("SF_KIFIZDAT = :pKIFIZDAT"));
     }
 
-    auto range = [](const MaskEdit* a, const MaskEdit* b) {
-        return a->value().trimmed() + QStringLiteral(" - ") + b->value().trimmed();
-    };
     s.months = CurrencyEdit1->value() + QStringLiteral(" - ") + CurrencyEdit2->value();
-    s.workplaces = range(MaskEdit1, MaskEdit2);
-    s.employeesEcho = range(MaskEdit5, MaskEdit6);
+    s.workplaces = RangeText(MaskEdit1, MaskEdit2);
+    s.employeesEcho = RangeText(MaskEdit5, MaskEdit6);
     s.itemized = CheckBox1->isChecked();
     return s;
 }

@@ -103,11 +103,9 @@ TList_MunkidoKedvOsszForm::TList_MunkidoKedvOsszForm(TDM1& dm, QWidget* owner)
                CurrencyEdit2->value() + QStringLiteral(". ho");
     });
     // Two edits only: their tags are positions (Enter on the second goes to the print button).
-    CurrencyEdit1 = addMonthEdit(QStringLiteral("CurrencyEdit1"));
-    CurrencyEdit2 = addMonthEdit(QStringLiteral("CurrencyEdit2"));
+    std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     CurrencyEdit1->setProperty("Tag", 0);
     CurrencyEdit2->setProperty("Tag", 1);
-    addEditLine(QStringLiteral("Hónap :"), CurrencyEdit1, CurrencyEdit2);
     setLastControl(CurrencyEdit2);
     finishLayout();
 }

@@ -597,6 +597,17 @@ TEST_F(DeductionListTest, EmptySelectionGivesTheHeaderAndTheEcho) {
     EXPECT_EQ(lineRightOf(pages[0], "Összesen :", 0), QString("0,0,0,0,0,0,0,0").split(','));
 }
 
+TEST_F(DeductionListTest, AnEmptyToMonthRunsToTheEndOfTheYear) {
+    auto& w = openList(true);
+    w.CurrencyEdit2->setValue("");
+    w.DateEdit2->setValueText("2016.06.30");
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(lineRightOf(pages[0], "2016.06.02", 0), QString("777,0,0,0,0,0,0,0").split(','));
+    // April stays out: the from month still holds.
+    EXPECT_FALSE(pages[0].findText("99999"));
+}
+
 TEST_F(DeductionListTest, WindowPresetsAndEnterFromTheLastBox) {
     auto& w = open<TList_KifizJarulForm>();
     EXPECT_EQ(w.CurrencyEdit1->value(), "05");
