@@ -107,7 +107,7 @@ TList_JogcimForm::TList_JogcimForm(TDM1& dm, QWidget* owner)
     MaskEdit7 = addCodeLine(QStringLiteral("Jogcím (F2) :"), CodeKind::PayElement, QStringLiteral("MaskEdit7"),
                             QStringLiteral("Label31"));
     Label31 = findChild<QLabel*>(QStringLiteral("Label31"));
-    setLastControl(MaskEdit7);
+    // Enter on every edit, the pay element's too, moves on to the next control.
     finishLayout();
 }
 
