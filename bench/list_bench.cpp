@@ -27,27 +27,32 @@ using namespace dv::bench;
 
 namespace {
 
-template <class F>
-int RunList(TDM1& dm, F& form, const QString& pdfStem, double* seconds) {
-    QElapsedTimer timer;
-    timer.start();
-    std::vector<Page> pages;
-    RunFilteredPayrollList(dm, form.statement(), *form.report(), [&] { pages = form.report()->QuickRep1.buildAll(); });
-    TExportQR exporter;
-    if (!exporter.ExportToPDF(pdfStem, true, pages)) return -1;
-    *seconds = timer.nsecsElapsed() / 1e9;
-    return static_cast<int>(pages.size());
-}
+// Of each list: the seconds from the database to the pages, and from the pages to the PDF file.
+double gPdfSeconds = 0;
 
 // Pages made by `build` (with the list's data in place) and written as PDF.
 int Timed(const std::function<std::vector<Page>()>& build, const QString& pdfStem, double* seconds) {
     QElapsedTimer timer;
     timer.start();
     const std::vector<Page> pages = build();
+    const qint64 built = timer.nsecsElapsed();
     TExportQR exporter;
     if (!exporter.ExportToPDF(pdfStem, true, pages)) return -1;
     *seconds = timer.nsecsElapsed() / 1e9;
+    gPdfSeconds = (timer.nsecsElapsed() - built) / 1e9;
     return static_cast<int>(pages.size());
+}
+
+template <class F>
+int RunList(TDM1& dm, F& form, const QString& pdfStem, double* seconds) {
+    return Timed(
+        [&] {
+            std::vector<Page> pages;
+            RunFilteredPayrollList(dm, form.statement(), *form.report(),
+                                   [&] { pages = form.report()->QuickRep1.buildAll(); });
+            return pages;
+        },
+        pdfStem, seconds);
 }
 
 }  // namespace
@@ -98,7 +103,8 @@ int main(int argc, char** argv) {
     int totalPages = 0;
     double totalSeconds = 0;
     auto report = [&](const char* name, int pages, double seconds) {
-        std::printf("%s pages %d seconds %.3f pages/s %.1f\n", name, pages, seconds, pages / seconds);
+        std::printf("%s pages %d seconds %.3f (PDF %.3f) pages/s %.1f\n", name, pages, seconds, gPdfSeconds,
+                    pages / seconds);
         totalPages += pages;
         totalSeconds += seconds;
     };
