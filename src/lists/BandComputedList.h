@@ -14,6 +14,9 @@ class Query;
 
 // Walks the rows from the first to the end and adds the amount field of each row to every set whose
 // codes hold the row's code (compared as whole texts); rows of other codes add nothing.
+// Adds the amount of the rows' current row to every set that holds its code.
+void AddToCodeSets(DataSet& rows, const QString& codeField, const QString& amountField,
+                   const std::vector<std::vector<QString>>& sets, std::vector<double>& sums);
 std::vector<double> SumByCodeSets(DataSet& rows, const QString& codeField, const QString& amountField,
                                   const std::vector<std::vector<QString>>& sets);
 

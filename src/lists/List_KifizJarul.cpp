@@ -102,7 +102,7 @@ TList_KifizJarulQRForm::TList_KifizJarulQRForm(TDM1& module)
     AddDataText(employee, "QRDBText1", 0, 24, employee_, "pDOLGOZO");
     AddDataText(employee, "QRDBText2", 25, width - 25, employee_, "DG_NEV");
     employee.beforePrint = [this](Band&, bool&) {
-        openDates();
+        seekDates();
         employeeTotals_ = {};
     };
     QuickRep1.needData = [this] { return Query3.active() && !Query3.eof(); };
@@ -112,14 +112,12 @@ TList_KifizJarulQRForm::TList_KifizJarulQRForm(TDM1& module)
     AddDataText(date, "QRDBTextDate", 0, kDateWidth, date_, "pKIFIZDAT");
     AddAmountCells(date, QStringLiteral("Sum"), 0);
     date.needData = [this] {
-        if (Query1.active() && !Query1.eof()) return true;
+        if (onEmployeesDate()) return true;
         Query3.next();
         return false;
     };
     date.beforePrint = [this](Band& band, bool& print) {
-        openRows();
-        const std::vector<double> sums =
-            SumByCodeSets(Query2, QStringLiteral("SF_JCKOD"), QStringLiteral("SF_OSSZEG"), ColumnCodes());
+        const std::vector<double> sums = sumDate();
         DeductionSums rounded{};
         for (size_t i = 0; i < sums.size(); ++i) {
             rounded[i] = RoundHalfAway(sums[i]);
@@ -157,6 +155,8 @@ void TList_KifizJarulQRForm::open(const KifizJarulSelection& selection) {
         q->setDatabaseName(database);
     }
     OpenListStatement(Query3, selection_.employees);
+    OpenListStatement(Query1, selection_.dates);
+    OpenListStatement(Query2, selection_.rows);
 }
 
 void TList_KifizJarulQRForm::release() {
@@ -166,27 +166,51 @@ void TList_KifizJarulQRForm::release() {
     }
 }
 
-void TList_KifizJarulQRForm::openDates() {
-    ListStatement s = selection_.dates;
-    s.values.emplace_back(QStringLiteral("pDOLGOZO"), employee_.value(QStringLiteral("pDOLGOZO")));
-    OpenListStatement(Query1, s);
+namespace {
+
+// A payment date as a query gives it (a date field reads "YYYY.MM.DD", a text column as stored).
+QDate PaymentDate(DataSet& rows, const QString& field) {
+    const QString text = rows.fieldByName(field).asString();
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy.MM.dd"));
+    return date.isValid() ? date : QDate::fromString(text.left(10), Qt::ISODate);
 }
 
-void TList_KifizJarulQRForm::openRows() {
-    ListStatement s = selection_.rows;
-    s.values.emplace_back(QStringLiteral("pDOLGOZO2"), date_.value(QStringLiteral("pDOLGOZO2")));
-    // The date as the query gives it (a date field reads "YYYY.MM.DD", a text column as stored).
-    const QString text = Query1.fieldByName(QStringLiteral("pKIFIZDAT")).asString();
-    QDate date = QDate::fromString(text, QStringLiteral("yyyy.MM.dd"));
-    if (!date.isValid()) date = QDate::fromString(text.left(10), Qt::ISODate);
-    s.values.emplace_back(QStringLiteral("pKIFIZDAT"), date);
-    OpenListStatement(Query2, s);
+}  // namespace
+
+void TList_KifizJarulQRForm::seekDates() {
+    const QString employee = Query3.fieldByName(QStringLiteral("pDOLGOZO")).asString();
+    while (!Query1.eof() && Query1.fieldByName(QStringLiteral("pDOLGOZO2")).asString() < employee) Query1.next();
+}
+
+bool TList_KifizJarulQRForm::onEmployeesDate() {
+    return Query1.active() && !Query1.eof() && !Query3.eof() &&
+           Query1.fieldByName(QStringLiteral("pDOLGOZO2")).asString() ==
+               Query3.fieldByName(QStringLiteral("pDOLGOZO")).asString();
+}
+
+std::vector<double> TList_KifizJarulQRForm::sumDate() {
+    const QString employee = Query1.fieldByName(QStringLiteral("pDOLGOZO2")).asString();
+    const QDate date = PaymentDate(Query1, QStringLiteral("pKIFIZDAT"));
+    const QString emp = QStringLiteral("SF_DGTORZSSZAM"), paid = QStringLiteral("SF_KIFIZDAT");
+    // Both queries run by employee and date: skip the rows before the date, sum those of it.
+    while (!Query2.eof()) {
+        const QString e = Query2.fieldByName(emp).asString();
+        if (e > employee || (e == employee && PaymentDate(Query2, paid) >= date)) break;
+        Query2.next();
+    }
+    std::vector<double> sums(kDeductionColumns.size(), 0.0);
+    for (; !Query2.eof(); Query2.next()) {
+        if (Query2.fieldByName(emp).asString() != employee || PaymentDate(Query2, paid) != date) break;
+        AddToCodeSets(Query2, QStringLiteral("SF_JCKOD"), QStringLiteral("SF_OSSZEG"), ColumnCodes(), sums);
+    }
+    return sums;
 }
 
 void TList_KifizJarulQRForm::QuickRep1BeforePrint() {
     employeeTotals_ = {};
     grandTotals_ = {};
-    if (Query3.active()) Query3.first();
+    for (Query* q : {&Query3, &Query1, &Query2})
+        if (q->active()) q->first();
     ListReportForm::QuickRep1BeforePrint();
 }
 
@@ -245,11 +269,8 @@ KifizJarulSelection TList_KifizJarulForm::selection() const {
     const QDate from = dateOf(DateEdit1), to = dateOf(DateEdit2);
 
     KifizJarulSelection s;
-    auto common = [&](ListConditions& where, bool byEmployee) {
-        if (byEmployee)
-            where.fixed(QStringLiteral("SF_DGTORZSSZAM = :pDOLGOZO"));
-        else
-            where.range(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5->value(), MaskEdit6->value());
+    auto common = [&](ListConditions& where) {
+        where.range(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5->value(), MaskEdit6->value());
         where.monthRange(fromMonth, toMonth);
         where.range(QStringLiteral("SF_MHKOD"), MaskEdit1->value(), MaskEdit2->value());
         where.dateRange(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum_tol"), from, QStringLiteral("datum_ig"), to);
@@ -258,7 +279,7 @@ KifizJarulSelection TList_KifizJarulForm::selection() const {
                       << QStringLiteral("Join '%1'").arg(employees) << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
     {
         ListConditions where(s.employees);
-        common(where, false);
+        common(where);
     }
     s.employees.lines << QStringLiteral("Order By SF_DGTORZSSZAM");
 
@@ -267,18 +288,20 @@ KifizJarulSelection TList_KifizJarulForm::selection() const {
                   << QStringLiteral("Join '%1'").arg(employees) << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
     {
         ListConditions where(s.dates);
-        common(where, true);
+        common(where);
     }
     s.dates.lines << QStringLiteral("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
 
-    // An employee and date chosen through the workplace range bring all their rows of the months.
+    // An employee and date chosen through the workplace range bring all their rows of the months,
+    // whatever workplace a row has.
     s.rows.lines << QStringLiteral("Select * From '%1'").arg(payroll);
     {
         ListConditions where(s.rows);
-        where.fixed(QStringLiteral("SF_DGTORZSSZAM = :pDOLGOZO2"));
+        where.range(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5->value(), MaskEdit6->value());
         where.monthRange(fromMonth, toMonth);
-        where.fixed(QStringLiteral("SF_KIFIZDAT = :pKIFIZDAT"));
+        where.dateRange(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum_tol"), from, QStringLiteral("datum_ig"), to);
     }
+    s.rows.lines << QStringLiteral("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
 
     s.months = CurrencyEdit1->value() + QStringLiteral(" - ") + CurrencyEdit2->value();
     s.workplaces = RangeText(MaskEdit1, MaskEdit2);

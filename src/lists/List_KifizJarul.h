@@ -4,8 +4,9 @@
 // with each employee's totals and a grand total. "Tételes :" prints the line of each payment date;
 // without it only the employees and their totals show, though every date still counts.
 //
-// The report form owns its three queries: the employees, one employee's payment dates, and the rows of
-// one employee on one date; a query is reopened for its master's current row whenever the master moves.
+// The report form owns its three queries: the employees, their payment dates, and the rows of those
+// employees and dates, the last two ordered by employee and date so that the report walks them in step
+// with the employees (one statement each for the whole list, not one per employee and date).
 
 #include <array>
 #include <cstdint>
@@ -29,8 +30,8 @@ using DeductionSums = std::array<std::int64_t, kDeductionColumns.size()>;
 // What the print handler gives the report: the three statements and the echo of the selection.
 struct KifizJarulSelection {
     ListStatement employees;  // pDOLGOZO, DG_NEV
-    ListStatement dates;      // pDOLGOZO2, pKIFIZDAT; ":pDOLGOZO" from the employee
-    ListStatement rows;       // every field; ":pDOLGOZO2" and ":pKIFIZDAT" from the date
+    ListStatement dates;      // pDOLGOZO2, pKIFIZDAT, by employee and date
+    ListStatement rows;       // every field, by employee and date
     QString months, workplaces, employeesEcho;
     bool itemized = false;
 };
@@ -45,12 +46,16 @@ public:
     void release();
 
     Query Query3;  // the employees
-    Query Query1;  // one employee's payment dates
-    Query Query2;  // one employee's rows of one payment date
+    Query Query1;  // the employees' payment dates
+    Query Query2;  // the rows of the employees' payment dates
 
 private:
-    void openDates();
-    void openRows();
+    // Query1 onto the current employee's first payment date.
+    void seekDates();
+    // Whether Query1 stands on a payment date of the current employee.
+    bool onEmployeesDate();
+    // The column sums of the current payment date's rows; Query2 moves past them.
+    std::vector<double> sumDate();
 
     KifizJarulSelection selection_;
     DataSetRows employee_{Query3};

@@ -447,6 +447,7 @@ protected:
         addEmployee({{"DG_TORZSSZAM", "11111111111"}, {"DG_NEV", "Kovács Péter"}});
         addEmployee({{"DG_TORZSSZAM", "22222222222"}, {"DG_NEV", "Szabó Anna"}});
         addEmployee({{"DG_TORZSSZAM", "66666666666"}, {"DG_NEV", "Zöld Gábor"}});
+        addEmployee({{"DG_TORZSSZAM", "15555555555"}, {"DG_NEV", "Fekete Ödön"}});
         insertRow("MHely_001", {{"MH_KOD", "000001"}, {"MH_NEV", "Műhely"}});
         insertRow("MHely_001", {{"MH_KOD", "000002"}, {"MH_NEV", "Raktár"}});
         const struct {
@@ -473,6 +474,7 @@ protected:
             {"22222222222", 5, "2016-05-10", "755", 80000, "000001"},
             {"66666666666", 5, "2016-05-10", "750", 5000, "000001"},  // no code of any column
             {"22222222222", 5, "2016-06-02", "270", 777, "000001"},   // after the dates
+            {"15555555555", 5, "2016-05-10", "270", 4444, "000002"},  // only the other workplace
         };
         for (const auto& r : rows)
             insertRow("Szamfejt_001", {{"SF_DGTORZSSZAM", r.emp}, {"SF_HONAP", r.month}, {"SF_KIFIZDAT", r.date},
@@ -553,6 +555,8 @@ TEST_F(DeductionListTest, ItemizedLinesEmployeeTotalsAndGrandTotal) {
     EXPECT_EQ(lineRightOf(p, "Összesen :", 3), QString("310000,210000,30001,20000,8400,6300,3150,230148").split(','));
     EXPECT_FALSE(p.findText("777"));
     EXPECT_FALSE(p.findText("99999"));
+    EXPECT_FALSE(p.findText("Fekete Ödön"));
+    EXPECT_FALSE(p.findText("4444"));
     EXPECT_TRUE(p.findText("Dátum :"));
     expectNothingClipped(p);
     savePdf(pages, "List_KifizJarulQRForm");
