@@ -4,14 +4,19 @@
 // the speed is printed as pages per second (one core).
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <functional>
 #include <cstdio>
 
 #include "PayrollBenchCompany.h"
 #include "core/DataModule1.h"
 #include "lists/FilteredPayrollList.h"
 #include "lists/List_Cimletjegyz.h"
+#include "lists/List_Jogcim.h"
 #include "lists/List_Kifiz.h"
+#include "lists/List_KifizJarul.h"
+#include "lists/List_MunkidoKedvOssz.h"
 #include "payroll/PayrollSession.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
@@ -22,16 +27,32 @@ using namespace dv::bench;
 
 namespace {
 
-template <class F>
-int RunList(TDM1& dm, F& form, TDM1::FilterMethod filter, const QString& pdfStem, double* seconds) {
+// Of each list: the seconds from the database to the pages, and from the pages to the PDF file.
+double gPdfSeconds = 0;
+
+// Pages made by `build` (with the list's data in place) and written as PDF.
+int Timed(const std::function<std::vector<Page>()>& build, const QString& pdfStem, double* seconds) {
     QElapsedTimer timer;
     timer.start();
-    std::vector<Page> pages;
-    RunFilteredPayrollList(dm, form.statement(), filter, [&] { pages = form.report()->QuickRep1.buildAll(); });
+    const std::vector<Page> pages = build();
+    const qint64 built = timer.nsecsElapsed();
     TExportQR exporter;
     if (!exporter.ExportToPDF(pdfStem, true, pages)) return -1;
     *seconds = timer.nsecsElapsed() / 1e9;
+    gPdfSeconds = (timer.nsecsElapsed() - built) / 1e9;
     return static_cast<int>(pages.size());
+}
+
+template <class F>
+int RunList(TDM1& dm, F& form, const QString& pdfStem, double* seconds) {
+    return Timed(
+        [&] {
+            std::vector<Page> pages;
+            RunFilteredPayrollList(dm, form.statement(), *form.report(),
+                                   [&] { pages = form.report()->QuickRep1.buildAll(); });
+            return pages;
+        },
+        pdfStem, seconds);
 }
 
 }  // namespace
@@ -82,7 +103,8 @@ int main(int argc, char** argv) {
     int totalPages = 0;
     double totalSeconds = 0;
     auto report = [&](const char* name, int pages, double seconds) {
-        std::printf("%s pages %d seconds %.3f pages/s %.1f\n", name, pages, seconds, pages / seconds);
+        std::printf("%s pages %d seconds %.3f (PDF %.3f) pages/s %.1f\n", name, pages, seconds, gPdfSeconds,
+                    pages / seconds);
         totalPages += pages;
         totalSeconds += seconds;
     };
@@ -91,7 +113,7 @@ int main(int argc, char** argv) {
         form.show();
         form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
         double s = 0;
-        const int pages = RunList(dm, form, &TDM1::List_KifizFilter, out + QStringLiteral("kifiz"), &s);
+        const int pages = RunList(dm, form, out + QStringLiteral("kifiz"), &s);
         if (pages < 0) return 3;
         report("Kifizetési lista", pages, s);
     }
@@ -100,9 +122,55 @@ int main(int argc, char** argv) {
         form.show();
         form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
         double s = 0;
-        const int pages = RunList(dm, form, &TDM1::List_CimletjegyzFilter, out + QStringLiteral("cimlet"), &s);
+        const int pages = RunList(dm, form, out + QStringLiteral("cimlet"), &s);
         if (pages < 0) return 3;
         report("Címletjegyzék", pages, s);
+    }
+    {
+        TList_KifizJarulForm form(dm);
+        form.show();
+        form.CheckBox1->setChecked(true);
+        form.CurrencyEdit1->setValue(QStringLiteral("12"));
+        form.CurrencyEdit2->setValue(QStringLiteral("12"));
+        form.DateEdit1->setValueText(QStringLiteral("2016.12.01"));
+        form.DateEdit2->setValueText(QStringLiteral("2016.12.31"));
+        double s = 0;
+        const int pages = Timed(
+            [&] {
+                std::vector<Page> p;
+                form.run([&] { p = form.report()->QuickRep1.buildAll(); });
+                return p;
+            },
+            out + QStringLiteral("kifizjarul"), &s);
+        if (pages < 0) return 3;
+        report("Kifizetési lista levonásokkal", pages, s);
+    }
+    {
+        TList_JogcimForm form(dm);
+        form.show();
+        form.MaskEdit7->setValue(QStringLiteral("750"));
+        form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
+        form.DateEdit2->setValueText(QStringLiteral("2016.12.10"));
+        double s = 0;
+        const int pages = Timed(
+            [&] {
+                std::vector<Page> p;
+                RunQueryList(dm.Query1, form.statement(), [&] { p = form.report()->QuickRep1.buildAll(); });
+                return p;
+            },
+            out + QStringLiteral("jogcim"), &s);
+        if (pages < 0) return 3;
+        report("Listázás jogcímenként", pages, s);
+    }
+    {
+        TList_MunkidoKedvOsszForm form(dm);
+        form.show();
+        form.CurrencyEdit1->setValue(QStringLiteral("01"));
+        form.CurrencyEdit2->setValue(QStringLiteral("12"));
+        double s = 0;
+        const int pages = RunList(dm, form, out + QStringLiteral("munkidokedv"), &s);
+        if (pages < 0) return 3;
+        report("Munkaidő kedvezmény összesítő", pages, s);
     }
     std::printf("employees %d\nall lists pages %d seconds %.3f pages/s %.1f\n", employees, totalPages, totalSeconds,
                 totalPages / totalSeconds);

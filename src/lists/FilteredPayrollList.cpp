@@ -1,26 +1,40 @@
 #include "lists/FilteredPayrollList.h"
 
-#include "platform/db/Query.h"
+#include "platform/base/Dates.h"
 
 namespace dv {
 
-PayrollFilterUse::PayrollFilterUse(TDM1& dm, TDM1::FilterMethod filter) : table_(dm.TableSzamfejt) {
-    table_.setFiltered(false);
-    table_.setFilterRecord(dm.recordFilter(filter));
-    table_.setFiltered(true);
-}
-
-PayrollFilterUse::~PayrollFilterUse() {
-    table_.setFiltered(false);
-    table_.setFilterRecord({});
-}
-
-void RunFilteredPayrollList(TDM1& dm, const ListStatement& statement, TDM1::FilterMethod filter,
+void RunFilteredPayrollList(TDM1& dm, const ListStatement& statement, FilteredPayrollReport& report,
                             const std::function<void()>& preview) {
-    RunQueryList(dm.Query1, statement, [&] {
-        PayrollFilterUse use(dm, filter);
-        preview();
-    });
+    struct CloseGroup {
+        FilteredPayrollReport& report;
+        ~CloseGroup() { report.closeGroup(); }
+    } close{report};
+    RunQueryList(dm.Query1, statement, preview);
+}
+
+FilteredPayrollReport::FilteredPayrollReport(TDM1& dm, QString componentName, GroupConditions group)
+    : QueryListReport(dm, std::move(componentName)), group_(std::move(group)) {}
+
+void FilteredPayrollReport::openGroup() {
+    ListStatement s;
+    s.lines << QStringLiteral("Select * From '%1'").arg(dm().TableSzamfejt.tableName());
+    ListConditions where(s);
+    group_(where, dm().Query1);
+    s.lines << QStringLiteral("Order By SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM");
+    groupRows_.close();
+    groupRows_.setDatabaseName(dm().TableSzamfejt.databaseName());
+    OpenListStatement(groupRows_, s);
+}
+
+void FilteredPayrollReport::closeGroup() {
+    groupRows_.close();
+    groupRows_.sql().clear();
+}
+
+QVariant FilteredPayrollReport::DateValue(DataSet& keys, const QString& field) {
+    const DateTime date = keys.fieldByName(field).asDateTime();
+    return date == 0 ? QVariant() : QVariant(ToQDate(date));
 }
 
 }  // namespace dv

@@ -1,45 +1,50 @@
 #pragma once
 // Lists that print group by group (FilteredPayrollList): the shared query holds the distinct group keys
-// and the payroll handle is narrowed to one group at a time by a record filter of the data module that
-// compares its rows with the query's current row. The filter is attached only while the report is
-// previewed, and taken off again (with the query closed and emptied) also when the preview fails, so
-// no later function reads a filtered payroll.
+// and each group's payroll rows are fetched when the group starts, by a query of the report's own whose
+// conditions are bound to the key query's current row. A group therefore costs one keyed look-up on the
+// payroll table instead of a pass over all of it, and the data module's payroll handle is never
+// filtered, so no later function can find it narrowed by a list.
 
 #include <functional>
 
 #include "core/DataModule1.h"
+#include "lists/ListConditions.h"
 #include "lists/QueryList.h"
+#include "platform/db/Query.h"
 
 namespace dv {
 
-// The payroll handle filtered by one of the data module's record filters for the scope's life.
-class PayrollFilterUse {
-public:
-    PayrollFilterUse(TDM1& dm, TDM1::FilterMethod filter);
-    ~PayrollFilterUse();
-    PayrollFilterUse(const PayrollFilterUse&) = delete;
-    PayrollFilterUse& operator=(const PayrollFilterUse&) = delete;
+class FilteredPayrollReport;
 
-private:
-    Table& table_;
-};
-
-// Statement into the shared query, open, first row, filter on, preview; then filter off, query closed
-// and emptied, whatever happened.
-void RunFilteredPayrollList(TDM1& dm, const ListStatement& statement, TDM1::FilterMethod filter,
+// Statement into the shared query, open, first row, preview; then the query and the report's group
+// rows are closed and emptied, whatever happened.
+void RunFilteredPayrollList(TDM1& dm, const ListStatement& statement, FilteredPayrollReport& report,
                             const std::function<void()>& preview);
+
+// The conditions that narrow the payroll rows to the group the key query stands on.
+using GroupConditions = std::function<void(ListConditions& where, DataSet& keys)>;
 
 // A report over the group keys of the shared query: one detail band per group; needData answers
 // "more" while the query has groups.
 class FilteredPayrollReport : public QueryListReport {
 public:
-    FilteredPayrollReport(TDM1& dm, QString componentName) : QueryListReport(dm, std::move(componentName)) {}
+    FilteredPayrollReport(TDM1& dm, QString componentName, GroupConditions group);
 
-    // The payroll handle, standing on the current group's rows.
+    // The current group's payroll rows (in the payroll table's working order) and their printed form.
+    Query& groupRows() { return groupRows_; }
     DataSetRows& payroll() { return payroll_; }
+    // Fetches the rows of the group the key query stands on; the cursor is on the first of them.
+    void openGroup();
+    // Closes the group's rows and empties their statement.
+    void closeGroup();
+
+    // The date of a date field of the key query's row, for binding; null when it has none.
+    static QVariant DateValue(DataSet& keys, const QString& field);
 
 private:
-    DataSetRows payroll_{dm().TableSzamfejt};
+    GroupConditions group_;
+    Query groupRows_;
+    DataSetRows payroll_{groupRows_};
 };
 
 }  // namespace dv

@@ -9,8 +9,10 @@
 #include <QPushButton>
 
 #include "core/DataModule1.h"
+#include "lists/ListConditions.h"
 #include "lists/QueryList.h"
 #include "pickers/Kivalaszt.h"
+#include "pickers/KivalasztSQL.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
@@ -43,7 +45,15 @@ const CodeKindInfo kKinds[] = {
      {"JC_KOD", "JC_NEV", ""}, {37, 226, 0}},
     {CodeKind::Employee, "99999999999;0;_", &TDM1::TableDolgozo, "DG_TORZSSZAM", "DG_NEV",
      "Ilyen törzsszám nem létezik!", 5, {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD"}, {73, 336, 0}},
+    // Funds are picked from the SQL pick list (pickerKind 0).
+    {CodeKind::PensionFund, "9999;0;_", &TDM1::TableNyugP, "NP_KOD", "NP_NEV", "Ez a kód nem létezik!", 0,
+     {"NP_KOD", "NP_NEV", ""}, {35, 226, 0}},
 };
+
+// The Tag of an edit of the kind: a fund code edit is tagged as a pay element code.
+int TagOf(CodeKind kind) {
+    return kind == CodeKind::PensionFund ? static_cast<int>(CodeKind::PayElement) : static_cast<int>(kind);
+}
 
 const CodeKindInfo& InfoOf(CodeKind kind) {
     for (const CodeKindInfo& k : kKinds)
@@ -77,7 +87,7 @@ MaskEdit* ListSelectionForm::addCodeEdit(const QString& objectName, CodeKind kin
                                          bool required) {
     auto* edit = new MaskEdit(QString::fromLatin1(InfoOf(kind).mask), this);
     edit->setObjectName(objectName);
-    edit->setProperty("Tag", static_cast<int>(kind));
+    edit->setProperty("Tag", TagOf(kind));
     setCodeField(edit);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
@@ -164,6 +174,39 @@ ListSelectionForm::CodeRange ListSelectionForm::addCodeRangeLine(const QString& 
         ++gridRow_;
     }
     return r;
+}
+
+std::pair<MaskEdit*, MaskEdit*> ListSelectionForm::addMonthRangeLine(bool toRequired) {
+    MaskEdit* from = addMonthEdit(QStringLiteral("CurrencyEdit1"));
+    MaskEdit* to = addMonthEdit(QStringLiteral("CurrencyEdit2"), toRequired);
+    addEditLine(QStringLiteral("Hónap :"), from, to);
+    return {from, to};
+}
+
+std::pair<DateEdit*, DateEdit*> ListSelectionForm::addPaymentDateRangeLine() {
+    DateEdit* from = addDateEdit(QStringLiteral("DateEdit1"));
+    DateEdit* to = addDateEdit(QStringLiteral("DateEdit2"));
+    addEditLine(QStringLiteral("Kifizetés dátuma :"), from, to);
+    return {from, to};
+}
+
+ListSelectionForm::CodeRange ListSelectionForm::addWorkplaceRangeLine() {
+    return addCodeRangeLine(QStringLiteral("Munkahely (F2) :"), CodeKind::Workplace, QStringLiteral("MaskEdit1"),
+                            QStringLiteral("MaskEdit2"), QStringLiteral("Label5"), QStringLiteral("Label6"));
+}
+
+ListSelectionForm::CodeRange ListSelectionForm::addPaymentPlaceRangeLine() {
+    return addCodeRangeLine(QStringLiteral("Kifizető hely (F2) :"), CodeKind::PaymentPlace, QStringLiteral("MaskEdit3"),
+                            QStringLiteral("MaskEdit4"), QStringLiteral("Label7"), QStringLiteral("Label8"));
+}
+
+ListSelectionForm::CodeRange ListSelectionForm::addEmployeeRangeLine() {
+    return addCodeRangeLine(QStringLiteral("Dolgozó (F2) :"), CodeKind::Employee, QStringLiteral("MaskEdit5"),
+                            QStringLiteral("MaskEdit6"), QStringLiteral("Label9"), QStringLiteral("Label10"));
+}
+
+QString ListSelectionForm::RangeText(const MaskEdit* from, const MaskEdit* to) {
+    return from->value().trimmed() + QStringLiteral(" - ") + to->value().trimmed();
 }
 
 MaskEdit* ListSelectionForm::addCodeLine(const QString& caption, CodeKind kind, const QString& editName,
@@ -346,6 +389,19 @@ bool ListSelectionForm::pickList(QWidget* field) {
     const CodeEdit* c = codeEdit(field);
     if (!c) return false;
     const CodeKindInfo& info = InfoOf(c->kind);
+    if (info.pickerKind == 0) {
+        Table& source = dm_.*info.table;
+        TKivalasztSQLForm picker(this);
+        picker.SqlPickListSetup(&source, {&source.fieldByName(QString::fromLatin1(info.columns[0])),
+                                          &source.fieldByName(QString::fromLatin1(info.columns[1]))},
+                                {static_cast<qint16>(info.widths[0]), static_cast<qint16>(info.widths[1])},
+                                WhereClause(), 0);
+        picker.exec();
+        if (!picker.SqlPickListChosen()) return false;
+        c->edit->setValue(source.fieldByName(QString::fromLatin1(info.keyField)).asString());
+        Frissit();
+        return true;
+    }
     TKivalasztForm picker(DataModulePickListSources(dm_), this);
     picker.KivalasztBeallit(info.pickerKind, QString(), QString::fromLatin1(info.columns[0]), info.widths[0],
                             QString::fromLatin1(info.columns[1]), info.widths[1],
@@ -377,6 +433,35 @@ void ListSelectionForm::printClicked() {
         ~Enable() { form->NyomtatasMehet(); }
     } enable{this};
     BitBtn1Click();
+}
+
+// ---- one payment date and a range of payment places
+
+PaymentDateAndPlacesForm::PaymentDateAndPlacesForm(TDM1& dm, const QString& caption, QWidget* owner)
+    : ListSelectionForm(dm, caption, owner) {
+    for (Table* t : {&dm.TableKifhely, &dm.TableMhely, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
+        useTable(*t);
+    DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
+    addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1);
+    const CodeRange places = addPaymentPlaceRangeLine();
+    MaskEdit3 = places.from;
+    MaskEdit4 = places.to;
+    Label7 = places.fromName;
+    Label8 = places.toName;
+    setLastControl(MaskEdit4);
+    finishLayout();
+}
+
+void PaymentDateAndPlacesForm::FormShow() {
+    DateEdit1->setValueText(payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second);
+    const auto [first, last] = payrollFirstAndLast(QStringLiteral("SF_DGKHKOD"));
+    MaskEdit3->setValue(first);
+    MaskEdit4->setValue(last);
+}
+
+void PaymentDateAndPlacesForm::placesOnDate(ListConditions& where) const {
+    where.range(QStringLiteral("SF_DGKHKOD"), MaskEdit3->value(), MaskEdit4->value());
+    where.dateEquals(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum"), dateOf(DateEdit1));
 }
 
 }  // namespace dv

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "lists/ReadOnlyUse.h"
@@ -28,7 +29,8 @@ class MaskEdit;
 class TDM1;
 
 // The kinds of code edit, by the edit's Tag.
-enum class CodeKind { Workplace = 3, PaymentPlace = 4, Employee = 5, PayElement = 6 };
+// A pension fund code shares the pay element's tag; it is told apart by its table (and its own picker).
+enum class CodeKind { Workplace = 3, PaymentPlace = 4, Employee = 5, PayElement = 6, PensionFund = 106 };
 
 class ListSelectionForm : public Form {
     Q_OBJECT
@@ -51,6 +53,8 @@ public:
     static int monthOf(const MaskEdit* edit);
     // The date of a date edit as a calendar date; invalid when it holds none.
     static QDate dateOf(const DateEdit* edit);
+    // A range of codes as the page header echoes it: "from - to", each trimmed.
+    static QString RangeText(const MaskEdit* from, const MaskEdit* to);
     // Whether the print date goes into the page header (true when the window has no such option).
     bool showPrintDate() const;
 
@@ -78,6 +82,15 @@ protected:
     // Caption, from edit with its name and "-tól", to edit below with its name and "-ig".
     CodeRange addCodeRangeLine(const QString& caption, CodeKind kind, const QString& fromEdit,
                                const QString& toEdit, const QString& fromLabel, const QString& toLabel);
+    // The criteria lines the lists spell alike, with the edits' usual names: "Hónap :" (CurrencyEdit1 and
+    // 2), "Kifizetés dátuma :" (DateEdit1 and 2), "Munkahely (F2) :" (MaskEdit1 and 2, names in Label5
+    // and 6), "Kifizető hely (F2) :" (MaskEdit3 and 4, Label7 and 8), "Dolgozó (F2) :" (MaskEdit5 and 6,
+    // Label9 and 10).
+    std::pair<MaskEdit*, MaskEdit*> addMonthRangeLine(bool toRequired = true);
+    std::pair<DateEdit*, DateEdit*> addPaymentDateRangeLine();
+    CodeRange addWorkplaceRangeLine();
+    CodeRange addPaymentPlaceRangeLine();
+    CodeRange addEmployeeRangeLine();
     // Caption and one code edit with its name (no "-tól"/"-ig").
     MaskEdit* addCodeLine(const QString& caption, CodeKind kind, const QString& editName, const QString& labelName);
     // Caption, and one or two edits side by side ("-tól" and "-ig" after a pair).
@@ -131,6 +144,28 @@ private:
     QWidget* lastControl_ = nullptr;
     bool shown_ = false;
     bool closing_ = false;
+};
+
+class ListConditions;
+
+// The window of a list over one payment date and a range of payment places, laid out, preset and
+// checked the same way for every such list: the last payment date present and the first and last
+// payment place present; Enter on the last place goes to the print button.
+class PaymentDateAndPlacesForm : public ListSelectionForm {
+    Q_OBJECT
+public:
+    PaymentDateAndPlacesForm(TDM1& dm, const QString& caption, QWidget* owner = nullptr);
+
+    DateEdit* DateEdit1;
+    MaskEdit* MaskEdit3;
+    MaskEdit* MaskEdit4;
+    QLabel* Label7;
+    QLabel* Label8;
+
+protected:
+    void FormShow() override;
+    // The window's conditions: the places in the range, on the payment date.
+    void placesOnDate(ListConditions& where) const;
 };
 
 }  // namespace dv

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "lists/List_Cimletjegyz.h"
+#include "lists/List_Jogcim.h"
 #include "lists/List_Kifiz.h"
+#include "lists/List_KifizJarul.h"
+#include "lists/List_MunkidoKedvOssz.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace dv {
@@ -27,6 +30,9 @@ void RegisterListWindows(TDM1& dm) {
     auto& registry = WindowRegistry::instance();
     registry.add(QStringLiteral("TList_KifizForm"), [&dm] { OpenList<TList_KifizForm>(dm); });
     registry.add(QStringLiteral("TList_CimletjegyzForm"), [&dm] { OpenList<TList_CimletjegyzForm>(dm); });
+    registry.add(QStringLiteral("TList_KifizJarulForm"), [&dm] { OpenList<TList_KifizJarulForm>(dm); });
+    registry.add(QStringLiteral("TList_JogcimForm"), [&dm] { OpenList<TList_JogcimForm>(dm); });
+    registry.add(QStringLiteral("TList_MunkidoKedvOsszForm"), [&dm] { OpenList<TList_MunkidoKedvOsszForm>(dm); });
 }
 
 }  // namespace dv

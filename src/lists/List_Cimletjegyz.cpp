@@ -51,9 +51,15 @@ void FillSplit(Band& band, const QString& code, double amount, const Denominatio
 
 }  // namespace
 
-TList_CimletjegyzQRForm::TList_CimletjegyzQRForm(TDM1& dm, std::function<QString()> echoDate,
+// A group: the net payables of one payment place on the payment date (other codes are not counted).
+TList_CimletjegyzQRForm::TList_CimletjegyzQRForm(TDM1& dm, std::function<QDate()> date,
+                                                 std::function<QString()> echoDate,
                                                  std::function<QString()> echoPlaces)
-    : FilteredPayrollReport(dm, QStringLiteral("List_CimletjegyzQRForm")) {
+    : FilteredPayrollReport(dm, QStringLiteral("List_CimletjegyzQRForm"), [date](ListConditions& where, DataSet& keys) {
+          where.equals(QStringLiteral("SF_DGKHKOD"), keys.fieldByName(QStringLiteral("SF_DGKHKOD")).asString());
+          where.dateEquals(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum"), date ? date() : QDate());
+          where.fixed(QStringLiteral("SF_JCKOD = '750'"));
+      }) {
     const double width = QuickRep1.page.printableWidth();
     Band& header = addPageHeaderBand(QStringLiteral("Címletjegyzék"));
     double y = header.height;
@@ -73,13 +79,12 @@ TList_CimletjegyzQRForm::TList_CimletjegyzQRForm(TDM1& dm, std::function<QString
     Band& place = QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand2"), 3 * kListLine + 2);
     AddSplitLines(place, QStringLiteral("Kifizetőhely :"));
     place.beforePrint = [this](Band& band, bool&) {
-        Table& payroll = this->dm().TableSzamfejt;
+        openGroup();
+        Query& payroll = groupRows();
         double amount = 0;
         DenominationCounts counts{};
-        QString code;
+        const QString code = rows().text(QStringLiteral("SF_DGKHKOD"));
         for (payroll.first(); !payroll.eof(); payroll.next()) {
-            if (code.isEmpty()) code = payroll.fieldByName(QStringLiteral("SF_DGKHKOD")).asString();
-            if (payroll.fieldByName(QStringLiteral("SF_JCKOD")).asString() != QLatin1String("750")) continue;
             const double a = payroll.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
             amount += a;
             SplitIntoDenominations(a, counts);
@@ -105,48 +110,26 @@ void TList_CimletjegyzQRForm::QuickRep1BeforePrint() {
 // ---- selection window
 
 TList_CimletjegyzForm::TList_CimletjegyzForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Kifizetési listák/Címletjegyzék"), owner) {
+    : PaymentDateAndPlacesForm(dm, QStringLiteral("Kifizetési listák/Címletjegyzék"), owner) {
     setObjectName(QStringLiteral("List_CimletjegyzForm"));
-    for (Table* t : {&dm.TableKifhely, &dm.TableMhely, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
-        useTable(*t);
-    DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
-    addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1);
-    const CodeRange places = addCodeRangeLine(QStringLiteral("Kifizető hely (F2) :"), CodeKind::PaymentPlace,
-                                              QStringLiteral("MaskEdit3"), QStringLiteral("MaskEdit4"),
-                                              QStringLiteral("Label7"), QStringLiteral("Label8"));
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
-    Label7 = places.fromName;
-    Label8 = places.toName;
-    setLastControl(MaskEdit4);
-    finishLayout();
     report_ = std::make_unique<TList_CimletjegyzQRForm>(
-        dm, [this] { return DateEdit1->valueText(); },
-        [this] { return MaskEdit3->value().trimmed() + QStringLiteral(" - ") + MaskEdit4->value().trimmed(); });
+        dm, [this] { return dateOf(DateEdit1); }, [this] { return DateEdit1->valueText(); },
+        [this] { return RangeText(MaskEdit3, MaskEdit4); });
 }
 
 TList_CimletjegyzForm::~TList_CimletjegyzForm() = default;
-
-void TList_CimletjegyzForm::FormShow() {
-    DateEdit1->setValueText(payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second);
-    const auto [first, last] = payrollFirstAndLast(QStringLiteral("SF_DGKHKOD"));
-    MaskEdit3->setValue(first);
-    MaskEdit4->setValue(last);
-}
 
 ListStatement TList_CimletjegyzForm::statement() const {
     ListStatement s;
     s.lines << QStringLiteral("Select Distinct SF_DGKHKOD From '%1'").arg(dm().TableSzamfejt.tableName());
     ListConditions where(s);
-    where.range(QStringLiteral("SF_DGKHKOD"), MaskEdit3->value(), MaskEdit4->value());
-    where.dateEquals(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum"), dateOf(DateEdit1));
+    placesOnDate(where);
     s.lines << QStringLiteral("Order By SF_DGKHKOD");
     return s;
 }
 
 void TList_CimletjegyzForm::BitBtn1Click() {
-    RunFilteredPayrollList(dm(), statement(), &TDM1::List_CimletjegyzFilter,
-                           [this] { report_->QuickRep1Preview(); });
+    RunFilteredPayrollList(dm(), statement(), *report_, [this] { report_->QuickRep1Preview(); });
 }
 
 void TList_CimletjegyzForm::FormClose() {

@@ -23,8 +23,9 @@ void SplitIntoDenominations(double amount, DenominationCounts& counts);
 
 class TList_CimletjegyzQRForm : public FilteredPayrollReport {
 public:
-    explicit TList_CimletjegyzQRForm(TDM1& dm, std::function<QString()> echoDate = {},
-                                     std::function<QString()> echoPlaces = {});
+    // The payment date comes from the selection window, as the key query holds only the places.
+    TList_CimletjegyzQRForm(TDM1& dm, std::function<QDate()> date, std::function<QString()> echoDate = {},
+                            std::function<QString()> echoPlaces = {});
     void QuickRep1BeforePrint() override;
 
 private:
@@ -32,23 +33,16 @@ private:
     DenominationCounts grand_{};
 };
 
-class TList_CimletjegyzForm : public ListSelectionForm {
+class TList_CimletjegyzForm : public PaymentDateAndPlacesForm {
     Q_OBJECT
 public:
     explicit TList_CimletjegyzForm(TDM1& dm, QWidget* owner = nullptr);
     ~TList_CimletjegyzForm() override;
 
-    DateEdit* DateEdit1;
-    MaskEdit* MaskEdit3;
-    MaskEdit* MaskEdit4;
-    QLabel* Label7;
-    QLabel* Label8;
-
     TList_CimletjegyzQRForm* report() const { return report_.get(); }
     ListStatement statement() const;
 
 protected:
-    void FormShow() override;
     void BitBtn1Click() override;
     void FormClose() override;
 

@@ -19,7 +19,13 @@ constexpr double kKifizAmountLeft = 116;
 
 // ---- report
 
-TList_KifizQRForm::TList_KifizQRForm(TDM1& dm) : FilteredPayrollReport(dm, QStringLiteral("List_KifizQRForm")) {
+// A group: the net payables of one payment place on the payment date.
+TList_KifizQRForm::TList_KifizQRForm(TDM1& dm)
+    : FilteredPayrollReport(dm, QStringLiteral("List_KifizQRForm"), [](ListConditions& where, DataSet& keys) {
+          where.equals(QStringLiteral("SF_KIFIZDAT"), DateValue(keys, QStringLiteral("SF_KIFIZDAT")));
+          where.equals(QStringLiteral("SF_DGKHKOD"), keys.fieldByName(QStringLiteral("SF_DGKHKOD")).asString());
+          where.fixed(QStringLiteral("SF_JCKOD = '750'"));
+      }) {
     const double width = QuickRep1.page.printableWidth();
     header_ = &addPageHeaderBand(QStringLiteral("Kifizetési lista"));
     double y = header_->height;
@@ -46,7 +52,7 @@ TList_KifizQRForm::TList_KifizQRForm(TDM1& dm) : FilteredPayrollReport(dm, QStri
     Band& place = QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand2"), 0);
     place.forceNewPage = true;
     place.beforePrint = [this](Band&, bool&) {
-        this->dm().TableSzamfejt.first();
+        openGroup();
         placeTotal_ = 0;
     };
 
@@ -59,14 +65,14 @@ TList_KifizQRForm::TList_KifizQRForm(TDM1& dm) : FilteredPayrollReport(dm, QStri
         AmountFieldText;
     line.addLabel(QStringLiteral("Signature"), signLeft, 0, width - signLeft, kListLine, kSignatureDots);
     line.needData = [this] {
-        if (!this->dm().TableSzamfejt.eof()) return true;
+        if (!groupRows().eof()) return true;
         this->dm().Query1.next();
         return false;
     };
     line.beforePrint = [this](Band&, bool&) {
-        placeTotal_ += this->dm().TableSzamfejt.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+        placeTotal_ += groupRows().fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
     };
-    line.afterPrint = [this](Band&, bool) { this->dm().TableSzamfejt.next(); };
+    line.afterPrint = [this](Band&, bool) { groupRows().next(); };
 
     Band& footer = QuickRep1.addBand(BandType::GroupFooter, QStringLiteral("QRBand3"), kListLine + 2);
     line.footer = &footer;
@@ -88,46 +94,24 @@ void TList_KifizQRForm::QuickRep1BeforePrint() {
 // ---- selection window
 
 TList_KifizForm::TList_KifizForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Kifizetési listák/Kifizetési lista"), owner) {
+    : PaymentDateAndPlacesForm(dm, QStringLiteral("Kifizetési listák/Kifizetési lista"), owner) {
     setObjectName(QStringLiteral("List_KifizForm"));
-    for (Table* t : {&dm.TableKifhely, &dm.TableMhely, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
-        useTable(*t);
     report_ = std::make_unique<TList_KifizQRForm>(dm);
-
-    DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
-    addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1);
-    const CodeRange places = addCodeRangeLine(QStringLiteral("Kifizető hely (F2) :"), CodeKind::PaymentPlace,
-                                              QStringLiteral("MaskEdit3"), QStringLiteral("MaskEdit4"),
-                                              QStringLiteral("Label7"), QStringLiteral("Label8"));
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
-    Label7 = places.fromName;
-    Label8 = places.toName;
-    setLastControl(MaskEdit4);
-    finishLayout();
 }
 
 TList_KifizForm::~TList_KifizForm() = default;
-
-void TList_KifizForm::FormShow() {
-    DateEdit1->setValueText(payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second);
-    const auto [first, last] = payrollFirstAndLast(QStringLiteral("SF_DGKHKOD"));
-    MaskEdit3->setValue(first);
-    MaskEdit4->setValue(last);
-}
 
 ListStatement TList_KifizForm::statement() const {
     ListStatement s;
     s.lines << QStringLiteral("Select Distinct SF_KIFIZDAT, SF_DGKHKOD From '%1'").arg(this->dm().TableSzamfejt.tableName());
     ListConditions where(s);
-    where.range(QStringLiteral("SF_DGKHKOD"), MaskEdit3->value(), MaskEdit4->value());
-    where.dateEquals(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum"), dateOf(DateEdit1));
+    placesOnDate(where);
     s.lines << QStringLiteral("Order By SF_DGKHKOD");
     return s;
 }
 
 void TList_KifizForm::BitBtn1Click() {
-    RunFilteredPayrollList(dm(), statement(), &TDM1::List_KifizFilter, [this] { report_->QuickRep1Preview(); });
+    RunFilteredPayrollList(dm(), statement(), *report_, [this] { report_->QuickRep1Preview(); });
 }
 
 void TList_KifizForm::FormClose() {

@@ -21,24 +21,17 @@ private:
     double placeTotal_ = 0;
 };
 
-class TList_KifizForm : public ListSelectionForm {
+class TList_KifizForm : public PaymentDateAndPlacesForm {
     Q_OBJECT
 public:
     explicit TList_KifizForm(TDM1& dm, QWidget* owner = nullptr);
     ~TList_KifizForm() override;
-
-    DateEdit* DateEdit1;
-    MaskEdit* MaskEdit3;
-    MaskEdit* MaskEdit4;
-    QLabel* Label7;
-    QLabel* Label8;
 
     TList_KifizQRForm* report() const { return report_.get(); }
     // The statement of the print button for the edits as they are.
     ListStatement statement() const;
 
 protected:
-    void FormShow() override;
     void BitBtn1Click() override;
     void FormClose() override;
 

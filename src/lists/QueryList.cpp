@@ -16,13 +16,19 @@ SharedQueryUse::~SharedQueryUse() {
     query_.sql().clear();
 }
 
-void RunQueryList(Query& query, const ListStatement& statement, const std::function<void()>& preview) {
-    SharedQueryUse use(query);
+void OpenListStatement(Query& query, const ListStatement& statement) {
+    query.close();
+    query.sql().clear();
     query.sql() << statement.lines;
     for (const auto& [name, value] : statement.values)
         BindVariant(query.paramByName(name), value);
     query.open();
     query.first();
+}
+
+void RunQueryList(Query& query, const ListStatement& statement, const std::function<void()>& preview) {
+    SharedQueryUse use(query);
+    OpenListStatement(query, statement);
     preview();
 }
 

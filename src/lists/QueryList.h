@@ -39,6 +39,9 @@ private:
 // closed and its text cleared whatever happened, so the next user finds it empty.
 void RunQueryList(Query& query, const ListStatement& statement, const std::function<void()>& preview);
 
+// Closes the query, gives it the statement with its values bound, opens it and moves to the first row.
+void OpenListStatement(Query& query, const ListStatement& statement);
+
 class QueryListReport : public ListReportForm {
 public:
     // The report walks the data module's shared query.

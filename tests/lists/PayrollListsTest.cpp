@@ -4,11 +4,18 @@
 
 #include "RecordsFixture.h"
 #include "core/EngineSetup.h"
+#include "lists/BandComputedList.h"
 #include "lists/FilteredPayrollList.h"
+#include "pickers/KivalasztSQL.h"
 #include "lists/ListConditions.h"
 #include "lists/ListLayout.h"
 #include "lists/ListWindows.h"
 #include "lists/List_Cimletjegyz.h"
+#include "lists/List_Jogcim.h"
+#include "lists/List_KifizJarul.h"
+#include "lists/List_MunkidoKedvOssz.h"
+#include "core/Paths.h"
+#include "platform/base/Rounding.h"
 #include "lists/List_Kifiz.h"
 #include "lists/SocialTaxAllowance.h"
 #include "lists/WorkTableList.h"
@@ -99,9 +106,9 @@ protected:
         return scalar("SELECT TOTAL(SF_OSSZEG) FROM Szamfejt_001 WHERE " + where).toDouble();
     }
     template <class F>
-    std::vector<Page> build(F& w, TDM1::FilterMethod filter) {
+    std::vector<Page> build(F& w) {
         std::vector<Page> pages;
-        RunFilteredPayrollList(*dm, w.statement(), filter, [&] { pages = w.report()->QuickRep1.buildAll(); });
+        RunFilteredPayrollList(*dm, w.statement(), *w.report(), [&] { pages = w.report()->QuickRep1.buildAll(); });
         return pages;
     }
     // The texts right of the label (its n-th occurrence), `down` mm lower, left to right.
@@ -138,7 +145,7 @@ TEST_F(PayrollListsTest, PaymentListOnePagePerPlaceWithItsTotal) {
     EXPECT_TRUE(print()->isEnabled());
     shoot("List_KifizForm");
 
-    const std::vector<Page> pages = build(w, &TDM1::List_KifizFilter);
+    const std::vector<Page> pages = build(w);
     ASSERT_EQ(pages.size(), 4u);
     const char* places[] = {"Központ", "Telephely", "", ""};
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -176,26 +183,31 @@ TEST_F(PayrollListsTest, PaymentListOnePagePerPlaceWithItsTotal) {
 
 TEST_F(PayrollListsTest, PaymentListSameTotalsOnASecondRunAndHeaderAloneWhenNothingMatches) {
     auto& w = open<TList_KifizForm>();
-    const std::vector<Page> first = build(w, &TDM1::List_KifizFilter);
-    const std::vector<Page> second = build(w, &TDM1::List_KifizFilter);
+    const std::vector<Page> first = build(w);
+    const std::vector<Page> second = build(w);
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(beside(second[0], "Kifizetőhely összesen :"), beside(first[0], "Kifizetőhely összesen :"));
 
     // A quote in a bound is a value like any other: no rows, one page with the header.
     for (const char* from : {"000009", "1' OR '1'='1"}) {
         edit("MaskEdit3")->setValue(QString::fromLatin1(from));
-        const std::vector<Page> pages = build(w, &TDM1::List_KifizFilter);
+        const std::vector<Page> pages = build(w);
         ASSERT_EQ(pages.size(), 1u) << from;
         EXPECT_TRUE(pages[0].findText("Kifizetési lista"));
         EXPECT_FALSE(pages[0].findText("Kifizetőhely összesen :"));
     }
 }
 
-TEST_F(PayrollListsTest, FilterAndQueryAreRestoredWhenThePreviewFails) {
+TEST_F(PayrollListsTest, GroupRowsAndQueryAreGivenBackWhenThePreviewFails) {
     auto& w = open<TList_KifizForm>();
-    EXPECT_THROW(RunFilteredPayrollList(*dm, w.statement(), &TDM1::List_KifizFilter,
-                                        [] { throw std::runtime_error("preview failed"); }),
+    EXPECT_THROW(RunFilteredPayrollList(*dm, w.statement(), *w.report(),
+                                        [&] {
+                                            w.report()->QuickRep1.buildAll();
+                                            throw std::runtime_error("preview failed");
+                                        }),
                  std::runtime_error);
+    EXPECT_FALSE(w.report()->groupRows().active());
+    EXPECT_TRUE(w.report()->groupRows().sql().isEmpty());
     EXPECT_FALSE(dm->TableSzamfejt.filtered());
     EXPECT_FALSE(dm->TableSzamfejt.hasFilterRecord());
     EXPECT_FALSE(dm->Query1.active());
@@ -206,7 +218,7 @@ TEST_F(PayrollListsTest, CashDenominationsPerPlaceAndInTotal) {
     auto& w = open<TList_CimletjegyzForm>();
     EXPECT_EQ(w.windowTitle(), "Kifizetési listák/Címletjegyzék");
     edit("MaskEdit4")->setValue("000002");
-    const std::vector<Page> pages = build(w, &TDM1::List_CimletjegyzFilter);
+    const std::vector<Page> pages = build(w);
     ASSERT_EQ(pages.size(), 1u);
     const Page& p = pages[0];
     EXPECT_EQ(beside(p, "Kifiz. dat. :"), "2016.05.10");
@@ -228,7 +240,7 @@ TEST_F(PayrollListsTest, CashDenominationsPerPlaceAndInTotal) {
 
 TEST_F(PayrollListsTest, CashDenominationCountsOnThePage) {
     auto& w = open<TList_CimletjegyzForm>();
-    const std::vector<Page> pages = build(w, &TDM1::List_CimletjegyzFilter);
+    const std::vector<Page> pages = build(w);
     ASSERT_EQ(pages.size(), 1u);
     const Page& p = pages[0];
     // Counts under the headings, per place and in total (2 and 1 forint not printed).
@@ -358,8 +370,424 @@ TEST_F(PayrollListsTest, WorkTableFailuresAreReportedAndTheHandleIsGivenBack) {
 
 TEST_F(PayrollListsTest, ListWindowsAreRegisteredUnderTheMenuNames) {
     RegisterListWindows(*dm);
-    for (const char* name : {"TList_KifizForm", "TList_CimletjegyzForm"})
+    for (const char* name : {"TList_KifizForm", "TList_CimletjegyzForm", "TList_KifizJarulForm", "TList_JogcimForm",
+                             "TList_MunkidoKedvOsszForm"})
         EXPECT_TRUE(WindowRegistry::instance().has(QString::fromLatin1(name))) << name;
+}
+
+
+// ---- pension fund codes and aggregate values
+
+// A window with one pension fund code edit, as the fund lists have.
+class FundProbeForm : public ListSelectionForm {
+public:
+    explicit FundProbeForm(TDM1& dm) : ListSelectionForm(dm, "Próba") {
+        useTable(dm.TableNyugP);
+        fund = addCodeLine("Pénztár (F2) :", CodeKind::PensionFund, "MaskEdit1", "Label1");
+        setLastControl(fund);
+        finishLayout();
+    }
+    MaskEdit* fund;
+
+protected:
+    void BitBtn1Click() override {}
+};
+
+TEST_F(PayrollListsTest, PensionFundCodesAreCheckedNamedAndPickedFromTheSqlList) {
+    insertRow("NyugP", {{"NP_KOD", "0001"}, {"NP_NEV", "Első Pénztár"}});
+    insertRow("NyugP", {{"NP_KOD", "0002"}, {"NP_NEV", "Második Pénztár"}});
+    auto& w = open<FundProbeForm>();
+    EXPECT_EQ(w.fund->property("Tag").toInt(), 6);
+    typeInto(w.fund, "0009");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Ez a kód nem létezik!"});
+    EXPECT_EQ(w.fund->value(), "");
+    EXPECT_FALSE(print()->isEnabled());
+    typeInto(w.fund, "0002");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Második Pénztár");
+    EXPECT_TRUE(print()->isEnabled());
+
+    // F2: the SQL pick list over the funds; the first row chosen with Enter.
+    bool seen = false;
+    WhenModal<TKivalasztSQLForm>([&](TKivalasztSQLForm* picker) {
+        seen = true;
+        QWidget* grid = picker->findChild<QWidget*>("DBGrid1");
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    w.fund->setFocus();
+    key(Qt::Key_F2);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(w.fund->value(), "0001");
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "Első Pénztár");
+}
+
+TEST_F(PayrollListsTest, AggregateValuesAreBoundAndReadZeroOverNoRows) {
+    ListStatement s;
+    s.lines << "Select SUM(SF_OSSZEG) As osszeg From 'Szamfejt_001'";
+    ListConditions where(s);
+    where.equals("SF_JCKOD", "750");
+    where.range("SF_DGKHKOD", "000001", "000002");
+    EXPECT_DOUBLE_EQ(AggregateValue(dm->Query1, s),
+                     storedSum("SF_JCKOD='750' AND SF_DGKHKOD BETWEEN '000001' AND '000002'"));
+    EXPECT_FALSE(dm->Query1.active());
+    EXPECT_TRUE(dm->Query1.sql().isEmpty());
+    s.values[0].second = "1' OR '1'='1";
+    EXPECT_DOUBLE_EQ(AggregateValue(dm->Query1, s), 0);
+}
+
+// ---- the payment list with deductions
+
+class DeductionListTest : public PayrollListsTest {
+protected:
+    void SetUp() override {
+        PayrollListsTest::SetUp();
+        db->exec("DELETE FROM Szamfejt_001");
+        addEmployee({{"DG_TORZSSZAM", "11111111111"}, {"DG_NEV", "Kovács Péter"}});
+        addEmployee({{"DG_TORZSSZAM", "22222222222"}, {"DG_NEV", "Szabó Anna"}});
+        addEmployee({{"DG_TORZSSZAM", "66666666666"}, {"DG_NEV", "Zöld Gábor"}});
+        addEmployee({{"DG_TORZSSZAM", "15555555555"}, {"DG_NEV", "Fekete Ödön"}});
+        insertRow("MHely_001", {{"MH_KOD", "000001"}, {"MH_NEV", "Műhely"}});
+        insertRow("MHely_001", {{"MH_KOD", "000002"}, {"MH_NEV", "Raktár"}});
+        const struct {
+            const char* emp;
+            int month;
+            const char* date;
+            const char* code;
+            double amount;
+            const char* workplace;
+        } rows[] = {
+            {"11111111111", 5, "2016-05-10", "270", 200000, "000001"},
+            {"11111111111", 5, "2016-05-10", "271", 210000, "000001"},
+            {"11111111111", 5, "2016-05-10", "320", 20000.4, "000001"},  // the tax codes are rounded together
+            {"11111111111", 5, "2016-05-10", "321", 10000.3, "000001"},
+            {"11111111111", 5, "2016-05-10", "300", 20000, "000001"},
+            {"11111111111", 5, "2016-05-10", "306", 8400, "000001"},
+            {"11111111111", 5, "2016-05-10", "307", 6300, "000001"},
+            {"11111111111", 5, "2016-05-10", "304", 3150, "000001"},
+            {"11111111111", 5, "2016-05-10", "755", 142148, "000001"},
+            {"11111111111", 4, "2016-05-10", "270", 99999, "000001"},  // another month
+            {"11111111111", 5, "2016-05-20", "270", 10000, "000001"},
+            {"11111111111", 5, "2016-05-20", "755", 8000, "000001"},
+            {"22222222222", 5, "2016-05-10", "270", 100000, "000002"},  // counts through the other row
+            {"22222222222", 5, "2016-05-10", "755", 80000, "000001"},
+            {"66666666666", 5, "2016-05-10", "750", 5000, "000001"},  // no code of any column
+            {"22222222222", 5, "2016-06-02", "270", 777, "000001"},   // after the dates
+            {"15555555555", 5, "2016-05-10", "270", 4444, "000002"},  // only the other workplace
+        };
+        for (const auto& r : rows)
+            insertRow("Szamfejt_001", {{"SF_DGTORZSSZAM", r.emp}, {"SF_HONAP", r.month}, {"SF_KIFIZDAT", r.date},
+                                       {"SF_JCKOD", r.code}, {"SF_OSSZEG", r.amount}, {"SF_MHKOD", r.workplace},
+                                       {"SF_DGKHKOD", "000001"}, {"SF_DGMHKOD", "000001"}});
+    }
+    TList_KifizJarulForm& openList(bool itemized) {
+        auto& w = open<TList_KifizJarulForm>();
+        w.CurrencyEdit1->setValue("05");
+        w.CurrencyEdit2->setValue("05");
+        w.DateEdit1->setValueText("2016.05.01");
+        w.DateEdit2->setValueText("2016.05.31");
+        w.MaskEdit1->setValue("000001");
+        w.MaskEdit2->setValue("000001");
+        w.CheckBox1->setChecked(itemized);
+        return w;
+    }
+    std::vector<Page> build(TList_KifizJarulForm& w) {
+        std::vector<Page> pages;
+        w.run([&] { pages = w.report()->QuickRep1.buildAll(); });
+        return pages;
+    }
+    // Independently of the list: the rounded column sums of each employee and date that has a row in
+    // the workplace range, summed per employee ("" for the grand total).
+    std::map<QString, DeductionSums> expectedTotals() {
+        std::map<QString, DeductionSums> totals;
+        auto q = db->prepare(
+            "SELECT s.SF_DGTORZSSZAM, s.SF_KIFIZDAT, s.SF_JCKOD, SUM(s.SF_OSSZEG) FROM Szamfejt_001 s "
+            "WHERE s.SF_HONAP = 5 AND EXISTS (SELECT 1 FROM Szamfejt_001 k WHERE k.SF_DGTORZSSZAM = s.SF_DGTORZSSZAM "
+            "AND k.SF_KIFIZDAT = s.SF_KIFIZDAT AND k.SF_HONAP = 5 AND k.SF_MHKOD = '000001' "
+            "AND k.SF_KIFIZDAT BETWEEN '2016-05-01' AND '2016-05-31') GROUP BY 1, 2, 3");
+        std::map<std::pair<QString, QString>, std::array<double, 8>> byDate;
+        while (q.step()) {
+            const QString code = q.value(2).toString();
+            for (size_t i = 0; i < kDeductionColumns.size(); ++i)
+                for (const char* c : kDeductionColumns[i].codes)
+                    if (code == c) byDate[{q.value(0).toString(), q.value(1).toString()}][i] += q.value(3).toDouble();
+        }
+        for (const auto& [key, sums] : byDate)
+            for (size_t i = 0; i < sums.size(); ++i) {
+                totals[key.first][i] += RoundHalfAway(sums[i]);
+                totals[""][i] += RoundHalfAway(sums[i]);
+            }
+        return totals;
+    }
+    static QStringList texts(const DeductionSums& sums) {
+        QStringList t;
+        for (auto v : sums) t << QString::number(v);
+        return t;
+    }
+};
+
+TEST_F(DeductionListTest, ItemizedLinesEmployeeTotalsAndGrandTotal) {
+    auto& w = openList(true);
+    EXPECT_EQ(w.windowTitle(), "Kifizetési listák/Kifizetési lista levonásokkal");
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    EXPECT_EQ(beside(p, "Hónap :"), "05 - 05");
+    EXPECT_EQ(beside(p, "Munkahely :"), "000001 - 000001");
+    EXPECT_EQ(beside(p, "Dolgozó :"), "11111111111 - 66666666666");
+    EXPECT_EQ(lineRightOf(p, "Kifiz. dátum", 0),
+              (QStringList{"Munkabér", "Kereset", "SZJA", "NYJ 10%", "EBJ term 4%", "EBJ pénz 3%", "MPJ d. 1,5%", "Nettó"}));
+    EXPECT_EQ(beside(p, "11111111111"), "Kovács Péter");
+    // Per date: the tax codes rounded once (20000.4 + 10000.3 = 30001), the other month left out.
+    EXPECT_EQ(lineRightOf(p, "2016.05.10", 0), QString("200000,210000,30001,20000,8400,6300,3150,142148").split(','));
+    EXPECT_EQ(lineRightOf(p, "2016.05.20", 0), QString("10000,0,0,0,0,0,0,8000").split(','));
+    // The other workplace's wage counts for an employee and date chosen through another row.
+    EXPECT_EQ(lineRightOf(p, "2016.05.10", 1), QString("100000,0,0,0,0,0,0,80000").split(','));
+    // No code of any column: a zero line and zero totals.
+    EXPECT_EQ(lineRightOf(p, "2016.05.10", 2), QString("0,0,0,0,0,0,0,0").split(','));
+    // The employees' totals and the grand total against the stored rows.
+    const auto expected = expectedTotals();
+    EXPECT_EQ(lineRightOf(p, "Összesen :", 0), texts(expected.at("11111111111")));
+    EXPECT_EQ(lineRightOf(p, "Összesen :", 1), texts(expected.at("22222222222")));
+    EXPECT_EQ(lineRightOf(p, "Összesen :", 2), QString("0,0,0,0,0,0,0,0").split(','));
+    EXPECT_EQ(lineRightOf(p, "Összesen :", 3), texts(expected.at("")));
+    EXPECT_EQ(lineRightOf(p, "Összesen :", 3), QString("310000,210000,30001,20000,8400,6300,3150,230148").split(','));
+    EXPECT_FALSE(p.findText("777"));
+    EXPECT_FALSE(p.findText("99999"));
+    EXPECT_FALSE(p.findText("Fekete Ödön"));
+    EXPECT_FALSE(p.findText("4444"));
+    EXPECT_TRUE(p.findText("Dátum :"));
+    expectNothingClipped(p);
+    savePdf(pages, "List_KifizJarulQRForm");
+    shoot("List_KifizJarulForm");
+
+    // A second run prints the same totals; the queries are given back closed and empty.
+    const std::vector<Page> again = build(w);
+    EXPECT_EQ(lineRightOf(again[0], "Összesen :", 3), lineRightOf(p, "Összesen :", 3));
+    for (Query* q : {&w.report()->Query1, &w.report()->Query2, &w.report()->Query3}) {
+        EXPECT_FALSE(q->active());
+        EXPECT_TRUE(q->sql().isEmpty());
+    }
+}
+
+TEST_F(DeductionListTest, WithoutItemsOnlyEmployeesAndTheirTotals) {
+    auto& w = openList(false);
+    w.CheckBoxListaDatum->setChecked(false);
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    EXPECT_FALSE(p.findText("2016.05.10"));
+    EXPECT_FALSE(p.findText("Kifiz. dátum"));
+    EXPECT_FALSE(p.findText("Dátum :"));
+    // The employee totals carry no caption: only the grand total's "Összesen :" is printed.
+    EXPECT_EQ(lineRightOf(p, "Összesen :", 0), texts(expectedTotals().at("")));
+    EXPECT_EQ(lineRightOf(p, "Összesen :", 1), QStringList{"<no label>"});
+    // The employee's totals stand right under the name line: the date lines take no room.
+    const DrawItem* name = p.findText("Kovács Péter");
+    const DrawItem* total = p.findText("150148");
+    ASSERT_TRUE(name && total);
+    EXPECT_NEAR(total->rect.top() - name->rect.top(), kListLine, 0.01);
+}
+
+TEST_F(DeductionListTest, EmptySelectionGivesTheHeaderAndTheEcho) {
+    auto& w = openList(true);
+    w.MaskEdit5->setValue("77777777777");
+    w.MaskEdit6->setValue("77777777777");
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].findText("Kifizetési lista levonásokkal"));
+    EXPECT_EQ(beside(pages[0], "Dolgozó :"), "77777777777 - 77777777777");
+    EXPECT_EQ(lineRightOf(pages[0], "Összesen :", 0), QString("0,0,0,0,0,0,0,0").split(','));
+}
+
+TEST_F(DeductionListTest, AnEmptyToMonthRunsToTheEndOfTheYear) {
+    auto& w = openList(true);
+    w.CurrencyEdit2->setValue("");
+    w.DateEdit2->setValueText("2016.06.30");
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(lineRightOf(pages[0], "2016.06.02", 0), QString("777,0,0,0,0,0,0,0").split(','));
+    // April stays out: the from month still holds.
+    EXPECT_FALSE(pages[0].findText("99999"));
+}
+
+TEST_F(DeductionListTest, WindowPresetsAndEnterFromTheLastBox) {
+    auto& w = open<TList_KifizJarulForm>();
+    EXPECT_EQ(w.CurrencyEdit1->value(), "05");
+    EXPECT_EQ(w.DateEdit1->valueText(), ProcessingYear() + ".05.01");
+    EXPECT_EQ(w.DateEdit2->valueText(), "2016.06.02");
+    EXPECT_EQ(w.MaskEdit1->value(), "000001");
+    EXPECT_EQ(w.MaskEdit2->value(), "000002");
+    EXPECT_EQ(w.MaskEdit5->value(), "11111111111");
+    EXPECT_EQ(w.MaskEdit6->value(), "66666666666");
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    // The to month is not required.
+    w.CurrencyEdit2->setValue("");
+    EXPECT_TRUE(print()->isEnabled());
+    w.MaskEdit6->setValue("");
+    EXPECT_FALSE(print()->isEnabled());
+    w.MaskEdit6->setValue("66666666666");
+    w.CheckBox1->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), print());
+    const Preview seen = capturePreview([&] { print()->click(); });
+    EXPECT_EQ(seen.title, "List_KifizJarulQRForm");
+    EXPECT_EQ(seen.pages.size(), 1u);
+}
+
+// ---- the list by pay element
+
+class PayElementListTest : public PayrollListsTest {
+protected:
+    void SetUp() override {
+        PayrollListsTest::SetUp();
+        db->exec("DELETE FROM Jogcim_001 WHERE JC_KOD IN ('750', '120')");
+        insertRow("Jogcim_001", {{"JC_KOD", "750"}, {"JC_NEV", "Nettó kifizetendő"}});
+        insertRow("Jogcim_001", {{"JC_KOD", "120"}, {"JC_NEV", "Prémium"}});
+        insertRow("MHely_001", {{"MH_KOD", "000001"}, {"MH_NEV", "Műhely"}});
+        for (const char* emp : {"11111111111", "55555555555"})
+            insertRow("Szamfejt_001", {{"SF_DGTORZSSZAM", emp}, {"SF_DGNEV", emp[0] == '1' ? "Kovács Péter" : "Ács Ödön"},
+                                       {"SF_HONAP", 5}, {"SF_KIFIZDAT", "2016-05-10"}, {"SF_JCKOD", "120"},
+                                       {"SF_OSSZEG", 100.4}, {"SF_DGKHKOD", "000001"}, {"SF_DGMHKOD", "000001"},
+                                       {"SF_SZAMLA", "11773016-11111111-00000000"}});
+        // The workplace stored on the item is outside the range: not listed.
+        insertRow("Szamfejt_001", {{"SF_DGTORZSSZAM", "22222222222"}, {"SF_DGNEV", "Szabó Anna"}, {"SF_HONAP", 5},
+                                   {"SF_KIFIZDAT", "2016-05-10"}, {"SF_JCKOD", "120"}, {"SF_OSSZEG", 5000},
+                                   {"SF_DGKHKOD", "000001"}, {"SF_DGMHKOD", "000009"}});
+    }
+    std::vector<Page> build(TList_JogcimForm& w) {
+        std::vector<Page> pages;
+        RunQueryList(dm->Query1, w.statement(), [&] { pages = w.report()->QuickRep1.buildAll(); });
+        return pages;
+    }
+    static double top(const Page& p, const char* text) {
+        const DrawItem* item = p.findText(QString::fromUtf8(text));
+        return item ? item->rect.top() : -1;
+    }
+};
+
+TEST_F(PayElementListTest, ItemsByNameWithTheRoundedTotal) {
+    auto& w = open<TList_JogcimForm>();
+    EXPECT_EQ(w.windowTitle(), "Kifizetési listák/Listázás jogcímenként");
+    EXPECT_EQ(w.CurrencyEdit1->value(), "05");
+    EXPECT_EQ(w.DateEdit1->valueText(), "2016.05.10");
+    EXPECT_EQ(w.DateEdit2->valueText(), "2016.05.10");
+    EXPECT_EQ(w.MaskEdit4->value(), "000004");
+    EXPECT_EQ(w.MaskEdit2->value(), "000009");
+    EXPECT_FALSE(print()->isEnabled());  // no pay element yet
+    w.MaskEdit2->setValue("000001");
+    typeInto(w.MaskEdit7, "120");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(w.Label31->text(), "Prémium");
+    EXPECT_TRUE(print()->isEnabled());
+
+    std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    EXPECT_EQ(beside(p, "Jogcím :"), "120 Prémium");
+    EXPECT_EQ(beside(p, "Hónap :"), "05 - 05");
+    EXPECT_EQ(beside(p, "Kifiz. dát. :"), "2016.05.10 - 2016.05.10");
+    EXPECT_EQ(beside(p, "Munkahely :"), "000001 - 000001");
+    // By name: Ács before Kovács; amounts unrounded, the total rounded half away from zero.
+    EXPECT_LT(top(p, "Ács Ödön"), top(p, "Kovács Péter"));
+    EXPECT_EQ(lineRightOf(p, "Ács Ödön", 0), (QStringList{"100,4", "2016.05.10", "11773016-11111111-00000000"}));
+    EXPECT_FALSE(p.findText("Szabó Anna"));
+    EXPECT_EQ(beside(p, "összesen :"), "201");
+    expectNothingClipped(p);
+
+    // The net payables of the date against the stored rows.
+    w.MaskEdit7->setValue("750");
+    pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    const double stored = storedSum("SF_JCKOD='750' AND SF_KIFIZDAT='2016-05-10' AND SF_HONAP=5");
+    EXPECT_EQ(beside(pages[0], "összesen :"), QString::number(RoundHalfAway(stored)));
+    EXPECT_EQ(beside(pages[0], "összesen :"), "333332");
+    EXPECT_LT(top(pages[0], "Kovács Péter"), top(pages[0], "Nagy Éva"));
+    EXPECT_LT(top(pages[0], "Szabó Anna"), top(pages[0], "Tóth Béla"));
+    EXPECT_FALSE(pages[0].findText("1000"));  // another date
+    savePdf(pages, "List_JogcimQRForm");
+
+    // Nothing matches: one page with the header and the echo, total 0.
+    w.MaskEdit7->setValue("999");
+    pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(beside(pages[0], "Jogcím :"), "999 Prémium");
+    EXPECT_EQ(beside(pages[0], "összesen :"), "0");
+    EXPECT_FALSE(dm->Query1.active());
+    EXPECT_TRUE(dm->Query1.sql().isEmpty());
+}
+
+// ---- the working-time allowance summary
+
+class AllowanceSummaryTest : public PayrollListsTest {
+protected:
+    void SetUp() override {
+        PayrollListsTest::SetUp();
+        add("11111111111", 5, "2016-05-10", "108", 0, 2);
+        add("11111111111", 5, "2016-05-10", "390", 15500, 100000);
+        add("11111111111", 4, "2016-05-10", "390", 155, 1000);  // another month, the same payment
+        add("11111111111", 5, "2016-05-20", "108", 0, 1);       // no "390": zeros
+        add("22222222222", 5, "2016-05-10", "390", 999, 9999);  // no allowance: not listed
+        add("33333333333", 3, "2016-03-10", "108", 0, 1);       // another month
+    }
+    void add(const char* emp, int month, const char* date, const char* code, double amount, double base) {
+        insertRow("Szamfejt_001", {{"SF_DGTORZSSZAM", emp}, {"SF_DGNEV", "Kovács Péter"}, {"SF_HONAP", month},
+                                   {"SF_KIFIZDAT", date}, {"SF_JCKOD", code}, {"SF_OSSZEG", amount},
+                                   {"SF_JARALAP", base}});
+    }
+    std::vector<Page> build(TList_MunkidoKedvOsszForm& w) {
+        std::vector<Page> pages;
+        RunFilteredPayrollList(*dm, w.statement(), *w.report(), [&] { pages = w.report()->QuickRep1.buildAll(); });
+        return pages;
+    }
+};
+
+TEST_F(AllowanceSummaryTest, EachPaymentWithAnAllowanceAndThePeriodTotals) {
+    auto& w = open<TList_MunkidoKedvOsszForm>();
+    EXPECT_EQ(w.windowTitle(), "Összesítő listák/Munkaidő kedvezmény összesítő");
+    EXPECT_EQ(w.CurrencyEdit1->value(), "05");
+    EXPECT_EQ(w.CurrencyEdit2->value(), "05");
+    EXPECT_TRUE(print()->isEnabled());
+    w.CurrencyEdit1->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.CurrencyEdit2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), print());
+
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    EXPECT_EQ(beside(p, "Bevallási időszak :"), ProcessingYear() + ". 05 - 05. ho");
+    EXPECT_EQ(lineRightOf(p, "11111111111", 0), (QStringList{"Kovács Péter", "2016.05.10"}));
+    EXPECT_EQ(lineRightOf(p, "11111111111", 1), (QStringList{"Kovács Péter", "2016.05.20"}));
+    // The sums on the line below, the other month's "390" of the same payment included.
+    EXPECT_EQ(lineRightOf(p, "11111111111", 0, kListLine), (QStringList{"101000", "15655"}));
+    EXPECT_EQ(lineRightOf(p, "11111111111", 1, kListLine), (QStringList{"0", "0"}));
+    EXPECT_FALSE(p.findText("22222222222"));
+    EXPECT_FALSE(p.findText("33333333333"));
+    // The totals against the stored "390" rows of the listed payments.
+    const QString pairs = "(SF_DGTORZSSZAM, SF_KIFIZDAT) IN (SELECT SF_DGTORZSSZAM, SF_KIFIZDAT FROM Szamfejt_001 "
+                          "WHERE SF_JCKOD='108' AND SF_HONAP BETWEEN 5 AND 5)";
+    const double amount = storedSum("SF_JCKOD='390' AND " + pairs);
+    const double base = scalar("SELECT TOTAL(SF_JARALAP) FROM Szamfejt_001 WHERE SF_JCKOD='390' AND " + pairs).toDouble();
+    EXPECT_EQ(lineRightOf(p, "Összesen :", 0), (QStringList{FloatText(base), FloatText(amount)}));
+    EXPECT_EQ(lineRightOf(p, "Összesen :", 0), (QStringList{"101000", "15655"}));
+    expectNothingClipped(p);
+    savePdf(pages, "List_MunkidoKedvOsszQRForm");
+    EXPECT_FALSE(dm->TableSzamfejt.filtered());
+}
+
+TEST_F(AllowanceSummaryTest, NoAllowanceInTheMonthsGivesTheHeaderAndZeroTotals) {
+    auto& w = open<TList_MunkidoKedvOsszForm>();
+    w.CurrencyEdit1->setValue("01");
+    w.CurrencyEdit2->setValue("02");
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(beside(pages[0], "Bevallási időszak :"), ProcessingYear() + ". 01 - 02. ho");
+    EXPECT_EQ(lineRightOf(pages[0], "Összesen :", 0), (QStringList{"0", "0"}));
+    w.CurrencyEdit2->setValue("");
+    EXPECT_FALSE(print()->isEnabled());
 }
 
 }  // namespace

@@ -1,0 +1,331 @@
+#include "lists/List_KifizJarul.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "core/DataModule1.h"
+#include "core/Paths.h"
+#include "lists/BandComputedList.h"
+#include "lists/ListConditions.h"
+#include "lists/ListLayout.h"
+#include "platform/base/Rounding.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
+
+namespace dv {
+
+const std::array<DeductionColumn, 8> kDeductionColumns = {{
+    {"Munkabér", {"270"}},
+    {"Kereset", {"271"}},
+    {"SZJA", {"320", "321", "322"}},
+    {"NYJ 10%", {"300", "301"}},
+    {"EBJ term 4%", {"306"}},
+    {"EBJ pénz 3%", {"307"}},
+    {"MPJ d. 1,5%", {"304"}},
+    {"Nettó", {"755"}},
+}};
+
+namespace {
+
+constexpr double kDateWidth = 19;
+constexpr double kColumnWidth = 21.375;
+
+double ColumnLeft(size_t i) {
+    return kDateWidth + kColumnWidth * static_cast<double>(i);
+}
+
+const std::vector<std::vector<QString>>& ColumnCodes() {
+    static const std::vector<std::vector<QString>> sets = [] {
+        std::vector<std::vector<QString>> s;
+        for (const DeductionColumn& column : kDeductionColumns) {
+            s.emplace_back();
+            for (const char* code : column.codes) s.back().push_back(QString::fromLatin1(code));
+        }
+        return s;
+    }();
+    return sets;
+}
+
+// The eight amounts of a line, right-aligned under the headings.
+void AddAmountCells(Band& band, const QString& stem, double top) {
+    for (size_t i = 0; i < kDeductionColumns.size(); ++i)
+        band.addLabel(QStringLiteral("%1%2").arg(stem).arg(i + 1), ColumnLeft(i), top, kColumnWidth, kListLine,
+                      QString(), Align::Right);
+}
+
+void FillAmountCells(Band& band, const QString& stem, const DeductionSums& sums) {
+    for (size_t i = 0; i < sums.size(); ++i)
+        band.control<Label>(QStringLiteral("%1%2").arg(stem).arg(i + 1))->setText(QString::number(sums[i]));
+}
+
+void AddEcho(Band& header, double& y, const char* name, const QString& caption) {
+    header.addLabel(QString::fromLatin1(name) + QStringLiteral("Caption"), 0, y, 28, kListHeaderLine, caption);
+    header.addLabel(QString::fromLatin1(name), 29, y, 100, kListHeaderLine, QString());
+    y += kListHeaderLine;
+}
+
+}  // namespace
+
+// ---- report
+
+TList_KifizJarulQRForm::TList_KifizJarulQRForm(TDM1& module)
+    : ListReportForm(module, QStringLiteral("List_KifizJarulQRForm")) {
+    const double width = QuickRep1.page.printableWidth();
+    Band& header = addPageHeaderBand(QStringLiteral("Kifizetési lista levonásokkal"));
+    double y = header.height;
+    AddEcho(header, y, "EchoMonths", QStringLiteral("Hónap :"));
+    AddEcho(header, y, "EchoWorkplaces", QStringLiteral("Munkahely :"));
+    AddEcho(header, y, "EchoEmployees", QStringLiteral("Dolgozó :"));
+    header.height = y + 1;
+    header.beforePrint = [this](Band& band, bool&) {
+        band.control<Label>(QStringLiteral("EchoMonths"))->setText(selection_.months);
+        band.control<Label>(QStringLiteral("EchoWorkplaces"))->setText(selection_.workplaces);
+        band.control<Label>(QStringLiteral("EchoEmployees"))->setText(selection_.employeesEcho);
+    };
+
+    Band& columns = QuickRep1.addBand(BandType::ColumnHeader, QStringLiteral("QRBand3"), 2 * kListLine + 4);
+    columns.addLine(QStringLiteral("ColumnRule1"), 0, 0, width);
+    columns.addLabel(QStringLiteral("HeadTorzsszam"), 0, 1, 24, kListLine, QStringLiteral("Törzsszám"));
+    columns.addLabel(QStringLiteral("HeadNev"), 25, 1, 100, kListLine, QStringLiteral("Név"));
+    columns.addLabel(QStringLiteral("HeadKifizDatum"), 0, 1 + kListLine, kDateWidth, kListLine,
+                     QStringLiteral("Kifiz. dátum"));
+    for (size_t i = 0; i < kDeductionColumns.size(); ++i)
+        columns.addLabel(QStringLiteral("Head%1").arg(i + 1), ColumnLeft(i), 1 + kListLine, kColumnWidth, kListLine,
+                         QString::fromUtf8(kDeductionColumns[i].heading), Align::Right);
+    columns.addLine(QStringLiteral("ColumnRule2"), 0, 2 * kListLine + 2, width);
+    columns.beforePrint = [this](Band& band, bool&) {
+        band.control(QStringLiteral("HeadKifizDatum"))->enabled = selection_.itemized;
+    };
+
+    // One band per employee: the number and the name; the employee's dates are opened for it.
+    Band& employee = QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand2"), kListLine);
+    AddDataText(employee, "QRDBText1", 0, 24, employee_, "pDOLGOZO");
+    AddDataText(employee, "QRDBText2", 25, width - 25, employee_, "DG_NEV");
+    employee.beforePrint = [this](Band&, bool&) {
+        seekDates();
+        employeeTotals_ = {};
+    };
+    QuickRep1.needData = [this] { return Query3.active() && !Query3.eof(); };
+
+    // One band per payment date: the sums of the date's rows by column, each rounded once.
+    Band& date = QuickRep1.addSubDetail(employee, QStringLiteral("QRSubDetail1"), kListLine);
+    AddDataText(date, "QRDBTextDate", 0, kDateWidth, date_, "pKIFIZDAT");
+    AddAmountCells(date, QStringLiteral("Sum"), 0);
+    date.needData = [this] {
+        if (onEmployeesDate()) return true;
+        Query3.next();
+        return false;
+    };
+    date.beforePrint = [this](Band& band, bool& print) {
+        const std::vector<double> sums = sumDate();
+        DeductionSums rounded{};
+        for (size_t i = 0; i < sums.size(); ++i) {
+            rounded[i] = RoundHalfAway(sums[i]);
+            employeeTotals_[i] += rounded[i];
+            grandTotals_[i] += rounded[i];
+        }
+        FillAmountCells(band, QStringLiteral("Sum"), rounded);
+        // Without "Tételes :" the date's line takes no room, but the date still counts.
+        print = selection_.itemized;
+    };
+    date.afterPrint = [this](Band&, bool) { Query1.next(); };
+
+    Band& footer = QuickRep1.addBand(BandType::GroupFooter, QStringLiteral("QRBand5"), kListLine + 2);
+    date.footer = &footer;
+    footer.owner = &date;
+    footer.addLabel(QStringLiteral("QRLabelOsszesen"), 0, 0, kDateWidth, kListLine, QStringLiteral("Összesen :"));
+    AddAmountCells(footer, QStringLiteral("Total"), 0);
+    footer.beforePrint = [this](Band& band, bool&) {
+        band.control(QStringLiteral("QRLabelOsszesen"))->enabled = selection_.itemized;
+        FillAmountCells(band, QStringLiteral("Total"), employeeTotals_);
+    };
+
+    Band& summary = QuickRep1.addBand(BandType::Summary, QStringLiteral("QRBand4"), kListLine + 3);
+    summary.addLine(QStringLiteral("SummaryRule"), 0, 0, width);
+    summary.addLabel(QStringLiteral("QRLabelGrand"), 0, 1, kDateWidth, kListLine, QStringLiteral("Összesen :"));
+    AddAmountCells(summary, QStringLiteral("Grand"), 1);
+    summary.beforePrint = [this](Band& band, bool&) { FillAmountCells(band, QStringLiteral("Grand"), grandTotals_); };
+}
+
+void TList_KifizJarulQRForm::open(const KifizJarulSelection& selection) {
+    selection_ = selection;
+    const QString database = dm().TableSzamfejt.databaseName();
+    for (Query* q : {&Query3, &Query1, &Query2}) {
+        q->close();
+        q->setDatabaseName(database);
+    }
+    OpenListStatement(Query3, selection_.employees);
+    OpenListStatement(Query1, selection_.dates);
+    OpenListStatement(Query2, selection_.rows);
+}
+
+void TList_KifizJarulQRForm::release() {
+    for (Query* q : {&Query2, &Query1, &Query3}) {
+        q->close();
+        q->sql().clear();
+    }
+}
+
+namespace {
+
+// A payment date as a query gives it (a date field reads "YYYY.MM.DD", a text column as stored).
+QDate PaymentDate(DataSet& rows, const QString& field) {
+    const QString text = rows.fieldByName(field).asString();
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy.MM.dd"));
+    return date.isValid() ? date : QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+}  // namespace
+
+void TList_KifizJarulQRForm::seekDates() {
+    const QString employee = Query3.fieldByName(QStringLiteral("pDOLGOZO")).asString();
+    while (!Query1.eof() && Query1.fieldByName(QStringLiteral("pDOLGOZO2")).asString() < employee) Query1.next();
+}
+
+bool TList_KifizJarulQRForm::onEmployeesDate() {
+    return Query1.active() && !Query1.eof() && !Query3.eof() &&
+           Query1.fieldByName(QStringLiteral("pDOLGOZO2")).asString() ==
+               Query3.fieldByName(QStringLiteral("pDOLGOZO")).asString();
+}
+
+std::vector<double> TList_KifizJarulQRForm::sumDate() {
+    const QString employee = Query1.fieldByName(QStringLiteral("pDOLGOZO2")).asString();
+    const QDate date = PaymentDate(Query1, QStringLiteral("pKIFIZDAT"));
+    const QString emp = QStringLiteral("SF_DGTORZSSZAM"), paid = QStringLiteral("SF_KIFIZDAT");
+    // Both queries run by employee and date: skip the rows before the date, sum those of it.
+    while (!Query2.eof()) {
+        const QString e = Query2.fieldByName(emp).asString();
+        if (e > employee || (e == employee && PaymentDate(Query2, paid) >= date)) break;
+        Query2.next();
+    }
+    std::vector<double> sums(kDeductionColumns.size(), 0.0);
+    for (; !Query2.eof(); Query2.next()) {
+        if (Query2.fieldByName(emp).asString() != employee || PaymentDate(Query2, paid) != date) break;
+        AddToCodeSets(Query2, QStringLiteral("SF_JCKOD"), QStringLiteral("SF_OSSZEG"), ColumnCodes(), sums);
+    }
+    return sums;
+}
+
+void TList_KifizJarulQRForm::QuickRep1BeforePrint() {
+    employeeTotals_ = {};
+    grandTotals_ = {};
+    for (Query* q : {&Query3, &Query1, &Query2})
+        if (q->active()) q->first();
+    ListReportForm::QuickRep1BeforePrint();
+}
+
+// ---- selection window
+
+TList_KifizJarulForm::TList_KifizJarulForm(TDM1& dm, QWidget* owner)
+    : ListSelectionForm(dm, QStringLiteral("Kifizetési listák/Kifizetési lista levonásokkal"), owner) {
+    setObjectName(QStringLiteral("List_KifizJarulForm"));
+    for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
+        useTable(*t);
+    report_ = std::make_unique<TList_KifizJarulQRForm>(dm);
+
+    // The to month is not required (an empty one runs to the end of the year).
+    std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine(false);
+    std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
+    const CodeRange places = addWorkplaceRangeLine();
+    MaskEdit1 = places.from;
+    MaskEdit2 = places.to;
+    const CodeRange people = addEmployeeRangeLine();
+    MaskEdit5 = people.from;
+    MaskEdit6 = people.to;
+    CheckBox1 = new QCheckBox(QStringLiteral("Tételes :"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setProperty("Tag", 9);
+    CheckBox1->setLayoutDirection(Qt::RightToLeft);
+    addOption(CheckBox1);
+    CheckBoxListaDatum = addCurrentDateOption();
+    addOption(CheckBoxListaDatum);
+    setLastControl(CheckBox1);
+    finishLayout();
+}
+
+TList_KifizJarulForm::~TList_KifizJarulForm() = default;
+
+void TList_KifizJarulForm::FormShow() {
+    const int month = payrollFirstAndLast(QStringLiteral("SF_HONAP")).second.toInt();
+    setMonth(CurrencyEdit1, month);
+    setMonth(CurrencyEdit2, month);
+    if (month > 0)
+        DateEdit1->setValueText(ProcessingYear() + QStringLiteral(".%1.01").arg(month, 2, 10, QLatin1Char('0')));
+    DateEdit2->setValueText(payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second);
+    const auto [firstPlace, lastPlace] = payrollFirstAndLast(QStringLiteral("SF_MHKOD"));
+    MaskEdit1->setValue(firstPlace);
+    MaskEdit2->setValue(lastPlace);
+    const auto [firstEmployee, lastEmployee] = payrollFirstAndLast(QStringLiteral("SF_DGTORZSSZAM"));
+    MaskEdit5->setValue(firstEmployee);
+    MaskEdit6->setValue(lastEmployee);
+}
+
+KifizJarulSelection TList_KifizJarulForm::selection() const {
+    const QString payroll = dm().TableSzamfejt.tableName();
+    const QString employees = dm().TableDolgozo.tableName();
+    const int fromMonth = monthOf(CurrencyEdit1);
+    // The to month is not required: without it the months run to the end of the year.
+    const int toMonth = monthOf(CurrencyEdit2) > 0 ? monthOf(CurrencyEdit2) : 12;
+    const QDate from = dateOf(DateEdit1), to = dateOf(DateEdit2);
+
+    KifizJarulSelection s;
+    auto common = [&](ListConditions& where) {
+        where.range(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5->value(), MaskEdit6->value());
+        where.monthRange(fromMonth, toMonth);
+        where.range(QStringLiteral("SF_MHKOD"), MaskEdit1->value(), MaskEdit2->value());
+        where.dateRange(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum_tol"), from, QStringLiteral("datum_ig"), to);
+    };
+    s.employees.lines << QStringLiteral("Select Distinct SF_DGTORZSSZAM As pDOLGOZO, DG_NEV From '%1'").arg(payroll)
+                      << QStringLiteral("Join '%1'").arg(employees) << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
+    {
+        ListConditions where(s.employees);
+        common(where);
+    }
+    s.employees.lines << QStringLiteral("Order By SF_DGTORZSSZAM");
+
+    s.dates.lines << QStringLiteral("Select Distinct SF_DGTORZSSZAM As pDOLGOZO2, SF_KIFIZDAT as pKIFIZDAT From '%1'")
+                         .arg(payroll)
+                  << QStringLiteral("Join '%1'").arg(employees) << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
+    {
+        ListConditions where(s.dates);
+        common(where);
+    }
+    s.dates.lines << QStringLiteral("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
+
+    // An employee and date chosen through the workplace range bring all their rows of the months,
+    // whatever workplace a row has.
+    s.rows.lines << QStringLiteral("Select * From '%1'").arg(payroll);
+    {
+        ListConditions where(s.rows);
+        where.range(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5->value(), MaskEdit6->value());
+        where.monthRange(fromMonth, toMonth);
+        where.dateRange(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum_tol"), from, QStringLiteral("datum_ig"), to);
+    }
+    s.rows.lines << QStringLiteral("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
+
+    s.months = CurrencyEdit1->value() + QStringLiteral(" - ") + CurrencyEdit2->value();
+    s.workplaces = RangeText(MaskEdit1, MaskEdit2);
+    s.employeesEcho = RangeText(MaskEdit5, MaskEdit6);
+    s.itemized = CheckBox1->isChecked();
+    return s;
+}
+
+void TList_KifizJarulForm::run(const std::function<void()>& preview) {
+    struct Release {
+        TList_KifizJarulQRForm* report;
+        ~Release() { report->release(); }
+    } release{report_.get()};
+    report_->setShowPrintDate(showPrintDate());
+    report_->open(selection());
+    preview();
+}
+
+void TList_KifizJarulForm::BitBtn1Click() {
+    run([this] { report_->QuickRep1Preview(); });
+}
+
+void TList_KifizJarulForm::FormClose() {
+    report_.reset();
+}
+
+}  // namespace dv
