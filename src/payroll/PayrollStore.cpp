@@ -1,5 +1,7 @@
 #include "payroll/PayrollStore.h"
 
+#include <sqlite3.h>
+
 #include <QCryptographicHash>
 #include <cmath>
 
@@ -9,6 +11,7 @@
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -62,7 +65,80 @@ std::vector<Record> SelectWhere(Database& db, const QString& table, const QStrin
     return out;
 }
 
+// The value a field of that type reads as (what Field::value gives) for the kinds SQLite hands over
+// for it; nullopt for a kind the field would have to convert (text in a number column and the like).
+std::optional<QVariant> NaturalValue(FieldType type, QVariant stored) {
+    const int kind = stored.typeId();
+    if (stored.isNull()) return QVariant();
+    switch (type) {
+        case FieldType::String:
+        case FieldType::Memo:
+            if (kind == QMetaType::QString) return stored;
+            return std::nullopt;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Word:
+        case FieldType::AutoInc:
+            if (kind == QMetaType::LongLong) return stored;
+            return std::nullopt;
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD:
+            if (kind == QMetaType::Double) return stored;
+            if (kind == QMetaType::LongLong) return QVariant(stored.toDouble());
+            return std::nullopt;
+        case FieldType::Boolean:
+            if (kind == QMetaType::LongLong || kind == QMetaType::Double) return QVariant(stored.toDouble() != 0.0);
+            return std::nullopt;
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            if (kind == QMetaType::QString) return QVariant(SerialFromIso(stored.toString()));
+            if (kind == QMetaType::LongLong || kind == QMetaType::Double) return QVariant(stored.toDouble());
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
+
+std::optional<std::vector<Record>> PayrollStore::readRecords(const QString& sql, const std::vector<QVariant>& binds,
+                                                             const QString& base) {
+    Statement s = database()->prepare(sql);
+    s.bindAll(binds);
+    std::vector<Record> out;
+    Columns* cols = nullptr;
+    for (bool more = s.step(); more; more = s.step()) {
+        const int n = s.columnCount();
+        if (!cols) {
+            // Resolved on the first row, after SQLite has prepared again for a changed structure; a
+            // column added since (an upgrade) changes the count and resolves them again.
+            cols = &columns_[sql];
+            if (static_cast<int>(cols->names.size()) != n) {
+                cols->names.clear();
+                cols->types.clear();
+                for (int i = 0; i < n; ++i) {
+                    const QString decl = s.columnDeclType(i);
+                    int size = 0;
+                    cols->names.push_back(s.columnName(i).toUpper());
+                    cols->types.push_back(
+                        static_cast<int>(decl.isEmpty() ? FieldType::Unknown : FieldTypeFromSql(decl, &size)));
+                }
+            }
+        }
+        Record r(base);
+        r.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            std::optional<QVariant> v = NaturalValue(static_cast<FieldType>(cols->types[static_cast<size_t>(i)]),
+                                                     s.value(i));
+            if (!v) return std::nullopt;
+            r.setUpper(cols->names[static_cast<size_t>(i)], std::move(*v));
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
 
 PayrollStore::PayrollStore(const QString& folder, const QString& companyCode, Table* payrollTable)
     : folder_(folder), code_(companyCode), payroll_(payrollTable) {
@@ -104,9 +180,21 @@ void PayrollStore::walk(const QString& base, bool company, Fn&& fn) {
     t.close();
 }
 
+// A kept statement of "SELECT * FROM <table> WHERE <field> = ?1 ORDER BY <order>".
+static QString SelectText(const QString& table, const QString& field, const QString& order) {
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1 ORDER BY %3")
+        .arg(QuoteIdentifier(table), QuoteIdentifier(field), order);
+}
+
+std::vector<Record> PayrollStore::selectWhere(const QString& table, const QString& base, const QString& field,
+                                              const QString& value, const QString& order) {
+    if (auto rows = readRecords(SelectText(table, field, order), {value}, base)) return std::move(*rows);
+    return SelectWhere(*database(), table, base, field, value, order);
+}
+
 std::optional<Record> PayrollStore::employee(const QString& torzsszam) {
     std::vector<Record> rows =
-        SelectWhere(*database(), tableName(QStringLiteral("Dolgozo")), QStringLiteral("Dolgozo"),
+        selectWhere(tableName(QStringLiteral("Dolgozo")), QStringLiteral("Dolgozo"),
                     DG_TORZSSZAM, torzsszam, DG_TORZSSZAM);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
@@ -129,17 +217,17 @@ std::map<QString, Record> PayrollStore::workplaces() {
 }
 
 std::vector<Record> PayrollStore::recurringItems(const QString& torzsszam) {
-    return SelectWhere(*database(), tableName(QStringLiteral("RJogcim")), QStringLiteral("RJogcim"),
+    return selectWhere(tableName(QStringLiteral("RJogcim")), QStringLiteral("RJogcim"),
                        RJ_DGTORZSSZAM, torzsszam, QStringLiteral("RJ_JCKOD, RJ_SORSZAM"));
 }
 
 std::vector<Record> PayrollStore::dependants(const QString& torzsszam) {
-    return SelectWhere(*database(), tableName(QStringLiteral("Hozzatartozo")), QStringLiteral("Hozzatartozo"),
+    return selectWhere(tableName(QStringLiteral("Hozzatartozo")), QStringLiteral("Hozzatartozo"),
                        HT_DGTORZSSZAM, torzsszam, QStringLiteral("rowid"));
 }
 
 std::optional<Record> PayrollStore::company() {
-    std::vector<Record> rows = SelectWhere(*database(), QStringLiteral("Cegek"), QStringLiteral("Cegek"),
+    std::vector<Record> rows = selectWhere(QStringLiteral("Cegek"), QStringLiteral("Cegek"),
                                            CG_KOD, code_, QStringLiteral("rowid"));
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
@@ -161,6 +249,11 @@ std::vector<CalendarDay> PayrollStore::calendar() {
 }
 
 std::vector<Record> PayrollStore::employeeRows(const QString& torzsszam) {
+    const QString table = tableName(QStringLiteral("Szamfejt"));
+    if (auto rows = readRecords(SelectText(table, QStringLiteral("SF_DGTORZSSZAM"),
+                                           QStringLiteral("SF_HONAP, SF_KIFIZDAT, SF_SORSZAM")),
+                                {torzsszam}, QStringLiteral("Szamfejt")))
+        return std::move(*rows);
     Query q;
     SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
                QStringLiteral("ORDER BY SF_HONAP, SF_KIFIZDAT, SF_SORSZAM"));
@@ -172,12 +265,11 @@ std::vector<Record> PayrollStore::employeeRows(const QString& torzsszam) {
 }
 
 bool PayrollStore::monthHasRows(const QString& torzsszam, int month) {
-    Query q;
-    SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
-               QStringLiteral("AND SF_HONAP = :honap"));
-    q.paramByName(QStringLiteral("honap")).setAsInteger(month);
-    q.open();
-    return !q.isEmpty();
+    Statement s = database()->prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 LIMIT 1")
+            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt")))));
+    s.bindAll({torzsszam, month});
+    return s.step();
 }
 
 void PayrollStore::prepareWorkingCopy(MemTable& copy) {
@@ -201,7 +293,13 @@ int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime 
         copy.post();
         ++n;
     }
-    loadedVersions_[versionKey(torzsszam, month, paymentDate)] = storedVersion(torzsszam, month, paymentDate);
+    const QString key = versionKey(torzsszam, month, paymentDate);
+    loadedVersions_[key] = storedVersion(torzsszam, month, paymentDate);
+    // Only when the copy held nothing else: then it is exactly the stored rows, in their stored order.
+    if (copy.recordCount() == n)
+        loadedRows_[key] = {n, copyFingerprint(copy, false)};
+    else
+        loadedRows_.erase(key);
     return n;
 }
 
@@ -216,13 +314,27 @@ QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, Date
                        "ORDER BY rowid")
             .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt")))));
     s.bindAll({torzsszam, month, IsoDateText(paymentDate)});
+    // Taken from SQLite's own column values (kind and bytes), without converting each one.
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    sqlite3_stmt* raw = s.raw();
     while (s.step()) {
-        for (int i = 0; i < s.columnCount(); ++i) {
-            const QVariant v = s.value(i);
-            hash.addData(QByteArray::number(v.isNull() ? -1 : v.typeId()));
-            hash.addData(v.toString().toUtf8());
-            hash.addData(QByteArrayView("\x1f", 1));
+        const int n = s.columnCount();
+        for (int i = 0; i < n; ++i) {
+            const char kind = static_cast<char>(sqlite3_column_type(raw, i));
+            hash.addData(QByteArrayView(&kind, 1));
+            if (kind == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(raw, i);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
+            } else if (kind == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(raw, i);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
+            } else if (kind != SQLITE_NULL) {
+                const void* bytes = sqlite3_column_blob(raw, i);
+                const int size = sqlite3_column_bytes(raw, i);
+                const quint32 length = static_cast<quint32>(size);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&length), sizeof length));
+                if (size > 0) hash.addData(QByteArrayView(static_cast<const char*>(bytes), size));
+            }
         }
         hash.addData(QByteArrayView("\x1e", 1));
     }
@@ -231,22 +343,40 @@ QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, Date
 
 void PayrollStore::deleteWhere(const QString& condition, const std::vector<QVariant>& binds) {
     Table& t = payrollTable();
-    // The rows are found through the index, then deleted through the handle like any other delete.
-    std::vector<qint64> ids;
-    {
-        Statement s = t.database()->prepare(
-            QStringLiteral("SELECT rowid FROM %1 WHERE %2")
-                .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))), condition));
-        s.bindAll(binds);
-        while (s.step())
-            ids.push_back(s.int64(0));
+    auto db = t.database();
+    // One statement through the index; a filter on the session's handle cannot hide a row from it.
+    const QString table = tableName(QStringLiteral("Szamfejt"));
+    Statement s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(table), condition));
+    s.bindAll(binds);
+    s.run();
+    // Cursors on the table read their rows again.
+    db->noteChange(table);
+}
+
+QByteArray PayrollStore::copyFingerprint(MemTable& copy, bool renumber) {
+    // The rows as they would be stored, in the order they would be stored: with renumber the copy's order
+    // and numbers 1..n, otherwise the copy's own numbers (a copy just loaded holds the stored order).
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const Field* number = &copy.fieldByName(SF_SORSZAM);
+    int counter = 0;
+    for (copy.first(); !copy.eof(); copy.next()) {
+        ++counter;
+        for (int i = 0; i < copy.fieldCount(); ++i) {
+            const Field& f = copy.field(i);
+            if (f.isLookup()) continue;
+            const bool isNumber = &f == number;
+            const QVariant v = renumber && isNumber ? QVariant(counter) : f.value();
+            if (v.isNull()) {
+                hash.addData(QByteArrayView("\x1d", 1));
+            } else {
+                hash.addData(QByteArray::number(isNumber ? int(QMetaType::Int) : v.typeId()));
+                hash.addData(v.toString().toUtf8());
+            }
+            hash.addData(QByteArrayView("\x1f", 1));
+        }
+        hash.addData(QByteArrayView("\x1e", 1));
     }
-    HandleGuard guard{t};
-    t.setFiltered(false);  // a filter left on the handle must not hide a row to delete
-    for (qint64 id : ids) {
-        t.gotoBookmark(Bookmark{id});
-        t.remove();
-    }
+    return hash.result();
 }
 
 void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateTime paymentDate,
@@ -261,6 +391,18 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         if (const auto loaded = loadedVersions_.find(key);
             loaded != loadedVersions_.end() && loaded->second != storedVersion(torzsszam, month, paymentDate))
             throw PayrollError(kSaveConflictText);
+        // A month saved as it was loaded writes nothing: no delete, no insert, no new row identities.
+        const auto rows = loadedRows_.find(key);
+        const Bookmark here = copy.bookmark();
+        const bool unchanged = rows != loadedRows_.end() && loadedVersions_.count(key) &&
+                               rows->second.first == copy.recordCount() &&
+                               rows->second.second == copyFingerprint(copy, true);
+        if (here.valid() && copy.bookmarkValid(here)) copy.gotoBookmark(here);
+        if (unchanged) {
+            tx.commit();
+            copy.emptyTable();
+            return;
+        }
         // Every stored row of that employee, month and payment date goes, whatever its code.
         deleteWhere(QStringLiteral("SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ?"),
                     {torzsszam, month, IsoDateText(paymentDate)});
@@ -277,6 +419,7 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         const QByteArray saved = storedVersion(torzsszam, month, paymentDate);
         tx.commit();
         loadedVersions_[key] = saved;
+        loadedRows_.erase(key);
     }
     t.refresh();
     copy.emptyTable();

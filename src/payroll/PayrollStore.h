@@ -89,7 +89,21 @@ public:
 private:
     // A fingerprint of the stored rows (row identities and every value) of that employee, month and date.
     QByteArray storedVersion(const QString& torzsszam, int month, DateTime paymentDate);
+    // A fingerprint of the copy's rows and values; with renumber as the save would number them.
+    static QByteArray copyFingerprint(MemTable& copy, bool renumber);
     static QString versionKey(const QString& torzsszam, int month, DateTime paymentDate);
+
+    // The rows of a kept statement as records, the columns resolved once per statement text; nullopt
+    // when a stored value is not of its column's kind (the caller reads those rows the generic way).
+    std::optional<std::vector<Record>> readRecords(const QString& sql, const std::vector<QVariant>& binds,
+                                                   const QString& base);
+    std::vector<Record> selectWhere(const QString& table, const QString& base, const QString& field,
+                                    const QString& value, const QString& order);
+    struct Columns {
+        std::vector<QString> names;  // upper case
+        std::vector<int> types;      // FieldType of each column
+    };
+    std::map<QString, Columns> columns_;  // by statement text
 
     template <typename Fn>
     void walk(const QString& base, bool company, Fn&& fn);
@@ -100,6 +114,7 @@ private:
     std::unique_ptr<Table> ownTable_;
     Table* payroll_ = nullptr;
     std::map<QString, QByteArray> loadedVersions_;
+    std::map<QString, std::pair<int, QByteArray>> loadedRows_;  // the copy as loaded (rows, fingerprint)
 };
 
 inline const QString kSaveConflictText = QStringLiteral(
