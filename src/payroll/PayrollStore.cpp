@@ -226,7 +226,27 @@ std::vector<Record> PayrollStore::dependants(const QString& torzsszam) {
                        HT_DGTORZSSZAM, torzsszam, QStringLiteral("rowid"));
 }
 
+PayrollStore::DataVersion PayrollStore::dataVersion() {
+    auto db = database();
+    Statement s = db->prepare(QStringLiteral("PRAGMA data_version"));
+    DataVersion v;
+    if (s.step()) v.others = s.int64(0);
+    s.run();
+    v.rows = sqlite3_total_changes64(db->handle());
+    v.stamp = db->changeStamp(QString());
+    return v;
+}
+
 std::optional<Record> PayrollStore::company() {
+    // Several steps of every computation ask for it: read again only after something was written.
+    const DataVersion now = dataVersion();
+    if (companyRead_.others >= 0 && companyRead_ == now) return company_;
+    company_ = readCompany();
+    companyRead_ = now;
+    return company_;
+}
+
+std::optional<Record> PayrollStore::readCompany() {
     std::vector<Record> rows = selectWhere(QStringLiteral("Cegek"), QStringLiteral("Cegek"),
                                            CG_KOD, code_, QStringLiteral("rowid"));
     if (rows.empty()) return std::nullopt;
@@ -249,6 +269,16 @@ std::vector<CalendarDay> PayrollStore::calendar() {
 }
 
 std::vector<Record> PayrollStore::employeeRows(const QString& torzsszam) {
+    // A load asks twice (the month's dates, the year's totals): read again only after a write.
+    const DataVersion now = dataVersion();
+    if (rowsRead_.others >= 0 && rowsRead_ == now && rowsOf_ == torzsszam) return rows_;
+    rows_ = readEmployeeRows(torzsszam);
+    rowsOf_ = torzsszam;
+    rowsRead_ = now;
+    return rows_;
+}
+
+std::vector<Record> PayrollStore::readEmployeeRows(const QString& torzsszam) {
     const QString table = tableName(QStringLiteral("Szamfejt"));
     if (auto rows = readRecords(SelectText(table, QStringLiteral("SF_DGTORZSSZAM"),
                                            QStringLiteral("SF_HONAP, SF_KIFIZDAT, SF_SORSZAM")),

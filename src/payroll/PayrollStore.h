@@ -99,6 +99,22 @@ private:
                                                    const QString& base);
     std::vector<Record> selectWhere(const QString& table, const QString& base, const QString& field,
                                     const QString& value, const QString& order);
+    // Changes when anything in the database may have changed since: a commit of another connection
+    // (SQLite's data version), a row written on ours (its change count), a change of structure.
+    struct DataVersion {
+        qint64 others = -1, rows = -1;
+        quint64 stamp = 0;
+        bool operator==(const DataVersion&) const = default;
+    };
+    DataVersion dataVersion();
+    std::optional<Record> readCompany();
+    std::vector<Record> readEmployeeRows(const QString& torzsszam);
+    // The last reads of the company row and of an employee's stored rows, kept while nothing changed.
+    DataVersion companyRead_;
+    std::optional<Record> company_;
+    DataVersion rowsRead_;
+    QString rowsOf_;
+    std::vector<Record> rows_;
     struct Columns {
         std::vector<QString> names;  // upper case
         std::vector<int> types;      // FieldType of each column
