@@ -327,7 +327,7 @@ int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime 
     loadedVersions_[key] = storedVersion(torzsszam, month, paymentDate);
     // Only when the copy held nothing else: then it is exactly the stored rows, in their stored order.
     if (copy.recordCount() == n)
-        loadedRows_[key] = {n, copyFingerprint(copy, false)};
+        loadedRows_[key] = copyRows(copy);
     else
         loadedRows_.erase(key);
     return n;
@@ -383,30 +383,43 @@ void PayrollStore::deleteWhere(const QString& condition, const std::vector<QVari
     db->noteChange(table);
 }
 
-QByteArray PayrollStore::copyFingerprint(MemTable& copy, bool renumber) {
-    // The rows as they would be stored, in the order they would be stored: with renumber the copy's order
-    // and numbers 1..n, otherwise the copy's own numbers (a copy just loaded holds the stored order).
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const Field* number = &copy.fieldByName(SF_SORSZAM);
-    int counter = 0;
+std::vector<Row> PayrollStore::copyRows(MemTable& copy) {
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(copy.recordCount()));
     for (copy.first(); !copy.eof(); copy.next()) {
-        ++counter;
+        Row r;
+        r.reserve(static_cast<size_t>(copy.fieldCount()));
+        for (int i = 0; i < copy.fieldCount(); ++i)
+            if (!copy.field(i).isLookup()) r.push_back(copy.field(i).storedValue());
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+bool PayrollStore::storesAsLoaded(MemTable& copy, const std::vector<Row>& loaded) {
+    // The copy in its order, numbered 1..n as the save numbers it, against the rows as they were loaded
+    // (in their stored order); a value must match in kind too, since SQLite keeps 1 and 1.0 apart.
+    if (copy.recordCount() != static_cast<int>(loaded.size())) return false;
+    const Field* number = &copy.fieldByName(SF_SORSZAM);
+    size_t row = 0;
+    for (copy.first(); !copy.eof(); copy.next(), ++row) {
+        const Row& was = loaded[row];
+        size_t k = 0;
         for (int i = 0; i < copy.fieldCount(); ++i) {
             const Field& f = copy.field(i);
             if (f.isLookup()) continue;
-            const bool isNumber = &f == number;
-            const QVariant v = renumber && isNumber ? QVariant(counter) : f.value();
-            if (v.isNull()) {
-                hash.addData(QByteArrayView("\x1d", 1));
-            } else {
-                hash.addData(QByteArray::number(isNumber ? int(QMetaType::Int) : v.typeId()));
-                hash.addData(v.toString().toUtf8());
+            const QVariant& old = was[k++];
+            if (&f == number) {
+                if (old.typeId() != QMetaType::LongLong || old.toLongLong() != static_cast<qint64>(row + 1))
+                    return false;
+                continue;
             }
-            hash.addData(QByteArrayView("\x1f", 1));
+            const QVariant now = f.storedValue();
+            if (now.isNull() != old.isNull()) return false;
+            if (!now.isNull() && (now.typeId() != old.typeId() || now != old)) return false;
         }
-        hash.addData(QByteArrayView("\x1e", 1));
     }
-    return hash.result();
+    return true;
 }
 
 void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateTime paymentDate,
@@ -424,9 +437,8 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         // A month saved as it was loaded writes nothing: no delete, no insert, no new row identities.
         const auto rows = loadedRows_.find(key);
         const Bookmark here = copy.bookmark();
-        const bool unchanged = rows != loadedRows_.end() && loadedVersions_.count(key) &&
-                               rows->second.first == copy.recordCount() &&
-                               rows->second.second == copyFingerprint(copy, true);
+        const bool unchanged =
+            rows != loadedRows_.end() && loadedVersions_.count(key) && storesAsLoaded(copy, rows->second);
         if (here.valid() && copy.bookmarkValid(here)) copy.gotoBookmark(here);
         if (unchanged) {
             tx.commit();

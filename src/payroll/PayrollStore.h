@@ -19,6 +19,7 @@
 
 #include "platform/base/Dates.h"
 #include "payroll/Record.h"
+#include "platform/db/Values.h"
 
 namespace dv {
 
@@ -89,8 +90,10 @@ public:
 private:
     // A fingerprint of the stored rows (row identities and every value) of that employee, month and date.
     QByteArray storedVersion(const QString& torzsszam, int month, DateTime paymentDate);
-    // A fingerprint of the copy's rows and values; with renumber as the save would number them.
-    static QByteArray copyFingerprint(MemTable& copy, bool renumber);
+    // The copy's rows as stored values, in its order.
+    static std::vector<Row> copyRows(MemTable& copy);
+    // Whether saving the copy would store exactly the rows loaded (numbers included).
+    static bool storesAsLoaded(MemTable& copy, const std::vector<Row>& loaded);
     static QString versionKey(const QString& torzsszam, int month, DateTime paymentDate);
 
     // The rows of a kept statement as records, the columns resolved once per statement text; nullopt
@@ -130,7 +133,7 @@ private:
     std::unique_ptr<Table> ownTable_;
     Table* payroll_ = nullptr;
     std::map<QString, QByteArray> loadedVersions_;
-    std::map<QString, std::pair<int, QByteArray>> loadedRows_;  // the copy as loaded (rows, fingerprint)
+    std::map<QString, std::vector<Row>> loadedRows_;  // the copy as loaded, by the same key
 };
 
 inline const QString kSaveConflictText = QStringLiteral(
