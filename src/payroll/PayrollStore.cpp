@@ -103,18 +103,20 @@ std::optional<QVariant> NaturalValue(FieldType type, QVariant stored) {
 
 }  // namespace
 
-std::optional<std::vector<Record>> PayrollStore::readRecords(const QString& sql, const std::vector<QVariant>& binds,
-                                                             const QString& base) {
+std::optional<std::vector<Row>> PayrollStore::readRows(const QString& sql, const std::vector<QVariant>& binds,
+                                                       const Columns** columns) {
     Statement s = database()->prepare(sql);
     s.bindAll(binds);
-    std::vector<Record> out;
-    Columns* cols = nullptr;
+    std::vector<Row> out;
+    Columns* cols = &columns_[sql];
+    *columns = cols;
+    bool resolved = false;
     for (bool more = s.step(); more; more = s.step()) {
         const int n = s.columnCount();
-        if (!cols) {
+        if (!resolved) {
             // Resolved on the first row, after SQLite has prepared again for a changed structure; a
             // column added since (an upgrade) changes the count and resolves them again.
-            cols = &columns_[sql];
+            resolved = true;
             if (static_cast<int>(cols->names.size()) != n) {
                 cols->names.clear();
                 cols->types.clear();
@@ -127,14 +129,30 @@ std::optional<std::vector<Record>> PayrollStore::readRecords(const QString& sql,
                 }
             }
         }
-        Record r(base);
-        r.reserve(n);
+        Row r(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             std::optional<QVariant> v = NaturalValue(static_cast<FieldType>(cols->types[static_cast<size_t>(i)]),
                                                      s.value(i));
             if (!v) return std::nullopt;
-            r.setUpper(cols->names[static_cast<size_t>(i)], std::move(*v));
+            r[static_cast<size_t>(i)] = std::move(*v);
         }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::optional<std::vector<Record>> PayrollStore::readRecords(const QString& sql, const std::vector<QVariant>& binds,
+                                                             const QString& base) {
+    const Columns* cols = nullptr;
+    std::optional<std::vector<Row>> rows = readRows(sql, binds, &cols);
+    if (!rows) return std::nullopt;
+    std::vector<Record> out;
+    out.reserve(rows->size());
+    for (Row& row : *rows) {
+        Record r(base);
+        r.reserve(static_cast<qsizetype>(row.size()));
+        for (size_t i = 0; i < row.size(); ++i)
+            r.setUpper(cols->names[i], std::move(row[i]));
         out.push_back(std::move(r));
     }
     return out;
@@ -310,18 +328,42 @@ void PayrollStore::prepareWorkingCopy(MemTable& copy) {
 }
 
 int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy) {
-    Query q;
-    SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
-               QStringLiteral("AND SF_HONAP = :honap AND SF_KIFIZDAT = :datum ORDER BY SF_SORSZAM"));
-    q.paramByName(QStringLiteral("honap")).setAsInteger(month);
-    q.paramByName(QStringLiteral("datum")).setAsDate(paymentDate);
-    q.open();
+    const QString table = tableName(QStringLiteral("Szamfejt"));
+    const Columns* cols = nullptr;
+    std::optional<std::vector<Row>> rows = readRows(
+        QStringLiteral("SELECT * FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3 "
+                       "ORDER BY SF_SORSZAM")
+            .arg(QuoteIdentifier(table)),
+        {torzsszam, month, IsoDateText(paymentDate)}, &cols);
     int n = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        copy.append();
-        CopyRecordToTable(q, copy);
-        copy.post();
-        ++n;
+    if (rows && (rows->empty() || static_cast<int>(cols->names.size()) == copy.fieldCount())) {
+        // The copy has the payroll table's fields in the table's order: a column goes to the field
+        // at its place, as a row copied from a cursor on the table would.
+        for (const Row& row : *rows) {
+            copy.append();
+            for (size_t i = 0; i < row.size(); ++i) {
+                Field& to = copy.field(static_cast<int>(i));
+                if (row[i].isNull())
+                    to.clear();
+                else
+                    to.setValue(row[i]);
+            }
+            copy.post();
+            ++n;
+        }
+    } else {
+        Query q;
+        SelectRows(q, *database(), table, torzsszam,
+                   QStringLiteral("AND SF_HONAP = :honap AND SF_KIFIZDAT = :datum ORDER BY SF_SORSZAM"));
+        q.paramByName(QStringLiteral("honap")).setAsInteger(month);
+        q.paramByName(QStringLiteral("datum")).setAsDate(paymentDate);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            copy.append();
+            CopyRecordToTable(q, copy);
+            copy.post();
+            ++n;
+        }
     }
     const QString key = versionKey(torzsszam, month, paymentDate);
     loadedVersions_[key] = storedVersion(torzsszam, month, paymentDate);

@@ -122,6 +122,9 @@ private:
         std::vector<QString> names;  // upper case
         std::vector<int> types;      // FieldType of each column
     };
+    // The same, each row the columns' values in their order, as the fields of those types read them.
+    std::optional<std::vector<Row>> readRows(const QString& sql, const std::vector<QVariant>& binds,
+                                             const Columns** columns);
     std::map<QString, Columns> columns_;  // by statement text
 
     template <typename Fn>
