@@ -8,8 +8,8 @@ namespace dv {
 
 namespace {
 
-void SetText(MemTable& copy, const char* field, const QString& value) {
-    copy.fieldByName(QLatin1String(field)).setAsString(value);
+void SetText(MemTable& copy, const QString& field, const QString& value) {
+    copy.fieldByName(field).setAsString(value);
 }
 
 void FillCostObjects(PayrollContext& ctx) {
@@ -34,8 +34,8 @@ void FillPayElement(PayrollContext& ctx, const QString& code, const Record* pe) 
     }
 }
 
-void SetBase(MemTable& copy, const char* field, double value) {
-    Field& f = copy.fieldByName(QLatin1String(field));
+void SetBase(MemTable& copy, const QString& field, double value) {
+    Field& f = copy.fieldByName(field);
     if (value != 0)
         f.setAsFloat(value);
     else

@@ -1,5 +1,7 @@
 #include "payroll/PayrollStore.h"
 
+#include <sqlite3.h>
+
 #include <QCryptographicHash>
 #include <cmath>
 
@@ -9,6 +11,7 @@
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -62,7 +65,98 @@ std::vector<Record> SelectWhere(Database& db, const QString& table, const QStrin
     return out;
 }
 
+// The value a field of that type reads as (what Field::value gives) for the kinds SQLite hands over
+// for it; nullopt for a kind the field would have to convert (text in a number column and the like).
+std::optional<QVariant> NaturalValue(FieldType type, QVariant stored) {
+    const int kind = stored.typeId();
+    if (stored.isNull()) return QVariant();
+    switch (type) {
+        case FieldType::String:
+        case FieldType::Memo:
+            if (kind == QMetaType::QString) return stored;
+            return std::nullopt;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Word:
+        case FieldType::AutoInc:
+            if (kind == QMetaType::LongLong) return stored;
+            return std::nullopt;
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::BCD:
+            if (kind == QMetaType::Double) return stored;
+            if (kind == QMetaType::LongLong) return QVariant(stored.toDouble());
+            return std::nullopt;
+        case FieldType::Boolean:
+            if (kind == QMetaType::LongLong || kind == QMetaType::Double) return QVariant(stored.toDouble() != 0.0);
+            return std::nullopt;
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            if (kind == QMetaType::QString) return QVariant(SerialFromIso(stored.toString()));
+            if (kind == QMetaType::LongLong || kind == QMetaType::Double) return QVariant(stored.toDouble());
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
+
+std::optional<std::vector<Row>> PayrollStore::readRows(const QString& sql, const std::vector<QVariant>& binds,
+                                                       const Columns** columns) {
+    Statement s = database()->prepare(sql);
+    s.bindAll(binds);
+    std::vector<Row> out;
+    Columns* cols = &columns_[sql];
+    *columns = cols;
+    bool resolved = false;
+    for (bool more = s.step(); more; more = s.step()) {
+        const int n = s.columnCount();
+        if (!resolved) {
+            // Resolved on the first row, after SQLite has prepared again for a changed structure; a
+            // column added since (an upgrade) changes the count and resolves them again.
+            resolved = true;
+            if (static_cast<int>(cols->names.size()) != n) {
+                cols->names.clear();
+                cols->types.clear();
+                for (int i = 0; i < n; ++i) {
+                    const QString decl = s.columnDeclType(i);
+                    int size = 0;
+                    cols->names.push_back(s.columnName(i).toUpper());
+                    cols->types.push_back(
+                        static_cast<int>(decl.isEmpty() ? FieldType::Unknown : FieldTypeFromSql(decl, &size)));
+                }
+            }
+        }
+        Row r(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            std::optional<QVariant> v = NaturalValue(static_cast<FieldType>(cols->types[static_cast<size_t>(i)]),
+                                                     s.value(i));
+            if (!v) return std::nullopt;
+            r[static_cast<size_t>(i)] = std::move(*v);
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::optional<std::vector<Record>> PayrollStore::readRecords(const QString& sql, const std::vector<QVariant>& binds,
+                                                             const QString& base) {
+    const Columns* cols = nullptr;
+    std::optional<std::vector<Row>> rows = readRows(sql, binds, &cols);
+    if (!rows) return std::nullopt;
+    std::vector<Record> out;
+    out.reserve(rows->size());
+    for (Row& row : *rows) {
+        Record r(base);
+        r.reserve(static_cast<qsizetype>(row.size()));
+        for (size_t i = 0; i < row.size(); ++i)
+            r.setUpper(cols->names[i], std::move(row[i]));
+        out.push_back(std::move(r));
+    }
+    return out;
+}
 
 PayrollStore::PayrollStore(const QString& folder, const QString& companyCode, Table* payrollTable)
     : folder_(folder), code_(companyCode), payroll_(payrollTable) {
@@ -104,9 +198,21 @@ void PayrollStore::walk(const QString& base, bool company, Fn&& fn) {
     t.close();
 }
 
+// A kept statement of "SELECT * FROM <table> WHERE <field> = ?1 ORDER BY <order>".
+static QString SelectText(const QString& table, const QString& field, const QString& order) {
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1 ORDER BY %3")
+        .arg(QuoteIdentifier(table), QuoteIdentifier(field), order);
+}
+
+std::vector<Record> PayrollStore::selectWhere(const QString& table, const QString& base, const QString& field,
+                                              const QString& value, const QString& order) {
+    if (auto rows = readRecords(SelectText(table, field, order), {value}, base)) return std::move(*rows);
+    return SelectWhere(*database(), table, base, field, value, order);
+}
+
 std::optional<Record> PayrollStore::employee(const QString& torzsszam) {
     std::vector<Record> rows =
-        SelectWhere(*database(), tableName(QStringLiteral("Dolgozo")), QStringLiteral("Dolgozo"),
+        selectWhere(tableName(QStringLiteral("Dolgozo")), QStringLiteral("Dolgozo"),
                     DG_TORZSSZAM, torzsszam, DG_TORZSSZAM);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
@@ -129,17 +235,37 @@ std::map<QString, Record> PayrollStore::workplaces() {
 }
 
 std::vector<Record> PayrollStore::recurringItems(const QString& torzsszam) {
-    return SelectWhere(*database(), tableName(QStringLiteral("RJogcim")), QStringLiteral("RJogcim"),
+    return selectWhere(tableName(QStringLiteral("RJogcim")), QStringLiteral("RJogcim"),
                        RJ_DGTORZSSZAM, torzsszam, QStringLiteral("RJ_JCKOD, RJ_SORSZAM"));
 }
 
 std::vector<Record> PayrollStore::dependants(const QString& torzsszam) {
-    return SelectWhere(*database(), tableName(QStringLiteral("Hozzatartozo")), QStringLiteral("Hozzatartozo"),
+    return selectWhere(tableName(QStringLiteral("Hozzatartozo")), QStringLiteral("Hozzatartozo"),
                        HT_DGTORZSSZAM, torzsszam, QStringLiteral("rowid"));
 }
 
+PayrollStore::DataVersion PayrollStore::dataVersion() {
+    auto db = database();
+    Statement s = db->prepare(QStringLiteral("PRAGMA data_version"));
+    DataVersion v;
+    if (s.step()) v.others = s.int64(0);
+    s.run();
+    v.rows = sqlite3_total_changes64(db->handle());
+    v.stamp = db->changeStamp(QString());
+    return v;
+}
+
 std::optional<Record> PayrollStore::company() {
-    std::vector<Record> rows = SelectWhere(*database(), QStringLiteral("Cegek"), QStringLiteral("Cegek"),
+    // Several steps of every computation ask for it: read again only after something was written.
+    const DataVersion now = dataVersion();
+    if (companyRead_.others >= 0 && companyRead_ == now) return company_;
+    company_ = readCompany();
+    companyRead_ = now;
+    return company_;
+}
+
+std::optional<Record> PayrollStore::readCompany() {
+    std::vector<Record> rows = selectWhere(QStringLiteral("Cegek"), QStringLiteral("Cegek"),
                                            CG_KOD, code_, QStringLiteral("rowid"));
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
@@ -161,6 +287,21 @@ std::vector<CalendarDay> PayrollStore::calendar() {
 }
 
 std::vector<Record> PayrollStore::employeeRows(const QString& torzsszam) {
+    // A load asks twice (the month's dates, the year's totals): read again only after a write.
+    const DataVersion now = dataVersion();
+    if (rowsRead_.others >= 0 && rowsRead_ == now && rowsOf_ == torzsszam) return rows_;
+    rows_ = readEmployeeRows(torzsszam);
+    rowsOf_ = torzsszam;
+    rowsRead_ = now;
+    return rows_;
+}
+
+std::vector<Record> PayrollStore::readEmployeeRows(const QString& torzsszam) {
+    const QString table = tableName(QStringLiteral("Szamfejt"));
+    if (auto rows = readRecords(SelectText(table, QStringLiteral("SF_DGTORZSSZAM"),
+                                           QStringLiteral("SF_HONAP, SF_KIFIZDAT, SF_SORSZAM")),
+                                {torzsszam}, QStringLiteral("Szamfejt")))
+        return std::move(*rows);
     Query q;
     SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
                QStringLiteral("ORDER BY SF_HONAP, SF_KIFIZDAT, SF_SORSZAM"));
@@ -172,12 +313,11 @@ std::vector<Record> PayrollStore::employeeRows(const QString& torzsszam) {
 }
 
 bool PayrollStore::monthHasRows(const QString& torzsszam, int month) {
-    Query q;
-    SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
-               QStringLiteral("AND SF_HONAP = :honap"));
-    q.paramByName(QStringLiteral("honap")).setAsInteger(month);
-    q.open();
-    return !q.isEmpty();
+    Statement s = database()->prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 LIMIT 1")
+            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt")))));
+    s.bindAll({torzsszam, month});
+    return s.step();
 }
 
 void PayrollStore::prepareWorkingCopy(MemTable& copy) {
@@ -188,20 +328,50 @@ void PayrollStore::prepareWorkingCopy(MemTable& copy) {
 }
 
 int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy) {
-    Query q;
-    SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
-               QStringLiteral("AND SF_HONAP = :honap AND SF_KIFIZDAT = :datum ORDER BY SF_SORSZAM"));
-    q.paramByName(QStringLiteral("honap")).setAsInteger(month);
-    q.paramByName(QStringLiteral("datum")).setAsDate(paymentDate);
-    q.open();
+    const QString table = tableName(QStringLiteral("Szamfejt"));
+    const Columns* cols = nullptr;
+    std::optional<std::vector<Row>> rows = readRows(
+        QStringLiteral("SELECT * FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3 "
+                       "ORDER BY SF_SORSZAM")
+            .arg(QuoteIdentifier(table)),
+        {torzsszam, month, IsoDateText(paymentDate)}, &cols);
     int n = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        copy.append();
-        CopyRecordToTable(q, copy);
-        copy.post();
-        ++n;
+    if (rows && (rows->empty() || static_cast<int>(cols->names.size()) == copy.fieldCount())) {
+        // The copy has the payroll table's fields in the table's order: a column goes to the field
+        // at its place, as a row copied from a cursor on the table would.
+        for (const Row& row : *rows) {
+            copy.append();
+            for (size_t i = 0; i < row.size(); ++i) {
+                Field& to = copy.field(static_cast<int>(i));
+                if (row[i].isNull())
+                    to.clear();
+                else
+                    to.setValue(row[i]);
+            }
+            copy.post();
+            ++n;
+        }
+    } else {
+        Query q;
+        SelectRows(q, *database(), table, torzsszam,
+                   QStringLiteral("AND SF_HONAP = :honap AND SF_KIFIZDAT = :datum ORDER BY SF_SORSZAM"));
+        q.paramByName(QStringLiteral("honap")).setAsInteger(month);
+        q.paramByName(QStringLiteral("datum")).setAsDate(paymentDate);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            copy.append();
+            CopyRecordToTable(q, copy);
+            copy.post();
+            ++n;
+        }
     }
-    loadedVersions_[versionKey(torzsszam, month, paymentDate)] = storedVersion(torzsszam, month, paymentDate);
+    const QString key = versionKey(torzsszam, month, paymentDate);
+    loadedVersions_[key] = storedVersion(torzsszam, month, paymentDate);
+    // Only when the copy held nothing else: then it is exactly the stored rows, in their stored order.
+    if (copy.recordCount() == n)
+        loadedRows_[key] = copyRows(copy);
+    else
+        loadedRows_.erase(key);
     return n;
 }
 
@@ -216,13 +386,27 @@ QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, Date
                        "ORDER BY rowid")
             .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt")))));
     s.bindAll({torzsszam, month, IsoDateText(paymentDate)});
+    // Taken from SQLite's own column values (kind and bytes), without converting each one.
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    sqlite3_stmt* raw = s.raw();
     while (s.step()) {
-        for (int i = 0; i < s.columnCount(); ++i) {
-            const QVariant v = s.value(i);
-            hash.addData(QByteArray::number(v.isNull() ? -1 : v.typeId()));
-            hash.addData(v.toString().toUtf8());
-            hash.addData(QByteArrayView("\x1f", 1));
+        const int n = s.columnCount();
+        for (int i = 0; i < n; ++i) {
+            const char kind = static_cast<char>(sqlite3_column_type(raw, i));
+            hash.addData(QByteArrayView(&kind, 1));
+            if (kind == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(raw, i);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
+            } else if (kind == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(raw, i);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
+            } else if (kind != SQLITE_NULL) {
+                const void* bytes = sqlite3_column_blob(raw, i);
+                const int size = sqlite3_column_bytes(raw, i);
+                const quint32 length = static_cast<quint32>(size);
+                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&length), sizeof length));
+                if (size > 0) hash.addData(QByteArrayView(static_cast<const char*>(bytes), size));
+            }
         }
         hash.addData(QByteArrayView("\x1e", 1));
     }
@@ -231,22 +415,53 @@ QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, Date
 
 void PayrollStore::deleteWhere(const QString& condition, const std::vector<QVariant>& binds) {
     Table& t = payrollTable();
-    // The rows are found through the index, then deleted through the handle like any other delete.
-    std::vector<qint64> ids;
-    {
-        Statement s = t.database()->prepare(
-            QStringLiteral("SELECT rowid FROM %1 WHERE %2")
-                .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))), condition));
-        s.bindAll(binds);
-        while (s.step())
-            ids.push_back(s.int64(0));
+    auto db = t.database();
+    // One statement through the index; a filter on the session's handle cannot hide a row from it.
+    const QString table = tableName(QStringLiteral("Szamfejt"));
+    Statement s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(table), condition));
+    s.bindAll(binds);
+    s.run();
+    // Cursors on the table read their rows again.
+    db->noteChange(table);
+}
+
+std::vector<Row> PayrollStore::copyRows(MemTable& copy) {
+    std::vector<Row> rows;
+    rows.reserve(static_cast<size_t>(copy.recordCount()));
+    for (copy.first(); !copy.eof(); copy.next()) {
+        Row r;
+        r.reserve(static_cast<size_t>(copy.fieldCount()));
+        for (int i = 0; i < copy.fieldCount(); ++i)
+            if (!copy.field(i).isLookup()) r.push_back(copy.field(i).storedValue());
+        rows.push_back(std::move(r));
     }
-    HandleGuard guard{t};
-    t.setFiltered(false);  // a filter left on the handle must not hide a row to delete
-    for (qint64 id : ids) {
-        t.gotoBookmark(Bookmark{id});
-        t.remove();
+    return rows;
+}
+
+bool PayrollStore::storesAsLoaded(MemTable& copy, const std::vector<Row>& loaded) {
+    // The copy in its order, numbered 1..n as the save numbers it, against the rows as they were loaded
+    // (in their stored order); a value must match in kind too, since SQLite keeps 1 and 1.0 apart.
+    if (copy.recordCount() != static_cast<int>(loaded.size())) return false;
+    const Field* number = &copy.fieldByName(SF_SORSZAM);
+    size_t row = 0;
+    for (copy.first(); !copy.eof(); copy.next(), ++row) {
+        const Row& was = loaded[row];
+        size_t k = 0;
+        for (int i = 0; i < copy.fieldCount(); ++i) {
+            const Field& f = copy.field(i);
+            if (f.isLookup()) continue;
+            const QVariant& old = was[k++];
+            if (&f == number) {
+                if (old.typeId() != QMetaType::LongLong || old.toLongLong() != static_cast<qint64>(row + 1))
+                    return false;
+                continue;
+            }
+            const QVariant now = f.storedValue();
+            if (now.isNull() != old.isNull()) return false;
+            if (!now.isNull() && (now.typeId() != old.typeId() || now != old)) return false;
+        }
     }
+    return true;
 }
 
 void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateTime paymentDate,
@@ -261,6 +476,17 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         if (const auto loaded = loadedVersions_.find(key);
             loaded != loadedVersions_.end() && loaded->second != storedVersion(torzsszam, month, paymentDate))
             throw PayrollError(kSaveConflictText);
+        // A month saved as it was loaded writes nothing: no delete, no insert, no new row identities.
+        const auto rows = loadedRows_.find(key);
+        const Bookmark here = copy.bookmark();
+        const bool unchanged =
+            rows != loadedRows_.end() && loadedVersions_.count(key) && storesAsLoaded(copy, rows->second);
+        if (here.valid() && copy.bookmarkValid(here)) copy.gotoBookmark(here);
+        if (unchanged) {
+            tx.commit();
+            copy.emptyTable();
+            return;
+        }
         // Every stored row of that employee, month and payment date goes, whatever its code.
         deleteWhere(QStringLiteral("SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ?"),
                     {torzsszam, month, IsoDateText(paymentDate)});
@@ -277,6 +503,7 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         const QByteArray saved = storedVersion(torzsszam, month, paymentDate);
         tx.commit();
         loadedVersions_[key] = saved;
+        loadedRows_.erase(key);
     }
     t.refresh();
     copy.emptyTable();

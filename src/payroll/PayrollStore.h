@@ -19,6 +19,7 @@
 
 #include "platform/base/Dates.h"
 #include "payroll/Record.h"
+#include "platform/db/Values.h"
 
 namespace dv {
 
@@ -89,7 +90,42 @@ public:
 private:
     // A fingerprint of the stored rows (row identities and every value) of that employee, month and date.
     QByteArray storedVersion(const QString& torzsszam, int month, DateTime paymentDate);
+    // The copy's rows as stored values, in its order.
+    static std::vector<Row> copyRows(MemTable& copy);
+    // Whether saving the copy would store exactly the rows loaded (numbers included).
+    static bool storesAsLoaded(MemTable& copy, const std::vector<Row>& loaded);
     static QString versionKey(const QString& torzsszam, int month, DateTime paymentDate);
+
+    // The rows of a kept statement as records, the columns resolved once per statement text; nullopt
+    // when a stored value is not of its column's kind (the caller reads those rows the generic way).
+    std::optional<std::vector<Record>> readRecords(const QString& sql, const std::vector<QVariant>& binds,
+                                                   const QString& base);
+    std::vector<Record> selectWhere(const QString& table, const QString& base, const QString& field,
+                                    const QString& value, const QString& order);
+    // Changes when anything in the database may have changed since: a commit of another connection
+    // (SQLite's data version), a row written on ours (its change count), a change of structure.
+    struct DataVersion {
+        qint64 others = -1, rows = -1;
+        quint64 stamp = 0;
+        bool operator==(const DataVersion&) const = default;
+    };
+    DataVersion dataVersion();
+    std::optional<Record> readCompany();
+    std::vector<Record> readEmployeeRows(const QString& torzsszam);
+    // The last reads of the company row and of an employee's stored rows, kept while nothing changed.
+    DataVersion companyRead_;
+    std::optional<Record> company_;
+    DataVersion rowsRead_;
+    QString rowsOf_;
+    std::vector<Record> rows_;
+    struct Columns {
+        std::vector<QString> names;  // upper case
+        std::vector<int> types;      // FieldType of each column
+    };
+    // The same, each row the columns' values in their order, as the fields of those types read them.
+    std::optional<std::vector<Row>> readRows(const QString& sql, const std::vector<QVariant>& binds,
+                                             const Columns** columns);
+    std::map<QString, Columns> columns_;  // by statement text
 
     template <typename Fn>
     void walk(const QString& base, bool company, Fn&& fn);
@@ -100,6 +136,7 @@ private:
     std::unique_ptr<Table> ownTable_;
     Table* payroll_ = nullptr;
     std::map<QString, QByteArray> loadedVersions_;
+    std::map<QString, std::vector<Row>> loadedRows_;  // the copy as loaded, by the same key
 };
 
 inline const QString kSaveConflictText = QStringLiteral(

@@ -33,6 +33,9 @@ public:
 
     // For fixtures and for rows built in code.
     void set(const QString& field, const QVariant& value) { values_.insert(field.toUpper(), value); }
+    // For readers that resolved the names once: the name is already upper case.
+    void reserve(qsizetype n) { values_.reserve(n); }
+    void setUpper(const QString& upperField, QVariant value) { values_.insert(upperField, std::move(value)); }
 
 private:
     QString table_;

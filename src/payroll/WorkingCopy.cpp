@@ -4,6 +4,7 @@
 
 #include "payroll/PayrollFields.h"
 #include "payroll/PayrollStore.h"
+#include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 
 namespace dv {
@@ -21,28 +22,22 @@ void KeepWorkingCopySorted(MemTable& copy, bool on) {
 
 void NumberItems(MemTable& copy) {
     copy.checkBrowseMode();
-    // Numbers are cleared first, so the old numbers take no part in the order the new ones follow.
+    // The old numbers take no part in the order the new ones follow: sorted without them (the rows
+    // share employee, month and payment date), numbered in that order in one pass, which is then
+    // also the order of kWorkingCopyOrder.
+    copy.sortOnFields(QStringLiteral("SF_DGTORZSSZAM;SF_HONAP;SF_KIFIZDAT;SF_JCKOD;SF_RJSORSZAM"));
     std::vector<Bookmark> rows;
     for (copy.first(); !copy.eof(); copy.next())
         rows.push_back(copy.bookmark());
     auto keep = copy.afterPost;
     copy.afterPost = nullptr;  // one sort at the end instead of one per post
     try {
-        for (const Bookmark& b : rows) {
-            copy.gotoBookmark(b);
-            copy.edit();
-            copy.fieldByName(SF_SORSZAM).clear();
-            copy.post();
-        }
-        SortWorkingCopy(copy);
-        rows.clear();
-        for (copy.first(); !copy.eof(); copy.next())
-            rows.push_back(copy.bookmark());
+        Field& number = copy.fieldByName(SF_SORSZAM);
         int counter = 0;
         for (const Bookmark& b : rows) {
             copy.gotoBookmark(b);
             copy.edit();
-            copy.fieldByName(SF_SORSZAM).setAsInteger(++counter);
+            number.setAsInteger(++counter);
             copy.post();
         }
         SortWorkingCopy(copy);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
 
 #include "PayrollFixture.h"
+#include "platform/db/Paths.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PromptNotifier.h"
 #include "support/RecordingPrompter.h"
@@ -115,6 +119,32 @@ TEST_F(Context, CompanyRowIsKeptOnlyForOneRun) {
     ctx->beginRun();
     EXPECT_EQ(kiva(), "N");  // a new run reads again
     ctx->endRun();
+}
+
+// The company row and the stored rows are kept between reads only while nothing was written: a change
+// from another workstation (another connection to the file) is read at the next ask.
+TEST_F(Context, AChangeFromAnotherWorkstationIsReadAtTheNextAsk) {
+    InsertRow(folder, "Cegek",
+              {{"CG_KOD", "001"},
+               {"CG_NEV", "Minta Kft."},
+               {"CG_RNEV", "Minta"},
+               {"CG_ADOSZAM", "12345678-2-42"},
+               {"CG_KIVA", "N"}});
+    storeRow(kEmp1, 3, D(2016, 3, 10), "100", 1000, {{"SF_SORSZAM", 1}});
+    EXPECT_EQ(store->company()->text("CG_KIVA"), "N");
+    ASSERT_EQ(store->employeeRows(kEmp1).size(), 1u);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QDir(folder).filePath(kDatabaseFileName).toUtf8().constData(), &other,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "UPDATE Cegek SET CG_KIVA = 'I' WHERE CG_KOD = '001';"
+                           "UPDATE Szamfejt_001 SET SF_OSSZEG = 2000",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(store->company()->text("CG_KIVA"), "I");
+    EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 2000);
 }
 
 TEST_F(Context, AMissingEmployeeIsItsOwnError) {

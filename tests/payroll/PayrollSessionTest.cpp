@@ -325,6 +325,13 @@ TEST_F(SessionTest, TheLaterOfTwoSavesOfTheSameMonthIsRefusedAndTheFirstStays) {
         SCOPED_TRACE(DateToTextOrEmpty(pay).toStdString());
         ASSERT_TRUE(session->load(kEmp1, 3, pay));
         ASSERT_TRUE(other.load(kEmp1, 3, pay));
+        // The first workstation stores a change (a month saved as loaded writes nothing, and then
+        // there is no save of its own for the second one to overwrite).
+        MemTable& mine = session->workingCopy();
+        mine.first();
+        mine.edit();
+        mine.fieldByName("SF_OSSZEG").setAsFloat(mine.fieldByName("SF_OSSZEG").asFloat() + 1);
+        mine.post();
         ASSERT_TRUE(session->save());
         std::vector<Record> first;
         for (const Record& r : storedOf(kEmp1))
@@ -344,6 +351,25 @@ TEST_F(SessionTest, TheLaterOfTwoSavesOfTheSameMonthIsRefusedAndTheFirstStays) {
         ASSERT_TRUE(other.load(kEmp1, 3, pay));
         EXPECT_TRUE(other.save());
     }
+}
+
+// Two workstations that save a stored month as they loaded it change nothing, so neither is refused.
+TEST_F(SessionTest, AStoredMonthSavedUnchangedOnTwoWorkstationsStaysAsItWas) {
+    addEmployee(kEmp1);
+    const DateTime pay = D(2016, 3, 10);
+    storeRow(kEmp1, 3, pay, "104", 1000, {{"SF_SORSZAM", 1}});
+    PayrollStore otherStore(folder, "001");
+    PayrollSession other(otherStore, notifier);
+    ASSERT_TRUE(session->load(kEmp1, 3, pay));
+    ASSERT_TRUE(other.load(kEmp1, 3, pay));
+    notifier.clear();
+    EXPECT_TRUE(session->save());
+    EXPECT_TRUE(other.save());
+    EXPECT_TRUE(notifier.texts().isEmpty());
+    const std::vector<Record> rows = storedOf(kEmp1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text("SF_JCKOD"), "104");
+    EXPECT_DOUBLE_EQ(rows[0].number("SF_OSSZEG"), 1000);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include "PayrollFixture.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/WorkingCopy.h"
+#include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
 
 namespace dv::test {
@@ -86,6 +91,77 @@ TEST_F(Store, SavingAnEmptyCopyDeletesTheComputationOnly) {
     EXPECT_EQ(stored(kEmp1, 3, other), (Pairs{{"120", 1}}));
     EXPECT_EQ(stored(kEmp1, 2, pay), (Pairs{{"100", 1}}));
     EXPECT_EQ(stored(kEmp2, 3, pay), (Pairs{{"100", 1}}));
+}
+
+// A save of the month as it was loaded writes nothing; anything that
+// would store differently, a value or only the numbering, is written.
+TEST_F(Store, AMonthSavedAsLoadedWritesNothingAnyDifferenceIsWritten) {
+    struct Case {
+        const char* name;
+        std::vector<int> numbers;               // the stored SF_SORSZAM of codes 100, 102
+        std::function<void(MemTable&)> change;  // what the user does to the loaded copy
+        bool written;
+        Pairs after;
+    };
+    const Case cases[] = {
+        {"unchanged", {1, 2}, [](MemTable&) {}, false, {{"100", 1}, {"102", 2}}},
+        {"amount changed",
+         {1, 2},
+         [](MemTable& c) {
+             c.first();
+             c.edit();
+             c.fieldByName("SF_OSSZEG").setAsFloat(1001);
+             c.post();
+         },
+         true,
+         {{"100", 1}, {"102", 2}}},
+        {"edited back to the same", {1, 2},
+         [](MemTable& c) {
+             c.first();
+             c.edit();
+             c.fieldByName("SF_OSSZEG").setAsFloat(1000);
+             c.post();
+         },
+         false, {{"100", 1}, {"102", 2}}},
+        {"a gap in the numbers", {1, 3}, [](MemTable&) {}, true, {{"100", 1}, {"102", 2}}},
+        {"a row deleted", {1, 2}, [](MemTable& c) { c.last(); c.remove(); }, true, {{"100", 1}}},
+    };
+    // Rows written through the store's connection (inserts and deletes alike).
+    auto writes = [&] { return sqlite3_total_changes64(store->database()->handle()); };
+    for (const Case& c : cases) {
+        store->database()->exec("DELETE FROM Szamfejt_001");
+        storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", c.numbers[0]}});
+        storeRow(kEmp1, 3, pay, "102", 2000, {{"SF_SORSZAM", c.numbers[1]}});
+        const auto before = writes();
+        store->loadComputation(kEmp1, 3, pay, copy);
+        c.change(copy);
+        store->replaceComputation(kEmp1, 3, pay, copy);
+        EXPECT_EQ(copy.recordCount(), 0) << c.name;
+        EXPECT_EQ(writes() != before, c.written) << c.name;
+        EXPECT_EQ(stored(kEmp1, 3, pay), c.after) << c.name;
+        const auto rows = store->employeeRows(kEmp1);
+        ASSERT_FALSE(rows.empty()) << c.name;
+        EXPECT_DOUBLE_EQ(rows[0].number("SF_OSSZEG"), c.name == std::string("amount changed") ? 1001 : 1000)
+            << c.name;
+    }
+}
+
+// An unchanged month still refuses the save when another workstation saved it since it was loaded.
+TEST_F(Store, AnUnchangedMonthSavedElsewhereSinceStillConflicts) {
+    storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
+    store->loadComputation(kEmp1, 3, pay, copy);
+    PayrollStore other(folder, "001");
+    MemTable theirs;
+    other.prepareWorkingCopy(theirs);
+    other.loadComputation(kEmp1, 3, pay, theirs);
+    theirs.first();
+    theirs.edit();
+    theirs.fieldByName("SF_OSSZEG").setAsFloat(5000);
+    theirs.post();
+    other.replaceComputation(kEmp1, 3, pay, theirs);
+    EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), PayrollError);
+    EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 5000);
+    EXPECT_EQ(copy.recordCount(), 1);
 }
 
 TEST_F(Store, SaveFailingMidwayChangesNothingAndKeepsTheCopy) {
