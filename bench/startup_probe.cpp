@@ -18,11 +18,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ProbeCompany.h"
 #include "app/ProgramWiring.h"
 #include "core/Paths.h"
 #include "core/YearDatabase.h"
-#include "masterdata/CompanyServices.h"
-#include "masterdata/CompanyTables.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -30,19 +29,6 @@
 #include "platform/prompt/Prompt.h"
 
 namespace {
-
-// Answers every box with its default and the user-name question with a name.
-class ProbePrompter : public dv::Prompter {
-public:
-    dv::MsgButton message(const dv::MessageRequest& r) override {
-        std::fprintf(stderr, "[üzenet] %s\n", qPrintable(r.text));
-        return r.defaultButton != dv::MbNone ? r.defaultButton : dv::MbYes;
-    }
-    std::optional<QString> input(const dv::InputRequest&) override { return QStringLiteral("Mérő"); }
-    std::optional<QString> openFile(const dv::FileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> saveFile(const dv::FileDialogRequest&) override { return std::nullopt; }
-    bool printerSetup() override { return false; }
-};
 
 // Runs the event loop until it has nothing left to do.
 void WaitUntilIdle() {
@@ -54,18 +40,7 @@ void WaitUntilIdle() {
 
 bool MakeHome(int employees) {
     if (!dv::CreateYearDatabaseIfMissing(dv::YearFolder())) return false;
-    {
-        dv::Table t;
-        t.setDatabaseName(dv::YearFolder());
-        t.setTableName(QStringLiteral("Cegek"));
-        t.open();
-        t.append();
-        t.fieldByName(QStringLiteral("CG_KOD")).setAsString(QStringLiteral("001"));
-        t.fieldByName(QStringLiteral("CG_NEV")).setAsString(QStringLiteral("Mérő Kft."));
-        t.fieldByName(QStringLiteral("CG_RNEV")).setAsString(QStringLiteral("Mérő"));
-        t.fieldByName(QStringLiteral("CG_ADOSZAM")).setAsString(QStringLiteral("12345678211"));
-        if (dv::PostCompany(t) != dv::CompanyPostResult::Created) return false;
-    }
+    if (!dv::bench::AddProbeCompany()) return false;
     auto db = dv::Database::open(dv::YearFolder());
     {
         dv::Table w;
@@ -110,7 +85,7 @@ bool MakeHome(int employees) {
 // One start in this process: prints the milliseconds from the start of main until idle.
 int Child(int argc, char** argv, bool program, QElapsedTimer& clock) {
     QApplication app(argc, argv);
-    ProbePrompter prompter;
+    dv::bench::ProbePrompter prompter(true);
     dv::SetPrompter(&prompter);
     if (!program) {
         QMainWindow window;
@@ -168,7 +143,7 @@ int main(int argc, char** argv) {
                                         : QDir(parent).filePath(QStringLiteral("dovrima-startup-XXXXXX")));
     qputenv("DOVRIMA_HOME", home.path().toUtf8());
     {
-        ProbePrompter prompter;
+        dv::bench::ProbePrompter prompter(true);
         dv::SetPrompter(&prompter);
         if (!MakeHome(employees)) {
             std::fprintf(stderr, "the home could not be made\n");

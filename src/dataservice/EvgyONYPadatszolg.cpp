@@ -14,6 +14,7 @@
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
 #include "core/Paths.h"
+#include "dataservice/DataServiceGrid.h"
 #include "dataservice/MnypData.h"
 #include "dataservice/MnypFiles.h"
 #include "dataservice/OnypMembers.h"
@@ -31,11 +32,6 @@ namespace {
 
 const QString kNotPossible = QStringLiteral("A műveletet nem lehet végrehajtani...");
 const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -121,19 +117,8 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(
     grid_->setDataSet(&mdONYP);
     grid_->setColumns(std::move(columns));
     grid_->model().setEditingAllowed(true);
-    grid_->model().beginRowEdit = [this](int row) {
-        if (!mdONYP.active()) return false;
-        const Bookmark b = grid_->model().bookmarkAt(row);
-        if (!b.valid()) return false;
-        mdONYP.gotoBookmark(b);
-        mdONYP.edit();
-        return true;
-    };
-    connect(grid_, &EditGrid::rowLeft, this, [this](int, int to) {
-        const Bookmark target = grid_->model().bookmarkAt(to);
+    WireRowEditing(grid_, mdONYP, this, [this] {
         if (mdONYP.state() == DataSetState::Edit) mdONYP.post();
-        if (target.valid() && mdONYP.bookmarkValid(target)) mdONYP.gotoBookmark(target);
-        grid_->reload();
     });
 
     connect(chooseFolder_, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
@@ -178,18 +163,8 @@ void TEvgyONYPadatszolgForm::FormShow() {
     phase_->clear();
     const QString payroll = dm_.TableSzamfejt.tableName();
     if (!payroll.isEmpty()) {
-        Query& q = dm_.Query1;
-        q.close();
-        q.sql().clear();
-        q.sql() << QStringLiteral("Select SF_HONAP From '") + payroll + QStringLiteral("' Order By SF_HONAP");
-        q.open();
-        if (!q.isEmpty()) {
-            q.last();
-            month_->setValue(QStringLiteral("%1").arg(q.fieldByName(QStringLiteral("SF_HONAP")).asInteger(), 2, 10,
-                                                      QLatin1Char('0')));
-        }
-        q.close();
-        q.sql().clear();
+        const QString last = LastPayrollMonthText(dm_.Query1, payroll);
+        if (!last.isEmpty()) month_->setValue(last);
     }
     try {
         folder_->setText(EnsureExportFolder(VoluntaryFundExport().kind));

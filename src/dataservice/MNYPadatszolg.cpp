@@ -15,6 +15,7 @@
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
 #include "core/Paths.h"
+#include "dataservice/DataServiceGrid.h"
 #include "dataservice/List_MNYPadatszOsszQR.h"
 #include "dataservice/MnypFiles.h"
 #include "masterdata/EditGrid.h"
@@ -31,12 +32,6 @@ namespace {
 
 const QString kNotPossible = QStringLiteral("A műveletet nem lehet végrehajtani...");
 const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
-
-// Hourglass while a long step runs; restored however the step ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -181,34 +176,10 @@ TMNYPadatszolgForm::~TMNYPadatszolgForm() {
 
 void TMNYPadatszolgForm::setUpGrid(EditGrid* grid, MemTable& table, const std::vector<FieldDef>& fields) {
     table.setFieldDefs(fields);
-    std::vector<EditGridColumn> columns;
-    for (const FieldDef& f : fields) {
-        EditGridColumn c;
-        c.field = f.name;
-        c.title = f.displayLabel;
-        c.width = std::max(40, std::min(f.size, 60) * 7);  // a company or fund name whole
-        c.editable = true;
-        c.maxLength = f.size;
-        columns.push_back(c);
-    }
     grid->setDataSet(&table);
-    grid->setColumns(std::move(columns));
+    grid->setColumns(EditableColumns(fields, 60));  // a company or fund name whole
     grid->model().setEditingAllowed(true);
-    // Typing into a row puts it into editing; leaving the row posts it, as the grids of the table do.
-    grid->model().beginRowEdit = [grid, &table](int row) {
-        if (!table.active()) return false;
-        const Bookmark b = grid->model().bookmarkAt(row);
-        if (!b.valid()) return false;
-        table.gotoBookmark(b);
-        table.edit();
-        return true;
-    };
-    connect(grid, &EditGrid::rowLeft, this, [this, grid, &table](int, int to) {
-        const Bookmark target = grid->model().bookmarkAt(to);
-        postPendingGridEdit(grid, table);
-        if (target.valid() && table.bookmarkValid(target)) table.gotoBookmark(target);
-        grid->reload();
-    });
+    WireRowEditing(grid, table, this, [this, grid, &table] { postPendingGridEdit(grid, table); });
 }
 
 void TMNYPadatszolgForm::postPendingGridEdit(EditGrid* grid, MemTable& table) {
@@ -231,17 +202,8 @@ void TMNYPadatszolgForm::FormShow() {
     const QString payroll = dm_.TableSzamfejt.tableName();
     if (!payroll.isEmpty()) {
         Query& q = dm_.Query1;
-        q.close();
-        q.sql().clear();
-        q.sql() << QStringLiteral("Select SF_HONAP From '") + payroll + QStringLiteral("' Order By SF_HONAP");
-        q.open();
-        if (!q.isEmpty()) {
-            q.last();
-            month_->setValue(QStringLiteral("%1").arg(q.fieldByName(QStringLiteral("SF_HONAP")).asInteger(), 2, 10,
-                                                      QLatin1Char('0')));
-        }
-        q.close();
-        q.sql().clear();
+        const QString last = LastPayrollMonthText(q, payroll);
+        if (!last.isEmpty()) month_->setValue(last);
         q.sql() << QStringLiteral("Select Distinct SF_DGMNYP From '") + payroll +
                        QStringLiteral("' Where SF_DGMNYP Is Not Null Order By SF_DGMNYP");
         q.open();

@@ -16,6 +16,7 @@
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
 #include "core/Paths.h"
+#include "dataservice/DataServiceGrid.h"
 #include "dataservice/NyenyiRecords.h"
 #include "dataservice/NyenyiXml.h"
 #include "lists/ReadOnlyUse.h"
@@ -33,12 +34,6 @@ namespace dv {
 namespace {
 
 const QString kMessageCaption = QStringLiteral("Üzenet");
-
-// Hourglass while a long step runs; restored however the step ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -108,18 +103,8 @@ TNYENYIadatszolgForm::TNYENYIadatszolgForm(TDM1& dm, QWidget* owner) : Form(owne
     outer->addWidget(DBGrid1, 1);
     const std::vector<FieldDef> fields = NyenyiRecordFields();
     RX_TableNYENYIadatsz.setFieldDefs(fields);
-    std::vector<EditGridColumn> columns;
-    for (const FieldDef& f : fields) {
-        EditGridColumn c;
-        c.field = f.name;
-        c.title = f.displayLabel;
-        c.width = std::max(40, std::min(f.size, 30) * 7);
-        c.editable = true;
-        c.maxLength = f.size;
-        columns.push_back(c);
-    }
     DBGrid1->setDataSet(&RX_TableNYENYIadatsz);
-    DBGrid1->setColumns(std::move(columns));
+    DBGrid1->setColumns(EditableColumns(fields, 30));
     DBGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                              QAbstractItemView::EditKeyPressed);
     DBGrid1->setTabKeyNavigation(true);

@@ -376,12 +376,7 @@ std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString&
         companies.locate(QStringLiteral("CG_KOD"), QVariant(*code));
         return result;
     } catch (...) {
-        if (companies.active()) {
-            if (companies.state() != DataSetState::Browse) companies.cancel();
-            companies.refresh();
-            companies.first();
-        }
-        progress.begin(QString(), 0);
+        RestoreCompaniesAfterFailedCopy(companies, progress);
         throw;
     }
 }

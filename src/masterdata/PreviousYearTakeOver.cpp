@@ -296,15 +296,18 @@ std::optional<QString> CopyCompanyFromPreviousYear(Table& companies, const QStri
         companies.locate(QStringLiteral("CG_KOD"), QVariant(*code));
         return code;
     } catch (...) {
-        // The transaction is gone: the row the handle may still hold in editing, or stand on, with it.
-        if (companies.active()) {
-            if (companies.state() != DataSetState::Browse) companies.cancel();
-            companies.refresh();
-            companies.first();
-        }
-        progress.begin(QString(), 0);
+        RestoreCompaniesAfterFailedCopy(companies, progress);
         throw;
     }
+}
+
+void RestoreCompaniesAfterFailedCopy(Table& companies, const CopyProgress& progress) {
+    if (companies.active()) {
+        if (companies.state() != DataSetState::Browse) companies.cancel();
+        companies.refresh();
+        companies.first();
+    }
+    progress.begin(QString(), 0);
 }
 
 int RecopyRecurringPayElements(const QString& folder, const QString& code, const QString& previousFolder,

@@ -56,6 +56,11 @@ struct CopyProgress {
     }
 };
 
+// After a failed copy into a new company: the transaction is gone, and with it the row Companies may
+// still hold in editing or stand on, so its edit is dropped, it is read again and put on its first
+// row; the progress is reset. Shared by the year take-over and the import of other programs' data.
+void RestoreCompaniesAfterFailedCopy(Table& companies, const CopyProgress& progress);
+
 enum class TakeOverCheck { Ok, CompanyMissing, SameTaxNumber, BadCode };
 // Whether the previous year's company can be taken over: it exists and this year has no company with
 // its tax number.

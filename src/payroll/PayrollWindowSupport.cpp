@@ -2,6 +2,9 @@
 
 #include "core/DataModule1.h"
 #include "payroll/PayrollStore.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DesignGeometry.h"
+#include "platform/ui/MaskEdit.h"
 
 namespace dv {
 
@@ -23,6 +26,31 @@ ReadOnlyTables::~ReadOnlyTables() {
         t->close();
         t->setReadOnly(false);
     }
+}
+
+MaskEdit* NewMonthField(QWidget* parent) {
+    auto* month = new MaskEdit(QStringLiteral("99;1; "), parent);
+    month->setObjectName(QStringLiteral("CurrencyEdit1"));
+    month->setProperty("Tag", 1);
+    month->setAlignment(Qt::AlignRight);
+    month->setMaximumWidth(DesignWidth(40));
+    return month;
+}
+
+DateEdit* NewDateField(QWidget* parent) {
+    auto* date = new DateEdit(parent);
+    date->setObjectName(QStringLiteral("DateEdit1"));
+    date->setProperty("Tag", 2);
+    date->setMaximumWidth(DesignWidth(100));
+    return date;
+}
+
+MaskEdit* NewEmployeeField(QWidget* parent) {
+    auto* employee = new MaskEdit(QStringLiteral("99999999999;1; "), parent);
+    employee->setObjectName(QStringLiteral("MaskEdit4"));
+    employee->setProperty("Tag", 4);
+    employee->setMaximumWidth(DesignWidth(110));
+    return employee;
 }
 
 }  // namespace dv

@@ -1,12 +1,17 @@
 #pragma once
 // What the payroll windows share: the store of the company the data module's payroll handle names,
-// and the data module's tables a window opens read-only for its pick lists and closes again.
+// the data module's tables a window opens read-only for its pick lists and closes again, and the
+// header fields their pages start from.
 
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 namespace dv {
 
+class DateEdit;
+class MaskEdit;
 class PayrollStore;
 class TDM1;
 class Table;
@@ -26,5 +31,12 @@ public:
 private:
     std::vector<Table*> opened_;
 };
+
+// The header fields of the payroll windows, made alike in each: the month (two digits), the date and
+// the employee number (eleven digits). The tags (month 1, date 2, employee 4) are what the windows'
+// field checks switch on; the object names are those the windows are found by.
+MaskEdit* NewMonthField(QWidget* parent);
+DateEdit* NewDateField(QWidget* parent);
+MaskEdit* NewEmployeeField(QWidget* parent);
 
 }  // namespace dv

@@ -1,0 +1,57 @@
+#include "dataservice/DataServiceGrid.h"
+
+#include <algorithm>
+
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+
+namespace dv {
+
+QString LastPayrollMonthText(Query& q, const QString& payrollTable) {
+    QString month;
+    q.close();
+    q.sql().clear();
+    q.sql() << QStringLiteral("Select SF_HONAP From '") + payrollTable + QStringLiteral("' Order By SF_HONAP");
+    q.open();
+    if (!q.isEmpty()) {
+        q.last();
+        month = QStringLiteral("%1").arg(q.fieldByName(QStringLiteral("SF_HONAP")).asInteger(), 2, 10,
+                                         QLatin1Char('0'));
+    }
+    q.close();
+    q.sql().clear();
+    return month;
+}
+
+std::vector<EditGridColumn> EditableColumns(const std::vector<FieldDef>& fields, int widestChars) {
+    std::vector<EditGridColumn> columns;
+    for (const FieldDef& f : fields) {
+        EditGridColumn c;
+        c.field = f.name;
+        c.title = f.displayLabel;
+        c.width = std::max(40, std::min(f.size, widestChars) * 7);
+        c.editable = true;
+        c.maxLength = f.size;
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+void WireRowEditing(EditGrid* grid, MemTable& table, QObject* context, std::function<void()> postPending) {
+    grid->model().beginRowEdit = [grid, &table](int row) {
+        if (!table.active()) return false;
+        const Bookmark b = grid->model().bookmarkAt(row);
+        if (!b.valid()) return false;
+        table.gotoBookmark(b);
+        table.edit();
+        return true;
+    };
+    QObject::connect(grid, &EditGrid::rowLeft, context, [grid, &table, postPending](int, int to) {
+        const Bookmark target = grid->model().bookmarkAt(to);
+        postPending();
+        if (target.valid() && table.bookmarkValid(target)) table.gotoBookmark(target);
+        grid->reload();
+    });
+}
+
+}  // namespace dv

@@ -1,0 +1,36 @@
+#pragma once
+// Parts the data service windows share: each starts on the payroll's last month, shows its records in an
+// editable grid over a memory table, and keeps the hourglass up while it compiles or writes.
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "masterdata/EditGrid.h"
+
+namespace dv {
+
+class MemTable;
+class Query;
+struct FieldDef;
+
+// Hourglass while a long step runs; restored however the step ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The last month that has rows in the payroll table, two digits ("07"), or the empty text when the
+// table has none. Runs on Q and leaves it closed with its SQL cleared.
+QString LastPayrollMonthText(Query& q, const QString& payrollTable);
+
+// One editable column per field, as wide as the field up to WidestChars characters (at least 40
+// pixels), taking as many characters as the field holds.
+std::vector<EditGridColumn> EditableColumns(const std::vector<FieldDef>& fields, int widestChars);
+
+// Typing into a row of Grid puts Table's row into editing; leaving the row calls PostPending and then
+// follows to the row entered, as the grids of the tables do. Context owns the connection.
+void WireRowEditing(EditGrid* grid, MemTable& table, QObject* context, std::function<void()> postPending);
+
+}  // namespace dv
