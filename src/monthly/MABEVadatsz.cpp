@@ -169,7 +169,7 @@ TMABEVadatszForm::TMABEVadatszForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(
     setTabOrder(MaskEdit2, ComboBox1);
     setTabOrder(ComboBox1, BitBtn1);
     setKeyPreview(true);
-    ResizeToDesign(this, 520, 400);
+    ResizeToDesign(this, 600, 400);
     UpdateExportButton();
 }
 

@@ -261,7 +261,7 @@ TEST_F(SoleTraderReturnTest, ChildCareRowsByWhatTheOwnerWorksBeside) {
 TEST_F(SoleTraderReturnTest, AtMostFourteenContributionRowsAreListed) {
     for (int day = 1; day <= 16; ++day) {
         const QString date = QStringLiteral("2016-03-%1").arg(day + 10);
-        pay("00000000007", 3, "204", 0, {}, date.toLatin1().constData(), date.toLatin1().constData());
+        pay("00000000007", "204", 0, {}, {}, date.toLatin1().constData(), date.toLatin1().constData(), 3);
     }
     setOwner("DG_GYEDGYESMELLETTI", QVariant());
     const auto f = fields();
@@ -307,15 +307,15 @@ TEST_F(SoleTraderReturnTest, OwnerIsTheFirstEmployeeOfTheTaxIdWithPayrollRows) {
     EXPECT_FALSE(FindSoleTraderOwner(*db, QStringLiteral("001"), QStringLiteral("9999999999")).has_value());
     EXPECT_FALSE(FindSoleTraderOwner(*db, QStringLiteral("001"), QStringLiteral("  ")).has_value());
     // Same tax identifier: one without payroll rows is passed over, of the others the lowest number wins.
-    employee("00000000003", "Kovács Éva", "8312345670", {});
+    employee("00000000006", "Kovács Éva", "8312345670", {});
     auto owner = FindSoleTraderOwner(*db, QStringLiteral("001"), QStringLiteral("8312345670"));
     ASSERT_TRUE(owner.has_value());
     EXPECT_EQ(owner->number, "00000000007");
     EXPECT_EQ(owner->name, "Kovács Éva Anna");
-    pay("00000000003", 2, "706A", 1);
+    pay("00000000006", "706A", 1, {}, {}, nullptr, nullptr, 2);
     owner = FindSoleTraderOwner(*db, QStringLiteral("001"), QStringLiteral("8312345670"));
     ASSERT_TRUE(owner.has_value());
-    EXPECT_EQ(owner->number, "00000000003");
+    EXPECT_EQ(owner->number, "00000000006");
     EXPECT_EQ(LatestOwnerMonth(*db, QStringLiteral("001"), QStringLiteral("00000000007")), 4);
     EXPECT_EQ(LatestOwnerMonth(*db, QStringLiteral("001"), QStringLiteral("00000000099")), 0);
 }
