@@ -312,6 +312,8 @@ void TMABEVadatszForm::BitBtn1Click() {
     ProgressBar1->setValue(0);
     ProgressBar2->setValue(0);
     UpdateExportButton();
+    // Disabling the button during the run moved the focus away; it returns for the next run.
+    if (BitBtn1->isEnabled()) BitBtn1->setFocus();
 }
 
 }  // namespace dv

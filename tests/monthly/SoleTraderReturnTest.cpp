@@ -318,6 +318,11 @@ TEST_F(SoleTraderReturnTest, OwnerIsTheFirstEmployeeOfTheTaxIdWithPayrollRows) {
     EXPECT_EQ(owner->number, "00000000006");
     EXPECT_EQ(LatestOwnerMonth(*db, QStringLiteral("001"), QStringLiteral("00000000007")), 4);
     EXPECT_EQ(LatestOwnerMonth(*db, QStringLiteral("001"), QStringLiteral("00000000099")), 0);
+    // The company code names the tables in the SQL text, so only a plain code is taken.
+    for (const char* code : {"", "0'1", "001 --", "0010"})
+        EXPECT_THROW(FindSoleTraderOwner(*db, QString::fromLatin1(code), QStringLiteral("8312345670")),
+                     std::invalid_argument)
+            << code;
 }
 
 TEST(SoleTraderRules, FileNameIsComposedFromCompanyMonthsAndKind) {

@@ -85,6 +85,7 @@ TEST_F(SoleTraderWindowTest, MonthsTypedAndEnterWriteTheFile) {
     EXPECT_EQ(w.ProgressBar1->value(), 0);
     EXPECT_EQ(w.ProgressBar2->value(), 0);
     EXPECT_TRUE(w.BitBtn1->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w.BitBtn1);
     shoot(QStringLiteral("MABEVadatsz_written"));
 }
 
