@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,12 +30,6 @@ namespace dv {
 namespace {
 
 const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
-
-// The name part of a path, whichever separator it uses.
-QString FileNameOf(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return cut < 0 ? path : path.mid(cut + 1);
-}
 
 }  // namespace
 
@@ -277,7 +272,7 @@ bool TMABEVadatszForm::formKeyDown(QKeyEvent* event) {
 }
 
 void TMABEVadatszForm::BitBtn5Click() {
-    Edit1->setText(ChooseExportFileName(MonthlyReturnExport(), FileNameOf(Edit4->text()), Edit1->text()));
+    Edit1->setText(ChooseExportFileName(MonthlyReturnExport(), QFileInfo(Edit4->text()).fileName(), Edit1->text()));
     BuildSoleTraderFileName();
     UpdateExportButton();
 }
