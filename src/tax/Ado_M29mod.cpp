@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
+#include "tax/FormTableGrid.h"
 #include "tax/M29Assessment.h"
 
 namespace dv {
@@ -25,44 +25,28 @@ TAdo_M29modForm::TAdo_M29modForm(TDM1& dm, QWidget* owner) : GridEditForm(owner)
     m29.setReadOnly(false);
     m29.open();
 
-    std::vector<EditGridColumn> columns;
-    for (const QString& name : CatalogueTable(QStringLiteral("M29")).handleFieldOrder()) {
-        EditGridColumn c;
-        c.field = name;
-        const Field& f = m29.fieldByName(name);
-        c.title = f.displayLabel();
-        const bool person = name == QLatin1String("M29_DGADOAZ") || name == QLatin1String("M29_DGTORZSSZAM");
-        c.editable = !person && !f.isLookup();
-        c.maxLength = f.size();
-        c.width = name == QLatin1String("M29_szarmDGNEV") ? 200 : (person ? 100 : 80);
-        columns.push_back(c);
-    }
+    std::vector<EditGridColumn> columns =
+        FormTableColumns(m29, QStringLiteral("M29"), {QStringLiteral("M29_DGADOAZ"), QStringLiteral("M29_DGTORZSSZAM")},
+                         QStringLiteral("M29_szarmDGNEV"));
 
-    auto* under = new QWidget(this);
-    auto* line = new QHBoxLayout(under);
-    line->setContentsMargins(0, 0, 0, 0);
-    DBText1 = new QLabel(under);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setMinimumWidth(DesignWidth(100));
-    DBText2 = new QLabel(under);
-    DBText2->setObjectName(QStringLiteral("DBText2"));
-    EditButton = new QPushButton(QStringLiteral("..."), under);
+    const PersonLine under = MakePersonLine(this);
+    DBText1 = under.number;
+    DBText2 = under.name;
+    EditButton = new QPushButton(QStringLiteral("..."), under.panel);
     EditButton->setObjectName(QStringLiteral("DBGrid1EditButton"));
     EditButton->setToolTip(QStringLiteral("F2"));
     EditButton->setAutoDefault(false);
     EditButton->setFixedWidth(DesignWidth(28));
     connect(EditButton, &QPushButton::clicked, this, [this] { DBGrid1EditButtonClick(); });
-    BitBtn1 = new QPushButton(QStringLiteral("Adószámítás"), under);
+    BitBtn1 = new QPushButton(QStringLiteral("Adószámítás"), under.panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setProperty("Tag", 1);
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    line->addWidget(EditButton);
-    line->addWidget(DBText1);
-    line->addWidget(DBText2, 1);
-    line->addWidget(BitBtn1);
+    under.line->insertWidget(0, EditButton);
+    under.line->addWidget(BitBtn1);
 
-    setUp(&m29, std::move(columns), under);
+    setUp(&m29, std::move(columns), under.panel);
     auto follow = [this] {
         BitBtn1->setEnabled(!editing());
         EditButton->setEnabled(editing());

@@ -5,10 +5,10 @@
 
 #include "core/DataModule1.h"
 #include "lists/QueryList.h"
-#include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
+#include "tax/CompilationRun.h"
 #include "tax/M29Assessment.h"
 
 namespace dv {
@@ -76,21 +76,7 @@ void TAdo_M29osszForm::M29osszesit() {
     s.taxIdFrom = MaskEdit5->value().trimmed();
     s.taxIdTo = MaskEdit6->value().trimmed();
     M29CompilationResult result;
-    bool done = false;
-    // The button reads "Várjon" while the run lasts and comes back however it ended.
-    RunOnWaitingButton(BitBtn1, [&] {
-        try {
-            result = CompileM29(dm(), s);
-            done = true;
-        } catch (const SilentAbort&) {
-            // The data module has said what was wrong with the sheet; nothing was changed.
-        } catch (const EngineError& e) {
-            ShowError(e.message(), QStringLiteral("Üzenetkezelő"));
-        } catch (const std::exception& e) {
-            ShowError(QString::fromUtf8(e.what()), QStringLiteral("Üzenetkezelő"));
-        }
-    });
-    if (!done) return;
+    if (!RunCompilationOnButton(BitBtn1, [&] { result = CompileM29(dm(), s); })) return;
     // Shown after the run, so no box holds the database locked for the other workstations.
     for (const QString& message : result.allowanceMessages) ShowError(message, QStringLiteral("Üzenet"));
     ShowInformation(QStringLiteral("Az összesítés befejeződött!"), QStringLiteral("Üzenet"));

@@ -8,6 +8,7 @@
 #include "core/DataModule1.h"
 #include "lists/ListConditions.h"
 #include "lists/QueryList.h"
+#include "lists/WorkTableList.h"
 #include "pickers/PickerSupport.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
@@ -338,10 +339,8 @@ M29CompilationResult CompileM29(TDM1& dm, const M29Selection& s) {
             CountAllowanceMonths(sheet.values, DependantsOf(dm, sheet.employee));
         } catch (const std::exception& e) {
             // The sheet is written without the months; the run goes on.
-            const QString reason =
-                dynamic_cast<const EngineError*>(&e) ? static_cast<const EngineError&>(e).message() : QString::fromUtf8(e.what());
-            result.allowanceMessages
-                << QStringLiteral("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!\r") + reason;
+            result.allowanceMessages << WorkTableFailureText(
+                QStringLiteral("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!"), FailureWhat(e));
         }
     }
 

@@ -448,15 +448,7 @@ protected:
         prompts.clear();
     }
     TAdo_M29modForm& editor() { return *static_cast<TAdo_M29modForm*>(window); }
-    void typeCell(const QString& fieldName, const QString& text) {
-        EditGrid* grid = editor().grid();
-        const auto& columns = grid->model().columns();
-        int column = -1;
-        for (int i = 0; i < int(columns.size()); ++i)
-            if (columns[i].field == fieldName) column = i;
-        ASSERT_GE(column, 0) << fieldName.toStdString();
-        ASSERT_TRUE(grid->model().setCell(grid->currentRowShown(), column, text));
-    }
+    void typeCell(const QString& fieldName, const QString& text) { TypeCell(editor(), fieldName, text); }
 };
 
 TEST_F(M29EditorTest, SavingACorrectedSheetComputesItsDerivedRows) {
@@ -471,8 +463,10 @@ TEST_F(M29EditorTest, SavingACorrectedSheetComputesItsDerivedRows) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(columns[i].title, QString::fromUtf8(titles[i]));
     EXPECT_EQ(columns[7].title, "M29_S1D");
     EXPECT_EQ(columns.back().field, "M29_DECEMBER3");
-    for (const EditGridColumn& c : columns)
-        if (c.field == "M29_DGADOAZ" || c.field == "M29_DGTORZSSZAM") EXPECT_FALSE(c.editable);
+    for (const EditGridColumn& c : columns) {
+        const bool person = c.field == "M29_DGADOAZ" || c.field == "M29_DGTORZSSZAM" || c.field == "M29_szarmDGNEV";
+        EXPECT_EQ(c.editable, !person) << c.field.toStdString();
+    }
     shoot("Ado_M29modForm");
 
     key(Qt::Key_F12);
