@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <optional>
 #include <QPushButton>
@@ -438,6 +439,29 @@ TEST_F(M29Test, CompilationWindowReportsAFailureAndGivesTheButtonBack) {
     EXPECT_EQ(w.BitBtn1->text(), "Összesít");
     EXPECT_TRUE(w.BitBtn1->isEnabled());
     EXPECT_TRUE(sheets().isEmpty());
+}
+
+TEST_F(M29Test, MonthsThatCannotBeCountedAreReportedAndTheSheetIsWrittenWithout) {
+    db->exec(QStringLiteral("DROP TABLE M292_001"));
+    TAdo_M29osszForm& w = open<TAdo_M29osszForm>();
+    // Enter on the last edit goes to the button.
+    w.MaskEdit6->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.BitBtn1);
+    w.BitBtn1->click();
+    const QStringList shown = prompts.messageTexts();
+    ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(shown[i].startsWith("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!\r"))
+            << shown[i].toStdString();
+        EXPECT_GT(shown[i].size(), 75);  // the reason follows
+    }
+    EXPECT_EQ(shown[2], "Az összesítés befejeződött!");
+    EXPECT_EQ(prompts.prompts().front().message.caption, "Üzenet");
+    EXPECT_EQ(prompts.prompts().front().message.icon, MsgIcon::Error);
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
+    EXPECT_EQ(number(kAnna, "S22B"), 0);
+    EXPECT_EQ(number(kAnna, "S1D"), 3000000);
 }
 
 class M29EditorTest : public M29Test {
