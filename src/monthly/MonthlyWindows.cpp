@@ -1,5 +1,7 @@
 #include "monthly/MonthlyWindows.h"
 
+#include "monthly/MABadatsz.h"
+#include "monthly/MABadatszSzakkepzesi.h"
 #include "monthly/MABosszesites.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -8,6 +10,10 @@ namespace dv {
 void RegisterMonthlyWindows(TDM1& dm) {
     WindowRegistry::instance().add(QStringLiteral("TMABosszesitesForm"),
                                    [&dm] { ShowModalFormOver<TMABosszesitesForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABadatszForm"),
+                                   [&dm] { ShowModalFormOver<TMABadatszForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABadatszSzakkepzesiForm"),
+                                   [&dm] { ShowModalFormOver<TMABadatszSzakkepzesiForm>(dm); });
 }
 
 }  // namespace dv
