@@ -35,7 +35,8 @@ struct WaitCursor {
 
 }  // namespace
 
-ReturnFileForm::ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner) : Form(owner), dm_(dm) {
+ReturnFileForm::ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner)
+    : Form(owner), dm_(dm), companies_(dm.TableCegek) {
     setWindowTitle(caption);
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -90,15 +91,9 @@ ReturnFileForm::ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner)
     setTabOrder(ComboBox1, BitBtn1);
     setKeyPreview(true);
     ResizeToDesign(this, 640, 170);
-
-    dm_.TableCegek.setReadOnly(true);
-    if (!dm_.TableCegek.active()) dm_.TableCegek.open();
 }
 
-ReturnFileForm::~ReturnFileForm() {
-    dm_.TableCegek.close();
-    dm_.TableCegek.setReadOnly(false);
-}
+ReturnFileForm::~ReturnFileForm() = default;
 
 QString ReturnFileForm::companyCode() const {
     return CurrentCompanyCode(dm_);

@@ -5,6 +5,7 @@
 // a month outside 1 to 12 is refused when the month is left. A window of this kind names its file and
 // writes it.
 
+#include "lists/ReadOnlyUse.h"
 #include "platform/ui/Form.h"
 
 class QComboBox;
@@ -53,6 +54,7 @@ protected:
 
 private:
     TDM1& dm_;
+    ReadOnlyUse companies_;  // the current company's row names the file
     bool shown_ = false;
 };
 

@@ -38,7 +38,7 @@ protected:
         put("MAB04", with(anna, {{"S300D", 300000}, {"S301A", "X"}, {"S301C", 0}, {"S340B", 45000}}));
         put("MAB06", with(anna, {{"S395A", "2016-03-15"}, {"S415C", 100}}));
         put("MAB06", with(anna, {{"S415C", 0}}));
-        put("MAB06", with(anna, {{"S415C", 300}}));
+        put("MAB06", with(anna, {{"S395A", "2016-03-20"}, {"S415C", 300}}));
         put("MAB09", with(anna, {{"BIZTOL", "2016-03-01"}, {"BIZIG", "2016-03-31"}, {"ALKMIN1", "0"}, {"ALKMIN2", "20"},
                                  {"ALKMIN3", "100104"}, {"ALKMIN4", "001"}, {"CSALJARKEDV", "N"}, {"S555A", 300000},
                                  {"S562C", 0}, {"S563C", 0}, {"L09_SZAKKEPZESI", 4500}}));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "ReturnFileFixture.h"
 #include "monthly/MonthlyReturnFile.h"
 #include "monthly/TrainingContributionFile.h"
@@ -147,10 +149,60 @@ TEST_F(ReturnFileTest, KindLetterAndPensionerCountOnlyWhenTheyTellSomething) {
     }
 }
 
+// Every value field of every sheet table filled in one row: each appears exactly once, under its own
+// row and column, in the order the catalogue gives the table's fields.
+TEST_F(ReturnFileTest, EverySheetValueIsWrittenOnceInTheCataloguesFieldOrder) {
+    auto filled = [](const QString& base, Values v) {
+        for (const FieldDef& f : CatalogueTable(CompanyTableName(base, QStringLiteral("001"))).fields) {
+            if (!f.name.startsWith(QLatin1Char('S'))) continue;
+            switch (f.type) {
+                case FieldType::String: v[f.name] = QStringLiteral("1"); break;
+                case FieldType::Date: v[f.name] = QStringLiteral("2016-06-05"); break;
+                default: v[f.name] = 7;
+            }
+        }
+        return v;
+    };
+    auto sFields = [](const QString& base) {
+        QStringList names;
+        for (const FieldDef& f : CatalogueTable(CompanyTableName(base, QStringLiteral("001"))).fields)
+            if (f.name.startsWith(QLatin1Char('S'))) names << f.name;
+        return names;
+    };
+    put("MABOSZ", {{"HONAP", 6}, {"JELLEG", "E"}, {"TOL", "2016-06-01"}, {"IG", "2016-06-30"}});
+    QStringList expected;
+    for (const char* base : {"MABOSZ01", "MABOSZ01b", "MABOSZ02", "MABOSZ02b", "MABOSZ02c"}) {
+        put(base, filled(QString::fromLatin1(base), {{"HONAP", 6}, {"JELLEG", "E"}}));
+        for (const QString& f : sFields(QString::fromLatin1(base)))
+            expected << SheetFieldEazon(SheetFamily::Employer, f, 1);
+    }
+    const Values key = {{"TORZSSZAM", "00000000001"}, {"HONAP", 6}, {"JELLEG", "E"}, {"TOL", "2016-06-01"},
+                        {"IG", "2016-06-30"}};
+    put("MAB00", key);
+    for (const char* base : {"MAB04", "MAB05", "MAB06", "MAB07", "MAB08", "MAB09", "MAB10", "MAB11", "MAB12", "MAB13",
+                             "MAB09a", "MAB04a"}) {
+        put(base, filled(QString::fromLatin1(base), key));
+        for (const QString& f : sFields(QString::fromLatin1(base)))
+            expected << SheetFieldEazon(SheetFamily::Person, f, 1);
+    }
+    const QString path = exportFolder() + QStringLiteral("001_06_E.xml");
+    QDir().mkpath(exportFolder());
+    ASSERT_EQ(WriteMonthlyReturnFile(*db, QStringLiteral("001"), 6, QStringLiteral("E"), path), ReturnFileOutcome::Written);
+    // The sheets' row values carry the 13-character ids; the header items 11.
+    QStringList written;
+    static const QRegularExpression id(QStringLiteral("^<mezo eazon=\"(.{13})\">"));
+    for (const QString& line : linesOf(path))
+        if (const auto m = id.match(line); m.hasMatch()) written << m.captured(1);
+    ASSERT_GT(expected.size(), 600);  // the catalogue was read: hundreds of values, not none
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(wellFormed(path));
+}
+
 TEST_F(ReturnFileTest, PrivateEmployerIsNamedFromThePersonsHeaders) {
     employerHeader("O1", {});
     put("MAB00", {{"TORZSSZAM", "00000000004"}, {"HONAP", 3}, {"JELLEG", "O1"}, {"TOL", "2016-03-01"},
-                  {"IG", "2016-03-31"}, {"CEGCSALADINEV", "Kiss"}, {"CEGUTONEV", "Péter Pál"}, {"DOLGNEV", "Öreg"}});
+                  {"IG", "2016-03-31"}, {"CEGCSALADINEV", "Kiss"}, {"CEGUTONEV", "Péter Pál"}, {"DOLGNEV", "Öreg"},
+                  {"DOLGALLAMP", "ÖÜ"}});
     const QString path = exportFolder() + QStringLiteral("001_03_O1.xml");
     QDir().mkpath(exportFolder());
     ASSERT_EQ(WriteMonthlyReturnFile(*db, QStringLiteral("001"), 3, QStringLiteral("O1"), path), ReturnFileOutcome::Written);
@@ -160,6 +212,9 @@ TEST_F(ReturnFileTest, PrivateEmployerIsNamedFromThePersonsHeaders) {
     EXPECT_TRUE(lines.contains(QStringLiteral("<mezo eazon=\"0A0001C005A\">Kiss</mezo>")));
     EXPECT_TRUE(lines.contains(QStringLiteral("<mezo eazon=\"0A0001C006A\">Péter Pál</mezo>")));
     EXPECT_TRUE(lines.contains(QStringLiteral("<nev>Öreg</nev>")));
+    // The citizenship is in the file's own code page like every other text (Ö and Ü are 0xD6 and 0xDC
+    // there, 0x99 and 0x9A in code page 852).
+    EXPECT_TRUE(read(path).contains("<mezo eazon=\"0A0001C009A\">\xD6\xDC</mezo>\r\n"));
 }
 
 TEST_F(ReturnFileTest, MonthWithoutEmployerSheetWritesNothing) {
