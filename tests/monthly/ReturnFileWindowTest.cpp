@@ -82,6 +82,22 @@ TEST_F(ReturnFileWindowTest, OpensOnTheLastPayrollMonthWithTheComposedName) {
     }
 }
 
+TEST_F(ReturnFileWindowTest, FolderThatCannotBeMadeIsShownAndKeepsTheButtonOff) {
+    // A file where the year's folder should be.
+    QDir().mkpath(HomeFolder() + QStringLiteral("/ADATSZLG"));
+    QFile blocker(HomeFolder() + QStringLiteral("/ADATSZLG/2016"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto& w = open<TMABadatszSzakkepzesiForm>();
+    ASSERT_EQ(prompts.prompts().size(), 1u);
+    EXPECT_EQ(prompts.prompts()[0].message.caption, QStringLiteral("Üzenetkezelő"));
+    EXPECT_EQ(prompts.prompts()[0].message.icon, MsgIcon::Error);
+    EXPECT_TRUE(prompts.prompts()[0].message.text.endsWith(QStringLiteral(" mappa nem hozható létre.")))
+        << prompts.prompts()[0].message.text.toStdString();
+    EXPECT_EQ(w.folder->folder(), QString());
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+}
+
 TEST_F(ReturnFileWindowTest, MonthAndKindComposeTheNameAndTheMonthIsChecked) {
     auto& w = open<TMABadatszForm>();
     shown();
