@@ -1,6 +1,8 @@
 #include "monthly/MonthlyWindows.h"
 
 #include "monthly/MABEVadatsz.h"
+#include "monthly/MABadatsz.h"
+#include "monthly/MABadatszSzakkepzesi.h"
 #include "monthly/MABosszesites.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -11,6 +13,10 @@ void RegisterMonthlyWindows(TDM1& dm) {
                                    [&dm] { ShowModalFormOver<TMABosszesitesForm>(dm); });
     WindowRegistry::instance().add(QStringLiteral("TMABEVadatszForm"),
                                    [&dm] { ShowModalFormOver<TMABEVadatszForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABadatszForm"),
+                                   [&dm] { ShowModalFormOver<TMABadatszForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABadatszSzakkepzesiForm"),
+                                   [&dm] { ShowModalFormOver<TMABadatszSzakkepzesiForm>(dm); });
 }
 
 }  // namespace dv
