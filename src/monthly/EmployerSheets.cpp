@@ -420,8 +420,10 @@ struct EmployerSheetCompilation::Run {
         return term.op == '#' ? !listed : listed;
     }
 
-    void deriveRows(std::array<EmployerRow, 5>& rows, bool december, bool valueSetZero, const EmployerSheetObserver& obs,
+    // The totals and the amounts in thousands, sheet by sheet in the order each needs the other's.
+    void deriveRows(std::array<EmployerRow, 5>& rows, bool december, bool valueSetZero,
                     EmployerSheetCompilation& owner) {
+        const EmployerSheetObserver& obs = observer;
         EmployerRow& s01 = rows[0];
         EmployerRow& s01b = rows[1];
         EmployerRow& s02 = rows[2];
@@ -569,7 +571,7 @@ EmployerSheetOutcome EmployerSheetCompilation::run(int month, const QString& kin
     if (!to.isEmpty()) header.insert(QStringLiteral("IG"), to);
     run.stage(3);
 
-    run.deriveRows(rows, month == 12, run.valueSet44IsZero(), observer, *this);
+    run.deriveRows(rows, month == 12, run.valueSet44IsZero(), *this);
 
     // The previous header of the month and kind goes with every sheet row of it, the new ones come in
     // its place: all of it or nothing.

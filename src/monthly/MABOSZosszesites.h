@@ -26,8 +26,6 @@ protected:
 
 private:
     QString companyCode() const;
-    // Leaving the month: "07" is written "7"; a month outside 1 to 12 is refused.
-    void monthExit();
 };
 
 }  // namespace dv
