@@ -10,6 +10,7 @@
 
 #include "EmployerFixture.h"
 #include "monthly/MABOSZosszesites.h"
+#include "monthly/MonthlyWindows.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv::test {
@@ -50,6 +51,14 @@ TEST_F(EmployerWindowTest, OpensWithTheLastPayrollMonthAndKindE) {
     EXPECT_EQ(child<QProgressBar>("ProgressBar2")->maximum(), 10);
     EXPECT_EQ(shown(), QStringList{});
     shoot(QStringLiteral("MABOSZosszesites"));
+}
+
+TEST_F(EmployerWindowTest, MenuOpensTheWindowByItsName) {
+    RegisterMonthlyWindows(*dm);
+    EXPECT_EQ(titleOpenedAs<TMABOSZosszesitesForm>("TMABOSZosszesitesForm"),
+              "Havi adó/Havi adóbevallás összesített adatok összesítés");
+    WindowRegistry::instance().remove(QStringLiteral("TMABosszesitesForm"));
+    WindowRegistry::instance().remove(QStringLiteral("TMABOSZosszesitesForm"));
 }
 
 TEST_F(EmployerWindowTest, MonthIsCheckedWhenLeft) {
