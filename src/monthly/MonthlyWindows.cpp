@@ -3,6 +3,7 @@
 #include "monthly/MABEVadatsz.h"
 #include "monthly/MABadatsz.h"
 #include "monthly/MABadatszSzakkepzesi.h"
+#include "monthly/MABOSZosszesites.h"
 #include "monthly/MABosszesites.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -17,6 +18,8 @@ void RegisterMonthlyWindows(TDM1& dm) {
                                    [&dm] { ShowModalFormOver<TMABadatszForm>(dm); });
     WindowRegistry::instance().add(QStringLiteral("TMABadatszSzakkepzesiForm"),
                                    [&dm] { ShowModalFormOver<TMABadatszSzakkepzesiForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABOSZosszesitesForm"),
+                                   [&dm] { ShowModalFormOver<TMABOSZosszesitesForm>(dm); });
 }
 
 }  // namespace dv
