@@ -36,9 +36,7 @@ void Sheet10(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
     SheetRows& t = person.sheet(QStringLiteral("MAB10"));
     for (size_t i = 0; i < t.rows.size(); ++i) {
         RowView r(t, i);
-        r.setDate(QStringLiteral("BIZTOL"), days.start);
-        r.setDate(QStringLiteral("BIZIG"), days.end);
-        PutCommonFields(r, facts.employee);
+        PutPeriodAndCommonFields(r, days.start, days.end, facts.employee);
         r.setText(QStringLiteral("EKHOERTHAT"), QStringLiteral("1"));
         if (r.num(S(622, 'C')) > 0) r.copy(S(622, 'A'), r.raw(S(621, 'A')));
         if (r.num(S(625, 'C')) > 0) {
@@ -55,9 +53,7 @@ bool Sheet11(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
     bool card = false;
     for (size_t i = 0; i < t.rows.size(); ++i) {
         RowView r(t, i);
-        r.setDate(QStringLiteral("BIZTOL"), days.start);
-        r.setDate(QStringLiteral("BIZIG"), days.end);
-        PutCommonFields(r, e);
+        PutPeriodAndCommonFields(r, days.start, days.end, e);
 
         const auto wages05 = [&](int rowA, int rowC) {
             if (auto s05 = FirstRow(person.sheet(QStringLiteral("MAB05")))) {
@@ -178,9 +174,7 @@ bool Sheet12(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
     bool card = false;
     for (size_t i = 0; i < t.rows.size(); ++i) {
         RowView r(t, i);
-        r.setDate(QStringLiteral("BIZTOL"), days.start);
-        r.setDate(QStringLiteral("BIZIG"), days.end);
-        PutCommonFields(r, facts.employee);
+        PutPeriodAndCommonFields(r, days.start, days.end, facts.employee);
         const bool claimed = r.num(S(674, 'C')) >= 1 || r.num(S(675, 'C')) >= 1 || r.num(S(676, 'C')) >= 1 ||
                              r.num(S(677, 'C')) >= 1;
         if (claimed) {
@@ -226,9 +220,8 @@ void Sheet13(PersonSheets& person, const DerivedRowFacts& facts) {
     const QString feor = Text(facts.employee, "DG_FEOR");
     for (size_t i = 0; i < t.rows.size(); ++i) {
         RowView r(t, i);
-        const QString pensionCode = Text(facts.employee, "DG_NYUGALKMIN2");
-        r.setText(QStringLiteral("ALKMIN1"), pensionCode.isEmpty() ? QStringLiteral("0") : pensionCode);
-        r.setText(QStringLiteral("ALKMIN2"), Text(facts.employee, "DG_ALKMINADATSZ"));
+        // Sheet 13 carries no entry date nor relation number.
+        PutCommonFields(r, facts.employee);
         r.setText(QStringLiteral("ALKMIN3"), QStringLiteral("000000"));
         r.setText(QStringLiteral("ALKMIN4"), QStringLiteral("000"));
         // Occupations of group 9 (simple work) are told apart from all others in column G.

@@ -14,8 +14,6 @@ using namespace derived;
 
 namespace {
 
-const Fraction kTaxRate{15, 100};
-
 bool OneOf(const QString& value, std::initializer_list<const char*> codes) {
     for (const char* c : codes)
         if (value == QLatin1String(c)) return true;
@@ -27,9 +25,7 @@ void Sheet0901(PersonSheets& person, const DerivedRowFacts& facts, const PersonD
     SheetRows& s09 = person.sheet(QStringLiteral("MAB09"));
     for (size_t i = 0; i < t.rows.size(); ++i) {
         RowView r(t, i);
-        r.setDate(QStringLiteral("BIZTOL"), days.start);
-        r.setDate(QStringLiteral("BIZIG"), days.end);
-        PutCommonFields(r, facts.employee);
+        PutPeriodAndCommonFields(r, days.start, days.end, facts.employee);
         const long long claimedBase = r.num(S(600, 'C')) + r.num(S(601, 'C'));
         if (auto m = FirstRow(s09); m && m->num(S(565, 'C')) != m->num(S(567, 'C'))) {
             m->setNum(S(574, 'C'), m->num(S(574, 'C')) - claimedBase);
@@ -86,9 +82,7 @@ void Sheet09(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
         RowView r(t, i);
         const DateTime from = r.num(QStringLiteral("L09_BIZTOL"));
         const DateTime to = r.num(QStringLiteral("L09_BIZIG"));
-        r.setDate(QStringLiteral("BIZTOL"), from != 0 ? from : days.start);
-        r.setDate(QStringLiteral("BIZIG"), to != 0 ? to : days.end);
-        PutCommonFields(r, e);
+        PutPeriodAndCommonFields(r, from != 0 ? from : days.start, to != 0 ? to : days.end, e);
 
         if (InsuredEmployment(code)) {
             const bool noPay = r.isEmpty(S(574, 'C')) && r.isEmpty(S(579, 'C'));
@@ -175,9 +169,7 @@ void Sheet08(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
         const DateTime certTo = r.num(QStringLiteral("L08_BIZIG"));
         const DateTime from = certFrom != 0 ? certFrom : days.start;
         const DateTime to = certTo != 0 ? certTo : days.end;
-        r.setDate(QStringLiteral("BIZTOL"), from);
-        r.setDate(QStringLiteral("BIZIG"), to);
-        PutCommonFields(r, e);
+        PutPeriodAndCommonFields(r, from, to, e);
 
         if (employment != QLatin1String("9") && !OneOf(code, {"46", "60"})) {
             if (!Text(e, "DG_FEOR").isEmpty()) {

@@ -123,5 +123,9 @@ inline bool InsuredEmployment(const QString& code) {
 
 // ALKMIN1 to ALKMIN4 of a row of sheets 08 to 12.
 void PutCommonFields(RowView& row, const FieldValues& employee);
+// The row's period (BIZTOL, BIZIG) and the common fields.
+void PutPeriodAndCommonFields(RowView& row, DateTime from, DateTime to, const FieldValues& employee);
+
+inline const Fraction kTaxRate{15, 100};
 
 }  // namespace dv::derived

@@ -23,6 +23,12 @@ void PutCommonFields(RowView& row, const FieldValues& employee) {
                 sequence.isNull() ? QString() : QString::fromLatin1(FixWidthCardinal(sequence.toInt(), 3)));
 }
 
+void PutPeriodAndCommonFields(RowView& row, DateTime from, DateTime to, const FieldValues& employee) {
+    row.setDate(QStringLiteral("BIZTOL"), from);
+    row.setDate(QStringLiteral("BIZIG"), to);
+    PutCommonFields(row, employee);
+}
+
 }  // namespace derived
 
 PersonDays StartAndEndDay(const DerivedRowFacts& facts) {
@@ -42,8 +48,6 @@ void ComputeDerivedRows(PersonSheets& person, const DerivedRowFacts& facts) {
 }
 
 namespace {
-
-const Fraction kTaxRate{15, 100};
 
 // A tax result of a negative total is not filed: below −1 (−2 or less, one forint of rounding is
 // let through) the tax rows are emptied.

@@ -679,7 +679,10 @@ TEST_F(DerivedRowsTest, ValueTestsByFieldType) {
              {"S4", FieldType::Float}, {"S5", FieldType::Date}, {"S6", FieldType::Boolean},
              {"XL09", FieldType::Integer}, {"X", FieldType::Integer}}) {
         schema.byName.insert(QLatin1String(name), int(schema.fields.size()));
-        schema.fields.push_back({QLatin1String(name), type});
+        FieldDef def;
+        def.name = QLatin1String(name);
+        def.type = type;
+        schema.fields.push_back(def);
     }
     struct ValueCase {
         const char* field;
