@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
+
 #include "MonthlyFixture.h"
+#include "monthly/MABosszesites.h"
 
 namespace dv::test {
 namespace {
@@ -264,6 +268,26 @@ TEST_F(CompiledMonthTest, ProportionalDaysFailureIsShownAndTheRunGoesOn) {
     EXPECT_TRUE(notices[0].startsWith(QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r")));
     EXPECT_EQ(column("MAB08", "S542B", "00000000002"), Strings{"0"});
     EXPECT_EQ(column("MAB00", "TORZSSZAM", "00000000006"), Strings{"00000000006"});
+}
+
+TEST_F(CompiledMonthTest, WindowShowsTheProportionalDaysFailureInABox) {
+    db->exec(QStringLiteral("UPDATE Szamfejt_001 SET SF_NAP = 31 WHERE SF_JCKOD = '204'"));
+    // The pay elements are up to date: the window keeps the return rows set here.
+    payElement("313A", 313, "D", "N");
+    auto& w = open<TMABosszesitesForm>();
+    EXPECT_TRUE(prompts.prompts().empty());
+    prompts.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    const auto& shown = prompts.prompts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].message.caption, "Üzenet");
+    EXPECT_EQ(shown[0].message.icon, MsgIcon::Error);
+    EXPECT_TRUE(shown[0].message.text.startsWith(
+        QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r")))
+        << shown[0].message.text.toStdString();
+    EXPECT_EQ(shown[1].message.caption + QStringLiteral(": ") + shown[1].message.text,
+              "Üzenetkezelő: Az összesítés befejeződött!");
+    EXPECT_EQ(column("MAB08", "S542B", "00000000002"), Strings{"0"});
 }
 
 TEST_F(CompiledMonthTest, MissingPercentageOfTheFamilyContributionEndsTheRun) {
