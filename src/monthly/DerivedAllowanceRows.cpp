@@ -55,17 +55,18 @@ bool Sheet11(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
         RowView r(t, i);
         PutPeriodAndCommonFields(r, days.start, days.end, e);
 
-        const auto wages05 = [&](int rowA, int rowC) {
+        const auto wages05 = [&](int row) {
+            // Another sheet's empty amount reads 0.
             if (auto s05 = FirstRow(person.sheet(QStringLiteral("MAB05")))) {
-                r.copy(S(rowA, 'A'), s05->raw(S(385, 'C')));
-                r.copy(S(rowC, 'C'), s05->raw(S(386, 'C')));
+                r.setNum(S(row, 'A'), s05->num(S(385, 'C')));
+                r.setNum(S(row, 'C'), s05->num(S(386, 'C')));
             }
         };
 
         if (r.num(S(639, 'C')) + r.num(S(640, 'C')) + r.num(S(641, 'C')) > 0) {
             r.setDate(S(635, 'A'), LaterNonZeroDate(Day(e, "DG_STARTKEZD"), days.start));
             r.setDate(S(635, 'C'), EarlierNonZeroDate(Day(e, "DG_STARTVEG"), days.end));
-            wages05(638, 638);
+            wages05(638);
             r.copy(S(642, 'A'), r.raw(S(639, 'A')));
             r.copy(S(643, 'A'), r.raw(S(640, 'A')));
             r.copy(S(644, 'A'), r.raw(S(641, 'A')));
@@ -82,7 +83,7 @@ bool Sheet11(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
         if (r.num(S(652, 'C')) > 0) {
             r.setDate(S(650, 'A'), days.start);
             r.setDate(S(650, 'C'), days.end);
-            wages05(651, 651);
+            wages05(651);
             r.copy(S(653, 'A'), r.raw(S(652, 'A')));
             r.copy(S(653, 'C'), r.raw(S(652, 'C')));
             r.setNum(S(654, 'A'), r.num(S(651, 'A')) - r.num(S(652, 'A')));
@@ -92,7 +93,7 @@ bool Sheet11(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
         if (r.num(S(662, 'A')) > 0) {
             r.setDate(S(660, 'A'), days.start);
             r.setDate(S(660, 'C'), days.end);
-            wages05(661, 661);
+            wages05(661);
             if (r.isEmpty(S(664, 'A'))) {
                 r.setNum(S(663, 'C'), -r.num(S(663, 'C')));
                 r.setNum(S(664, 'C'), r.num(S(662, 'C')) - r.num(S(663, 'C')));
@@ -183,8 +184,8 @@ bool Sheet12(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
             r.setDate(S(670, 'A'), days.start);
             r.setDate(S(670, 'C'), days.end);
             if (auto s05 = FirstRow(person.sheet(QStringLiteral("MAB05")))) {
-                r.copy(S(673, 'A'), s05->raw(S(385, 'C')));
-                r.copy(S(673, 'C'), s05->raw(S(386, 'C')));
+                r.setNum(S(673, 'A'), s05->num(S(385, 'C')));
+                r.setNum(S(673, 'C'), s05->num(S(386, 'C')));
             }
             // The rows 678 to 681 carry the allowance's base and its rate: 0, 12.5, 13.5 and 20 %.
             const struct {

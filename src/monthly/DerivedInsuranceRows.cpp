@@ -115,7 +115,7 @@ void Sheet09(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
             r.setNum(S(578, 'C'), r.num(S(577, 'C')) - r.num(S(579, 'C')));
             if (auto s04 = FirstRow(person.sheet(QStringLiteral("MAB04")))) {
                 if (InsuredEmployment(code))
-                    r.copy(S(562, 'C'), s04->raw(S(304, 'D')));
+                    r.setNum(S(562, 'C'), s04->num(S(304, 'D')));
                 else
                     r.clear(S(562, 'C'));
             }
