@@ -1,5 +1,7 @@
 #include "monthly/MonthlyWindows.h"
 
+#include "monthly/MAB.h"
+#include "monthly/MABOSZ.h"
 #include "monthly/MABosszesites.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -8,6 +10,8 @@ namespace dv {
 void RegisterMonthlyWindows(TDM1& dm) {
     WindowRegistry::instance().add(QStringLiteral("TMABosszesitesForm"),
                                    [&dm] { ShowModalFormOver<TMABosszesitesForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABForm"), [&dm] { ShowModalFormOver<TMABForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABOSZForm"), [&dm] { ShowModalFormOver<TMABOSZForm>(dm); });
 }
 
 }  // namespace dv
