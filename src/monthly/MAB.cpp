@@ -100,13 +100,17 @@ QHash<QString, QString> SheetCaptions() {
         {"ERTMEGORZADOKEDV", "Értékmegőrző adókedvezmény :"},
         {"ADOKEDVJOGC", "Kedvezmény jogcíme :"},
         {"MASHOLBIZT", "Máshol biztosított :"},
+        {"L08_BIZTOL", "Igazolt időszak kezdete :"},
+        {"L08_BIZIG", "Igazolt időszak vége :"},
+        {"L09_BIZTOL", "Igazolt időszak kezdete :"},
+        {"L09_BIZIG", "Igazolt időszak vége :"},
+        {"L09_NEMURESLAP", "Üres lap is marad :"},
+        {"L09_BERKIVJUT", "Bérkiegészítés (334) :"},
+        {"L09_BKJEHO", "Bérkiegészítés (334A) :"},
+        {"L09_BKJEHOKEDV", "Bérkiegészítés (334B) :"},
+        {"L09_SZAKKEPZESIALAP", "Szakképzési hozzájárulás alapja :"},
+        {"L09_SZAKKEPZESI", "Szakképzési hozzájárulás :"},
     };
-}
-
-QLabel* GroupLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
 }
 
 }  // namespace
@@ -139,9 +143,9 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     ComboBox2 = new QComboBox(GroupBox3);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems(ReturnKinds());
-    filter->addWidget(GroupLabel(QStringLiteral("Hónap :"), GroupBox3), 0, 0);
+    filter->addWidget(groupLabel(QStringLiteral("Hónap :"), GroupBox3), 0, 0);
     filter->addWidget(ComboBox1, 0, 1);
-    filter->addWidget(GroupLabel(QStringLiteral("Jelleg :"), GroupBox3), 1, 0);
+    filter->addWidget(groupLabel(QStringLiteral("Jelleg :"), GroupBox3), 1, 0);
     filter->addWidget(ComboBox2, 1, 1);
     top->addWidget(GroupBox3);
 
@@ -158,30 +162,11 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     DBEdit2 = new MaskEdit(QStringLiteral("99;0; "), GroupBox2);
     DBEdit2->setObjectName(QStringLiteral("HONAP"));
     bindEdit(DBEdit2, QStringLiteral("HONAP"));
-    DBDateEdit1 = new DateEdit(GroupBox2);
-    DBDateEdit1->setObjectName(QStringLiteral("TOL"));
-    bindEdit(DBDateEdit1, QStringLiteral("TOL"));
-    DBDateEdit2 = new DateEdit(GroupBox2);
-    DBDateEdit2->setObjectName(QStringLiteral("IG"));
-    bindEdit(DBDateEdit2, QStringLiteral("IG"));
-    for (DateEdit* d : {DBDateEdit1, DBDateEdit2})
-        connect(d, &DateEdit::exitChecked, this, [this, d] {
-            // A period that ends before it starts sends the user back to the field left.
-            const auto from = DBDateEdit1->date(), to = DBDateEdit2->date();
-            if (from && to && *from != 0 && *to != 0 && *to < *from) {
-                ShowMessage(QStringLiteral("Hibás intervallum!"));
-                d->setFocus();
-            }
-        });
-    DBComboBox1 = new QComboBox(GroupBox2);
-    DBComboBox1->setObjectName(QStringLiteral("JELLEG"));
-    DBComboBox1->addItems(ReturnKinds());
-    bindCombo(DBComboBox1, headers, QStringLiteral("JELLEG"), 1);
+    addPeriodEdits(GroupBox2, headers, DBDateEdit1, DBDateEdit2);
+    DBComboBox1 = addKindList(GroupBox2, headers);
     connect(DBComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& kind) {
         // A correction kind marks the header as a correction; every other kind clears the mark.
-        if (EditMode() == Browsing || !dm_.TableMAB00.canModify()) return;
-        const DataSetState s = dm_.TableMAB00.state();
-        if (s != DataSetState::Edit && s != DataSetState::Insert) return;
+        if (EditMode() == Browsing || !editing(dm_.TableMAB00)) return;
         const QString mark = CorrectionMarkForKind(kind.trimmed());
         Field& f = dm_.TableMAB00.fieldByName(QStringLiteral("HELYESBITES"));
         if (mark.isEmpty())
@@ -193,17 +178,17 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText2 = new QLabel(GroupBox2);
     DBText2->setObjectName(QStringLiteral("DBText2"));
-    head->addWidget(GroupLabel(QStringLiteral("Törzsszám (F2) :"), GroupBox2), 0, 0);
+    head->addWidget(groupLabel(QStringLiteral("Törzsszám (F2) :"), GroupBox2), 0, 0);
     head->addWidget(DBEdit1, 0, 1);
-    head->addWidget(GroupLabel(QStringLiteral("Hónap :"), GroupBox2), 0, 2);
+    head->addWidget(groupLabel(QStringLiteral("Hónap :"), GroupBox2), 0, 2);
     head->addWidget(DBEdit2, 0, 3);
-    head->addWidget(GroupLabel(QStringLiteral("Időszak :"), GroupBox2), 0, 4);
+    head->addWidget(groupLabel(QStringLiteral("Időszak :"), GroupBox2), 0, 4);
     head->addWidget(DBDateEdit1, 0, 5);
     head->addWidget(new QLabel(QStringLiteral("-"), GroupBox2), 0, 6);
     head->addWidget(DBDateEdit2, 0, 7);
-    head->addWidget(GroupLabel(QStringLiteral("Jelleg :"), GroupBox2), 0, 8);
+    head->addWidget(groupLabel(QStringLiteral("Jelleg :"), GroupBox2), 0, 8);
     head->addWidget(DBComboBox1, 0, 9);
-    head->addWidget(GroupLabel(QStringLiteral("Név :"), GroupBox2), 1, 0);
+    head->addWidget(groupLabel(QStringLiteral("Név :"), GroupBox2), 1, 0);
     head->addWidget(DBText1, 1, 1, 1, 3);
     head->addWidget(DBText2, 1, 4, 1, 4);
     auto* counts = new QHBoxLayout;
@@ -283,6 +268,8 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
         sheet.keyFields = kHeaderKey;
         sheet.captions = SheetCaptions();
         sheet.lastTag = 2;
+        // On the sheets that carry the insurance relation, editing starts with it.
+        if (table->findField(QStringLiteral("ALKMIN1"))) sheet.firstField = QStringLiteral("ALKMIN1");
         addSheetPage(sheet);
     }
     setDataSet(&headers);
@@ -320,35 +307,15 @@ void TMABForm::TableNyitZar(int how) {
             dm_.TableNyugP.open();
             fundsOpened_ = true;
         }
-        Table& headers = dm_.TableMAB00;
-        headers.close();
-        headers.setReadOnly(false);
-        headers.setFilterRecord([this](DataSet& ds) { return headerFilter(ds); });
-        headers.open();
-        headers.setFiltered(true);
-        for (Table* t : sheets) {
-            t->close();
-            t->setReadOnly(false);
-            t->setFilterRecord([this](DataSet& ds) { return dm_.MABFilter(ds); });
-            t->open();
-            t->setFiltered(true);
-        }
+        openFiltered(dm_.TableMAB00, [this](DataSet& ds) { return headerFilter(ds); });
+        for (Table* t : sheets)
+            openFiltered(*t, [this](DataSet& ds) { return dm_.MABFilter(ds); });
         return;
     }
     // Closing: the filters off and the tables closed, the last opened first.
-    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
-        Table* t = *it;
-        if (t->active() && (t->state() == DataSetState::Edit || t->state() == DataSetState::Insert)) t->cancel();
-        t->setFiltered(false);
-        t->setFilterRecord({});
-        t->close();
-    }
-    Table& headers = dm_.TableMAB00;
-    if (headers.active() && (headers.state() == DataSetState::Edit || headers.state() == DataSetState::Insert))
-        headers.cancel();
-    headers.setFiltered(false);
-    headers.setFilterRecord({});
-    headers.close();
+    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it)
+        closeFiltered(**it);
+    closeFiltered(dm_.TableMAB00);
     if (fundsOpened_) {
         dm_.TableNyugP.close();
         dm_.TableNyugP.setReadOnly(fundsReadOnly_);
@@ -500,10 +467,8 @@ void TMABForm::browsingStarted() {
 
 bool TMABForm::saveAllowed() const {
     if (!onHeaderPage()) return true;
-    const QString empty = DateEdit::emptyText();
-    return !DBEdit1->value().trimmed().isEmpty() && !DBEdit2->value().trimmed().isEmpty() &&
-           DBDateEdit1->text() != empty && DBDateEdit2->text() != empty &&
-           !DBComboBox1->currentText().trimmed().isEmpty();
+    return !DBEdit1->value().trimmed().isEmpty() &&
+           headerKeyGiven(DBEdit2->value(), DBDateEdit1, DBDateEdit2, DBComboBox1);
 }
 
 void TMABForm::enterJump(QWidget* field, int tag) {
@@ -523,18 +488,7 @@ void TMABForm::deleteRecord() {
         ReturnSheetEditor::deleteRecord();
         return;
     }
-    if (!AskYesNo(QStringLiteral("Valóban törölni szeretné a rekordot és a hozzá tartozó összes lapot?"), true))
-        return;
-    RefreshTables();
-    try {
-        DeleteHeaderWithSheets(*dm_.TableMAB00.database(), dm_.TableMAB00, sheetTables());
-    } catch (const SilentAbort&) {
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("A fej és a lapjai nem törölhetők, semmi sem változott.\n") +
-                  QString::fromUtf8(e.what()));
-    }
-    RefreshTables();
-    startBrowsing();
+    deleteHeaderWithSheets(dm_.TableMAB00, sheetTables());
 }
 
 void TMABForm::browsePickList() {

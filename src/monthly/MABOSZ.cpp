@@ -112,16 +112,6 @@ QHash<int, QString> TaxTypeCodes() {
     return codes;
 }
 
-QLabel* GroupLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-bool Editing(const DataSet& ds) {
-    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
-}
-
 }  // namespace
 
 TMABOSZForm::TMABOSZForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm) {
@@ -147,29 +137,13 @@ TMABOSZForm::TMABOSZForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), d
     DBEdit1 = new MaskEdit(QStringLiteral("99;0; "), GroupBox2);
     DBEdit1->setObjectName(QStringLiteral("HONAP"));
     bindEdit(DBEdit1, QStringLiteral("HONAP"));
-    DBDateEdit1 = new DateEdit(GroupBox2);
-    DBDateEdit1->setObjectName(QStringLiteral("TOL"));
-    bindEdit(DBDateEdit1, QStringLiteral("TOL"));
-    DBDateEdit2 = new DateEdit(GroupBox2);
-    DBDateEdit2->setObjectName(QStringLiteral("IG"));
-    bindEdit(DBDateEdit2, QStringLiteral("IG"));
-    for (DateEdit* d : {DBDateEdit1, DBDateEdit2})
-        connect(d, &DateEdit::exitChecked, this, [this, d] {
-            const auto from = DBDateEdit1->date(), to = DBDateEdit2->date();
-            if (from && to && *from != 0 && *to != 0 && *to < *from) {
-                ShowMessage(QStringLiteral("Hibás intervallum!"));
-                d->setFocus();
-            }
-        });
-    DBComboBox1 = new QComboBox(GroupBox2);
-    DBComboBox1->setObjectName(QStringLiteral("JELLEG"));
-    DBComboBox1->addItems(ReturnKinds());
-    bindCombo(DBComboBox1, headers, QStringLiteral("JELLEG"), 1);
-    head->addWidget(GroupLabel(QStringLiteral("Hónap :"), GroupBox2));
+    addPeriodEdits(GroupBox2, headers, DBDateEdit1, DBDateEdit2);
+    DBComboBox1 = addKindList(GroupBox2, headers);
+    head->addWidget(groupLabel(QStringLiteral("Hónap :"), GroupBox2));
     head->addWidget(DBEdit1);
-    head->addWidget(GroupLabel(QStringLiteral("Jelleg :"), GroupBox2));
+    head->addWidget(groupLabel(QStringLiteral("Jelleg :"), GroupBox2));
     head->addWidget(DBComboBox1);
-    head->addWidget(GroupLabel(QStringLiteral("Időszak :"), GroupBox2));
+    head->addWidget(groupLabel(QStringLiteral("Időszak :"), GroupBox2));
     head->addWidget(DBDateEdit1);
     head->addWidget(new QLabel(QStringLiteral("-"), GroupBox2));
     head->addWidget(DBDateEdit2);
@@ -248,31 +222,15 @@ void TMABOSZForm::TableNyitZar(int how) {
         if (!dm_.TableErtekkeszlet.active()) dm_.TableErtekkeszlet.open();
         employees_ = std::make_unique<ReadOnlyUse>(dm_.TableDolgozo);
         companies_ = std::make_unique<ReadOnlyUse>(dm_.TableCegek);
-        Table& headers = dm_.TableMABOSZ;
-        headers.close();
-        headers.setReadOnly(false);
-        headers.open();
-        for (DataSet* d : sheetTables()) {
-            auto* t = static_cast<Table*>(d);
-            t->close();
-            t->setReadOnly(false);
-            t->setFilterRecord([this](DataSet& ds) { return dm_.MABOSZFilter(ds); });
-            t->open();
-            t->setFiltered(true);
-        }
+        openFiltered(dm_.TableMABOSZ, {});
+        for (DataSet* d : sheetTables())
+            openFiltered(*static_cast<Table*>(d), [this](DataSet& ds) { return dm_.MABOSZFilter(ds); });
         return;
     }
     const std::vector<DataSet*> sheets = sheetTables();
-    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
-        auto* t = static_cast<Table*>(*it);
-        if (t->active() && Editing(*t)) t->cancel();
-        t->setFiltered(false);
-        t->setFilterRecord({});
-        t->close();
-    }
-    Table& headers = dm_.TableMABOSZ;
-    if (headers.active() && Editing(headers)) headers.cancel();
-    headers.close();
+    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it)
+        closeFiltered(*static_cast<Table*>(*it));
+    closeFiltered(dm_.TableMABOSZ);
     companies_.reset();
     employees_.reset();
 }
@@ -324,7 +282,7 @@ void TMABOSZForm::editingStarted() {
 
 void TMABOSZForm::cancelSheets() {
     for (DataSet* t : sheetTables())
-        if (Editing(*t)) t->cancel();
+        if (editing(*t)) t->cancel();
 }
 
 void TMABOSZForm::browsingStarted() {
@@ -336,9 +294,7 @@ void TMABOSZForm::browsingStarted() {
 }
 
 bool TMABOSZForm::saveAllowed() const {
-    const QString empty = DateEdit::emptyText();
-    return !DBEdit1->value().trimmed().isEmpty() && DBDateEdit1->text() != empty && DBDateEdit2->text() != empty &&
-           !DBComboBox1->currentText().trimmed().isEmpty();
+    return headerKeyGiven(DBEdit1->value(), DBDateEdit1, DBDateEdit2, DBComboBox1);
 }
 
 void TMABOSZForm::beforePost() {
@@ -360,7 +316,7 @@ bool TMABOSZForm::postRecord(bool& leaveEditing) {
         PostTogether(*headers.database(), all);
         return true;
     } catch (const std::exception& e) {
-        if (Editing(headers)) {
+        if (editing(headers)) {
             // Nothing was written: the header's own post failed. Its message has been shown when it was
             // the key or a required field; any other failure is told here.
             if (!dynamic_cast<const SilentAbort*>(&e)) ShowError(QString::fromUtf8(e.what()));
@@ -379,18 +335,7 @@ bool TMABOSZForm::postRecord(bool& leaveEditing) {
 }
 
 void TMABOSZForm::deleteRecord() {
-    if (!AskYesNo(QStringLiteral("Valóban törölni szeretné a rekordot és a hozzá tartozó összes lapot?"), true))
-        return;
-    RefreshTables();
-    try {
-        DeleteHeaderWithSheets(*dm_.TableMABOSZ.database(), dm_.TableMABOSZ, sheetTables());
-    } catch (const SilentAbort&) {
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("A fej és a lapjai nem törölhetők, semmi sem változott.\n") +
-                  QString::fromUtf8(e.what()));
-    }
-    RefreshTables();
-    startBrowsing();
+    deleteHeaderWithSheets(dm_.TableMABOSZ, sheetTables());
 }
 
 void TMABOSZForm::browsePickList() {

@@ -13,7 +13,9 @@
 #include "masterdata/DataFieldBinding.h"
 #include "monthly/ReturnSheetEditing.h"
 #include "platform/db/DataSet.h"
+#include "monthly/EmployeeSheetCompilation.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
@@ -220,6 +222,8 @@ SheetPage& ReturnSheetEditor::addSheetPage(const SheetPageSpec& spec) {
         ++line;
     }
     setDataSet(previous);
+    if (!spec.firstField.isEmpty())
+        if (auto* first = page.panel->findChild<QWidget*>(spec.firstField)) page.firstField = first;
     if (page.lastField) page.lastField->setProperty("Tag", spec.lastTag);
     grid->setColumnStretch(2 * kFieldsPerLine + 1, 1);
     grid->setRowStretch(line, 1);
@@ -248,6 +252,82 @@ void ReturnSheetEditor::LabelRowsFromTextTable(QWidget* panel, Database& db) {
         const QString caption = texts.caption(column, label->property("Tag").toInt());
         if (!caption.isEmpty()) label->setText(caption);
     }
+}
+
+void ReturnSheetEditor::addPeriodEdits(QWidget* parent, DataSet& header, DateEdit*& from, DateEdit*& to) {
+    DataSet* previous = dataSet();
+    setDataSet(&header);
+    from = new DateEdit(parent);
+    from->setObjectName(QStringLiteral("TOL"));
+    bindEdit(from, QStringLiteral("TOL"));
+    to = new DateEdit(parent);
+    to->setObjectName(QStringLiteral("IG"));
+    bindEdit(to, QStringLiteral("IG"));
+    setDataSet(previous);
+    for (DateEdit* left : {from, to})
+        connect(left, &DateEdit::exitChecked, this, [from, to, left] {
+            const auto a = from->date(), b = to->date();
+            if (a && b && *a != 0 && *b != 0 && *b < *a) {
+                ShowMessage(QStringLiteral("Hibás intervallum!"));
+                left->setFocus();
+            }
+        });
+}
+
+QComboBox* ReturnSheetEditor::addKindList(QWidget* parent, DataSet& header) {
+    auto* kind = new QComboBox(parent);
+    kind->setObjectName(QStringLiteral("JELLEG"));
+    kind->addItems(ReturnKinds());
+    return bindCombo(kind, header, QStringLiteral("JELLEG"), 1);
+}
+
+bool ReturnSheetEditor::headerKeyGiven(const QString& month, const DateEdit* from, const DateEdit* to,
+                                       const QComboBox* kind) {
+    const QString empty = DateEdit::emptyText();
+    return !month.trimmed().isEmpty() && from->text() != empty && to->text() != empty &&
+           !kind->currentText().trimmed().isEmpty();
+}
+
+void ReturnSheetEditor::deleteHeaderWithSheets(Table& header, const std::vector<DataSet*>& sheets) {
+    if (!AskYesNo(QStringLiteral("Valóban törölni szeretné a rekordot és a hozzá tartozó összes lapot?"), true))
+        return;
+    header.refresh();
+    try {
+        DeleteHeaderWithSheets(*header.database(), header, sheets);
+    } catch (const SilentAbort&) {
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("A fej és a lapjai nem törölhetők, semmi sem változott.\n") +
+                  QString::fromUtf8(e.what()));
+    }
+    header.refresh();
+    for (DataSet* sheet : sheets)
+        sheet->refresh();
+    startBrowsing();
+}
+
+void ReturnSheetEditor::openFiltered(Table& table, std::function<bool(DataSet&)> filter) {
+    table.close();
+    table.setReadOnly(false);
+    if (filter) table.setFilterRecord(std::move(filter));
+    table.open();
+    if (table.hasFilterRecord()) table.setFiltered(true);
+}
+
+void ReturnSheetEditor::closeFiltered(Table& table) {
+    if (table.active() && editing(table)) table.cancel();
+    table.setFiltered(false);
+    table.setFilterRecord({});
+    table.close();
+}
+
+QLabel* ReturnSheetEditor::groupLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+bool ReturnSheetEditor::editing(const DataSet& ds) {
+    return ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert;
 }
 
 void ReturnSheetEditor::ScrollPagesToTop() {

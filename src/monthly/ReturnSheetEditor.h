@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class QComboBox;
 class QLabel;
+class QBoxLayout;
 class QScrollArea;
 class QTabWidget;
 class QWidget;
@@ -21,6 +23,7 @@ class QWidget;
 namespace dv {
 
 class DataFieldBinding;
+class DateEdit;
 class Database;
 class Field;
 class FieldBinding;
@@ -53,6 +56,7 @@ struct SheetPageSpec {
     QHash<int, QString> rowCodes;         // a note beside a form row (the tax-type code)
     int amountDigits = 11;                // the input length of an amount
     int lastTag = 1;                      // the tag of the page's last field
+    QString firstField;                   // focused on entering the page's editing; empty: the first shown
 };
 
 struct SheetPage {
@@ -90,6 +94,22 @@ protected:
     // The edit of one field of the window's dataset: a date edit, a masked edit, a number or a text
     // edit by the field's type; nullptr (after telling it) for a type the editors do not handle.
     QWidget* fieldEditor(QWidget* parent, const Field& field, const SheetPageSpec& spec);
+
+    // The period of the header group, TOL to IG, bound to the header: leaving either with a period that
+    // ends before it starts says "Hibás intervallum!" and goes back to it.
+    void addPeriodEdits(QWidget* parent, DataSet& header, DateEdit*& from, DateEdit*& to);
+    // The kind of the header group: a drop-down of the 21 kinds, tag 1.
+    QComboBox* addKindList(QWidget* parent, DataSet& header);
+    // The header group's key is complete: month, both dates and the kind given.
+    static bool headerKeyGiven(const QString& month, const DateEdit* from, const DateEdit* to, const QComboBox* kind);
+    // Asks "Valóban törölni szeretné a rekordot és a hozzá tartozó összes lapot?" (No by default) and on Yes
+    // deletes the header with its sheets' rows; a failure is told and changes nothing.
+    void deleteHeaderWithSheets(Table& header, const std::vector<DataSet*>& sheets);
+    // A writable table opened for the window, with its record filter; and closed again.
+    static void openFiltered(Table& table, std::function<bool(DataSet&)> filter);
+    static void closeFiltered(Table& table);
+    static QLabel* groupLabel(const QString& text, QWidget* parent);
+    static bool editing(const DataSet& ds);
 
     std::vector<SheetPage> pages_;
 

@@ -149,7 +149,7 @@ TEST_F(EmployerSheetEditorTest, ModifyingChangesTheHeaderAndItsSheetsInOneSave) 
 }
 
 TEST_F(EmployerSheetEditorTest, HeaderRepeatingAMonthAndKindIsRefusedBeforeAnySheetIsWritten) {
-    const QStringList before = employerDump();
+    const QStringList before = dump(true);
     auto& w = open<TMABOSZForm>();
     click(w.button(5));
     fillNewHeader("3");
@@ -158,9 +158,9 @@ TEST_F(EmployerSheetEditorTest, HeaderRepeatingAMonthAndKindIsRefusedBeforeAnySh
     EXPECT_EQ(shown(), QStringList({"Valóban hozzá szeretné adni a rekordot?",
                                     "Ez a rekord már szerepel a nyilvántartásban!"}));
     EXPECT_EQ(w.EditMode(), 1);
-    EXPECT_EQ(employerDump(), before);
+    EXPECT_EQ(dump(true), before);
     click(w.button(9));
-    EXPECT_EQ(employerDump(), before);
+    EXPECT_EQ(dump(true), before);
 }
 
 TEST_F(EmployerSheetEditorTest, FailedSaveMidwayStoresNeitherHeaderNorSheets) {
@@ -172,7 +172,7 @@ TEST_F(EmployerSheetEditorTest, FailedSaveMidwayStoresNeitherHeaderNorSheets) {
     // The last sheet cannot be written: the header and the sheets posted before it are taken back.
     failOn("INSERT", QStringLiteral("MABOSZ02c_001"));
     failOn("UPDATE", QStringLiteral("MABOSZ02c_001"));
-    const QStringList before = employerDump();
+    const QStringList before = dump(true);
     auto& w = open<TMABOSZForm>();
     for (const Case& c : cases) {
         if (c.adding) {
@@ -189,7 +189,7 @@ TEST_F(EmployerSheetEditorTest, FailedSaveMidwayStoresNeitherHeaderNorSheets) {
         const QStringList messages = shown();
         ASSERT_EQ(messages.size(), 2) << c.name;
         EXPECT_TRUE(messages[1].startsWith("A fej és a lapjai nem menthetők, az adatbázis nem változott.")) << c.name;
-        EXPECT_EQ(employerDump(), before) << c.name;
+        EXPECT_EQ(dump(true), before) << c.name;
         EXPECT_EQ(w.EditMode(), 0) << c.name;
         EXPECT_EQ(dm->TableMABOSZ.state(), DataSetState::Browse) << c.name;
         EXPECT_EQ(dm->TableMABOSZ01.state(), DataSetState::Browse) << c.name;
@@ -214,14 +214,14 @@ TEST_F(EmployerSheetEditorTest, DeletingAHeaderDeletesItsFiveSheetRows) {
 
 TEST_F(EmployerSheetEditorTest, FailedDeleteMidwayLeavesTheHeaderAndItsSheets) {
     failOn("DELETE", QStringLiteral("MABOSZ02c_001"));
-    const QStringList before = employerDump();
+    const QStringList before = dump(true);
     auto& w = open<TMABOSZForm>();
     prompts.answerMessage(MbYes);
     click(w.button(7));
     const QStringList messages = shown();
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].startsWith("A fej és a lapjai nem törölhetők, semmi sem változott."));
-    EXPECT_EQ(employerDump(), before);
+    EXPECT_EQ(dump(true), before);
     EXPECT_EQ(shownRecord(), "3 H1: 2000 2001 2002 2003 2004");
 }
 

@@ -78,6 +78,18 @@ TEST_F(PersonSheetEditorTest, OpensOnTheLatestMonthWithCaptionsFromTheRowTexts) 
     EXPECT_EQ(shown(), QStringList{});
 }
 
+TEST_F(PersonSheetEditorTest, ValueFieldACompanyTableCarriesBeyondTheUsualOnesGetsItsLine) {
+    db->exec("ALTER TABLE MAB05_001 ADD COLUMN S465A INTEGER");
+    sheetRow("MAB05", "00000000001", 3, "E", "S465A", 155);
+    auto& w = open<TMABForm>();
+    ASSERT_NE(field(3, "S465A"), nullptr);
+    EXPECT_EQ(field(3, "S465A")->text(), "155");
+    EXPECT_EQ(w.findChild<QLabel*>("Sor465")->text(), "465");
+    // The key fields stand in the header group, not on the page.
+    EXPECT_EQ(w.pageField(3, "TORZSSZAM"), nullptr);
+    EXPECT_EQ(w.pageField(3, "HONAP"), nullptr);
+}
+
 TEST_F(PersonSheetEditorTest, FilterShowsTheHeadersOfOneMonthAndKind) {
     struct Case {
         int month;
@@ -192,6 +204,7 @@ TEST_F(PersonSheetEditorTest, NewSheetRowTakesTheHeaderKeyAndTheInsuranceFields)
     EXPECT_EQ(status(), "Lap : 0");
     click(w.button(5));
     EXPECT_EQ(w.EditMode(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.pageField(10, "ALKMIN1"));
     typeInto(field(10, "S636C"), QStringLiteral("4000"));
     prompts.answerMessage(MbYes);
     click(w.button(11));

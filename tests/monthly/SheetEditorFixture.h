@@ -67,21 +67,6 @@ protected:
         }
         return out;
     }
-    // Every row of the employer tables, for comparing before and after.
-    QStringList employerDump() {
-        QStringList lines;
-        for (const QString& base : MonthlyReturnTables()) {
-            if (!base.startsWith(QLatin1String("MABOSZ"))) continue;
-            auto st = db->prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(CompanyTableName(base, "001")));
-            while (st.step()) {
-                QStringList cells;
-                for (int i = 0; i < st.columnCount(); ++i)
-                    cells << (st.value(i).isNull() ? QStringLiteral("-") : st.value(i).toString());
-                lines << base + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-            }
-        }
-        return lines;
-    }
     // A stored failure of the database for one kind of change of a table, as a disk or lock error
     // would come: the engine refuses the statement midway through the editor's work.
     void failOn(const char* when, const QString& table) {
