@@ -11,6 +11,7 @@
 
 #include "SheetEditorFixture.h"
 #include "monthly/MAB.h"
+#include "pickers/KivalasztSQL.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -150,6 +151,23 @@ TEST_F(PersonSheetEditorTest, SheetsFollowTheHeaderWhenPaging) {
     click(w.button(2));
     EXPECT_EQ(field(6, "S520A")->text(), "2513");
     EXPECT_EQ(number(), "00000000001");
+}
+
+TEST_F(PersonSheetEditorTest, HeaderPickListOffersTheFilteredHeadersAndMovesToTheChosenOne) {
+    auto& w = open<TMABForm>();
+    int offered = -1;
+    WhenModal<TKivalasztSQLForm>([&offered](TKivalasztSQLForm* picker) {
+        offered = picker->query().recordCount();
+        QWidget* grid = picker->findChild<QWidget*>("DBGrid1");
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    window->setFocus();
+    key(Qt::Key_F2);
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(number(), "00000000002");
+    EXPECT_EQ(counts(), "1 0 0 0 0");
+    EXPECT_EQ(field(1, "S300D")->text(), "150000");
 }
 
 TEST_F(PersonSheetEditorTest, ChangeOnASheetIsSavedAndReadBack) {
