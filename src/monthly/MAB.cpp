@@ -561,8 +561,7 @@ void TMABForm::showEvent(QShowEvent* event) {
     ReturnSheetEditor::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    for (const SheetPage& p : pages_)
-        LabelRowsFromTextTable(p.panel, *dm_.TableMAB00.database());
+    LabelRowsFromTextTable(*dm_.TableMAB00.database());
     PageControl1->setCurrentIndex(0);
     PageControl1Change(0);
     ScrollPagesToTop();

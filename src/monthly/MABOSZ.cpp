@@ -388,8 +388,7 @@ void TMABOSZForm::showEvent(QShowEvent* event) {
     ReturnSheetEditor::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    for (const SheetPage& p : pages_)
-        LabelRowsFromTextTable(p.panel, *dm_.TableMABOSZ.database());
+    LabelRowsFromTextTable(*dm_.TableMABOSZ.database());
     PageControl1->setCurrentIndex(0);
     GroupBox1->setTitle(PageControl1->tabText(0) + QStringLiteral(" parancsok"));
     ScrollPagesToTop();

@@ -238,7 +238,7 @@ QWidget* ReturnSheetEditor::pageField(int page, const QString& field) const {
     return pages_[size_t(page)].panel->findChild<QWidget*>(field);
 }
 
-void ReturnSheetEditor::LabelRowsFromTextTable(QWidget* panel, Database& db) {
+void ReturnSheetEditor::LabelRowsFromTextTable(Database& db) {
     RowTexts texts;
     try {
         texts = ReadRowTexts(db);
@@ -246,12 +246,13 @@ void ReturnSheetEditor::LabelRowsFromTextTable(QWidget* panel, Database& db) {
         ShowError(QStringLiteral("Konstans nem található! \r") + QString::fromUtf8(e.what()));
         return;
     }
-    for (QLabel* label : panel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QString column = label->property("Hint").toString();
-        if (column.isEmpty()) continue;
-        const QString caption = texts.caption(column, label->property("Tag").toInt());
-        if (!caption.isEmpty()) label->setText(caption);
-    }
+    for (const SheetPage& page : pages_)
+        for (QLabel* label : page.panel->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QString column = label->property("Hint").toString();
+            if (column.isEmpty()) continue;
+            const QString caption = texts.caption(column, label->property("Tag").toInt());
+            if (!caption.isEmpty()) label->setText(caption);
+        }
 }
 
 void ReturnSheetEditor::addPeriodEdits(QWidget* parent, DataSet& header, DateEdit*& from, DateEdit*& to) {

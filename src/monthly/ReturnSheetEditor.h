@@ -81,9 +81,10 @@ public:
     const SheetPage& sheetPage(int index) const { return pages_.at(size_t(index)); }
     int pageCount() const { return int(pages_.size()); }
 
-    // Each label of the panel whose hint names a column of the row-text table gets its caption from it;
-    // a failure to read the table is told and leaves the captions as they are.
-    void LabelRowsFromTextTable(QWidget* panel, Database& db);
+    // Each label of every page whose hint names a column of the row-text table gets its caption from
+    // it. The table is read once for all the pages: a failure is told once and leaves the captions as
+    // they are.
+    void LabelRowsFromTextTable(Database& db);
     void ScrollPagesToTop();
 
 protected:

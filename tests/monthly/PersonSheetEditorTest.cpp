@@ -91,6 +91,19 @@ TEST_F(PersonSheetEditorTest, ValueFieldACompanyTableCarriesBeyondTheUsualOnesGe
     EXPECT_EQ(w.pageField(3, "HONAP"), nullptr);
 }
 
+TEST_F(PersonSheetEditorTest, MissingRowTextsAndUnknownFieldTypesAreToldOnOpening) {
+    db->exec("DROP TABLE MAB");
+    db->exec("ALTER TABLE MAB06_001 ADD COLUMN KEP BLOB");
+    auto& w = open<TMABForm>();
+    const QStringList messages = shown();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], "Nem található a mező típusa: KEP");
+    EXPECT_TRUE(messages[1].startsWith("Konstans nem található! \r")) << messages[1].toStdString();
+    // The window opens all the same, the rows numbered only.
+    EXPECT_EQ(w.findChild<QLabel*>("Sor300")->text(), "300");
+    EXPECT_EQ(field(1, "S300D")->text(), "300000");
+}
+
 TEST_F(PersonSheetEditorTest, FilterShowsTheHeadersOfOneMonthAndKind) {
     struct Case {
         int month;
@@ -258,6 +271,25 @@ TEST_F(PersonSheetEditorTest, NewHeaderTakesTheMonthOfTheFilterAndThePersonFromT
               QStringList{"00000000001|8412345671|E|2016-01-01|2016-01-31|-|Példa Kereskedelmi Kft.|12345678211|"
                           "8412345671|-|Zsolt|Anna|Kovács|Anna Mária|HUN|1984-05-06|I|-|123456789"});
     EXPECT_EQ(status(), "Lap : 1");
+}
+
+TEST_F(PersonSheetEditorTest, HeaderRepeatingAKeyIsRefusedAndStaysInEditing) {
+    auto& w = open<TMABForm>();
+    click(w.button(5));
+    typeInto(w.DBEdit1, QStringLiteral("00000000002"));
+    typeInto(w.DBDateEdit1, QStringLiteral("20160301"));
+    typeInto(w.DBDateEdit2, QStringLiteral("20160331"));
+    w.DBComboBox1->setFocus();
+    QApplication::processEvents();
+    prompts.answerMessage(MbYes);
+    click(w.button(11));
+    EXPECT_EQ(shown(), QStringList({"Valóban hozzá szeretné adni a rekordot?",
+                                    "Ez a rekord már szerepel a nyilvántartásban!"}));
+    EXPECT_EQ(w.EditMode(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MAB00_001"), "4");
+    click(w.button(9));
+    EXPECT_EQ(w.EditMode(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MAB00_001"), "4");
 }
 
 TEST_F(PersonSheetEditorTest, EmployeeWithoutTaxIdOrRelationCodeCannotBeReported) {
