@@ -552,7 +552,7 @@ KCompilationResult Compile(TDM1& dm, const KSelection& typed, KForm form) {
     dm.Query1.close();
     dm.Query1.setDatabaseName(dm.TableSzamfejt.databaseName());
 
-    QStringList messages;
+    QStringList messages, rowErrors;
     QMap<QString, KRecord> records;
     const QHash<QString, KEmployee> employees = Employees(dm, s);
     ForEachRow(dm.Query1, form == KForm::K30 ? K30Statement(dm, s) : K32Statement(dm, s), [&](const Query& q) {
@@ -579,7 +579,7 @@ KCompilationResult Compile(TDM1& dm, const KSelection& typed, KForm form) {
             }
         } catch (const std::exception& e) {
             // The rest of the row's rules are skipped; what it added before stays.
-            messages << RowMappingMessage(p.employee, p.code, QString::fromUtf8(e.what()));
+            rowErrors << RowMappingMessage(p.employee, p.code, QString::fromUtf8(e.what()));
         }
     });
 
@@ -622,12 +622,13 @@ KCompilationResult Compile(TDM1& dm, const KSelection& typed, KForm form) {
         ++result.records;
     }
     tx.commit();
-    // Each message once, in the order of the rows (a leave row is seen by the map and the day array).
+    result.rowErrors = rowErrors;
+    // Each once: a leave row is seen by the map and by the day array.
     QSet<QString> seen;
     for (const QString& m : messages)
         if (!seen.contains(m)) {
             seen.insert(m);
-            result.messages << m;
+            result.dateMessages << m;
         }
     return result;
 }

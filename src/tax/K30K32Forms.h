@@ -145,8 +145,10 @@ struct KSelection {
 
 struct KCompilationResult {
     int records = 0;
-    // The rows' messages in the order of the rows, each once.
-    QStringList messages;
+    // The payroll rows whose amounts could not be added (RowMappingMessage), in the order of the rows.
+    QStringList rowErrors;
+    // The leave rows without their dates (MissingLeaveDatesMessage), each once.
+    QStringList dateMessages;
 };
 
 // Rebuilds the K30 or K32 records of the selection (the form's table handle is left closed). Engine

@@ -1,9 +1,12 @@
 #include "tax/TaxWindows.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "tax/Ado_K30mod.h"
+#include "tax/Ado_K30ossz.h"
 #include "tax/Ado_M30mod.h"
 #include "tax/Ado_M30ossz.h"
 #include "tax/Ado_NyilatRog.h"
+#include "tax/List_K30.h"
 #include "tax/List_M30.h"
 #include "tax/List_Nyilat.h"
 
@@ -16,6 +19,10 @@ void RegisterTaxWindows(TDM1& dm) {
     registry.add(QStringLiteral("TList_M30Form"), [&dm] { ShowModalFormOver<TList_M30Form>(dm); });
     registry.add(QStringLiteral("TAdo_M30osszForm"), [&dm] { ShowModalFormOver<TAdo_M30osszForm>(dm); });
     registry.add(QStringLiteral("TAdo_M30modForm"), [&dm] { ShowModalFormOver<TAdo_M30modForm>(dm); });
+    registry.add(QStringLiteral("TAdo_K30osszForm"), [&dm] { ShowModalFormOver<TAdo_K30osszForm>(dm); });
+    registry.add(QStringLiteral("TAdo_K30modForm"), [&dm] { ShowModalFormOver<TAdo_K30modForm>(dm); });
+    registry.add(QStringLiteral("TAdo_K32modForm"), [&dm] { ShowModalFormOver<TAdo_K32modForm>(dm); });
+    registry.add(QStringLiteral("TList_K30Form"), [&dm] { ShowModalFormOver<TList_K30Form>(dm); });
 }
 
 }  // namespace dv
