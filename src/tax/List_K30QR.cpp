@@ -405,7 +405,8 @@ TList_K32QRForm::TList_K32QRForm(TDM1& dm) : KReportForm(dm, QStringLiteral("K32
     };
     auto table = [&](const char* number, const QString& caption, const std::vector<Column>& columns, int rows,
                      const std::function<QStringList(int)>& fieldsOf) {
-        section(number, QString(), y);
+        // The section's number on the line of its headings.
+        b.addLabel(QStringLiteral("Section") + L1(number), 0, y + 0.6, 10, 4, L1(number), Align::Left, Font(8, true));
         const double periodWidth = 46;
         std::vector<double> widths{8, periodWidth};
         for (const Column& c : columns) widths.push_back(c.width);
