@@ -1,14 +1,13 @@
 #include "tax/Ado_K30mod.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
-#include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
 #include "tax/K30K32Forms.h"
+#include "tax/TaxFormGrid.h"
 
 namespace dv {
 
@@ -23,31 +22,12 @@ KEditorForm::KEditorForm(TDM1& dm, const QString& form, QWidget* owner)
     table_.setReadOnly(false);
     table_.open();
 
-    const QString key = form + QStringLiteral("_DGTORZSSZAM");
-    const QString name = form + QStringLiteral("_szarmDGNEV");
-    for (const QString& field : CatalogueTable(form).handleFieldOrder()) {
-        // The count of exempt days only serves the compilation's upper limit.
-        if (field == QLatin1String("K32_KIESOIDO")) continue;
-        EditGridColumn c;
-        c.field = field;
-        const Field& f = table_.fieldByName(field);
-        c.title = f.displayLabel();
-        c.editable = field != key && !f.isLookup();
-        c.maxLength = f.size();
-        c.width = field == name ? 200 : (field == key ? 100 : 80);
-        columns_.push_back(c);
-    }
-
-    auto* under = new QWidget(this);
-    auto* line = new QHBoxLayout(under);
-    line->setContentsMargins(0, 0, 0, 0);
-    DBText1 = new QLabel(under);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setMinimumWidth(DesignWidth(100));
-    DBText2 = new QLabel(under);
-    DBText2->setObjectName(QStringLiteral("DBText2"));
-    line->addWidget(DBText1);
-    line->addWidget(DBText2, 1);
+    // The count of exempt days only serves the compilation's upper limit.
+    columns_ = TaxFormGridColumns(table_, form, {QStringLiteral("K32_KIESOIDO")});
+    const EmployeeUnderGrid line = AddEmployeeUnderGrid(this);
+    QWidget* under = line.panel;
+    DBText1 = line.number;
+    DBText2 = line.name;
 
     setUp(&table_, columns_, under);
     observer_ = table_.addObserver([this](DataEvent e, const Field*) {

@@ -10,6 +10,7 @@
 #include "platform/ui/DesignGeometry.h"
 #include "tax/M30Certificate.h"
 #include "tax/M30FormFile.h"
+#include "tax/TaxFormGrid.h"
 
 namespace dv {
 
@@ -23,35 +24,16 @@ TAdo_M30modForm::TAdo_M30modForm(TDM1& dm, QWidget* owner) : GridEditForm(owner)
     m30.setReadOnly(false);
     m30.open();
 
-    const TableDef& def = CatalogueTable(QStringLiteral("M30"));
-    std::vector<EditGridColumn> columns;
-    for (const QString& name : def.handleFieldOrder()) {
-        EditGridColumn c;
-        c.field = name;
-        const Field& f = m30.fieldByName(name);
-        c.title = f.displayLabel();
-        const bool key = name == QLatin1String("M30_DGTORZSSZAM");
-        c.editable = !key && !f.isLookup();
-        c.maxLength = f.size();
-        c.width = name == QLatin1String("M30_szarmDGNEV") ? 200 : (key ? 100 : 80);
-        columns.push_back(c);
-    }
-
-    auto* under = new QWidget(this);
-    auto* line = new QHBoxLayout(under);
-    line->setContentsMargins(0, 0, 0, 0);
-    DBText1 = new QLabel(under);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setMinimumWidth(DesignWidth(100));
-    DBText2 = new QLabel(under);
-    DBText2->setObjectName(QStringLiteral("DBText2"));
+    std::vector<EditGridColumn> columns = TaxFormGridColumns(m30, QStringLiteral("M30"));
+    const EmployeeUnderGrid line = AddEmployeeUnderGrid(this);
+    QWidget* under = line.panel;
+    DBText1 = line.number;
+    DBText2 = line.name;
     BitBtn1 = new QPushButton(QStringLiteral("XML SZJA"), under);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    line->addWidget(DBText1);
-    line->addWidget(DBText2, 1);
-    line->addWidget(BitBtn1);
+    under->layout()->addWidget(BitBtn1);
 
     setUp(&m30, std::move(columns), under);
     // No certificate is added by hand: the compilation makes them.

@@ -10,10 +10,10 @@
 #include "core/DataModule1.h"
 #include "lists/ListConditions.h"
 #include "lists/QueryList.h"
-#include "pickers/PickerSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "tax/RebuiltRecords.h"
 
 namespace dv {
 
@@ -473,23 +473,6 @@ QHash<QString, int> MonthsWithWage(TDM1& dm, const KSelection& s) {
     return months;
 }
 
-// Deletes the records the run rebuilds: those of the employees with payroll rows inside both ranges.
-// A record outside them is neither rebuilt nor touched.
-void DeleteRebuiltRecords(TDM1& dm, Table& form, const QString& key, const KSelection& s) {
-    ListStatement statement;
-    statement.lines << QStringLiteral("Delete From '%1'").arg(form.tableName())
-                    << QStringLiteral("Where %1 In (Select SF_DGTORZSSZAM From '%2'")
-                           .arg(key, dm.TableSzamfejt.tableName());
-    ListConditions where(statement);
-    Ranges(where, s);
-    statement.lines << QStringLiteral(")");
-    Query& q = dm.Query1;
-    SharedQueryUse use(q);
-    q.sql() << statement.lines;
-    for (const auto& [name, value] : statement.values) BindVariant(q.paramByName(name), value);
-    q.execSQL();
-}
-
 KSelection Trimmed(KSelection s) {
     for (QString* t : {&s.workplaceFrom, &s.workplaceTo, &s.employeeFrom, &s.employeeTo}) *t = t->trimmed();
     return s;
@@ -606,7 +589,8 @@ KCompilationResult Compile(TDM1& dm, const KSelection& typed, KForm form) {
     } closed{table};
     KCompilationResult result;
     Transaction tx(table.database());
-    DeleteRebuiltRecords(dm, table, key, s);
+    DeleteRecordsOfPayrollRanges(dm, table.tableName(), key,
+                                 {s.workplaceFrom, s.workplaceTo, s.employeeFrom, s.employeeTo});
     table.open();
     for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
         table.append();

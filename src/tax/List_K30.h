@@ -6,35 +6,25 @@
 
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
-
-class QPushButton;
+#include "tax/KRangeForm.h"
 
 namespace dv {
 
 class TList_K30QRForm;
 class TList_K32QRForm;
 
-class TList_K30Form : public ListSelectionForm {
+class TList_K30Form : public KRangeForm {
     Q_OBJECT
 public:
     explicit TList_K30Form(TDM1& dm, QWidget* owner = nullptr);
     ~TList_K30Form() override;
 
-    MaskEdit* MaskEdit1;  // workplace from
-    MaskEdit* MaskEdit2;  // workplace to
-    MaskEdit* MaskEdit5;  // employee from
-    MaskEdit* MaskEdit6;  // employee to
-    QPushButton* BitBtn4;  // "K32"
-
     // Tag 30 previews K30, tag 32 K32.
-    void BitBtnClick(int tag);
+    void BitBtnClick(int tag) override;
     TList_K30QRForm* k30Report() const { return k30_.get(); }
     TList_K32QRForm* k32Report() const { return k32_.get(); }
 
 protected:
-    void FormShow() override;
-    void BitBtn1Click() override;
     void FormClose() override;
 
 private:
