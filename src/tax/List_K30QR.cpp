@@ -137,10 +137,6 @@ void KReportForm::bindValues(Band& band) {
     }
 }
 
-void KReportForm::QuickRep1BeforePrint() {
-    ListReportForm::QuickRep1BeforePrint();
-}
-
 void KReportForm::Run(const RangeSelection& selection) {
     const Table& formTable = form_ == QLatin1String("K30") ? dm().TableK30 : dm().TableK32;
     RunQueryList(dm().Query1, KFormsStatement(form_, formTable.tableName(), dm().TableDolgozo.tableName(), selection),

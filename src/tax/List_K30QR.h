@@ -31,7 +31,6 @@ QString AmountMaskText(const QString& number);
 
 class KReportForm : public ListReportForm {
 public:
-    void QuickRep1BeforePrint() override;
     // Gives the shared query the selection's statement and previews the report; the query is left
     // closed and empty whatever happened.
     void Run(const RangeSelection& selection);
