@@ -7,7 +7,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
 #include "tax/K30K32Forms.h"
-#include "tax/TaxFormGrid.h"
+#include "tax/FormTableGrid.h"
 
 namespace dv {
 
@@ -22,9 +22,11 @@ KEditorForm::KEditorForm(TDM1& dm, const QString& form, QWidget* owner)
     table_.setReadOnly(false);
     table_.open();
 
+    const QString key = form + QStringLiteral("_DGTORZSSZAM");
+    columns_ = FormTableColumns(table_, form, {key}, form + QStringLiteral("_szarmDGNEV"));
     // The count of exempt days only serves the compilation's upper limit.
-    columns_ = TaxFormGridColumns(table_, form, {QStringLiteral("K32_KIESOIDO")});
-    const EmployeeUnderGrid line = AddEmployeeUnderGrid(this);
+    std::erase_if(columns_, [](const EditGridColumn& c) { return c.field == QLatin1String("K32_KIESOIDO"); });
+    const PersonLine line = MakePersonLine(this);
     QWidget* under = line.panel;
     DBText1 = line.number;
     DBText2 = line.name;

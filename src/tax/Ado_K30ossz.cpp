@@ -5,8 +5,8 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
+#include "tax/CompilationRun.h"
 #include "tax/K30K32Forms.h"
 
 namespace dv {
@@ -38,21 +38,9 @@ void TAdo_K30osszForm::BitBtnClick(int tag) {
     s.year = ProcessingYear().toInt();
     s.broughtSickPay = CheckBox1->isChecked();
     KCompilationResult result;
-    bool done = false;
     // Both buttons wait while either form is compiled and come back however the run ended.
-    RunOnWaitingButton(BitBtn1, [&] {
-        RunOnWaitingButton(BitBtn4, [&] {
-            try {
-                result = tag == 30 ? CompileK30(dm(), s) : CompileK32(dm(), s);
-                done = true;
-            } catch (const SilentAbort&) {
-                // The data module has said what was wrong with the record; nothing was changed.
-            } catch (const EngineError& e) {
-                ShowError(e.message(), QStringLiteral("Üzenetkezelő"));
-            } catch (const std::exception& e) {
-                ShowError(QString::fromUtf8(e.what()), QStringLiteral("Üzenetkezelő"));
-            }
-        });
+    const bool done = RunCompilationOnButton(BitBtn1, [&] {
+        RunOnWaitingButton(BitBtn4, [&] { result = tag == 30 ? CompileK30(dm(), s) : CompileK32(dm(), s); });
     });
     if (!done) return;
     // Shown after the run, so no box holds the database locked for the other workstations.

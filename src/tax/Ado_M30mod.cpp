@@ -4,13 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
 #include "tax/M30Certificate.h"
+#include "tax/FormTableGrid.h"
 #include "tax/M30FormFile.h"
-#include "tax/TaxFormGrid.h"
 
 namespace dv {
 
@@ -24,18 +23,19 @@ TAdo_M30modForm::TAdo_M30modForm(TDM1& dm, QWidget* owner) : GridEditForm(owner)
     m30.setReadOnly(false);
     m30.open();
 
-    std::vector<EditGridColumn> columns = TaxFormGridColumns(m30, QStringLiteral("M30"));
-    const EmployeeUnderGrid line = AddEmployeeUnderGrid(this);
-    QWidget* under = line.panel;
-    DBText1 = line.number;
-    DBText2 = line.name;
-    BitBtn1 = new QPushButton(QStringLiteral("XML SZJA"), under);
+    std::vector<EditGridColumn> columns =
+        FormTableColumns(m30, QStringLiteral("M30"), {QStringLiteral("M30_DGTORZSSZAM")}, QStringLiteral("M30_szarmDGNEV"));
+
+    const PersonLine under = MakePersonLine(this);
+    DBText1 = under.number;
+    DBText2 = under.name;
+    BitBtn1 = new QPushButton(QStringLiteral("XML SZJA"), under.panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    under->layout()->addWidget(BitBtn1);
+    under.line->addWidget(BitBtn1);
 
-    setUp(&m30, std::move(columns), under);
+    setUp(&m30, std::move(columns), under.panel);
     // No certificate is added by hand: the compilation makes them.
     button(5)->hide();
     auto browsing = [this] { BitBtn1->setEnabled(!editing()); };
