@@ -101,6 +101,12 @@ protected:
                    {"SF_JARALAP", contributionBase}, {"SF_DGMHKOD", workplace},
                    {"SF_TOL", from ? QVariant(from) : QVariant()}, {"SF_IG", to ? QVariant(to) : QVariant()}});
     }
+    // Both forms of every employee, with nothing shown yet.
+    void compileTheYear() {
+        CompileK30(*dm, all());
+        CompileK32(*dm, all());
+        prompts.clear();
+    }
     static KSelection all(bool sickPay = false) {
         KSelection s{"000001", "000002", "00000000001", "00000000005", 2016, sickPay};
         return s;

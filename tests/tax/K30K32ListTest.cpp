@@ -19,9 +19,7 @@ class KListTest : public KFormsTest {
 protected:
     void SetUp() override {
         KFormsTest::SetUp();
-        CompileK30(*dm, all());
-        CompileK32(*dm, all());
-        prompts.clear();
+        compileTheYear();
     }
     std::vector<Page> build(KReportForm& form, const char* kind, const RangeSelection& s) {
         ReadOnlyUse companies(dm->TableCegek);

@@ -233,9 +233,7 @@ class KEditorTest : public KFormsTest {
 protected:
     void SetUp() override {
         KFormsTest::SetUp();
-        CompileK30(*dm, all());
-        CompileK32(*dm, all());
-        prompts.clear();
+        compileTheYear();
     }
     GridEditForm& editor() { return *static_cast<GridEditForm*>(window); }
     int column(const QString& fieldName) {
