@@ -2,24 +2,18 @@
 // Parts the data service windows share: each starts on the payroll's last month, shows its records in an
 // editable grid over a memory table, and keeps the hourglass up while it compiles or writes.
 
-#include <QApplication>
 #include <QString>
 #include <functional>
 #include <vector>
 
 #include "masterdata/EditGrid.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace dv {
 
 class MemTable;
 class Query;
 struct FieldDef;
-
-// Hourglass while a long step runs; restored however the step ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The last month that has rows in the payroll table, two digits ("07"), or the empty text when the
 // table has none. Runs on Q and leaves it closed with its SQL cleared.

@@ -28,10 +28,6 @@ QString Q(const QString& table) {
     return QuoteIdentifier(table);
 }
 
-QString Text(const FieldValues& r, const char* field) {
-    return r.value(QLatin1String(field)).toString();
-}
-
 SheetSumTerm Sum(const char* field) {
     return {QLatin1String(field), 1, SheetSumTerm::On::Every, {}, '=', {}};
 }
@@ -127,17 +123,16 @@ const std::vector<EmployerSumLine>& EmployerSheetFieldMap() {
     return map;
 }
 
-void FillCompanyBlock(FieldValues& header, const FieldValues& company) {
-    if (company.isEmpty()) return;
-    const auto copy = [&](const QString& to, const QString& from) { header.insert(to, company.value(from)); };
-    header.remove(QStringLiteral("CEGADOSZAM"));
-    header.remove(QStringLiteral("CEGADOAZ"));
-    copy(QStringLiteral("CEGNEV"), QStringLiteral("CG_NEV"));
-    // A private person files under a family and a given name, not a company name.
-    if (!Text(company, "CG_EVADOAZ").isEmpty()) {
-        header.insert(QStringLiteral("MAGNEV"), FamilyNamePart(Text(company, "CG_NEV")));
-        header.insert(QStringLiteral("MAGUTONEV"), GivenNamePart(Text(company, "CG_NEV")));
-        header.remove(QStringLiteral("CEGNEV"));
+std::vector<CompanyBlockField> CompanyBlock(const std::function<QVariant(const QString&)>& companyValue) {
+    std::vector<CompanyBlockField> block;
+    const auto copy = [&](const QString& to, const QString& from) { block.emplace_back(to, companyValue(from)); };
+    const QString name = companyValue(QStringLiteral("CG_NEV")).toString();
+    if (companyValue(QStringLiteral("CG_EVADOAZ")).toString().isEmpty()) {
+        block.emplace_back(QStringLiteral("CEGNEV"), companyValue(QStringLiteral("CG_NEV")));
+    } else {
+        block.emplace_back(QStringLiteral("MAGNEV"), FamilyNamePart(name));
+        block.emplace_back(QStringLiteral("MAGUTONEV"), GivenNamePart(name));
+        block.emplace_back(QStringLiteral("CEGNEV"), QVariant());
     }
     copy(QStringLiteral("CEGADOSZAM"), QStringLiteral("CG_ADOSZAM"));
     copy(QStringLiteral("CEGADOAZ"), QStringLiteral("CG_EVADOAZ"));
@@ -149,10 +144,20 @@ void FillCompanyBlock(FieldValues& header, const FieldValues& company) {
     }
     copy(QStringLiteral("CEGUGYINTTEL"), QStringLiteral("CG_TEL"));
     copy(QStringLiteral("CEGUGYINT"), QStringLiteral("CG_UGYINT"));
-    if (Text(company, "CG_KIVA") == QLatin1String("I"))
-        header.insert(QStringLiteral("KIVA"), QStringLiteral("X"));
-    else
-        header.remove(QStringLiteral("KIVA"));
+    block.emplace_back(QStringLiteral("KIVA"), companyValue(QStringLiteral("CG_KIVA")).toString() == QLatin1String("I")
+                                                   ? QVariant(QStringLiteral("X"))
+                                                   : QVariant());
+    return block;
+}
+
+void FillCompanyBlock(FieldValues& header, const FieldValues& company) {
+    if (company.isEmpty()) return;
+    for (const auto& [field, value] : CompanyBlock([&](const QString& name) { return company.value(name); })) {
+        if (value.isNull())
+            header.remove(field);
+        else
+            header.insert(field, value);
+    }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "monthly/EmployeeSheetCompilation.h"
@@ -30,8 +31,14 @@ long long ThousandsOf(long long forints);
 
 using FieldValues = QHash<QString, QVariant>;  // field name -> stored value; absent or null is empty
 
-// The header fields taken from the company's row (`company` empty: not found, nothing changes). The
-// compilation and the employer editor's new header fill them alike.
+// The company block of an employer header, field by field, from the company's row read through
+// `companyValue`: a null value leaves the field empty. A private person (an EV tax id) files under a
+// family and a given name instead of a company name. The compilation and the employer editor's new
+// header both fill the block from here.
+using CompanyBlockField = std::pair<QString, QVariant>;
+std::vector<CompanyBlockField> CompanyBlock(const std::function<QVariant(const QString&)>& companyValue);
+
+// The company block put into a compiled header (`company` empty: not found, nothing changes).
 void FillCompanyBlock(FieldValues& header, const FieldValues& company);
 
 // One person's value summed into an employer field, with the condition the row must meet.

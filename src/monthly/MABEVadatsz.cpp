@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,15 +13,18 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "core/ExportFolder.h"
 #include "core/Paths.h"
 #include "lists/ListReportForm.h"
 #include "monthly/EmployeeSheetCompilation.h"
+#include "monthly/MonthEdit.h"
+#include "monthly/ReturnFileFolder.h"
+#include "monthly/ReturnFileForm.h"
 #include "monthly/SoleTraderReturn.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace dv {
 
@@ -97,19 +98,10 @@ TMABEVadatszForm::TMABEVadatszForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(
     Edit2 = lineEdit("Edit2");
     top->addWidget(Edit2, 6, 1, 1, 2);
 
-    caption(QStringLiteral("Adatszolgáltatás könyvtára :"), 7);
-    Edit1 = lineEdit("Edit1");
-    Edit1->setReadOnly(true);
-    top->addWidget(Edit1, 7, 1, 1, 2);
-    BitBtn5 = new QPushButton(QStringLiteral("..."), this);
-    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
-    BitBtn5->setMaximumWidth(DesignWidth(30));
-    BitBtn5->setAutoDefault(false);
-    top->addWidget(BitBtn5, 7, 3);
-    caption(QStringLiteral("Fájlnév :"), 8);
-    Edit4 = lineEdit("Edit4");
-    Edit4->setReadOnly(true);
-    top->addWidget(Edit4, 8, 1, 1, 2);
+    folder = new ReturnFileFolder(this, top, 7);
+    Edit1 = folder->Edit1;
+    BitBtn5 = folder->BitBtn5;
+    Edit4 = folder->Edit4;
     top->setColumnStretch(2, 1);
 
     // The owner and the company's data are shown, never typed here.
@@ -145,7 +137,10 @@ TMABEVadatszForm::TMABEVadatszForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(
     BitBtn2 = button("BitBtn2", QStringLiteral("Kilépés"));
     setCancelButton(BitBtn2);
 
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    connect(folder, &ReturnFileFolder::folderChanged, this, [this] {
+        BuildSoleTraderFileName();
+        UpdateExportButton();
+    });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
     for (MaskEdit* m : {MaskEdit1, MaskEdit2}) {
@@ -215,12 +210,7 @@ void TMABEVadatszForm::FormShow() {
             ShowError(QString::fromUtf8(e.what()), kHandlerCaption);
         }
     }
-    try {
-        Edit1->setText(EnsureExportFolder(MonthlyReturnExport().kind));
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()), kHandlerCaption);
-        Edit1->clear();
-    }
+    folder->ensureFolder();
     MaskEdit1->setFocus();
     BuildSoleTraderFileName();
     UpdateExportButton();
@@ -239,42 +229,19 @@ void TMABEVadatszForm::UpdateExportButton() {
     BitBtn1->setEnabled(on);
 }
 
-void TMABEVadatszForm::monthExit(MaskEdit* month) {
-    const QString text = month->value().trimmed();
-    if (!text.isEmpty()) {
-        const int m = text.toInt();
-        month->setValue(QString::number(m));
-        if (m < 1 || m > 12) {
-            ShowMessage(QStringLiteral("Ilyen hónap nem létezik!"));
-            month->setFocus();
-        }
-    }
-    BuildSoleTraderFileName();
-    UpdateExportButton();
-}
-
 bool TMABEVadatszForm::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == MaskEdit1 || watched == MaskEdit2) && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            monthExit(static_cast<MaskEdit*>(watched));
+    for (MaskEdit* month : {MaskEdit1, MaskEdit2}) {
+        if (MonthEditLeft(watched, month, event)) {
+            CheckLeftMonth(month);
+            BuildSoleTraderFileName();
+            UpdateExportButton();
+        }
     }
     return Form::eventFilter(watched, event);
 }
 
 bool TMABEVadatszForm::formKeyDown(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && QApplication::focusWidget() == ComboBox1 &&
-        BitBtn1->isEnabled()) {
-        BitBtn1->setFocus();
-        return true;
-    }
-    return Form::formKeyDown(event);
-}
-
-void TMABEVadatszForm::BitBtn5Click() {
-    Edit1->setText(ChooseExportFileName(MonthlyReturnExport(), QFileInfo(Edit4->text()).fileName(), Edit1->text()));
-    BuildSoleTraderFileName();
-    UpdateExportButton();
+    return EnterFromKindToButton(event, ComboBox1, BitBtn1) || Form::formKeyDown(event);
 }
 
 void TMABEVadatszForm::BitBtn1Click() {
@@ -291,10 +258,7 @@ void TMABEVadatszForm::BitBtn1Click() {
     request.year = ProcessingYear().toInt();
     bool written = false;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct RestoreCursor {
-            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-        } restore;
+        WaitCursor wait;
         written = WriteSoleTraderReturn(*db, request, Edit4->text(), [this](int done, int phases) {
             ProgressBar2->setMaximum(phases);
             ProgressBar2->setValue(done);

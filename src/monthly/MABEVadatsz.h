@@ -15,6 +15,7 @@ class QPushButton;
 namespace dv {
 
 class MaskEdit;
+class ReturnFileFolder;
 class TDM1;
 
 class TMABEVadatszForm : public Form {
@@ -32,9 +33,10 @@ public:
     QLineEdit* Edit5;     // insurance relation code of the return
     MaskEdit* MaskEdit3;  // TEAOR
     QLineEdit* Edit2;     // main activity
-    QLineEdit* Edit1;     // folder
-    QPushButton* BitBtn5;
-    QLineEdit* Edit4;     // file
+    ReturnFileFolder* folder;
+    QLineEdit* Edit1;      // the folder's line
+    QPushButton* BitBtn5;  // the folder's "..."
+    QLineEdit* Edit4;      // the file's line
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
     QProgressBar* ProgressBar1;
@@ -44,7 +46,6 @@ public:
     void FormShow();
     void BuildSoleTraderFileName();
     void UpdateExportButton();
-    void BitBtn5Click();
     void BitBtn1Click();
 
 protected:
@@ -55,8 +56,6 @@ protected:
 private:
     QString companyCode() const;
     bool companyFound() const;
-    // Leaving a month: "03" is written "3"; a month outside 1 to 12 is refused.
-    void monthExit(MaskEdit* month);
 
     TDM1& dm_;
     bool shown_ = false;

@@ -1,6 +1,7 @@
 #include "monthly/MonthEdit.h"
 
 #include <QFocusEvent>
+#include <QTimer>
 
 #include "lists/ListSelectionForm.h"
 #include "platform/prompt/Prompt.h"
@@ -14,15 +15,22 @@ bool MonthEditLeft(const QObject* watched, const MaskEdit* edit, const QEvent* e
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-void LeaveMonthEdit(ListSelectionForm& form, MaskEdit* edit) {
+bool CheckLeftMonth(MaskEdit* edit) {
     const QString text = edit->value().trimmed();
-    if (text.isEmpty()) return;
+    if (text.isEmpty()) return true;
     const int month = text.toInt();
     edit->setValue(QString::number(month));
-    if (month < 1 || month > 12) {
-        ShowMessage(QStringLiteral("Ilyen hónap nem létezik!"));
-        edit->setFocus();
-    }
+    if (month >= 1 && month <= 12) return true;
+    ShowMessage(QStringLiteral("Ilyen hónap nem létezik!"));
+    // Back once the focus has arrived where it was going: taken back in the middle of the move, it
+    // would be lost once more and the month refused twice.
+    QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
+    return false;
+}
+
+void LeaveMonthEdit(ListSelectionForm& form, MaskEdit* edit) {
+    if (edit->value().trimmed().isEmpty()) return;
+    CheckLeftMonth(edit);
     form.NyomtatasMehet();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,30 +9,21 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "lists/ListReportForm.h"
 #include "monthly/EmployeeSheetCompilation.h"
+#include "monthly/MonthEdit.h"
 #include "monthly/ReturnFileFolder.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/WaitCursor.h"
 
 namespace dv {
-
-namespace {
-
-// Hourglass while the file is written; restored however the writing ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-}  // namespace
 
 ReturnFileForm::ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner)
     : Form(owner), dm_(dm), companies_(dm.TableCegek) {
@@ -137,36 +127,25 @@ void ReturnFileForm::UpdateExportButton() {
 }
 
 void ReturnFileForm::SzerkesztesExit() {
-    const QString text = MaskEdit1->value().trimmed();
-    if (!text.isEmpty()) {
-        const int m = text.toInt();
-        MaskEdit1->setValue(QString::number(m));
-        if (m < 1 || m > 12) {
-            ShowMessage(QStringLiteral("Ilyen hónap nem létezik!"));
-            // Back once the focus has arrived where it was going: taken back in the middle of the move,
-            // it would be lost once more and the month refused twice.
-            QTimer::singleShot(0, MaskEdit1, [edit = MaskEdit1] { edit->setFocus(); });
-        }
-    }
+    CheckLeftMonth(MaskEdit1);
     BuildReturnFileName();
     UpdateExportButton();
 }
 
 bool ReturnFileForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MaskEdit1 && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) SzerkesztesExit();
-    }
+    if (MonthEditLeft(watched, MaskEdit1, event)) SzerkesztesExit();
     return Form::eventFilter(watched, event);
 }
 
-bool ReturnFileForm::formKeyDown(QKeyEvent* event) {
+bool EnterFromKindToButton(const QKeyEvent* event, const QComboBox* kind, QPushButton* button) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && QApplication::focusWidget() == ComboBox1 && BitBtn1->isEnabled()) {
-        BitBtn1->setFocus();
-        return true;
-    }
-    return Form::formKeyDown(event);
+    if (!enter || QApplication::focusWidget() != kind || !button->isEnabled()) return false;
+    button->setFocus();
+    return true;
+}
+
+bool ReturnFileForm::formKeyDown(QKeyEvent* event) {
+    return EnterFromKindToButton(event, ComboBox1, BitBtn1) || Form::formKeyDown(event);
 }
 
 void ReturnFileForm::BitBtn1Click() {

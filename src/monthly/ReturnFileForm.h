@@ -19,6 +19,10 @@ class MaskEdit;
 class ReturnFileFolder;
 class TDM1;
 
+// Enter on the kind moves on to the button that writes the file, when that is enabled; whether the
+// key was taken.
+bool EnterFromKindToButton(const QKeyEvent* event, const QComboBox* kind, QPushButton* button);
+
 class ReturnFileForm : public Form {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/FixedWidth.h"
+#include "monthly/EmployerSheets.h"
 #include "platform/base/Dates.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -169,28 +170,12 @@ void FillNewSheetRow(DataSet& row, const DataSet& header, const DataSet* employe
 
 void FillEmployerCompanyBlock(DataSet& header, const DataSet* company) {
     if (!company) return;
-    const QString name = Text(*company, "CG_NEV");
-    SetIfPresent(header, "CEGADOSZAM", QString());
-    SetIfPresent(header, "CEGADOAZ", QString());
-    SetIfPresent(header, "CEGNEV", name);
-    if (!Text(*company, "CG_EVADOAZ").isEmpty()) {
-        SetIfPresent(header, "MAGNEV", FamilyNamePart(name));
-        SetIfPresent(header, "MAGUTONEV", GivenNamePart(name));
-        SetIfPresent(header, "CEGNEV", QString());
-    }
-    SetIfPresent(header, "CEGADOSZAM", Text(*company, "CG_ADOSZAM"));
-    SetIfPresent(header, "CEGADOAZ", Text(*company, "CG_EVADOAZ"));
-    SetIfPresent(header, "CEGJOGELADOSZ", Text(*company, "CG_JOGELADOSZ"));
-    SetIfPresent(header, "CEGCSALGAZDNYILVSZAM", Text(*company, "CG_CSALGAZDNYILVSZAM"));
-    for (const char* part : {"IRSZ", "VAROS", "KOZTER", "KOZTERJEL", "HAZSZ", "EPULET", "LEPCSOHAZ", "EMELET", "AJTO"}) {
-        const QString p = QLatin1String(part);
-        SetIfPresent(header, ("CEG" + p).toLatin1().constData(), Text(*company, ("CG_" + p).toLatin1().constData()));
-        SetIfPresent(header, ("CEGLEV" + p).toLatin1().constData(),
-                     Text(*company, ("CG_LEV" + p).toLatin1().constData()));
-    }
-    SetIfPresent(header, "CEGUGYINTTEL", Text(*company, "CG_TEL"));
-    SetIfPresent(header, "CEGUGYINT", Text(*company, "CG_UGYINT"));
-    SetIfPresent(header, "KIVA", Text(*company, "CG_KIVA") == QLatin1String("I") ? QStringLiteral("X") : QString());
+    const auto companyValue = [company](const QString& name) {
+        const Field* f = company->findField(name);
+        return f ? QVariant(f->asString()) : QVariant();
+    };
+    for (const auto& [field, value] : CompanyBlock(companyValue))
+        SetIfPresent(header, field.toLatin1().constData(), value.toString());
 }
 
 void DeleteHeaderWithSheets(Database& db, DataSet& header, const std::vector<DataSet*>& sheets) {

@@ -19,17 +19,6 @@ namespace {
 
 class CompilationWindowTest : public MonthlyTest {
 protected:
-    template <class W>
-    W* child(const char* name) {
-        return window->findChild<W*>(QString::fromLatin1(name));
-    }
-    QStringList shown() {
-        QStringList texts;
-        for (const auto& p : prompts.prompts())
-            texts << p.message.caption + QStringLiteral(": ") + p.message.text;
-        prompts.clear();
-        return texts;
-    }
     static QStringList items(QListWidget* list) {
         QStringList texts;
         for (int i = 0; i < list->count(); ++i)

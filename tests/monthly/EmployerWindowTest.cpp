@@ -18,23 +18,7 @@ namespace {
 
 class EmployerWindowTest : public EmployerTest {
 protected:
-    template <class W>
-    W* child(const char* name) {
-        return window->findChild<W*>(QString::fromLatin1(name));
-    }
-    // Each box as "caption: text", with "(!)" after an error box and "(i)" after an information box.
-    QStringList shown() {
-        QStringList texts;
-        for (const auto& p : prompts.prompts()) {
-            const MsgIcon icon = p.message.icon;
-            texts << p.message.caption + QStringLiteral(": ") + p.message.text +
-                         (icon == MsgIcon::Error ? QStringLiteral(" (!)")
-                          : icon == MsgIcon::Information ? QStringLiteral(" (i)")
-                                                         : QString());
-        }
-        prompts.clear();
-        return texts;
-    }
+    QStringList shown() { return TakeShownBoxes(prompts, BoxIcons::Marked); }
 };
 
 TEST_F(EmployerWindowTest, OpensWithTheLastPayrollMonthAndKindE) {

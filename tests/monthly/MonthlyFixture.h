@@ -6,6 +6,7 @@
 #include "core/Catalogue.h"
 #include "masterdata/CompanyTables.h"
 #include "monthly/EmployeeSheetCompilation.h"
+#include "WindowSupport.h"
 #include "records/RecordsFixture.h"
 
 namespace dv::test {
@@ -119,6 +120,12 @@ protected:
     }
 
     QStringList messages;
+
+    template <class W>
+    W* child(const char* name) {
+        return ChildNamed<W>(window, name);
+    }
+    QStringList shown() { return TakeShownBoxes(prompts); }
 
 private:
     int sequence_ = 0;

@@ -21,17 +21,6 @@ namespace {
 
 class ReturnFileWindowTest : public ReturnFileTest {
 protected:
-    template <class W>
-    W* child(const char* name) {
-        return window->findChild<W*>(QString::fromLatin1(name));
-    }
-    QStringList shown() {
-        QStringList texts;
-        for (const auto& p : prompts.prompts())
-            if (p.kind == RecordedPrompt::Message) texts << p.message.caption + QStringLiteral(": ") + p.message.text;
-        prompts.clear();
-        return texts;
-    }
     void leaveMonth() {
         child<QComboBox>("ComboBox1")->setFocus();
         QApplication::processEvents();

@@ -83,10 +83,6 @@ protected:
         b->click();
         QApplication::processEvents();
     }
-    template <class W>
-    W* child(const char* name) {
-        return window->findChild<W*>(QString::fromLatin1(name));
-    }
 };
 
 }  // namespace dv::test

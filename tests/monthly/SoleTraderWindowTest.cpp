@@ -21,17 +21,6 @@ namespace {
 
 class SoleTraderWindowTest : public SoleTraderTest {
 protected:
-    QStringList shown() {
-        QStringList texts;
-        for (const auto& p : prompts.prompts())
-            texts << p.message.caption + QStringLiteral(": ") + p.message.text;
-        prompts.clear();
-        return texts;
-    }
-    template <class W>
-    W* child(const char* name) {
-        return window->findChild<W*>(QString::fromLatin1(name));
-    }
     void leaveTo(QWidget* next) {
         next->setFocus();
         QApplication::processEvents();
