@@ -56,7 +56,6 @@ BankTransferForm::BankTransferForm(TDM1& dm, TransferBank bank, const QString& o
     MaskEdit7 = new MaskEdit(QStringLiteral("999a;1; "), this);
     MaskEdit7->setObjectName(QStringLiteral("MaskEdit7"));
     setCodeField(MaskEdit7);
-    MaskEdit7->installEventFilter(this);
     Label31 = new QLabel(this);
     Label31->setObjectName(QStringLiteral("Label31"));
     Label31->setMinimumWidth(DesignWidth(220));

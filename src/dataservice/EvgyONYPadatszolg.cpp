@@ -130,7 +130,6 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(
             BuildOnypFileName();
             NyomtatasMehet();
         });
-        e->installEventFilter(this);
     }
     setKeyPreview(true);
     ResizeToDesign(this, 760, 480);

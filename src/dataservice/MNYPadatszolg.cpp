@@ -138,10 +138,8 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
     connect(files_, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(sheet_, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(exit_, &QPushButton::clicked, this, [this] { close(); });
-    for (MaskEdit* e : {month_, fund_}) {
+    for (MaskEdit* e : {month_, fund_})
         connect(e, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
-        e->installEventFilter(this);
-    }
     connect(kind_, &QComboBox::currentIndexChanged, this, [this] { ComboBoxChange(kind_); });
     connect(sort_, &QComboBox::currentIndexChanged, this, [this] { ComboBoxChange(sort_); });
     setKeyPreview(true);

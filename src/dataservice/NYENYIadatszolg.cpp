@@ -108,7 +108,6 @@ TNYENYIadatszolgForm::TNYENYIadatszolgForm(TDM1& dm, QWidget* owner) : Form(owne
     DBGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                              QAbstractItemView::EditKeyPressed);
     DBGrid1->setTabKeyNavigation(true);
-    DBGrid1->installEventFilter(this);
     connect(DBGrid1, &EditGrid::rowLeft, this, &TNYENYIadatszolgForm::onRowLeft);
     observer_ = RX_TableNYENYIadatsz.addObserver([this](DataEvent e, const Field*) {
         if (collecting_) return;
@@ -147,7 +146,6 @@ MaskEdit* TNYENYIadatszolgForm::rangeEdit(const char* name, const QString& mask,
     e->setProperty("Tag", tag);
     e->setFixedWidth(DesignWidth(tag == 3 ? 50 : 85));
     setCodeField(e);
-    e->installEventFilter(this);
     connect(e, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
     line->addWidget(e);
     // The name label is as wide as its text, so the "-tól"/"-ig" after it follows the name.

@@ -96,7 +96,6 @@ MaskEdit* ListSelectionForm::addCodeEdit(const QString& objectName, CodeKind kin
     edit->setObjectName(objectName);
     edit->setProperty("Tag", TagOf(kind));
     setCodeField(edit);
-    edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
     codeEdits_.push_back({edit, kind, nameLabel, required});
     return edit;

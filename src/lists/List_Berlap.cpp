@@ -451,7 +451,6 @@ TList_BerlapForm::TList_BerlapForm(TDM1& dm, QWidget* owner)
                      &dm.TableCegek})
         useTable(*t);
     CurrencyEdit1 = addMonthEdit(QStringLiteral("CurrencyEdit1"));
-    CurrencyEdit1->installEventFilter(this);
     addEditLine(QStringLiteral("Hónap :"), CurrencyEdit1);
     DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
     addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1);

@@ -289,7 +289,6 @@ TList_FokfelForm::TList_FokfelForm(TDM1& dm, QWidget* owner)
     setTabOrder(BitBtn1, BitBtn3);
     setTabOrder(BitBtn3, BitBtn2);
     BitBtn3->setEnabled(BitBtn1->isEnabled());
-    BitBtn1->installEventFilter(this);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { exportFile(); });
 }
 

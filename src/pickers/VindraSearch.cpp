@@ -188,7 +188,6 @@ TfrmVindraSearch::TfrmVindraSearch(QWidget* owner) : Form(owner) {
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setMaxLength(255);
     panel1->setFixedHeight(edit1_->sizeHint().height());
-    edit1_->installEventFilter(this);
     layout->addWidget(panel1);
 
     splitter1_ = new QSplitter(Qt::Vertical, this);
@@ -197,7 +196,6 @@ TfrmVindraSearch::TfrmVindraSearch(QWidget* owner) : Form(owner) {
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setColumnsMovable(true);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid_->installEventFilter(this);
     listBox3_ = new QListWidget(splitter1_);
     listBox3_->setObjectName(QStringLiteral("ListBox3"));
     splitter1_->addWidget(grid_);

@@ -72,7 +72,6 @@ TList_BerkartonForm::TList_BerkartonForm(TDM1& dm, QWidget* owner)
     setTabOrder(BitBtn1, BitBtn3);
     setTabOrder(BitBtn3, BitBtn2);
     // The absences list follows the pay card's button, which the common rule enables.
-    BitBtn1->installEventFilter(this);
     BitBtn3->setEnabled(BitBtn1->isEnabled());
 
     ProgressBar1 = NewProgressBar(this, "ProgressBar1");

@@ -93,7 +93,6 @@ TList_MunkigForm::TList_MunkigForm(TDM1& dm, QWidget* owner)
     finishLayout();
     // The four outputs stand in for the one print button, whose state they follow.
     BitBtn1->hide();
-    BitBtn1->installEventFilter(this);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setValue(0);

@@ -69,6 +69,9 @@ protected:
     // Asked before the window closes in any way; false keeps it open.
     virtual bool canClose();
 
+    // The window is the application's event filter: every event of its fields (and of every other
+    // object) arrives here once, so a window watches a field by overriding this alone. Installing the
+    // window on a field as well would hand it that field's events twice.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

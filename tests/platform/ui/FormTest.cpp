@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -9,6 +10,8 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/prompt/Prompt.h"
+#include "support/RecordingPrompter.h"
 
 namespace dv {
 namespace {
@@ -287,6 +290,58 @@ TEST(FormInstances, SetupFailureFreesTheWindowAndPassesTheError) {
                  std::runtime_error);
     EXPECT_EQ(FormInstance<TProbaForm>(), nullptr);
     EXPECT_TRUE(OwnedWindows().empty());
+}
+
+// A month field whose leaving is checked the way the program's windows check a field: a month past 12
+// is told in a box and kept for mending. `watchItself` also installs the window on the field.
+class THonapForm : public Form {
+    Q_OBJECT
+public:
+    explicit THonapForm(bool watchItself) : Form(nullptr) {
+        auto* layout = new QVBoxLayout(this);
+        month = new QLineEdit(this);
+        month->setObjectName("Edit1");
+        next = new QLineEdit(this);
+        next->setObjectName("Edit2");
+        layout->addWidget(month);
+        layout->addWidget(next);
+        if (watchItself) month->installEventFilter(this);
+    }
+    QLineEdit* month;
+    QLineEdit* next;
+    int checks = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == month && event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason) {
+            ++checks;
+            if (month->text().toInt() > 12) ShowMessage("Ilyen hónap nem létezik!");
+        }
+        return Form::eventFilter(watched, event);
+    }
+};
+
+// The window base hands the window every event of its fields; a window that installs itself on a field
+// as well checks that field twice on one leaving, and a refusal that keeps the text shows two boxes.
+TEST(FormEvents, AFieldIsCheckedOnceOnLeavingUnlessTheWindowWatchesItTwice) {
+    const struct {
+        const char* name;
+        bool watchItself;
+        int checks;
+    } cases[] = {{"through the window base", false, 1}, {"through the base and its own filter", true, 2}};
+    for (const auto& c : cases) {
+        test::RecordingPrompter prompts;
+        THonapForm form(c.watchItself);
+        test::Activate(&form);
+        auto* month = form.findChild<QLineEdit*>("Edit1");
+        month->setFocus();
+        QTest::keyClicks(month, "13");
+        QTest::keyClick(month, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>("Edit2")) << c.name;
+        EXPECT_EQ(form.checks, c.checks) << c.name;
+        EXPECT_EQ(prompts.messageTexts(), QStringList(c.checks, "Ilyen hónap nem létezik!")) << c.name;
+    }
 }
 
 }  // namespace
