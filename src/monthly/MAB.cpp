@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "core/DataModule1.h"
 #include "lists/ReadOnlyUse.h"
@@ -122,6 +123,9 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     ResizeToDesign(this, 1000, 700);
     TableNyitZar(0);
 
+    // On a narrow screen (a 640-pixel one) the filter goes below the commands, the period and the kind
+    // take a line of their own and the sheets' counts wrap, so the window is not scrolled sideways.
+    const bool narrow = ScreenWorkArea(this).width() < DesignWidth(1000);
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
@@ -145,9 +149,14 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     ComboBox2->addItems(ReturnKinds());
     filter->addWidget(groupLabel(QStringLiteral("Hónap :"), GroupBox3), 0, 0);
     filter->addWidget(ComboBox1, 0, 1);
-    filter->addWidget(groupLabel(QStringLiteral("Jelleg :"), GroupBox3), 1, 0);
-    filter->addWidget(ComboBox2, 1, 1);
-    top->addWidget(GroupBox3);
+    filter->addWidget(groupLabel(QStringLiteral("Jelleg :"), GroupBox3), narrow ? 0 : 1, narrow ? 2 : 0);
+    filter->addWidget(ComboBox2, narrow ? 0 : 1, narrow ? 3 : 1);
+    if (narrow) {
+        filter->setColumnStretch(4, 1);
+        outer->addWidget(GroupBox3);
+    } else {
+        top->addWidget(GroupBox3);
+    }
 
     // The header group: the key of the current header, the person's name and the sheets' row counts.
     GroupBox2 = new QGroupBox(QStringLiteral("Fej adatok"), this);
@@ -182,27 +191,34 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     head->addWidget(DBEdit1, 0, 1);
     head->addWidget(groupLabel(QStringLiteral("Hónap :"), GroupBox2), 0, 2);
     head->addWidget(DBEdit2, 0, 3);
-    head->addWidget(groupLabel(QStringLiteral("Időszak :"), GroupBox2), 0, 4);
-    head->addWidget(DBDateEdit1, 0, 5);
-    head->addWidget(new QLabel(QStringLiteral("-"), GroupBox2), 0, 6);
-    head->addWidget(DBDateEdit2, 0, 7);
-    head->addWidget(groupLabel(QStringLiteral("Jelleg :"), GroupBox2), 0, 8);
-    head->addWidget(DBComboBox1, 0, 9);
-    head->addWidget(groupLabel(QStringLiteral("Név :"), GroupBox2), 1, 0);
-    head->addWidget(DBText1, 1, 1, 1, 3);
-    head->addWidget(DBText2, 1, 4, 1, 4);
-    auto* counts = new QHBoxLayout;
+    const int periodRow = narrow ? 1 : 0;
+    const int periodColumn = narrow ? 0 : 4;
+    head->addWidget(groupLabel(QStringLiteral("Időszak :"), GroupBox2), periodRow, periodColumn);
+    head->addWidget(DBDateEdit1, periodRow, periodColumn + 1);
+    head->addWidget(new QLabel(QStringLiteral("-"), GroupBox2), periodRow, periodColumn + 2);
+    head->addWidget(DBDateEdit2, periodRow, periodColumn + 3);
+    head->addWidget(groupLabel(QStringLiteral("Jelleg :"), GroupBox2), periodRow, periodColumn + 4);
+    head->addWidget(DBComboBox1, periodRow, periodColumn + 5);
+    const int nameRow = periodRow + 1;
+    head->addWidget(groupLabel(QStringLiteral("Név :"), GroupBox2), nameRow, 0);
+    head->addWidget(DBText1, nameRow, 1, 1, 3);
+    head->addWidget(DBText2, nameRow, 4, 1, 4);
+    auto* counts = new QGridLayout;
+    const int countsPerLine = narrow ? 4 : int(std::size(kSheets));
+    int at = 0;
     for (const SheetInfo& s : kSheets) {
         const QString suffix = QString::fromLatin1(s.base).mid(3);
-        counts->addWidget(new QLabel(QString::fromLatin1(s.caption) + QStringLiteral(":"), GroupBox2));
+        counts->addWidget(new QLabel(QString::fromLatin1(s.caption) + QStringLiteral(":"), GroupBox2),
+                          at / countsPerLine, 2 * (at % countsPerLine));
         auto* count = new QLabel(GroupBox2);
         count->setObjectName(QStringLiteral("lPage") + suffix);
         count->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")));
-        counts->addWidget(count);
+        counts->addWidget(count, at / countsPerLine, 2 * (at % countsPerLine) + 1);
         countLabels_ << count;
+        ++at;
     }
-    counts->addStretch(1);
-    head->addLayout(counts, 2, 0, 1, 11);
+    counts->setColumnStretch(2 * countsPerLine, 1);
+    head->addLayout(counts, nameRow + 1, 0, 1, 11);
     head->setColumnStretch(10, 1);
     outer->addWidget(GroupBox2);
 

@@ -18,7 +18,7 @@ ReturnFileFolder::ReturnFileFolder(QWidget* window, QGridLayout* grid, int row) 
         auto* edit = new QLineEdit(window);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setReadOnly(true);
-        edit->setMinimumWidth(DesignWidth(440));
+        edit->setMinimumWidth(DesignWidth(300));
         grid->addWidget(edit, at, 1, 1, 2);
         return edit;
     };

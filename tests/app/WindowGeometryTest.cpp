@@ -27,6 +27,7 @@
 #include "UiTestSupport.h"
 #include "app/Fomenu.h"
 #include "backup/MentesZip.h"
+#include "core/Catalogue.h"
 #include "core/EngineSetup.h"
 #include "dataservice/BankiUt.h"
 #include "dataservice/EvgyONYPadatszolg.h"
@@ -47,6 +48,13 @@
 #include "masterdata/TorzskezMhely.h"
 #include "masterdata/TorzskezRJogcim.h"
 #include "masterdata/UtalMod.h"
+#include "monthly/MAB.h"
+#include "monthly/MABEVadatsz.h"
+#include "monthly/MABOSZ.h"
+#include "monthly/MABOSZosszesites.h"
+#include "monthly/MABadatsz.h"
+#include "monthly/MABadatszSzakkepzesi.h"
+#include "monthly/MABosszesites.h"
 #include "payroll/HozottAdatok.h"
 #include "payroll/Szamfejt.h"
 #include "payroll/SzervizJav.h"
@@ -66,7 +74,10 @@
 #include "masterdata/CompanyTables.h"
 #include "tax/Ado_NyilatRog.h"
 #include "tax/List_M30.h"
+#include "tax/Ado_K30mod.h"
 #include "tax/Ado_K30ossz.h"
+#include "tax/Ado_M29mod.h"
+#include "tax/Ado_M29ossz.h"
 #include "tax/List_K30.h"
 #include "tax/List_Nyilat.h"
 
@@ -83,7 +94,9 @@ QString PlainText(QString text) {
 
 // What a window shows cut: a label, button or tab narrower than its text, a grid title or cell that Qt
 // would elide, a note line broken in two.
-QStringList ClippedTexts(QWidget* window) {
+// `tabsMayScroll`: a tab past the bar's edge is reached by the bar's arrows (a window with more pages
+// than one line of tabs holds on the screen); each tab must still hold its caption.
+QStringList ClippedTexts(QWidget* window, bool tabsMayScroll = false) {
     QStringList found;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->width() <= 0) continue;
@@ -104,8 +117,10 @@ QStringList ClippedTexts(QWidget* window) {
             if (need > b->width()) found << NameOf(b) + QStringLiteral(": ") + b->text();
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i)) continue;  // a hidden page has no room to lack
                 const QRect r = tabs->tabRect(i);
-                if (r.width() < tabs->fontMetrics().horizontalAdvance(PlainText(tabs->tabText(i))) + 8 || r.right() >= tabs->width())
+                const bool past = r.right() >= tabs->width() && !(tabsMayScroll && tabs->usesScrollButtons());
+                if (r.width() < tabs->fontMetrics().horizontalAdvance(PlainText(tabs->tabText(i))) + 8 || past)
                     found << NameOf(tabs) + QStringLiteral(" tab: ") + tabs->tabText(i);
             }
         } else if (auto* grid = qobject_cast<QTableView*>(w)) {
@@ -176,14 +191,14 @@ protected:
         QDir().mkpath(shots);
     }
     // Shows the window, leaves its screenshot, and checks it whole on this screen.
-    void look(QWidget* window, const QString& name, bool textsWhole = true) {
+    void look(QWidget* window, const QString& name, bool textsWhole = true, bool tabsMayScroll = false) {
         Activate(window);
         QApplication::processEvents();
         window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
         // A window scrolled on this screen: its whole content too, to see what lies past the edge.
         if (auto* page = window->findChild<QWidget*>(QStringLiteral("ScrolledPage")))
             page->grab().save(shots + QLatin1Char('/') + name + QStringLiteral("-content.png"));
-        if (textsWhole) EXPECT_EQ(ClippedTexts(window), QStringList()) << name.toStdString();
+        if (textsWhole) EXPECT_EQ(ClippedTexts(window, tabsMayScroll), QStringList()) << name.toStdString();
         const QRect area = ScreenWorkArea(window);
         EXPECT_LE(window->width(), area.width()) << name.toStdString() << " fits the screen";
         EXPECT_LE(window->height(), area.height()) << name.toStdString() << " fits the screen";
@@ -526,6 +541,79 @@ TEST_F(WindowGeometry, DeclarationWindowsShowEveryTextWhole) {
     dm.TableK32.setTableName(QStringLiteral("K32_001"));
     lookAt<TAdo_K30osszForm>("Ado_K30ossz", dm);
     lookAt<TList_K30Form>("List_K30", dm);
+}
+
+// The monthly return windows: the compilations, the return files and the two sheet editors on each of
+// their pages; and the editors and compilation of the yearly tax forms that came with them.
+TEST_F(WindowGeometry, MonthlyReturnAndTaxFormWindowsShowEveryTextWhole) {
+    for (const QString& base : MonthlyReturnTables())
+        ASSERT_TRUE(EnsureCompanyTable(*db, base, QStringLiteral("001"))) << base.toStdString();
+    for (const char* form : {"M30", "M29", "M292", "K30", "K32"})
+        ASSERT_TRUE(EnsureCompanyTable(*db, QString::fromLatin1(form), QStringLiteral("001"))) << form;
+    const std::pair<Table*, const char*> handles[] = {
+        {&dm.TableSzamfejt, "Szamfejt"}, {&dm.TableMAB00, "MAB00"},   {&dm.TableMAB04, "MAB04"},
+        {&dm.TableMAB04a, "MAB04a"},     {&dm.TableMAB05, "MAB05"},   {&dm.TableMAB06, "MAB06"},
+        {&dm.TableMAB07, "MAB07"},       {&dm.TableMAB08, "MAB08"},   {&dm.TableMAB09, "MAB09"},
+        {&dm.TableMAB09a, "MAB09a"},     {&dm.TableMAB10, "MAB10"},   {&dm.TableMAB11, "MAB11"},
+        {&dm.TableMAB12, "MAB12"},       {&dm.TableMAB13, "MAB13"},   {&dm.TableMABOSZ, "MABOSZ"},
+        {&dm.TableMABOSZ01, "MABOSZ01"}, {&dm.TableMABOSZ01b, "MABOSZ01b"}, {&dm.TableMABOSZ02, "MABOSZ02"},
+        {&dm.TableMABOSZ02b, "MABOSZ02b"}, {&dm.TableMABOSZ02c, "MABOSZ02c"}, {&dm.TableM30, "M30"},
+        {&dm.TableM29, "M29"},           {&dm.TableM292, "M292"},     {&dm.TableK30, "K30"},
+        {&dm.TableK32, "K32"}};
+    for (const auto& [t, base] : handles)
+        t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
+    // The sole trader's owner, so its window shows the owner's name and months.
+    db->exec("UPDATE Cegek SET CG_EVADOAZ = '8312345670', CG_ALKMINADATSZ = '11', CG_TEAOR = '471100', "
+             "CG_FOTEV = 'Élelmiszer-, ital-, dohányáru-kiskereskedelem' WHERE CG_KOD = '001'");
+    db->exec("INSERT INTO Dolgozo_001 (DG_TORZSSZAM, DG_NEV, DG_ERVENYKEZD, DG_BELEPDAT, DG_ADOAZ, DG_MHKOD, "
+             "DG_BERFORM, DG_ALKMIN, DG_ALAPBER, DG_NAPIKOTORA, DG_HETIKOTORA, DG_MUNKAREND, DG_NAPIATL) VALUES "
+             "('00000000007', 'Kovácsné Szentgyörgyi Erzsébet', '2016-01-01', '2010-02-01', '8312345670', "
+             "'000001', '1', '1', 200000, 8, 40, '1', 0)");
+    InsertRow(folder, "Szamfejt_001",
+              {{"SF_DGTORZSSZAM", "00000000007"}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", D(2016, 4, 5)},
+               {"SF_JCKOD", "101"}, {"SF_OSSZEG", 200000.0}, {"SF_SORSZAM", 1}, {"SF_DGMHKOD", "000001"}});
+
+    // Each window whole, its buttons on the screen without scrolling sideways.
+    const auto whole = [&](QWidget&& window, const QString& name) {
+        look(&window, name);
+        EXPECT_FALSE(ScrollsSideways(&window)) << name.toStdString();
+    };
+    whole(TMABosszesitesForm(dm), "MABosszesites");
+    whole(TMABOSZosszesitesForm(dm), "MABOSZosszesites");
+    whole(TMABadatszForm(dm), "MABadatsz");
+    whole(TMABadatszSzakkepzesiForm(dm), "MABadatszSzakkepzesi");
+    whole(TMABEVadatszForm(dm), "MABEVadatsz");
+    // The sheet editors while a header is added, so every page shows its fields.
+    // The person editor's thirteen pages take more than one line of tabs on a 640-pixel screen: there
+    // its tab bar scrolls.
+    const auto eachPage = [&](QWidget& editor, const QString& name, const std::function<void()>& add) {
+        Activate(&editor);
+        add();
+        auto* pages = editor.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        ASSERT_NE(pages, nullptr) << name.toStdString();
+        for (int page = 0; page < pages->count(); ++page) {
+            if (!pages->isTabVisible(page)) continue;
+            pages->setCurrentIndex(page);
+            look(&editor, QStringLiteral("%1-%2").arg(name).arg(page + 1), true, pages->count() > 6);
+            EXPECT_FALSE(ScrollsSideways(&editor)) << name.toStdString() << ' ' << page + 1;
+        }
+    };
+    {
+        TMABForm persons(dm);
+        eachPage(persons, QStringLiteral("MAB"), [] {});
+        eachPage(persons, QStringLiteral("MAB-felvitel"), [&] { persons.Felvitel(); });
+        persons.Megsem();
+    }
+    {
+        TMABOSZForm employer(dm);
+        eachPage(employer, QStringLiteral("MABOSZ"), [] {});
+        eachPage(employer, QStringLiteral("MABOSZ-felvitel"), [&] { employer.Felvitel(); });
+        employer.Megsem();
+    }
+    whole(TAdo_M29osszForm(dm), "Ado_M29ossz");
+    whole(TAdo_M29modForm(dm), "Ado_M29mod");
+    whole(TAdo_K30modForm(dm), "Ado_K30mod");
+    whole(TAdo_K32modForm(dm), "Ado_K32mod");
 }
 
 }  // namespace
