@@ -99,6 +99,12 @@ const QString kKeyMatch = QStringLiteral("TORZSSZAM IS ? AND HONAP IS ? AND JELL
 
 }  // namespace
 
+QHash<QString, QVariant> ReadRowByKey(Database& db, const QString& table, const QString& keyField, const QString& key) {
+    Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(Q(table), Q(keyField)));
+    st.bind(1, key);
+    return st.step() ? ReadRecord(st) : Record();
+}
+
 void FillPersonHeader(SheetRow& header, const SheetSchema& schema, const Record& company, const Record& employee,
                       int month, const QString& kind) {
     const auto put = [&](const char* field, const QVariant& v) { Put(header, schema, QLatin1String(field), v); };
@@ -228,16 +234,10 @@ struct EmployeeSheetCompilation::Run {
     }
 
     Record employee(const QString& number) const {
-        Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE DG_TORZSSZAM = ?").arg(Q(tables.employees)));
-        st.bind(1, number);
-        return st.step() ? ReadRecord(st) : Record();
+        return ReadRowByKey(db, tables.employees, QStringLiteral("DG_TORZSSZAM"), number);
     }
 
-    Record company() const {
-        Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE CG_KOD = ?").arg(Q(tables.companies)));
-        st.bind(1, tables.companyCode);
-        return st.step() ? ReadRecord(st) : Record();
-    }
+    Record company() const { return ReadRowByKey(db, tables.companies, QStringLiteral("CG_KOD"), tables.companyCode); }
 
     std::optional<double> valueSetNumber(const QString& code) const {
         Statement st = db.prepare(QStringLiteral("SELECT EK_ERTEKNUM FROM %1 WHERE EK_TIPUS = ? AND EK_ERTEK = ?")

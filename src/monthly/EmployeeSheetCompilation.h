@@ -8,8 +8,10 @@
 // previous compilation as it was. Every value that comes from outside (month, kind, range, codes) is
 // bound; table names are the catalogue's, quoted.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,10 @@ class Database;
 
 // The kinds of a monthly return, in the order every kind list offers them.
 const QStringList& ReturnKinds();
+
+// The row of `table` whose `keyField` holds `key`, field by field; empty when there is none. The
+// compilations read the company's and an employee's row this way.
+QHash<QString, QVariant> ReadRowByKey(Database& db, const QString& table, const QString& keyField, const QString& key);
 
 struct CompilationRequest {
     int month = 0;  // 1 to 12

@@ -162,13 +162,6 @@ void FillCompanyBlock(FieldValues& header, const FieldValues& company) {
 
 namespace {
 
-FieldValues ReadRecord(Statement& st) {
-    FieldValues r;
-    for (int i = 0; i < st.columnCount(); ++i)
-        r.insert(st.columnName(i), st.value(i));
-    return r;
-}
-
 // A row of a person sheet, as stored.
 struct StoredRow {
     std::vector<QVariant> values;
@@ -366,15 +359,11 @@ struct EmployerSheetCompilation::Run {
     }
 
     FieldValues employee(const QString& number) const {
-        Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE DG_TORZSSZAM = ?").arg(Q(tables.employees)));
-        st.bind(1, number);
-        return st.step() ? ReadRecord(st) : FieldValues();
+        return ReadRowByKey(db, tables.employees, QStringLiteral("DG_TORZSSZAM"), number);
     }
 
     FieldValues company() const {
-        Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE CG_KOD = ?").arg(Q(tables.companies)));
-        st.bind(1, tables.companyCode);
-        return st.step() ? ReadRecord(st) : FieldValues();
+        return ReadRowByKey(db, tables.companies, QStringLiteral("CG_KOD"), tables.companyCode);
     }
 
     // Whether the value-set entry ("0", "44") is 0; an absent entry is not.
