@@ -1,6 +1,7 @@
 #include "tax/TaxWindows.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "tax/Ado_Adatszolg.h"
 #include "tax/Ado_M30mod.h"
 #include "tax/Ado_M30ossz.h"
 #include "tax/Ado_NyilatRog.h"
@@ -16,6 +17,7 @@ void RegisterTaxWindows(TDM1& dm) {
     registry.add(QStringLiteral("TList_M30Form"), [&dm] { ShowModalFormOver<TList_M30Form>(dm); });
     registry.add(QStringLiteral("TAdo_M30osszForm"), [&dm] { ShowModalFormOver<TAdo_M30osszForm>(dm); });
     registry.add(QStringLiteral("TAdo_M30modForm"), [&dm] { ShowModalFormOver<TAdo_M30modForm>(dm); });
+    registry.add(QStringLiteral("TAdo_AdatszolgForm"), [&dm] { ShowModalFormOver<TAdo_AdatszolgForm>(dm); });
 }
 
 }  // namespace dv
