@@ -2,6 +2,7 @@
 
 #include "platform/ui/WindowRegistry.h"
 #include "tax/Ado_Adatszolg.h"
+#include "tax/Ado_M292mod.h"
 #include "tax/Ado_M30mod.h"
 #include "tax/Ado_M30ossz.h"
 #include "tax/Ado_NyilatRog.h"
@@ -17,6 +18,8 @@ void RegisterTaxWindows(TDM1& dm) {
     registry.add(QStringLiteral("TList_M30Form"), [&dm] { ShowModalFormOver<TList_M30Form>(dm); });
     registry.add(QStringLiteral("TAdo_M30osszForm"), [&dm] { ShowModalFormOver<TAdo_M30osszForm>(dm); });
     registry.add(QStringLiteral("TAdo_M30modForm"), [&dm] { ShowModalFormOver<TAdo_M30modForm>(dm); });
+    registry.add(QStringLiteral("TAdo_M292modForm"), [&dm] { ShowModalFormOver<TAdo_M292modForm>(dm); });
+    registry.add(QStringLiteral("TAdo_M294modForm"), [&dm] { ShowModalFormOver<TAdo_M294modForm>(dm); });
     registry.add(QStringLiteral("TAdo_AdatszolgForm"), [&dm] { ShowModalFormOver<TAdo_AdatszolgForm>(dm); });
 }
 
