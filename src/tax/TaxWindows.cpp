@@ -6,6 +6,7 @@
 #include "tax/Ado_M30mod.h"
 #include "tax/Ado_M30ossz.h"
 #include "tax/Ado_NyilatRog.h"
+#include "tax/List_M29.h"
 #include "tax/List_M30.h"
 #include "tax/List_Nyilat.h"
 
@@ -20,6 +21,7 @@ void RegisterTaxWindows(TDM1& dm) {
     registry.add(QStringLiteral("TAdo_M30modForm"), [&dm] { ShowModalFormOver<TAdo_M30modForm>(dm); });
     registry.add(QStringLiteral("TAdo_M292modForm"), [&dm] { ShowModalFormOver<TAdo_M292modForm>(dm); });
     registry.add(QStringLiteral("TAdo_M294modForm"), [&dm] { ShowModalFormOver<TAdo_M294modForm>(dm); });
+    registry.add(QStringLiteral("TList_M29Form"), [&dm] { ShowModalFormOver<TList_M29Form>(dm); });
     registry.add(QStringLiteral("TAdo_AdatszolgForm"), [&dm] { ShowModalFormOver<TAdo_AdatszolgForm>(dm); });
 }
 
