@@ -152,6 +152,14 @@ M29Attachments CountM29Attachments(int dependants, bool hasDeclaration, const QS
 
 namespace {
 
+// The employee's columns of the supplementary sheets' identity block (the employees table as "Dolg").
+QString IdentityColumns() {
+    return QStringLiteral("Dolg.DG_NEV, Dolg.DG_TORZSSZAM, Dolg.DG_ADOAZ, Dolg.DG_SZULDAT, Dolg.DG_SZULHELY, "
+                          "Dolg.DG_VAROS, Dolg.DG_KOZTER, Dolg.DG_KOZTERJEL, Dolg.DG_HAZSZ, Dolg.DG_EPULET, "
+                          "Dolg.DG_EMELET, Dolg.DG_AJTO, Dolg.DG_IRSZ, Dolg.DG_ALLAMP, Dolg.DG_ANYJANEV, "
+                          "Dolg.DG_LEANYKNEV");
+}
+
 void KindCondition(ListConditions& where, const QString& kind) {
     // The blank entry selects the sheets whose kind was left empty (stored as nothing).
     if (kind.trimmed().isEmpty())
@@ -177,11 +185,8 @@ ListStatement M29SheetStatement(const TDM1& dm, M29Sheet sheet, const M29Selecti
             << QStringLiteral("Join '%1' Dolg").arg(employees) << QStringLiteral("On M29_DGTORZSSZAM=DG_TORZSSZAM");
     } else {
         // The identity block needs the employee's data beside the declaration.
-        statement.lines << QStringLiteral("Select M29.M29_DGTORZSSZAM, M29.M29_SORSZAM, Nyil.*, Dolg.DG_NEV, "
-                                          "Dolg.DG_TORZSSZAM, Dolg.DG_ADOAZ, Dolg.DG_SZULDAT, Dolg.DG_SZULHELY,")
-                        << QStringLiteral("Dolg.DG_VAROS, Dolg.DG_KOZTER, Dolg.DG_KOZTERJEL, Dolg.DG_HAZSZ, "
-                                          "Dolg.DG_EPULET, Dolg.DG_EMELET, Dolg.DG_AJTO, Dolg.DG_IRSZ, Dolg.DG_ALLAMP, "
-                                          "Dolg.DG_ANYJANEV, Dolg.DG_LEANYKNEV")
+        statement.lines << QStringLiteral("Select M29.M29_DGTORZSSZAM, M29.M29_SORSZAM, Nyil.*,")
+                        << IdentityColumns()
                         << QStringLiteral("From '%1' As M29").arg(dm.TableM29.tableName())
                         << QStringLiteral("Join '%1' As Dolg").arg(employees)
                         << QStringLiteral("On M29_DGTORZSSZAM=DG_TORZSSZAM")
@@ -714,11 +719,8 @@ void TList_M293QRForm::Run(const M29Selection& s) {
     // dependant with a tax id or a pregnancy; with their declaration and employee data for the blocks
     // around the dependants, so a person without dependants still prints them.
     ListStatement persons;
-    persons.lines << QStringLiteral("Select Distinct Dolg.DG_TORZSSZAM As pDOLGOZO, M29.M29_SORSZAM, Nyilat.*, "
-                                    "Dolg.DG_NEV, Dolg.DG_TORZSSZAM, Dolg.DG_ADOAZ, Dolg.DG_SZULDAT, Dolg.DG_SZULHELY,")
-                  << QStringLiteral("Dolg.DG_VAROS, Dolg.DG_KOZTER, Dolg.DG_KOZTERJEL, Dolg.DG_HAZSZ, Dolg.DG_EPULET, "
-                                    "Dolg.DG_EMELET, Dolg.DG_AJTO, Dolg.DG_IRSZ, Dolg.DG_ALLAMP, Dolg.DG_ANYJANEV, "
-                                    "Dolg.DG_LEANYKNEV")
+    persons.lines << QStringLiteral("Select Distinct Dolg.DG_TORZSSZAM As pDOLGOZO, M29.M29_SORSZAM, Nyilat.*,")
+                  << IdentityColumns()
                   << QStringLiteral("From '%1' As Dolg").arg(m.TableDolgozo.tableName())
                   << QStringLiteral("Join '%1' As Nyilat").arg(m.TableNyilat.tableName())
                   << QStringLiteral("On NY_DGTORZSSZAM=DG_TORZSSZAM")
