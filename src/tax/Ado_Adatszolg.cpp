@@ -20,9 +20,11 @@ TAdo_AdatszolgForm::TAdo_AdatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
     setObjectName(QStringLiteral("Ado_AdatszolgForm"));
     setWindowTitle(QStringLiteral("Adó/Adatszolgáltatás"));
     ResizeToDesign(this, 330, 150);
-    for (Table* t : {&dm_.TableJogcim, &dm_.TableDolgozo, &dm_.TableSzamfejt, &dm_.TableCegek, &dm_.TableNyilat,
-                     &dm_.TableM29, &dm_.TableM292})
+    for (Table* t : {&dm_.TableJogcim, &dm_.TableDolgozo, &dm_.TableSzamfejt, &dm_.TableCegek, &dm_.TableNyilat})
         tables_.push_back(std::make_unique<ReadOnlyUse>(*t));
+    // A company that never had an assessment may lack these; the file then holds the employer's sheet.
+    for (Table* t : {&dm_.TableM29, &dm_.TableM292})
+        if (t->active() || t->exists()) tables_.push_back(std::make_unique<ReadOnlyUse>(*t));
 
     auto* label = new QLabel(QStringLiteral("Jelleg (E/P/H)"), this);
     label->setObjectName(QStringLiteral("Label1"));

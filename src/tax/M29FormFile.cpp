@@ -308,6 +308,9 @@ M29Export ReadM29Export(TDM1& dm, const QString& kind) {
     M29Export data;
     data.kind = kind;
     data.company = RowValues(dm.TableCegek);
+    // A company without the assessment's tables has no employee sheets, or sheets without dependants.
+    if (!dm.TableM29.active() && !dm.TableM29.exists()) return data;
+    const bool dependants = dm.TableM292.active() || dm.TableM292.exists();
 
     Query sheets;
     sheets.setDatabaseName(dm.TableM29.databaseName());
@@ -337,10 +340,13 @@ M29Export ReadM29Export(TDM1& dm, const QString& kind) {
     for (sheets.first(); !sheets.eof(); sheets.next()) {
         M29EmployeeSheet s;
         s.row = RowValues(sheets);
-        children.close();
-        BindVariant(children.paramByName(QStringLiteral("DG_TORZSSZAM")), s.row.value(QStringLiteral("DG_TORZSSZAM")));
-        children.open();
-        for (children.first(); !children.eof(); children.next()) s.children.push_back(RowValues(children));
+        if (dependants) {
+            children.close();
+            BindVariant(children.paramByName(QStringLiteral("DG_TORZSSZAM")),
+                        s.row.value(QStringLiteral("DG_TORZSSZAM")));
+            children.open();
+            for (children.first(); !children.eof(); children.next()) s.children.push_back(RowValues(children));
+        }
         data.sheets.push_back(std::move(s));
     }
     children.close();

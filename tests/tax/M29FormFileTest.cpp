@@ -126,6 +126,25 @@ TEST_F(M29FormFileTest, ShortBankAccountGivesAShortSecondPart) {
     }
 }
 
+// A company that never kept dependants, or never had an assessment, still gets its file.
+TEST_F(M29FormFileTest, MissingAssessmentTablesGiveSheetsWithoutThem) {
+    dm->TableM292.close();
+    db->exec(QStringLiteral("DROP TABLE M292_001"));
+    exportKind(QStringLiteral("E"), exportFolder() + QStringLiteral("a.xml"));
+    const QString first = exportFolder() + QStringLiteral("a.xml");
+    EXPECT_EQ(prompts.lastMessage()->text, QStringLiteral("A feldolgozott tételek száma: 2"));
+    EXPECT_EQ(fields(first, QStringLiteral("0E0001D")), QStringList{});
+    EXPECT_EQ(fields(first, QStringLiteral("0E0001C001A")), QStringList{"0E0001C001A=8222222222"});
+    delete window;
+    window = nullptr;
+
+    dm->TableM29.close();
+    db->exec(QStringLiteral("DROP TABLE M29_001"));
+    exportKind(QStringLiteral("E"), exportFolder() + QStringLiteral("b.xml"));
+    EXPECT_EQ(prompts.lastMessage()->text, QStringLiteral("A feldolgozott tételek száma: 0"));
+    EXPECT_TRUE(isXml(exportFolder() + QStringLiteral("b.xml")));
+}
+
 TEST_F(M29FormFileTest, CancelledDialogAndMissingCompanyWriteNothing) {
     exportKind(QStringLiteral("E"), std::nullopt);
     EXPECT_TRUE(exportedFiles().isEmpty());

@@ -135,7 +135,9 @@ TEST_F(M29SubSheetTest, ModifiedDependantIsSavedAndReadBack) {
     EXPECT_TRUE(grid()->model().setCell(row, column("Utónév"), QStringLiteral("Katalin")));
     choose(row, column("Július"), 4);  // "0 Kedvezménybe nem számítható"
     choose(row, column("Január"), 0);  // the empty entry clears the code
+    EXPECT_TRUE(grid()->model().setCell(row, column("Várandóság kezd."), QStringLiteral("2016.05.02")));
     button(11)->click();
+    EXPECT_EQ(stored("M292_VARKEZD", "M292_ADOAZON = '8333333332'"), "2016-05-02");
     EXPECT_EQ(stored("M292_KERESZT", "M292_ADOAZON = '8333333332'"), "Katalin");
     EXPECT_EQ(stored("M292_JULIUS", "M292_ADOAZON = '8333333332'"), "0");
     EXPECT_EQ(stored("trim(coalesce(M292_JANUAR, ''))", "M292_ADOAZON = '8333333332'"), "");
