@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "M29Fixture.h"
@@ -276,6 +277,37 @@ TEST_F(M29ListTest, PrintButtonsWaitForAllFourRanges) {
     EXPECT_EQ(seen.title, QStringLiteral("List_M29QRForm"));
     EXPECT_EQ(seen.pages.size(), 9u);
     EXPECT_TRUE(dm->Query1.sql().isEmpty());
+}
+
+TEST_F(M29ListTest, OpensFromTheMenuWithThePayrollsCodesAndRefusesUnknownOnes) {
+    db->exec("INSERT INTO MHely_001 (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000001', 'Iroda', '01')");
+    db->exec("INSERT INTO MHely_001 (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000002', 'Raktár', '01')");
+    for (const auto& [number, workplace] : {std::pair{"00000000001", "000001"}, std::pair{"00000000002", "000002"}})
+        InsertRow(*db, QStringLiteral("Szamfejt_001"),
+                  {{"SF_DGTORZSSZAM", number}, {"SF_DGMHKOD", workplace}, {"SF_HONAP", 1}, {"SF_JCKOD", "100"},
+                   {"SF_KIFIZDAT", "2016-02-05"}, {"SF_SORSZAM", 1}});
+    RegisterTaxWindows(*dm);
+    EXPECT_EQ(titleOpenedAs<TList_M29Form>("TList_M29Form"), "Adó/M29 lista");
+    auto& w = open<TList_M29Form>();
+    EXPECT_EQ(w.MaskEdit1->value(), "000001");
+    EXPECT_EQ(w.MaskEdit2->value(), "000002");
+    EXPECT_EQ(w.MaskEdit5->value(), "00000000001");
+    EXPECT_EQ(w.MaskEdit6->value(), "00000000002");
+    EXPECT_EQ(window->findChild<QLabel*>("Label6")->text(), "Raktár");
+    EXPECT_EQ(window->findChild<QLabel*>("Label10")->text(), "Csonka Béla");
+    EXPECT_EQ(w.ComboBox1->currentText(), "E");
+    EXPECT_TRUE(w.BitBtn6->isEnabled());
+
+    typeInto(w.MaskEdit6, "00000000009");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Ilyen törzsszám nem létezik!"});
+    EXPECT_EQ(w.MaskEdit6->value(), "");
+    EXPECT_FALSE(w.BitBtn6->isEnabled());
+    // Enter on the kind goes to "M29".
+    typeInto(w.MaskEdit6, "00000000003");
+    w.ComboBox1->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.BitBtn1);
 }
 
 }  // namespace
