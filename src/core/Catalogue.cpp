@@ -811,6 +811,16 @@ void personKey(TableDef& t) {
 
 const QStringList kPersonKey = {"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"};
 
+// The return file writes a sheet's values in field order, and the form wants them by row and then by
+// column: the layouts list rows by their columns, so the order is put right here, once.
+void sortSheetFields(TableDef& t, size_t firstValue) {
+    std::stable_sort(t.fields.begin() + std::ptrdiff_t(firstValue), t.fields.end(),
+                     [](const FieldDef& a, const FieldDef& b) {
+                         const SheetCell x = sheetCell(a.name), y = sheetCell(b.name);
+                         return x.row != y.row ? x.row < y.row : x.column < y.column;
+                     });
+}
+
 TableDef mab00() {
     TableDef t;
     t.name = "MAB00";
@@ -860,13 +870,7 @@ TableDef personSheet(const QString& name, const QString& layout, const QStringLi
     t.name = name;
     personKey(t);
     sheetFields(t, layout, personSheetField);
-    // The return file writes a person's sheet values in field order, and the form wants them by row and
-    // then by column: the layout lists rows by their columns, so the order is put right here, once.
-    const auto firstValue = t.fields.begin() + 6;
-    std::stable_sort(firstValue, t.fields.end(), [](const FieldDef& a, const FieldDef& b) {
-        const SheetCell x = sheetCell(a.name), y = sheetCell(b.name);
-        return x.row != y.row ? x.row < y.row : x.column < y.column;
-    });
+    sortSheetFields(t, 6);
     for (const QString& a : auxiliary) {
         if (a == "BIZTOL" || a == "BIZIG" || a.endsWith("_BIZTOL") || a.endsWith("_BIZIG"))
             add(t, Dat(a));
@@ -961,18 +965,24 @@ TableDef mabosz() {
     return t;
 }
 
-// Employer sheets: the "E" columns and S45D are choices "-1", "0", "1"; S20A is "X" or empty. Every other
-// value is an amount, which for an employer can pass the range of a 32-bit integer, so amounts are stored as
-// numbers.
+// Employer sheets: the "E" columns and S45D are choices "-1", "0", "1"; S20A is "X" or empty. The amounts
+// in thousands of forints are whole numbers, and the return file writes them even when they are 0. Every
+// other value is an amount in forints, which for an employer can pass the range of a 32-bit integer, so
+// those are stored as numbers.
 TableDef employerSheet(const QString& name, const QString& layout, const QStringList& texts = {}) {
+    static const QStringList thousands = {"S30C",  "S32C",  "S33C",  "S45C",  "S76D",  "S77D",
+                                          "S105D", "S123D", "S124D", "S125D", "S135D", "S139D",
+                                          "S153D", "S154D", "S155D", "S156D", "S157D", "S173C"};
     TableDef t;
     t.name = name;
     add(t, {SInt("HONAP"), Str("JELLEG", 2)});
     sheetFields(t, layout, [](const QString& n) {
         if (n.endsWith('E') || n == "S45D") return Str(n, 2);
         if (n == "S20A") return Str(n, 1);
+        if (thousands.contains(n)) return Int(n);
         return Flt(n);
     });
+    sortSheetFields(t, 2);
     for (const QString& x : texts)
         add(t, Str(x, 1));
     t.indexes.push_back(index(name + "Fej", {"HONAP", "JELLEG"}));

@@ -48,6 +48,9 @@ const CodeKindInfo kKinds[] = {
      {"JC_KOD", "JC_NEV", ""}, {37, 226, 0}},
     {CodeKind::Employee, "99999999999;0;_", &TDM1::TableDolgozo, "DG_TORZSSZAM", "DG_NEV",
      "Ilyen törzsszám nem létezik!", 5, {"DG_TORZSSZAM", "DG_NEV", "DG_MHKOD"}, {73, 336, 0}},
+    // Tax ids are picked from the SQL pick list, with the tax id as its third column.
+    {CodeKind::TaxId, "99999999999;0;_", &TDM1::TableDolgozo, "DG_ADOAZ", "DG_NEV", "Ilyen Adóazonosító nem létezik!",
+     0, {"DG_TORZSSZAM", "DG_NEV", "DG_ADOAZ"}, {73, 336, 79}},
     // Funds are picked from the SQL pick list (pickerKind 0).
     {CodeKind::PensionFund, "9999;0;_", &TDM1::TableNyugP, "NP_KOD", "NP_NEV", "Ez a kód nem létezik!", 0,
      {"NP_KOD", "NP_NEV", ""}, {35, 226, 0}},
@@ -55,6 +58,7 @@ const CodeKindInfo kKinds[] = {
 
 // The Tag of an edit of the kind: a fund code edit is tagged as a pay element code.
 int TagOf(CodeKind kind) {
+    if (kind == CodeKind::TaxId) return static_cast<int>(CodeKind::Employee);
     return kind == CodeKind::PensionFund ? static_cast<int>(CodeKind::PayElement) : static_cast<int>(kind);
 }
 
@@ -449,10 +453,15 @@ bool ListSelectionForm::pickList(QWidget* field) {
     if (info.pickerKind == 0 || sqlPickLists_) {
         Table& source = dm_.*info.table;
         TKivalasztSQLForm picker(this);
-        picker.SqlPickListSetup(&source, {&source.fieldByName(QString::fromLatin1(info.columns[0])),
-                                          &source.fieldByName(QString::fromLatin1(info.columns[1]))},
-                                {static_cast<qint16>(info.widths[0]), static_cast<qint16>(info.widths[1])},
-                                WhereClause(), 0);
+        std::vector<Field*> fields;
+        std::vector<qint16> widths;
+        for (int i = 0; i < 3; ++i) {
+            // A third column is shown only where the kind gives it a width.
+            if (i == 2 && info.widths[i] == 0) break;
+            fields.push_back(&source.fieldByName(QString::fromLatin1(info.columns[i])));
+            widths.push_back(static_cast<qint16>(info.widths[i]));
+        }
+        picker.SqlPickListSetup(&source, fields, widths, WhereClause(), 0);
         picker.exec();
         if (!picker.SqlPickListChosen()) return false;
         c->edit->setValue(source.fieldByName(QString::fromLatin1(info.keyField)).asString());

@@ -32,7 +32,8 @@ class TDM1;
 
 // The kinds of code edit, by the edit's Tag.
 // A pension fund code shares the pay element's tag; it is told apart by its table (and its own picker).
-enum class CodeKind { Workplace = 3, PaymentPlace = 4, Employee = 5, PayElement = 6, PensionFund = 106 };
+// A tax id is an employee's too (tagged 5), checked and picked by the employee's tax id.
+enum class CodeKind { Workplace = 3, PaymentPlace = 4, Employee = 5, PayElement = 6, TaxId = 105, PensionFund = 106 };
 
 class ListSelectionForm : public Form {
     Q_OBJECT

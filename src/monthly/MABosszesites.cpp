@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +13,7 @@
 #include "core/Paths.h"
 #include "lists/WorkTableList.h"
 #include "monthly/EmployeeSheetCompilation.h"
+#include "monthly/MonthEdit.h"
 #include "monthly/PayElementReturnRows.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
@@ -98,23 +98,8 @@ void TMABosszesitesForm::FormShow() {
 }
 
 bool TMABosszesitesForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MaskEdit1 && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) monthExit();
-    }
+    if (MonthEditLeft(watched, MaskEdit1, event)) LeaveMonthEdit(*this, MaskEdit1);
     return ListSelectionForm::eventFilter(watched, event);
-}
-
-void TMABosszesitesForm::monthExit() {
-    const QString text = MaskEdit1->value().trimmed();
-    if (text.isEmpty()) return;
-    const int month = text.toInt();
-    MaskEdit1->setValue(QString::number(month));
-    if (month < 1 || month > 12) {
-        ShowMessage(QStringLiteral("Ilyen hónap nem létezik!"));
-        MaskEdit1->setFocus();
-    }
-    NyomtatasMehet();
 }
 
 void TMABosszesitesForm::BitBtn1Click() {

@@ -36,8 +36,6 @@ protected:
 
 private:
     QString companyCode() const;
-    // Leaving the month: "03" is written "3"; a month outside 1 to 12 is refused.
-    void monthExit();
 };
 
 }  // namespace dv

@@ -1,5 +1,9 @@
 #include "monthly/MonthlyWindows.h"
 
+#include "monthly/MABEVadatsz.h"
+#include "monthly/MABadatsz.h"
+#include "monthly/MABadatszSzakkepzesi.h"
+#include "monthly/MABOSZosszesites.h"
 #include "monthly/MABosszesites.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -8,6 +12,14 @@ namespace dv {
 void RegisterMonthlyWindows(TDM1& dm) {
     WindowRegistry::instance().add(QStringLiteral("TMABosszesitesForm"),
                                    [&dm] { ShowModalFormOver<TMABosszesitesForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABEVadatszForm"),
+                                   [&dm] { ShowModalFormOver<TMABEVadatszForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABadatszForm"),
+                                   [&dm] { ShowModalFormOver<TMABadatszForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABadatszSzakkepzesiForm"),
+                                   [&dm] { ShowModalFormOver<TMABadatszSzakkepzesiForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABOSZosszesitesForm"),
+                                   [&dm] { ShowModalFormOver<TMABOSZosszesitesForm>(dm); });
 }
 
 }  // namespace dv

@@ -3,13 +3,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "lists/ReadOnlyUse.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/ui/DesignGeometry.h"
+#include "tax/FormTableGrid.h"
 
 namespace dv {
 
@@ -47,22 +47,16 @@ SubSheetGridForm::SubSheetGridForm(TDM1& dm, Table& table, const QString& prefix
     table_.setReadOnly(false);
     table_.open();
 
-    auto* under = new QWidget(this);
-    auto* line = new QHBoxLayout(under);
-    line->setContentsMargins(0, 0, 0, 0);
-    EditButton = new QToolButton(under);
-    EditButton->setObjectName(QStringLiteral("EditButton"));
-    EditButton->setText(QStringLiteral("..."));
+    const PersonLine under = MakePersonLine(this);
+    DBText1 = under.number;
+    DBText2 = under.name;
+    EditButton = new QPushButton(QStringLiteral("..."), under.panel);
+    EditButton->setObjectName(QStringLiteral("DBGrid1EditButton"));
     EditButton->setToolTip(QStringLiteral("Dolgozó törzsszám"));
-    connect(EditButton, &QToolButton::clicked, this, [this] { DBGrid1EditButtonClick(); });
-    DBText1 = new QLabel(under);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setMinimumWidth(DesignWidth(100));
-    DBText2 = new QLabel(under);
-    DBText2->setObjectName(QStringLiteral("DBText2"));
-    line->addWidget(EditButton);
-    line->addWidget(DBText1);
-    line->addWidget(DBText2, 1);
+    EditButton->setAutoDefault(false);
+    EditButton->setFixedWidth(DesignWidth(28));
+    connect(EditButton, &QPushButton::clicked, this, [this] { DBGrid1EditButtonClick(); });
+    under.line->insertWidget(0, EditButton);
 
     std::vector<EditGridColumn> columns = makeColumns(table_);
     // The claimant is chosen, never typed.
@@ -72,7 +66,7 @@ SubSheetGridForm::SubSheetGridForm(TDM1& dm, Table& table, const QString& prefix
         hidden.push_back(c.width < 0);
         if (c.width < 0) c.width = 64;
     }
-    setUp(&table_, std::move(columns), under);
+    setUp(&table_, std::move(columns), under.panel);
     for (size_t i = 0; i < hidden.size(); ++i) grid()->setColumnHidden(static_cast<int>(i), hidden[i]);
     auto editing = [this] { EditButton->setEnabled(this->editing()); };
     observer_ = table_.addObserver([editing](DataEvent e, const Field*) {

@@ -11,7 +11,7 @@
 #include "masterdata/GridEditForm.h"
 
 class QLabel;
-class QToolButton;
+class QPushButton;
 
 namespace dv {
 
@@ -26,7 +26,7 @@ public:
 
     QLabel* DBText1 = nullptr;       // the claimant's employee number
     QLabel* DBText2 = nullptr;       // and name
-    QToolButton* EditButton = nullptr;  // "...": the employee picker of the employee-number column
+    QPushButton* EditButton = nullptr;  // "...": the employee picker of the employee-number column
 
     // The employee picker; a chosen employee's number goes into the edited row.
     void DBGrid1EditButtonClick();

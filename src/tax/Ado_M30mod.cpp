@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
 #include "tax/M30Certificate.h"
+#include "tax/FormTableGrid.h"
 #include "tax/M30FormFile.h"
 
 namespace dv {
@@ -23,37 +23,19 @@ TAdo_M30modForm::TAdo_M30modForm(TDM1& dm, QWidget* owner) : GridEditForm(owner)
     m30.setReadOnly(false);
     m30.open();
 
-    const TableDef& def = CatalogueTable(QStringLiteral("M30"));
-    std::vector<EditGridColumn> columns;
-    for (const QString& name : def.handleFieldOrder()) {
-        EditGridColumn c;
-        c.field = name;
-        const Field& f = m30.fieldByName(name);
-        c.title = f.displayLabel();
-        const bool key = name == QLatin1String("M30_DGTORZSSZAM");
-        c.editable = !key && !f.isLookup();
-        c.maxLength = f.size();
-        c.width = name == QLatin1String("M30_szarmDGNEV") ? 200 : (key ? 100 : 80);
-        columns.push_back(c);
-    }
+    std::vector<EditGridColumn> columns =
+        FormTableColumns(m30, QStringLiteral("M30"), {QStringLiteral("M30_DGTORZSSZAM")}, QStringLiteral("M30_szarmDGNEV"));
 
-    auto* under = new QWidget(this);
-    auto* line = new QHBoxLayout(under);
-    line->setContentsMargins(0, 0, 0, 0);
-    DBText1 = new QLabel(under);
-    DBText1->setObjectName(QStringLiteral("DBText1"));
-    DBText1->setMinimumWidth(DesignWidth(100));
-    DBText2 = new QLabel(under);
-    DBText2->setObjectName(QStringLiteral("DBText2"));
-    BitBtn1 = new QPushButton(QStringLiteral("XML SZJA"), under);
+    const PersonLine under = MakePersonLine(this);
+    DBText1 = under.number;
+    DBText2 = under.name;
+    BitBtn1 = new QPushButton(QStringLiteral("XML SZJA"), under.panel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    line->addWidget(DBText1);
-    line->addWidget(DBText2, 1);
-    line->addWidget(BitBtn1);
+    under.line->addWidget(BitBtn1);
 
-    setUp(&m30, std::move(columns), under);
+    setUp(&m30, std::move(columns), under.panel);
     // No certificate is added by hand: the compilation makes them.
     button(5)->hide();
     auto browsing = [this] { BitBtn1->setEnabled(!editing()); };

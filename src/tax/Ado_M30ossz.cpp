@@ -4,10 +4,10 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/PayElementRefresh.h"
+#include "tax/CompilationRun.h"
 #include "tax/M30Certificate.h"
 
 namespace dv {
@@ -83,21 +83,7 @@ void TAdo_M30osszForm::M30osszesit() {
     s.employeeTo = MaskEdit6->value().trimmed();
     s.year = ProcessingYear();
     M30CompilationResult result;
-    {
-        ButtonAtWork busy(BitBtn1, kCompile);
-        try {
-            result = CompileM30(dm(), s);
-        } catch (const SilentAbort&) {
-            // The data module has said what was wrong with the certificate; nothing was changed.
-            return;
-        } catch (const EngineError& e) {
-            ShowError(e.message(), QStringLiteral("Üzenetkezelő"));
-            return;
-        } catch (const std::exception& e) {
-            ShowError(QString::fromUtf8(e.what()), QStringLiteral("Üzenetkezelő"));
-            return;
-        }
-    }
+    if (!RunCompilationOnButton(BitBtn1, [&] { result = CompileM30(dm(), s); })) return;
     // Shown after the run, so no box holds the database locked for the other workstations.
     for (const QString& message : result.rowMessages) ShowMessage(message);
     ShowInformation(QStringLiteral("Az összesítés befejeződött!"), QStringLiteral("Üzenet"));

@@ -3,6 +3,8 @@
 #include "platform/ui/WindowRegistry.h"
 #include "tax/Ado_Adatszolg.h"
 #include "tax/Ado_M292mod.h"
+#include "tax/Ado_M29mod.h"
+#include "tax/Ado_M29ossz.h"
 #include "tax/Ado_M30mod.h"
 #include "tax/Ado_M30ossz.h"
 #include "tax/Ado_NyilatRog.h"
@@ -19,6 +21,8 @@ void RegisterTaxWindows(TDM1& dm) {
     registry.add(QStringLiteral("TList_M30Form"), [&dm] { ShowModalFormOver<TList_M30Form>(dm); });
     registry.add(QStringLiteral("TAdo_M30osszForm"), [&dm] { ShowModalFormOver<TAdo_M30osszForm>(dm); });
     registry.add(QStringLiteral("TAdo_M30modForm"), [&dm] { ShowModalFormOver<TAdo_M30modForm>(dm); });
+    registry.add(QStringLiteral("TAdo_M29osszForm"), [&dm] { ShowModalFormOver<TAdo_M29osszForm>(dm); });
+    registry.add(QStringLiteral("TAdo_M29modForm"), [&dm] { ShowModalFormOver<TAdo_M29modForm>(dm); });
     registry.add(QStringLiteral("TAdo_M292modForm"), [&dm] { ShowModalFormOver<TAdo_M292modForm>(dm); });
     registry.add(QStringLiteral("TAdo_M294modForm"), [&dm] { ShowModalFormOver<TAdo_M294modForm>(dm); });
     registry.add(QStringLiteral("TList_M29Form"), [&dm] { ShowModalFormOver<TList_M29Form>(dm); });

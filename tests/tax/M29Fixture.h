@@ -8,7 +8,7 @@
 
 namespace dv::test {
 
-class M29Test : public TaxTest {
+class M29SheetsTest : public TaxTest {
 protected:
     void SetUp() override {
         TaxTest::SetUp();

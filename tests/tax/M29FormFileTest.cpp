@@ -13,10 +13,10 @@
 namespace dv::test {
 namespace {
 
-class M29FormFileTest : public M29Test {
+class M29FormFileTest : public M29SheetsTest {
 protected:
     void SetUp() override {
-        M29Test::SetUp();
+        M29SheetsTest::SetUp();
         addYear();
     }
     static QByteArray read(const QString& path) {

@@ -12,10 +12,10 @@
 namespace dv::test {
 namespace {
 
-class M29ListTest : public M29Test {
+class M29ListTest : public M29SheetsTest {
 protected:
     void SetUp() override {
-        M29Test::SetUp();
+        M29SheetsTest::SetUp();
         addYear();
     }
     // The selection window with every range open and the kind chosen.

@@ -2,7 +2,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "M29Fixture.h"
 #include "pickers/KivalasztSQL.h"
@@ -13,10 +12,10 @@
 namespace dv::test {
 namespace {
 
-class M29SubSheetTest : public M29Test {
+class M29SubSheetTest : public M29SheetsTest {
 protected:
     void SetUp() override {
-        M29Test::SetUp();
+        M29SheetsTest::SetUp();
         addYear();
     }
     TAdo_M292modForm& openDependants() { return open<TAdo_M292modForm>(); }
@@ -54,7 +53,7 @@ protected:
             for (int i = 0; i < down; ++i) QTest::keyClick(g, Qt::Key_Down);
             QTest::keyClick(g, Qt::Key_Return);
         });
-        window->findChild<QToolButton*>("EditButton")->click();
+        window->findChild<QPushButton*>("DBGrid1EditButton")->click();
     }
     QString stored(const char* field, const char* where) {
         return scalar(QStringLiteral("SELECT coalesce(%1, '<null>') FROM M292_001 WHERE %2")
@@ -91,7 +90,7 @@ TEST_F(M29SubSheetTest, DependantsShowInEntryOrderWithTheirClaimant) {
     EXPECT_TRUE(dm->TableDolgozo.readOnly());
     EXPECT_FALSE(button(9)->isEnabled());
     EXPECT_FALSE(button(11)->isEnabled());
-    EXPECT_FALSE(window->findChild<QToolButton*>("EditButton")->isEnabled());
+    EXPECT_FALSE(window->findChild<QPushButton*>("DBGrid1EditButton")->isEnabled());
     shoot("Ado_M292modForm");
 }
 

@@ -438,16 +438,7 @@ protected:
         prompts.clear();
     }
     TAdo_M30modForm& editor() { return *static_cast<TAdo_M30modForm*>(window); }
-    // Types a value into a column of the current row of the grid.
-    void typeCell(const QString& fieldName, const QString& text) {
-        EditGrid* grid = editor().grid();
-        const auto& columns = grid->model().columns();
-        int column = -1;
-        for (int i = 0; i < int(columns.size()); ++i)
-            if (columns[i].field == fieldName) column = i;
-        ASSERT_GE(column, 0) << fieldName.toStdString();
-        ASSERT_TRUE(grid->model().setCell(grid->currentRowShown(), column, text));
-    }
+    void typeCell(const QString& fieldName, const QString& text) { TypeCell(editor(), fieldName, text); }
 };
 
 TEST_F(M30EditorTest, SavingTheSameCertificateThreeTimesGivesTheSameValues) {

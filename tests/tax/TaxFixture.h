@@ -3,6 +3,7 @@
 // declarations handle pointed at the company's table.
 
 #include "masterdata/CompanyTables.h"
+#include "masterdata/GridEditForm.h"
 #include "records/RecordsFixture.h"
 
 namespace dv::test {
@@ -32,5 +33,16 @@ protected:
         return st.value(0).isNull() ? QStringLiteral("<null>") : st.value(0).toString();
     }
 };
+
+// Types a value into a column of the current row of a form table's grid editor.
+inline void TypeCell(GridEditForm& editor, const QString& fieldName, const QString& text) {
+    EditGrid* grid = editor.grid();
+    const auto& columns = grid->model().columns();
+    int column = -1;
+    for (int i = 0; i < int(columns.size()); ++i)
+        if (columns[i].field == fieldName) column = i;
+    ASSERT_GE(column, 0) << fieldName.toStdString();
+    ASSERT_TRUE(grid->model().setCell(grid->currentRowShown(), column, text));
+}
 
 }  // namespace dv::test

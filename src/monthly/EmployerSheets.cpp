@@ -1,0 +1,593 @@
+#include "monthly/EmployerSheets.h"
+
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "core/Catalogue.h"
+#include "core/FixedWidth.h"
+#include "lists/WorkTableList.h"
+#include "monthly/PersonSheets.h"
+#include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
+
+namespace dv {
+
+const QStringList& EmployerSheetBases() {
+    static const QStringList bases = {"MABOSZ01", "MABOSZ01b", "MABOSZ02", "MABOSZ02b", "MABOSZ02c"};
+    return bases;
+}
+
+long long ThousandsOf(long long forints) {
+    return Fraction(forints, 1000).roundHalfAway();
+}
+
+namespace {
+
+QString Q(const QString& table) {
+    return QuoteIdentifier(table);
+}
+
+QString Text(const FieldValues& r, const char* field) {
+    return r.value(QLatin1String(field)).toString();
+}
+
+SheetSumTerm Sum(const char* field) {
+    return {QLatin1String(field), 1, SheetSumTerm::On::Every, {}, '=', {}};
+}
+
+SheetSumTerm Minus(const char* field) {
+    return {QLatin1String(field), -1, SheetSumTerm::On::Every, {}, '=', {}};
+}
+
+// Only rows whose employee's field (trimmed) is one of the values ('=') or none of them ('#').
+SheetSumTerm SumIf(const char* field, const char* employeeField, char op, const QStringList& values) {
+    return {QLatin1String(field), 1, SheetSumTerm::On::Person, QLatin1String(employeeField), op, values};
+}
+
+// Only rows whose tax-allowance code is the one given.
+SheetSumTerm SumIfAllowance(const char* field, const char* code) {
+    return {QLatin1String(field), 1, SheetSumTerm::On::Row, QStringLiteral("ADOKEDVJOGC"), '=',
+            {QLatin1String(code)}};
+}
+
+const QStringList kYes = {QStringLiteral("I")};
+
+}  // namespace
+
+const std::vector<EmployerSumLine>& EmployerSheetFieldMap() {
+    static const QStringList kReduced = {"25", "42", "81"};
+    static const QStringList kAgricultural = {"83", "92", "93"};
+    static const QStringList kSimplified = {"46"};
+    static const std::vector<EmployerSumLine> map = {
+        {"MABOSZ01", "S3C", {Sum("L09_BERKIVJUT")}},
+        {"MABOSZ01", "S15C", {Sum("L09_BKJEHOKEDV")}},
+        {"MABOSZ01", "S16C", {Sum("L09_BKJEHO")}},
+        {"MABOSZ01b", "S30C", {Sum("L09_SZAKKEPZESIALAP"), SumIf("S674A", "DG_REHAB", '#', kYes)}},
+        {"MABOSZ01b", "S31C", {SumIf("S674A", "DG_REHAB", '#', kYes)}},
+        {"MABOSZ01b", "S33C", {Sum("L09_SZAKKEPZESI")}},
+        {"MABOSZ02", "S70C", {Sum("S341B"), Sum("S427A")}},
+        {"MABOSZ02", "S71C", {Sum("S368E")}},
+        {"MABOSZ02", "S72C", {Sum("S398A")}},
+        {"MABOSZ02", "S73C", {Sum("S406A")}},
+        {"MABOSZ02", "S74C", {Sum("S440A")}},
+        {"MABOSZ02", "S75C", {Sum("S433B")}},
+        {"MABOSZ02", "S77C", {Sum("S378C")}},
+        {"MABOSZ02", "S85C", {Sum("S386C"), Sum("S645C"), Sum("S654C"), Sum("S682C")}},
+        {"MABOSZ02", "S86C", {SumIf("S643C", "DG_STARTNORMAL", '=', kYes)}},
+        {"MABOSZ02", "S87C", {SumIf("S644C", "DG_STARTNORMAL", '=', kYes)}},
+        {"MABOSZ02", "S88C", {SumIf("S643C", "DG_STARTPLUSZ", '=', kYes)}},
+        {"MABOSZ02", "S89C", {SumIf("S644C", "DG_STARTPLUSZ", '=', kYes)}},
+        {"MABOSZ02", "S90C", {SumIf("S643C", "DG_STARTEXTRA", '=', kYes)}},
+        {"MABOSZ02", "S91C", {Sum("S653C")}},
+        {"MABOSZ02", "S92C", {Sum("S665C")}},
+        {"MABOSZ02", "S93C", {Sum("S668C")}},
+        {"MABOSZ02", "S94C", {Sum("S681C")}},
+        {"MABOSZ02", "S95C", {Sum("S680C")}},
+        {"MABOSZ02", "S96C", {SumIf("S679C", "DG_SZAKKEPZETLEN", '=', kYes)}},
+        {"MABOSZ02b", "S97C", {SumIfAllowance("S679C", "07")}},
+        {"MABOSZ02b", "S98C", {SumIfAllowance("S679C", "08")}},
+        {"MABOSZ02b", "S99C", {SumIfAllowance("S679C", "09")}},
+        {"MABOSZ02b", "S100C", {SumIf("S679C", "DG_GYESUTAN", '=', kYes)}},
+        {"MABOSZ02b", "S101C", {SumIfAllowance("S679C", "11")}},
+        {"MABOSZ02b", "S102C", {SumIfAllowance("S679C", "13")}},
+        {"MABOSZ02b", "S103C", {SumIf("S679C", "DG_MEZGAZDKEDV", '=', kYes)}},
+        {"MABOSZ02b",
+         "S120C",
+         {SumIf("S579C", "DG_ALKMINADATSZ", '#', kReduced + kAgricultural),
+          SumIf("S605C", "DG_ALKMINADATSZ", '#', kReduced + kAgricultural)}},
+        {"MABOSZ02b", "S121C", {SumIf("S605C", "DG_ALKMINADATSZ", '=', kReduced)}},
+        {"MABOSZ02b", "S122C", {SumIf("S605C", "DG_ALKMINADATSZ", '=', kAgricultural)}},
+        {"MABOSZ02b", "S124C", {Sum("S557C")}},
+        {"MABOSZ02b", "S125C", {Sum("S559C")}},
+        {"MABOSZ02b", "S135C", {Sum("S555C")}},
+        {"MABOSZ02b", "S136C", {Sum("S379C"), Sum("S416C"), Sum("S418C"), Sum("S443A"), Minus("S438B")}},
+        {"MABOSZ02b", "S137C", {Sum("S585C")}},
+        {"MABOSZ02b", "S138C", {Sum("S586C")}},
+        {"MABOSZ02c", "S150C", {Sum("S567C")}},
+        {"MABOSZ02c", "S151C", {Sum("S571C")}},
+        {"MABOSZ02c", "S152C", {Sum("S573C")}},
+        {"MABOSZ02c", "S154C", {Sum("S620C")}},
+        {"MABOSZ02c", "S155C", {Sum("S621C")}},
+        {"MABOSZ02c", "S156C", {Sum("S622C")}},
+        {"MABOSZ02c", "S157C", {Sum("S623C")}},
+        {"MABOSZ02c", "S158C", {Sum("S625C")}},
+        {"MABOSZ02c", "S159C", {Sum("S626C")}},
+        {"MABOSZ02c", "S160C", {Sum("S716F")}},
+        {"MABOSZ02c", "S170B", {Sum("S566C")}},
+        {"MABOSZ02c", "S171B", {Sum("S570C")}},
+        {"MABOSZ02c", "S172B", {Sum("S578C"), Sum("S604C")}},
+        {"MABOSZ02c", "S176B", {Sum("S386A")}},
+        {"MABOSZ02c",
+         "S177B",
+         {SumIf("S579C", "DG_ALKMINADATSZ", '=', kSimplified), SumIf("S605C", "DG_ALKMINADATSZ", '=', kSimplified)}},
+        {"MABOSZ02c", "S178B", {SumIf("S567C", "DG_ALKMINADATSZ", '=', kSimplified)}},
+        {"MABOSZ02c", "S179B", {SumIf("S571C", "DG_ALKMINADATSZ", '=', kSimplified)}},
+    };
+    return map;
+}
+
+void FillCompanyBlock(FieldValues& header, const FieldValues& company) {
+    if (company.isEmpty()) return;
+    const auto copy = [&](const QString& to, const QString& from) { header.insert(to, company.value(from)); };
+    header.remove(QStringLiteral("CEGADOSZAM"));
+    header.remove(QStringLiteral("CEGADOAZ"));
+    copy(QStringLiteral("CEGNEV"), QStringLiteral("CG_NEV"));
+    // A private person files under a family and a given name, not a company name.
+    if (!Text(company, "CG_EVADOAZ").isEmpty()) {
+        header.insert(QStringLiteral("MAGNEV"), FamilyNamePart(Text(company, "CG_NEV")));
+        header.insert(QStringLiteral("MAGUTONEV"), GivenNamePart(Text(company, "CG_NEV")));
+        header.remove(QStringLiteral("CEGNEV"));
+    }
+    copy(QStringLiteral("CEGADOSZAM"), QStringLiteral("CG_ADOSZAM"));
+    copy(QStringLiteral("CEGADOAZ"), QStringLiteral("CG_EVADOAZ"));
+    copy(QStringLiteral("CEGJOGELADOSZ"), QStringLiteral("CG_JOGELADOSZ"));
+    copy(QStringLiteral("CEGCSALGAZDNYILVSZAM"), QStringLiteral("CG_CSALGAZDNYILVSZAM"));
+    for (const char* part : {"IRSZ", "VAROS", "KOZTER", "KOZTERJEL", "HAZSZ", "EPULET", "LEPCSOHAZ", "EMELET", "AJTO"}) {
+        copy(QStringLiteral("CEG") + QLatin1String(part), QStringLiteral("CG_") + QLatin1String(part));
+        copy(QStringLiteral("CEGLEV") + QLatin1String(part), QStringLiteral("CG_LEV") + QLatin1String(part));
+    }
+    copy(QStringLiteral("CEGUGYINTTEL"), QStringLiteral("CG_TEL"));
+    copy(QStringLiteral("CEGUGYINT"), QStringLiteral("CG_UGYINT"));
+    if (Text(company, "CG_KIVA") == QLatin1String("I"))
+        header.insert(QStringLiteral("KIVA"), QStringLiteral("X"));
+    else
+        header.remove(QStringLiteral("KIVA"));
+}
+
+namespace {
+
+FieldValues ReadRecord(Statement& st) {
+    FieldValues r;
+    for (int i = 0; i < st.columnCount(); ++i)
+        r.insert(st.columnName(i), st.value(i));
+    return r;
+}
+
+// A row of a person sheet, as stored.
+struct StoredRow {
+    std::vector<QVariant> values;
+};
+
+// The rows of one person-sheet table for the month and kind, by person header.
+struct SheetTable {
+    SheetSchema schema;
+    QHash<QString, std::vector<StoredRow>> byHeader;
+};
+
+QString HeaderKey(const QVariant& torzsszam, const QVariant& tol, const QVariant& ig) {
+    return torzsszam.toString() + QLatin1Char('|') + tol.toString() + QLatin1Char('|') + ig.toString();
+}
+
+void CheckSum(long long sum) {
+    // A person's sum is a 32-bit whole number, as the sheets' amounts are.
+    if (sum < std::numeric_limits<qint32>::min() || sum > std::numeric_limits<qint32>::max())
+        throw IntOverflowError();
+}
+
+// One employer row's values while they are summed and derived: numbers exactly, texts as they go out.
+struct EmployerRow {
+    FieldValues values;
+
+    long long num(const QString& f) const {
+        const QVariant v = values.value(f);
+        return v.isNull() ? 0 : v.toLongLong();
+    }
+    void set(const QString& f, long long v) { values.insert(f, qlonglong(v)); }
+    void clear(const QString& f) { values.remove(f); }
+    // "D := R(C) when C is not 0": otherwise D stays as it is.
+    void thousandsWhenNonZero(const QString& to, const QString& from) {
+        if (num(from) != 0) set(to, ThousandsOf(num(from)));
+    }
+    // In place: rounded when not 0, and emptied or left as it is when 0.
+    void thousandsInPlace(const QString& f, bool emptyZero) {
+        if (num(f) != 0)
+            set(f, ThousandsOf(num(f)));
+        else if (emptyZero)
+            clear(f);
+    }
+    long long sum(const QStringList& fields) const {
+        long long s = 0;
+        for (const QString& f : fields)
+            s += num(f);
+        return s;
+    }
+};
+
+QStringList Cells(int from, int to, QChar column) {
+    QStringList names;
+    for (int row = from; row <= to; ++row)
+        names << QStringLiteral("S%1%2").arg(row).arg(column);
+    return names;
+}
+
+// The value of a field as its table stores it.
+QVariant Stored(const FieldDef& def, const QVariant& v) {
+    if (v.isNull()) return {};
+    switch (def.type) {
+        case FieldType::String: {
+            const QString text = v.toString();
+            if (text.isEmpty()) return {};
+            return def.size > 0 ? text.left(def.size) : text;
+        }
+        case FieldType::Float:
+            return v.toDouble();
+        case FieldType::Date:
+            return v;
+        default:
+            return StoredNumber(def, v.toLongLong());
+    }
+}
+
+void InsertValues(Database& db, const SheetSchema& schema, const FieldValues& values) {
+    QStringList names, marks;
+    std::vector<QVariant> bound;
+    for (const FieldDef& f : schema.fields) {
+        names << QuoteIdentifier(f.name);
+        marks << QStringLiteral("?");
+        bound.push_back(Stored(f, values.value(f.name)));
+    }
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Q(schema.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            bound);
+}
+
+}  // namespace
+
+EmployerSheetCompilation::EmployerSheetCompilation(Database& db, CompanyTables tables)
+    : db_(db), tables_(std::move(tables)) {}
+
+int EmployerSheetCompilation::countPersons(int month, const QString& kind) {
+    Statement st = db_.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT ADOSZAM FROM %1 "
+                                              "WHERE HONAP = ? AND JELLEG = ?)")
+                                   .arg(Q(CompanyTableName(QStringLiteral("MAB00"), tables_.companyCode))));
+    st.bindAll({month, kind});
+    return st.step() ? int(st.int64(0)) : 0;
+}
+
+int EmployerSheetCompilation::countPensionersEmployed(int month, const QString& kind,
+                                                      const EmployerSheetObserver& observer) {
+    try {
+        // A pensioner is counted once, by tax identifier, whichever of the sheets shows the relation.
+        QStringList any;
+        for (const char* base : {"MAB08", "MAB09", "MAB09a", "MAB10", "MAB11", "MAB12", "MAB13"})
+            any << QStringLiteral("EXISTS (SELECT 1 FROM %1 t WHERE t.ADOSZAM = T00.ADOSZAM AND t.HONAP = T00.HONAP "
+                                  "AND t.JELLEG = T00.JELLEG AND t.ALKMIN1 IN ('7', '8'))")
+                       .arg(Q(CompanyTableName(QLatin1String(base), tables_.companyCode)));
+        Statement st = db_.prepare(QStringLiteral("SELECT COUNT(DISTINCT T00.ADOSZAM) FROM %1 T00 "
+                                                  "WHERE T00.HONAP = ? AND T00.JELLEG = ? AND (%2)")
+                                       .arg(Q(CompanyTableName(QStringLiteral("MAB00"), tables_.companyCode)),
+                                            any.join(QStringLiteral(" OR "))));
+        st.bindAll({month, kind});
+        return st.step() ? int(st.int64(0)) : 0;
+    } catch (const std::exception& e) {
+        if (observer.queryFailed)
+            observer.queryFailed(
+                QStringLiteral("HIBA történt a nyugdíj mellett foglalkoztatottak számának megállapításakor!\r") +
+                FailureWhat(e));
+        return 0;
+    }
+}
+
+int EmployerSheetCompilation::countPersonsWithValue(const QString& target, int month, const QString& kind,
+                                                    const EmployerSheetObserver& observer) {
+    if (target != QLatin1String("S175A")) return 0;
+    try {
+        Statement st = db_.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT TORZSSZAM FROM %1 "
+                                                  "WHERE HONAP = ? AND JELLEG = ? GROUP BY TORZSSZAM "
+                                                  "HAVING SUM(S386A) IS NOT NULL)")
+                                       .arg(Q(CompanyTableName(QStringLiteral("MAB05"), tables_.companyCode))));
+        st.bindAll({month, kind});
+        return st.step() ? int(st.int64(0)) : 0;
+    } catch (const std::exception& e) {
+        if (observer.queryFailed)
+            observer.queryFailed(QStringLiteral("HIBA történt a darabszám megállapításakor!\r") + FailureWhat(e));
+        return 0;
+    }
+}
+
+long long EmployerSheetCompilation::yearlySheetFieldSum(const QString& base, const QString& field, bool excludeRehab,
+                                                        const QString& kind, const EmployerSheetObserver& observer) {
+    const QString table = CompanyTableName(base, tables_.companyCode);
+    try {
+        // An empty flag is no rehabilitation: only "I" leaves a person out.
+        const QString rehab =
+            excludeRehab ? QStringLiteral(" JOIN %1 tDolg ON tDolg.DG_TORZSSZAM = T09.TORZSSZAM "
+                                          "WHERE (tDolg.DG_REHAB IS NULL OR TRIM(tDolg.DG_REHAB) <> 'I') AND")
+                               .arg(Q(tables_.employees))
+                         : QStringLiteral(" WHERE");
+        Statement st = db_.prepare(QStringLiteral("SELECT SUM(T09.%1) FROM %2 T09%3 T09.JELLEG = ?")
+                                       .arg(QuoteIdentifier(field), Q(table), rehab));
+        st.bind(1, kind);
+        return st.step() && !st.value(0).isNull() ? RoundHalfAway(st.value(0).toDouble()) : 0;
+    } catch (const std::exception& e) {
+        if (observer.queryFailed)
+            observer.queryFailed(QStringLiteral("HIBA történt az éves összesítéskor!\r") + table + QLatin1Char('\r') +
+                                 field + QLatin1Char('\r') + FailureWhat(e));
+        return 0;
+    }
+}
+
+struct EmployerSheetCompilation::Run {
+    Database& db;
+    const CompanyTables& tables;
+    int month;
+    QString kind;
+    const EmployerSheetObserver& observer;
+    std::vector<SheetTable> personSheets;
+
+    void stage(int position) const {
+        if (observer.stage) observer.stage(position);
+    }
+
+    void readPersonSheets() {
+        for (const QString& base : SheetBases()) {
+            SheetTable t{DescribeSheetTable(db, base, tables.companyCode), {}};
+            const int torzsszam = t.schema.indexOf(QStringLiteral("TORZSSZAM"));
+            const int tol = t.schema.indexOf(QStringLiteral("TOL"));
+            const int ig = t.schema.indexOf(QStringLiteral("IG"));
+            Statement st = db.prepare(
+                QStringLiteral("SELECT * FROM %1 WHERE HONAP = ? AND JELLEG = ? ORDER BY rowid").arg(Q(t.schema.table)));
+            st.bindAll({month, kind});
+            while (st.step()) {
+                StoredRow row;
+                for (int c = 0; c < st.columnCount(); ++c)
+                    row.values.push_back(st.value(c));
+                const auto at = [&](int i) { return i < 0 ? QVariant() : row.values[size_t(i)]; };
+                t.byHeader[HeaderKey(at(torzsszam), at(tol), at(ig))].push_back(std::move(row));
+            }
+            personSheets.push_back(std::move(t));
+        }
+    }
+
+    FieldValues employee(const QString& number) const {
+        Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE DG_TORZSSZAM = ?").arg(Q(tables.employees)));
+        st.bind(1, number);
+        return st.step() ? ReadRecord(st) : FieldValues();
+    }
+
+    FieldValues company() const {
+        Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE CG_KOD = ?").arg(Q(tables.companies)));
+        st.bind(1, tables.companyCode);
+        return st.step() ? ReadRecord(st) : FieldValues();
+    }
+
+    // Whether the value-set entry ("0", "44") is 0; an absent entry is not.
+    bool valueSet44IsZero() const {
+        Statement st = db.prepare(QStringLiteral("SELECT EK_ERTEKNUM FROM %1 WHERE EK_TIPUS = ? AND EK_ERTEK = ?")
+                                      .arg(Q(tables.valueSets)));
+        st.bindAll({QStringLiteral("0"), QStringLiteral("44")});
+        if (!st.step()) return false;
+        return st.value(0).isNull() || st.value(0).toDouble() == 0;
+    }
+
+    // Σ of one term over the sheet rows of one person header.
+    long long sumTerm(const SheetSumTerm& term, const QString& header, const FieldValues& person) const {
+        long long sum = 0;
+        for (const SheetTable& t : personSheets) {
+            const int field = t.schema.indexOf(term.field);
+            if (field < 0) continue;
+            const int rowField = term.on == SheetSumTerm::On::Row ? t.schema.indexOf(term.conditionField) : -1;
+            if (term.on == SheetSumTerm::On::Row && rowField < 0) continue;
+            const auto rows = t.byHeader.constFind(header);
+            if (rows == t.byHeader.constEnd()) continue;
+            for (const StoredRow& row : *rows) {
+                if (!counts(term, row, rowField, person)) continue;
+                sum += SheetNumber(t.schema.fields[size_t(field)], row.values[size_t(field)]);
+                CheckSum(sum);
+            }
+        }
+        return sum;
+    }
+
+    static bool counts(const SheetSumTerm& term, const StoredRow& row, int rowField, const FieldValues& person) {
+        QString value;
+        switch (term.on) {
+            case SheetSumTerm::On::Every:
+                return true;
+            case SheetSumTerm::On::Person:
+                // A person missing from the employees adds to no conditional sum.
+                if (person.isEmpty()) return false;
+                value = person.value(term.conditionField).toString().trimmed();
+                break;
+            case SheetSumTerm::On::Row:
+                value = row.values[size_t(rowField)].toString();  // as stored
+                break;
+        }
+        bool listed = false;
+        for (const QString& v : term.values)
+            listed = listed || value == v.trimmed();
+        return term.op == '#' ? !listed : listed;
+    }
+
+    // The totals and the amounts in thousands, sheet by sheet in the order each needs the other's.
+    void deriveRows(std::array<EmployerRow, 5>& rows, bool december, bool valueSetZero,
+                    EmployerSheetCompilation& owner) {
+        const EmployerSheetObserver& obs = observer;
+        EmployerRow& s01 = rows[0];
+        EmployerRow& s01b = rows[1];
+        EmployerRow& s02 = rows[2];
+        EmployerRow& s02b = rows[3];
+        EmployerRow& s02c = rows[4];
+
+        s02.set(QStringLiteral("S76C"), s02.sum({"S70C", "S71C", "S72C", "S73C", "S74C"}) - s02.num(QStringLiteral("S75C")));
+        s02.thousandsWhenNonZero(QStringLiteral("S76D"), QStringLiteral("S76C"));
+        s02.thousandsWhenNonZero(QStringLiteral("S77D"), QStringLiteral("S77C"));
+        stage(4);
+
+        s02b.set(QStringLiteral("S105C"), s02.sum(Cells(85, 96, 'C')) + s02b.sum(Cells(97, 103, 'C')) -
+                                              s02b.num(QStringLiteral("S104C")));
+        s02b.thousandsWhenNonZero(QStringLiteral("S105D"), QStringLiteral("S105C"));
+        s02b.set(QStringLiteral("S123C"), s02b.sum({"S120C", "S121C", "S122C"}));
+        for (const char* row : {"123", "124", "125", "135"})
+            s02b.thousandsWhenNonZero(QStringLiteral("S%1D").arg(QLatin1String(row)),
+                                      QStringLiteral("S%1C").arg(QLatin1String(row)));
+        s02b.set(QStringLiteral("S139C"), s02b.sum({"S136C", "S137C", "S138C"}));
+        s02b.thousandsWhenNonZero(QStringLiteral("S139D"), QStringLiteral("S139C"));
+        stage(5);
+
+        s02c.set(QStringLiteral("S153C"), s02c.sum({"S150C", "S151C", "S152C"}));
+        for (int row = 153; row <= 157; ++row)
+            s02c.thousandsWhenNonZero(QStringLiteral("S%1D").arg(row), QStringLiteral("S%1C").arg(row));
+        s02c.set(QStringLiteral("S173B"), s02c.sum({"S170B", "S171B", "S172B"}));
+        s02c.thousandsWhenNonZero(QStringLiteral("S173C"), QStringLiteral("S173B"));
+        stage(6);
+
+        // The vocational-training contribution is due on the year's base in December.
+        if (december) {
+            const long long base =
+                owner.yearlySheetFieldSum(QStringLiteral("MAB09"), QStringLiteral("L09_SZAKKEPZESIALAP"), false, kind, obs);
+            const long long trainees =
+                owner.yearlySheetFieldSum(QStringLiteral("MAB12"), QStringLiteral("S674A"), true, kind, obs);
+            s01b.set(QStringLiteral("S30C"), base + trainees);
+            s01b.set(QStringLiteral("S31C"), trainees);
+            s01b.set(QStringLiteral("S33C"), owner.yearlySheetFieldSum(QStringLiteral("MAB09"),
+                                                                       QStringLiteral("L09_SZAKKEPZESI"), false, kind, obs));
+        }
+        s01b.thousandsInPlace(QStringLiteral("S30C"), false);
+        if (!valueSetZero) {
+            s01b.values.insert(QStringLiteral("BEVALLASOKA"), december ? QStringLiteral("2") : QStringLiteral("1"));
+            s01b.values.insert(QStringLiteral("GYAKORLATIKEPZES"), QStringLiteral("I"));
+            s01b.values.insert(QStringLiteral("KISVALLALKOZAS"), QStringLiteral("I"));
+            s01b.values.insert(QStringLiteral("NONPROFIT"), QStringLiteral("N"));
+        } else {
+            for (const char* f : {"S30C", "S31C", "S32C", "S33C", "S34C", "S45C"})
+                if (s01b.num(QLatin1String(f)) == 0) s01b.clear(QLatin1String(f));
+        }
+        s01b.thousandsInPlace(QStringLiteral("S31C"), false);
+        s01b.set(QStringLiteral("S32C"), s01b.num(QStringLiteral("S30C")) - s01b.num(QStringLiteral("S31C")));
+        s01b.thousandsInPlace(QStringLiteral("S33C"), false);
+        s01b.thousandsInPlace(QStringLiteral("S34C"), false);
+        s01b.set(QStringLiteral("S45C"), s01b.num(QStringLiteral("S33C")) - s01b.num(QStringLiteral("S34C")));
+        stage(7);
+
+        for (const char* f : {"S2C", "S3C", "S4C", "S5C", "S6C", "S8C", "S9C", "S10C", "S11C", "S12C", "S13C", "S13A",
+                              "S15C", "S16C", "S17C", "S18C", "S18A"})
+            s01.thousandsInPlace(QLatin1String(f), true);
+        const auto total = [&s01](const char* to, const QStringList& parts) {
+            const long long sum = s01.sum(parts);
+            if (sum != 0)
+                s01.set(QLatin1String(to), sum);
+            else
+                s01.clear(QLatin1String(to));
+        };
+        total("S1C", Cells(2, 6, 'C'));
+        total("S7C", Cells(8, 13, 'C'));
+        total("S14C", Cells(15, 18, 'C'));
+        s01.thousandsInPlace(QStringLiteral("S21B"), true);
+        if (s01.num(QStringLiteral("S21B")) > 0) s01.values.insert(QStringLiteral("S20A"), QStringLiteral("X"));
+        s01.thousandsInPlace(QStringLiteral("S22B"), true);
+    }
+};
+
+EmployerSheetOutcome EmployerSheetCompilation::run(int month, const QString& kind,
+                                                   const EmployerSheetObserver& observer) {
+    if (month < 1 || month > 12) throw std::invalid_argument("Ilyen hónap nem létezik!");
+    if (!ReturnKinds().contains(kind)) throw std::invalid_argument("Ismeretlen bevallási jelleg!");
+    Run run{db_, tables_, month, kind, observer, {}};
+    run.stage(0);
+
+    const int persons = countPersons(month, kind);
+    const int pensioners = countPensionersEmployed(month, kind, observer);
+    if (persons == 0) return EmployerSheetOutcome::NothingToCompile;
+
+    const SheetSchema headerSchema = DescribeSheetTable(db_, QStringLiteral("MABOSZ"), tables_.companyCode);
+    std::array<SheetSchema, 5> sheetSchemas;
+    for (size_t s = 0; s < sheetSchemas.size(); ++s)
+        sheetSchemas[s] = DescribeSheetTable(db_, EmployerSheetBases()[int(s)], tables_.companyCode);
+
+    FieldValues header;
+    header.insert(QStringLiteral("HONAP"), month);
+    header.insert(QStringLiteral("JELLEG"), kind);
+    FillCompanyBlock(header, run.company());
+    header.insert(QStringLiteral("BEVSZAM"), persons);
+    header.insert(QStringLiteral("NYUGBEVSZAM"), pensioners);
+    run.stage(2);
+
+    std::array<EmployerRow, 5> rows;
+    for (EmployerRow& row : rows) {
+        row.values.insert(QStringLiteral("HONAP"), month);
+        row.values.insert(QStringLiteral("JELLEG"), kind);
+    }
+    // Every target the sums touch ends as a number, 0 when nothing was added.
+    for (const EmployerSumLine& line : EmployerSheetFieldMap())
+        rows[size_t(EmployerSheetBases().indexOf(line.sheet))].set(line.target, 0);
+
+    run.readPersonSheets();
+    struct PersonHeader {
+        QString torzsszam;
+        QVariant tol, ig;
+    };
+    std::vector<PersonHeader> headers;
+    {
+        Statement st = db_.prepare(QStringLiteral("SELECT TORZSSZAM, TOL, IG FROM %1 WHERE HONAP = ? AND JELLEG = ? "
+                                                  "ORDER BY TORZSSZAM, HONAP, JELLEG, TOL, IG")
+                                       .arg(Q(CompanyTableName(QStringLiteral("MAB00"), tables_.companyCode))));
+        st.bindAll({month, kind});
+        while (st.step())
+            headers.push_back({st.value(0).toString(), st.value(1), st.value(2)});
+    }
+    if (observer.personProgress) observer.personProgress(0, int(headers.size()));
+    QString from, to;  // ISO dates compare as text
+    int done = 0;
+    for (const PersonHeader& person : headers) {
+        const QString tol = person.tol.toString(), ig = person.ig.toString();
+        if (!tol.isEmpty() && (from.isEmpty() || tol < from)) from = tol;
+        if (!ig.isEmpty() && (to.isEmpty() || ig > to)) to = ig;
+        const QString key = HeaderKey(person.torzsszam, person.tol, person.ig);
+        const FieldValues who = run.employee(person.torzsszam);
+        for (const EmployerSumLine& line : EmployerSheetFieldMap()) {
+            EmployerRow& row = rows[size_t(EmployerSheetBases().indexOf(line.sheet))];
+            long long added = 0;
+            for (const SheetSumTerm& term : line.terms)
+                added += term.sign * run.sumTerm(term, key, who);
+            row.set(line.target, row.num(line.target) + added);
+        }
+        if (observer.personProgress) observer.personProgress(++done, int(headers.size()));
+    }
+    if (!headers.empty())
+        rows[4].set(QStringLiteral("S175A"), countPersonsWithValue(QStringLiteral("S175A"), month, kind, observer));
+    if (!from.isEmpty()) header.insert(QStringLiteral("TOL"), from);
+    if (!to.isEmpty()) header.insert(QStringLiteral("IG"), to);
+    run.stage(3);
+
+    run.deriveRows(rows, month == 12, run.valueSet44IsZero(), *this);
+
+    // The previous header of the month and kind goes with every sheet row of it, the new ones come in
+    // its place: all of it or nothing.
+    Transaction tx(db_);
+    for (const SheetSchema& s : sheetSchemas)
+        db_.exec(QStringLiteral("DELETE FROM %1 WHERE HONAP = ? AND JELLEG = ?").arg(Q(s.table)), {month, kind});
+    db_.exec(QStringLiteral("DELETE FROM %1 WHERE HONAP = ? AND JELLEG = ?").arg(Q(headerSchema.table)), {month, kind});
+    InsertValues(db_, headerSchema, header);
+    for (size_t s = 0; s < sheetSchemas.size(); ++s)
+        InsertValues(db_, sheetSchemas[s], rows[s].values);
+    tx.commit();
+    db_.noteChange(headerSchema.table);
+    for (const SheetSchema& s : sheetSchemas)
+        db_.noteChange(s.table);
+    run.stage(10);
+    return EmployerSheetOutcome::Compiled;
+}
+
+}  // namespace dv

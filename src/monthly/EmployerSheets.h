@@ -1,0 +1,91 @@
+#pragma once
+// The employer's part of the monthly return: its header and five sheets, compiled for one month and
+// kind from the persons' sheets. The persons and the pensioners employed are counted, the persons'
+// values added up into the employer's rows, the totals derived, the amounts that the form wants in
+// thousands of forints rounded, and in December the vocational-training rows replaced by the year's
+// totals.
+//
+// The run reads everything first and then replaces the previous header of the month and kind with its
+// sheets in one transaction: a run that fails leaves the previous result as it was. Month, kind and
+// codes are bound; table names are the catalogue's, quoted.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+#include "monthly/EmployeeSheetCompilation.h"
+
+namespace dv {
+
+class Database;
+
+// The employer sheet tables in the order the sums fill them.
+const QStringList& EmployerSheetBases();  // MABOSZ01, MABOSZ01b, MABOSZ02, MABOSZ02b, MABOSZ02c
+
+// Forints to thousands of forints, halves away from zero: 499 -> 0, 500 -> 1, -1500 -> -2.
+long long ThousandsOf(long long forints);
+
+using FieldValues = QHash<QString, QVariant>;  // field name -> stored value; absent or null is empty
+
+// The header fields taken from the company's row (`company` empty: not found, nothing changes). The
+// compilation and the employer editor's new header fill them alike.
+void FillCompanyBlock(FieldValues& header, const FieldValues& company);
+
+// One person's value summed into an employer field, with the condition the row must meet.
+struct SheetSumTerm {
+    enum class On { Every, Person, Row };  // no condition, a field of the employee, a field of the row
+    QString field;    // the person-sheet field summed
+    int sign = 1;     // -1: subtracted
+    On on = On::Every;
+    QString conditionField;  // DG_... of the employee, or the row's own field
+    char op = '=';           // '=' one of the values, '#' none of them
+    QStringList values;
+};
+
+// One target of the employer sheets and what each person header adds to it.
+struct EmployerSumLine {
+    QString sheet;   // MABOSZ01 ...
+    QString target;  // S3C ...
+    std::vector<SheetSumTerm> terms;
+};
+const std::vector<EmployerSumLine>& EmployerSheetFieldMap();
+
+struct EmployerSheetObserver {
+    std::function<void(int, int)> personProgress;    // position, maximum: one step per person header
+    std::function<void(int)> stage;                   // 0 to 10: the stages of the run
+    std::function<void(const QString&)> queryFailed;  // a count or a yearly sum failed; it counts as 0
+};
+
+enum class EmployerSheetOutcome { Compiled, NothingToCompile };
+
+class EmployerSheetCompilation {
+public:
+    EmployerSheetCompilation(Database& db, CompanyTables tables);
+
+    // Compiles the month (1 to 12) and kind; NothingToCompile when the month and kind have no person
+    // header, and then nothing changes. Throws (with the failure's own text) after rolling back.
+    EmployerSheetOutcome run(int month, const QString& kind, const EmployerSheetObserver& observer = {});
+
+    // The persons of the month and kind: distinct tax identifiers of the person headers.
+    int countPersons(int month, const QString& kind);
+    // The distinct tax identifiers of the month and kind that carry insurance relation "7" or "8" on
+    // any of the sheets 08 to 13.
+    int countPensionersEmployed(int month, const QString& kind, const EmployerSheetObserver& observer = {});
+    // For "S175A": the persons of the month and kind with a value in S386A; 0 for any other target.
+    int countPersonsWithValue(const QString& target, int month, const QString& kind,
+                              const EmployerSheetObserver& observer = {});
+    // The sum of a person-sheet field over every month of the kind held in the table; `excludeRehab`
+    // leaves out rehabilitated employees (and rows whose employee is unknown).
+    long long yearlySheetFieldSum(const QString& base, const QString& field, bool excludeRehab, const QString& kind,
+                                  const EmployerSheetObserver& observer = {});
+
+private:
+    struct Run;
+    Database& db_;
+    CompanyTables tables_;
+};
+
+}  // namespace dv

@@ -1,0 +1,314 @@
+#include "monthly/MABEVadatsz.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/DataModule1.h"
+#include "core/ExportFolder.h"
+#include "core/Paths.h"
+#include "lists/ListReportForm.h"
+#include "monthly/EmployeeSheetCompilation.h"
+#include "monthly/SoleTraderReturn.h"
+#include "platform/db/Database.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
+#include "platform/ui/MaskEdit.h"
+
+namespace dv {
+
+namespace {
+
+const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
+
+}  // namespace
+
+TMABEVadatszForm::TMABEVadatszForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
+    setObjectName(QStringLiteral("MABEVadatszForm"));
+    setWindowTitle(QStringLiteral("Havi adó/EV havi adóbevallás adatszolgáltatás"));
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    outer->addLayout(top);
+    auto caption = [&](const QString& text, int row, int column = 0) {
+        top->addWidget(new QLabel(text, this), row, column);
+    };
+    auto lineEdit = [&](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    auto maskEdit = [&](const char* name, const QString& mask, int width) {
+        auto* e = new MaskEdit(mask, this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaximumWidth(DesignWidth(width));
+        return e;
+    };
+
+    caption(QStringLiteral("Hónap :"), 0);
+    auto* months = new QHBoxLayout;
+    MaskEdit1 = maskEdit("MaskEdit1", QStringLiteral("99;0; "), 30);
+    MaskEdit2 = maskEdit("MaskEdit2", QStringLiteral("99;0; "), 30);
+    for (MaskEdit* m : {MaskEdit1, MaskEdit2}) m->setAlignment(Qt::AlignRight);
+    months->addWidget(MaskEdit1);
+    months->addWidget(new QLabel(QStringLiteral("-tól"), this));
+    months->addWidget(MaskEdit2);
+    months->addWidget(new QLabel(QStringLiteral("-ig"), this));
+    months->addStretch(1);
+    top->addLayout(months, 0, 1, 1, 2);
+
+    caption(QStringLiteral("Dolgozó :"), 1);
+    MaskEdit5 = maskEdit("MaskEdit5", QStringLiteral("99999999999;0; "), 100);
+    top->addWidget(MaskEdit5, 1, 1);
+    Label9 = new QLabel(this);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setMinimumWidth(DesignWidth(200));
+    top->addWidget(Label9, 1, 2);
+
+    caption(QStringLiteral("Jelleg :"), 2);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(ReturnKinds());
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setMaximumWidth(DesignWidth(60));
+    top->addWidget(ComboBox1, 2, 1);
+
+    caption(QStringLiteral("EV adóazon. :"), 3);
+    Edit3 = lineEdit("Edit3");
+    Edit3->setMaximumWidth(DesignWidth(100));
+    top->addWidget(Edit3, 3, 1);
+    caption(QStringLiteral("Adatsz. Alk. min. :"), 4);
+    Edit5 = lineEdit("Edit5");
+    Edit5->setMaximumWidth(DesignWidth(40));
+    top->addWidget(Edit5, 4, 1);
+    caption(QStringLiteral("TEAOR :"), 5);
+    MaskEdit3 = maskEdit("MaskEdit3", QStringLiteral("999999;0; "), 70);
+    top->addWidget(MaskEdit3, 5, 1);
+    caption(QStringLiteral("Fő tevékenység :"), 6);
+    Edit2 = lineEdit("Edit2");
+    top->addWidget(Edit2, 6, 1, 1, 2);
+
+    caption(QStringLiteral("Adatszolgáltatás könyvtára :"), 7);
+    Edit1 = lineEdit("Edit1");
+    Edit1->setReadOnly(true);
+    top->addWidget(Edit1, 7, 1, 1, 2);
+    BitBtn5 = new QPushButton(QStringLiteral("..."), this);
+    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    BitBtn5->setMaximumWidth(DesignWidth(30));
+    BitBtn5->setAutoDefault(false);
+    top->addWidget(BitBtn5, 7, 3);
+    caption(QStringLiteral("Fájlnév :"), 8);
+    Edit4 = lineEdit("Edit4");
+    Edit4->setReadOnly(true);
+    top->addWidget(Edit4, 8, 1, 1, 2);
+    top->setColumnStretch(2, 1);
+
+    // The owner and the company's data are shown, never typed here.
+    for (QWidget* w : {static_cast<QWidget*>(MaskEdit5), static_cast<QWidget*>(Edit3), static_cast<QWidget*>(Edit5),
+                       static_cast<QWidget*>(MaskEdit3), static_cast<QWidget*>(Edit2)})
+        w->setEnabled(false);
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar2 = new QProgressBar(this);
+    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) {
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        outer->addWidget(bar);
+    }
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setMinimumHeight(DesignWidth(60));
+    outer->addWidget(ListBox1);
+
+    auto* buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    auto button = [&](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    buttons->addStretch(1);
+    BitBtn1 = button("BitBtn1", QStringLiteral("Adatszolg."));
+    BitBtn2 = button("BitBtn2", QStringLiteral("Kilépés"));
+    setCancelButton(BitBtn2);
+
+    connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    for (MaskEdit* m : {MaskEdit1, MaskEdit2}) {
+        connect(m, &QLineEdit::textChanged, this, [this] {
+            BuildSoleTraderFileName();
+            UpdateExportButton();
+        });
+    }
+    // Leaving a month is seen through the window's application-wide event filter (Form), which
+    // already passes every event of the window's fields to eventFilter.
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] {
+        BuildSoleTraderFileName();
+        UpdateExportButton();
+    });
+    setTabOrder(MaskEdit1, MaskEdit2);
+    setTabOrder(MaskEdit2, ComboBox1);
+    setTabOrder(ComboBox1, BitBtn1);
+    setKeyPreview(true);
+    ResizeToDesign(this, 600, 400);
+    UpdateExportButton();
+}
+
+TMABEVadatszForm::~TMABEVadatszForm() = default;
+
+void TMABEVadatszForm::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+QString TMABEVadatszForm::companyCode() const {
+    return CurrentCompanyCode(dm_);
+}
+
+bool TMABEVadatszForm::companyFound() const {
+    Database* db = dm_.TableSzamfejt.database().get();
+    return db && !companyCode().isEmpty() && ReadSoleTraderCompany(*db, companyCode()).has_value();
+}
+
+void TMABEVadatszForm::FormShow() {
+    Label9->clear();
+    Database* db = dm_.TableSzamfejt.database().get();
+    if (db && !companyCode().isEmpty()) {
+        try {
+            if (const auto company = ReadSoleTraderCompany(*db, companyCode())) {
+                Edit3->setText(company->soleTraderTaxId);
+                Edit5->setText(company->insuranceCode);
+                MaskEdit3->setValue(company->activityCode);
+                Edit2->setText(company->mainActivity);
+                if (!company->soleTraderTaxId.trimmed().isEmpty()) {
+                    if (const auto owner = FindSoleTraderOwner(*db, companyCode(), company->soleTraderTaxId)) {
+                        MaskEdit5->setValue(owner->number);
+                        Label9->setText(owner->name);
+                        const int month = LatestOwnerMonth(*db, companyCode(), owner->number);
+                        if (month > 0) {
+                            MaskEdit1->setValue(QString::number(month));
+                            MaskEdit2->setValue(QString::number(month));
+                        }
+                    } else {
+                        ListBox1->addItem(QStringLiteral("Nem található egyéni vállalkozó a számfejtésben."));
+                    }
+                }
+            }
+        } catch (const std::exception& e) {
+            ShowError(QString::fromUtf8(e.what()), kHandlerCaption);
+        }
+    }
+    try {
+        Edit1->setText(EnsureExportFolder(MonthlyReturnExport().kind));
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()), kHandlerCaption);
+        Edit1->clear();
+    }
+    MaskEdit1->setFocus();
+    BuildSoleTraderFileName();
+    UpdateExportButton();
+}
+
+void TMABEVadatszForm::BuildSoleTraderFileName() {
+    Edit4->setText(SoleTraderReturnFileName(Edit1->text(), companyFound() ? companyCode() : QString(),
+                                            MaskEdit1->value(), MaskEdit2->value(), ComboBox1->currentText()));
+}
+
+void TMABEVadatszForm::UpdateExportButton() {
+    bool on = true;
+    for (const QString& t : {MaskEdit1->value(), MaskEdit2->value(), MaskEdit5->value(), ComboBox1->currentText(),
+                             Edit1->text(), Edit4->text()})
+        on = on && !t.trimmed().isEmpty();
+    BitBtn1->setEnabled(on);
+}
+
+void TMABEVadatszForm::monthExit(MaskEdit* month) {
+    const QString text = month->value().trimmed();
+    if (!text.isEmpty()) {
+        const int m = text.toInt();
+        month->setValue(QString::number(m));
+        if (m < 1 || m > 12) {
+            ShowMessage(QStringLiteral("Ilyen hónap nem létezik!"));
+            month->setFocus();
+        }
+    }
+    BuildSoleTraderFileName();
+    UpdateExportButton();
+}
+
+bool TMABEVadatszForm::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == MaskEdit1 || watched == MaskEdit2) && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            monthExit(static_cast<MaskEdit*>(watched));
+    }
+    return Form::eventFilter(watched, event);
+}
+
+bool TMABEVadatszForm::formKeyDown(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && QApplication::focusWidget() == ComboBox1 &&
+        BitBtn1->isEnabled()) {
+        BitBtn1->setFocus();
+        return true;
+    }
+    return Form::formKeyDown(event);
+}
+
+void TMABEVadatszForm::BitBtn5Click() {
+    Edit1->setText(ChooseExportFileName(MonthlyReturnExport(), QFileInfo(Edit4->text()).fileName(), Edit1->text()));
+    BuildSoleTraderFileName();
+    UpdateExportButton();
+}
+
+void TMABEVadatszForm::BitBtn1Click() {
+    Database* db = dm_.TableSzamfejt.database().get();
+    if (!db) return;
+    BitBtn1->setEnabled(false);
+    ProgressBar1->setMaximum(2);
+    ProgressBar1->setValue(1);
+    SoleTraderRequest request;
+    request.companyCode = companyCode();
+    request.ownerNumber = MaskEdit5->value().trimmed();
+    request.firstMonth = MaskEdit1->value().trimmed().toInt();
+    request.lastMonth = MaskEdit2->value().trimmed().toInt();
+    request.year = ProcessingYear().toInt();
+    bool written = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct RestoreCursor {
+            ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        written = WriteSoleTraderReturn(*db, request, Edit4->text(), [this](int done, int phases) {
+            ProgressBar2->setMaximum(phases);
+            ProgressBar2->setValue(done);
+        });
+    }
+    if (written) {
+        ProgressBar1->setValue(ProgressBar1->maximum());
+        ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));
+    }
+    ProgressBar1->setValue(0);
+    ProgressBar2->setValue(0);
+    UpdateExportButton();
+    // Disabling the button during the run moved the focus away; it returns for the next run.
+    if (BitBtn1->isEnabled()) BitBtn1->setFocus();
+}
+
+}  // namespace dv

@@ -1,0 +1,194 @@
+#include "monthly/ReturnFileForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/Catalogue.h"
+#include "core/DataModule1.h"
+#include "lists/ListReportForm.h"
+#include "monthly/EmployeeSheetCompilation.h"
+#include "monthly/ReturnFileFolder.h"
+#include "platform/db/Database.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/DesignGeometry.h"
+#include "platform/ui/MaskEdit.h"
+
+namespace dv {
+
+namespace {
+
+// Hourglass while the file is written; restored however the writing ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+ReturnFileForm::ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner)
+    : Form(owner), dm_(dm), companies_(dm.TableCegek) {
+    setWindowTitle(caption);
+    auto* outer = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    grid->addWidget(new QLabel(QStringLiteral("Hónap :"), this), 0, 0);
+    MaskEdit1 = new MaskEdit(QStringLiteral("99;0; "), this);
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->setMaximumWidth(DesignWidth(40));
+    grid->addWidget(MaskEdit1, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Jelleg :"), this), 1, 0);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(ReturnKinds());
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setMaximumWidth(DesignWidth(60));
+    grid->addWidget(ComboBox1, 1, 1);
+    folder = new ReturnFileFolder(this, grid, 2);
+    grid->setColumnStretch(2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    buttons->addWidget(ProgressBar1, 1);
+    BitBtn1 = new QPushButton(QStringLiteral("Adatszolg."), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Kilépés"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    for (QPushButton* b : {BitBtn1, BitBtn2}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    setCancelButton(BitBtn2);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+    connect(folder, &ReturnFileFolder::folderChanged, this, [this] {
+        BuildReturnFileName();
+        UpdateExportButton();
+    });
+    connect(MaskEdit1, &QLineEdit::textChanged, this, [this] {
+        BuildReturnFileName();
+        UpdateExportButton();
+    });
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] {
+        BuildReturnFileName();
+        UpdateExportButton();
+    });
+    setTabOrder(MaskEdit1, ComboBox1);
+    setTabOrder(ComboBox1, BitBtn1);
+    setKeyPreview(true);
+    ResizeToDesign(this, 640, 170);
+}
+
+ReturnFileForm::~ReturnFileForm() = default;
+
+QString ReturnFileForm::companyCode() const {
+    return CurrentCompanyCode(dm_);
+}
+
+int ReturnFileForm::month() const {
+    return MaskEdit1->value().trimmed().toInt();
+}
+
+void ReturnFileForm::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void ReturnFileForm::FormShow() {
+    const QString code = companyCode();
+    if (!code.isEmpty()) {
+        Statement st = dm_.TableSzamfejt.database()->prepare(
+            QStringLiteral("SELECT MAX(SF_HONAP) FROM %1").arg(QuoteIdentifier(CompanyTableName(QStringLiteral("Szamfejt"), code))));
+        if (st.step() && !st.value(0).isNull()) MaskEdit1->setValue(QString::number(st.value(0).toInt()));
+    }
+    folder->ensureFolder();
+    BuildReturnFileName();
+    UpdateExportButton();
+    MaskEdit1->setFocus();
+}
+
+void ReturnFileForm::BuildReturnFileName() {
+    const QString code = companyCode();
+    const bool found = !code.isEmpty() && dm_.TableCegek.active() && dm_.TableCegek.locate(QStringLiteral("CG_KOD"), code);
+    folder->setFileName(found ? composeFileName(folder->folder(), code, MaskEdit1->value(), ComboBox1->currentText())
+                              : QString());
+}
+
+void ReturnFileForm::UpdateExportButton() {
+    BitBtn1->setEnabled(!MaskEdit1->value().trimmed().isEmpty() && !folder->folder().trimmed().isEmpty() &&
+                        !folder->fileName().trimmed().isEmpty());
+}
+
+void ReturnFileForm::SzerkesztesExit() {
+    const QString text = MaskEdit1->value().trimmed();
+    if (!text.isEmpty()) {
+        const int m = text.toInt();
+        MaskEdit1->setValue(QString::number(m));
+        if (m < 1 || m > 12) {
+            ShowMessage(QStringLiteral("Ilyen hónap nem létezik!"));
+            // Back once the focus has arrived where it was going: taken back in the middle of the move,
+            // it would be lost once more and the month refused twice.
+            QTimer::singleShot(0, MaskEdit1, [edit = MaskEdit1] { edit->setFocus(); });
+        }
+    }
+    BuildReturnFileName();
+    UpdateExportButton();
+}
+
+bool ReturnFileForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MaskEdit1 && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) SzerkesztesExit();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+bool ReturnFileForm::formKeyDown(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && QApplication::focusWidget() == ComboBox1 && BitBtn1->isEnabled()) {
+        BitBtn1->setFocus();
+        return true;
+    }
+    return Form::formKeyDown(event);
+}
+
+void ReturnFileForm::BitBtn1Click() {
+    const int m = month();
+    // Leaving the month has shown "Ilyen hónap nem létezik!" already (a click on the button leaves it);
+    // a month 13 must still not reach a file.
+    if (m < 1 || m > 12) {
+        MaskEdit1->setFocus();
+        return;
+    }
+    BitBtn1->setEnabled(false);
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = writeFile(folder->fileName());
+    }
+    if (written) {
+        ProgressBar1->setValue(ProgressBar1->maximum());
+        ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));
+    }
+    ProgressBar1->setValue(0);
+    UpdateExportButton();
+}
+
+}  // namespace dv

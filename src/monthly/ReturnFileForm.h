@@ -1,0 +1,61 @@
+#pragma once
+// The window of a monthly return file of one month and kind: "Hónap :", "Jelleg :", the folder and the
+// composed file name, "Adatszolg." and "Kilépés", a progress bar. The month starts at the last month of
+// the payroll, the kind at "E"; Enter moves on, and from the kind to "Adatszolg." when that is enabled;
+// a month outside 1 to 12 is refused when the month is left. A window of this kind names its file and
+// writes it.
+
+#include "lists/ReadOnlyUse.h"
+#include "platform/ui/Form.h"
+
+class QComboBox;
+class QGridLayout;
+class QProgressBar;
+class QPushButton;
+
+namespace dv {
+
+class MaskEdit;
+class ReturnFileFolder;
+class TDM1;
+
+class ReturnFileForm : public Form {
+    Q_OBJECT
+public:
+    ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner = nullptr);
+    ~ReturnFileForm() override;
+
+    MaskEdit* MaskEdit1;  // month
+    QComboBox* ComboBox1;  // kind
+    ReturnFileFolder* folder;
+    QPushButton* BitBtn1;  // "Adatszolg."
+    QPushButton* BitBtn2;  // "Kilépés"
+    QProgressBar* ProgressBar1;
+
+    void FormShow();
+    void BuildReturnFileName();
+    void UpdateExportButton();
+    void SzerkesztesExit();
+    void BitBtn1Click();
+
+protected:
+    TDM1& dm() const { return dm_; }
+    QString companyCode() const;
+    int month() const;
+    // The file's full path in the folder for the month and kind; empty when something is missing.
+    virtual QString composeFileName(const QString& folder, const QString& companyCode, const QString& month,
+                                    const QString& kind) const = 0;
+    // Writes the file at the path shown; the window shows the completion itself.
+    virtual bool writeFile(const QString& path) = 0;
+
+    void showEvent(QShowEvent* event) override;
+    bool formKeyDown(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TDM1& dm_;
+    ReadOnlyUse companies_;  // the current company's row names the file
+    bool shown_ = false;
+};
+
+}  // namespace dv

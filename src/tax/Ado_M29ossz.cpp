@@ -1,0 +1,85 @@
+#include "tax/Ado_M29ossz.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/DataModule1.h"
+#include "lists/QueryList.h"
+#include "platform/db/Query.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/ui/MaskEdit.h"
+#include "tax/CompilationRun.h"
+#include "tax/M29Assessment.h"
+
+namespace dv {
+
+namespace {
+
+const QString kCompile = QStringLiteral("Összesít");
+
+}  // namespace
+
+TAdo_M29osszForm::TAdo_M29osszForm(TDM1& dm, QWidget* owner)
+    : ListSelectionForm(dm, QStringLiteral("Adó/M29 összesítés"), owner) {
+    setObjectName(QStringLiteral("Ado_M29osszForm"));
+    for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableSzamfejt, &dm.TableCegek, &dm.TableDolgozo,
+                     &dm.TableNyilat})
+        useTable(*t);
+    useSqlPickLists();
+    const CodeRange workplaces = addWorkplaceRangeLine();
+    MaskEdit1 = workplaces.from;
+    MaskEdit2 = workplaces.to;
+    Label5 = workplaces.fromName;
+    Label6 = workplaces.toName;
+    const CodeRange taxIds = addCodeRangeLine(QStringLiteral("Adóazonosító (F2) :"), CodeKind::TaxId,
+                                              QStringLiteral("MaskEdit5"), QStringLiteral("MaskEdit6"),
+                                              QStringLiteral("Label9"), QStringLiteral("Label10"));
+    // Only the workplaces have their names beside them.
+    taxIds.fromName->hide();
+    taxIds.toName->hide();
+    MaskEdit5 = taxIds.from;
+    MaskEdit6 = taxIds.to;
+    setLastControl(MaskEdit6);
+    BitBtn1->setText(kCompile);
+    finishLayout();
+}
+
+TAdo_M29osszForm::~TAdo_M29osszForm() {
+    dm().TableM29.close();
+}
+
+void TAdo_M29osszForm::FormShow() {
+    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
+    // The tax ids of the employees with payroll rows; an employee without one does not empty the range.
+    Query& q = dm().Query1;
+    SharedQueryUse use(q);
+    q.sql() << QStringLiteral("Select SF_DGTORZSSZAM, DG_ADOAZ From '%1'").arg(dm().TableSzamfejt.tableName())
+            << QStringLiteral("Join '%1'").arg(dm().TableDolgozo.tableName())
+            << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM") << QStringLiteral("Where DG_ADOAZ Is Not Null")
+            << QStringLiteral("Order By DG_ADOAZ");
+    q.open();
+    if (q.isEmpty()) return;
+    q.first();
+    MaskEdit5->setValue(q.fieldByName(QStringLiteral("DG_ADOAZ")).asString());
+    q.last();
+    MaskEdit6->setValue(q.fieldByName(QStringLiteral("DG_ADOAZ")).asString());
+}
+
+void TAdo_M29osszForm::BitBtn1Click() {
+    M29osszesit();
+}
+
+void TAdo_M29osszForm::M29osszesit() {
+    M29Selection s;
+    s.workplaceFrom = MaskEdit1->value().trimmed();
+    s.workplaceTo = MaskEdit2->value().trimmed();
+    s.taxIdFrom = MaskEdit5->value().trimmed();
+    s.taxIdTo = MaskEdit6->value().trimmed();
+    M29CompilationResult result;
+    if (!RunCompilationOnButton(BitBtn1, [&] { result = CompileM29(dm(), s); })) return;
+    // Shown after the run, so no box holds the database locked for the other workstations.
+    for (const QString& message : result.allowanceMessages) ShowError(message, QStringLiteral("Üzenet"));
+    ShowInformation(QStringLiteral("Az összesítés befejeződött!"), QStringLiteral("Üzenet"));
+}
+
+}  // namespace dv

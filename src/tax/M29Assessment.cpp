@@ -1,0 +1,375 @@
+#include "tax/M29Assessment.h"
+
+#include <QSet>
+#include <algorithm>
+#include <limits>
+
+#include "core/Catalogue.h"
+#include "core/DataModule1.h"
+#include "lists/ListConditions.h"
+#include "lists/QueryList.h"
+#include "lists/WorkTableList.h"
+#include "pickers/PickerSupport.h"
+#include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+namespace dv {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("M29_");
+const QStringList kMonthNames = {"JANUAR", "FEBRUAR", "MARCIUS", "APRILIS", "MAJUS",    "JUNIUS",
+                                 "JULIUS", "AUGUSZTUS", "SZEPTEMBER", "OKTOBER", "NOVEMBER", "DECEMBER"};
+
+// The form's rates, exact: the 15 % tax, the contribution allowance taken back to a base (÷ 0.15) and the
+// allowance's factor 6.67.
+const Rate kTax{15, 100};
+const Rate kTaxToBase{100, 15};
+const Rate kAllowanceFactor{667, 100};
+
+// The family allowance per beneficiary dependant and month, by how many dependants the month counts.
+std::int64_t MonthlyAllowance(std::int64_t counted) {
+    if (counted < 2) return 66670;
+    if (counted == 2) return 83330;
+    return 220000;
+}
+
+std::int64_t Fit32(std::int64_t x) {
+    if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())
+        throw IntOverflowError();
+    return x;
+}
+
+// A sum taken field by field, each partial result inside the 32-bit range.
+std::int64_t Sum32(std::initializer_list<std::int64_t> terms) {
+    std::int64_t total = 0;
+    for (std::int64_t t : terms) total = Fit32(total + t);
+    return total;
+}
+
+struct NumericField {
+    QString name;
+    bool small;  // a 16-bit month counter
+};
+
+const std::vector<NumericField>& NumericFields() {
+    static const std::vector<NumericField> fields = [] {
+        std::vector<NumericField> list;
+        for (const FieldDef& f : CatalogueTable(QStringLiteral("M29")).fields) {
+            if (f.name == QLatin1String("M29_SORSZAM")) continue;
+            if (f.type == FieldType::Integer || f.type == FieldType::SmallInt)
+                list.push_back({f.name, f.type == FieldType::SmallInt});
+        }
+        return list;
+    }();
+    return fields;
+}
+
+QString MonthCounter(int month, int code) {
+    return kPrefix + kMonthNames[month] + QString::number(code);
+}
+
+}  // namespace
+
+const QStringList& M29Kinds() {
+    static const QStringList kinds = {"E", "P", "H", "H1", "H2", "H3", "H4", "H5", "H6", "H7", "H8", "H9"};
+    return kinds;
+}
+
+void CalcM29DerivedRows(M29Values& values) {
+    M29Values v = values;  // the sheet is changed only when every step succeeded
+    auto g = [&](const char* n) { return v.value(kPrefix + QLatin1String(n), 0); };
+    auto set = [&](const char* n, std::int64_t x) { v[kPrefix + QLatin1String(n)] = Fit32(x); };
+    auto tax = [](std::int64_t base) { return ApplyRate(Fraction(base), kTax); };
+
+    set("S165E", tax(g("S165D")));
+    set("S167E", tax(g("S167D")));
+    set("S173E", tax(g("S173D")));
+    set("S2B", Sum32({g("S2C"), g("S2D")}));
+    set("S3B", Sum32({g("S3C"), g("S3D")}));
+    set("S6B", Sum32({g("S6C"), g("S6D")}));
+    set("S18D", Sum32({g("S1D"), g("S2D"), g("S3D"), g("S4D"), g("S5D"), g("S6D"), g("S7D"), g("S14D")}));
+    // May be negative: rows 29 and 36 floor it.
+    set("S21B", Sum32({g("S18D"), -g("S20B")}));
+    set("S22B", g("S22A"));
+    set("S23B", ApplyRate(Fraction(g("S23A")), kAllowanceFactor));
+    set("S24B", ApplyRate(Fraction(g("S24A")), kAllowanceFactor));
+    set("S25B", Sum32({g("S22B"), -g("S23B"), -g("S24B")}));
+    // The allowance still claimed defaults to the most that can be used: the base plus the contributions
+    // of row 30 taken back to a base, but not more than what is left of it. A typed positive amount up to
+    // that limit is kept.
+    const std::int64_t usable = ApplyRate(Fraction(g("S30B")), kTaxToBase) + g("S18D");
+    if (!(g("S26B") > 0 && g("S26B") <= usable)) set("S26B", std::min(usable, g("S25B")));
+    set("S27B", std::min(g("S26B"), g("S21B")));
+    set("S28B", std::max<std::int64_t>(Sum32({g("S26B"), -g("S27B")}), 0));
+    set("S29B", std::max<std::int64_t>(Sum32({g("S21B"), -g("S27B")}), 0));
+    // No allowance left for the contributions: rows 30 and 31 stay empty until the next compilation.
+    if (g("S28B") == 0) {
+        set("S30B", 0);
+        set("S31B", 0);
+    }
+    set("S32B", std::min(g("S31B"), tax(g("S28B"))));
+    set("S36C", std::max<std::int64_t>(g("S29B"), 0));
+    set("S40C", tax(g("S36C")));
+    set("S44C", g("S40C"));
+    set("S56A", tax(g("S56B")));
+    set("S178D", Sum32({g("S165D"), g("S167D"), g("S173D")}));
+    set("S178E", Sum32({g("S165E"), g("S167E"), g("S173E")}));
+    set("S47C", g("S45C"));
+    set("S48C", std::max<std::int64_t>(Sum32({g("S44C"), -g("S47C")}), 0));
+    set("S61C", Sum32({g("S48C"), g("S178E")}));
+    set("S69B", Sum32({g("S65B"), g("S66B"), g("S67B")}));
+    set("S76C", Sum32({g("S32B"), g("S69B")}));
+    set("S79C", std::max<std::int64_t>(Sum32({g("S61C"), -g("S76C")}), 0));
+    set("S80C", std::max<std::int64_t>(Sum32({g("S76C"), -g("S61C")}), 0));
+    values = v;
+}
+
+void CalcM29DerivedRows(DataSet& m29) {
+    M29Values values = ReadM29Record(m29);
+    CalcM29DerivedRows(values);
+    WriteM29Record(values, m29);
+}
+
+void RenumberM29Rows(Table& m29) {
+    // The rows in the order they are numbered: by tax id, and in stored order within one tax id.
+    struct Entry {
+        QByteArray taxId;
+        Bookmark row;
+    };
+    std::vector<Entry> rows;
+    const Field& taxId = m29.fieldByName(QStringLiteral("M29_DGADOAZ"));
+    for (m29.first(); !m29.eof(); m29.next()) rows.push_back({taxId.asString().toUtf8(), m29.bookmark()});
+    std::stable_sort(rows.begin(), rows.end(), [](const Entry& a, const Entry& b) { return a.taxId < b.taxId; });
+
+    QHash<QString, int> counters;
+    Field& kind = m29.fieldByName(QStringLiteral("M29_JELLEG"));
+    Field& number = m29.fieldByName(QStringLiteral("M29_SORSZAM"));
+    for (const Entry& e : rows) {
+        m29.gotoBookmark(e.row);
+        m29.edit();
+        try {
+            CalcM29DerivedRows(m29);
+            // Only the kinds exactly as listed are numbered; anything else keeps its number.
+            const QString k = kind.asString();
+            if (M29Kinds().contains(k)) number.setAsInteger(++counters[k]);
+            m29.post();
+        } catch (...) {
+            if (m29.state() != DataSetState::Browse) m29.cancel();
+            throw;
+        }
+    }
+    m29.first();
+}
+
+void CopyM30ToM29(M29Values& sheet, const QHash<QString, std::int64_t>& certificate) {
+    static const std::pair<const char*, const char*> kMap[] = {
+        {"S1D", "S1D"},     {"S2B", "S2B"},     {"S2C", "S2C"},     {"S2D", "S2D"},     {"S3B", "S3B"},
+        {"S3C", "S3C"},     {"S3D", "S3D"},     {"S4D", "S4D"},     {"S5D", "S5D"},     {"S6B", "S6B"},
+        {"S6C", "S6C"},     {"S6D", "S6D"},     {"S7B", "S7B"},     {"S7D", "S7D"},     {"S8B", "S8B"},
+        {"S8D", "S8D"},     {"S20B", "S611B"},  {"S14D", "S14D"},   {"S24A", "S913C"},  {"S45C", "S45B"},
+        {"S55B", "S55B"},   {"S56A", "S56A"},   {"S56B", "S56B"},   {"S165D", "S165C"}, {"S167D", "S167C"},
+        {"S173D", "S173C"}, {"S165E", "S165E"}, {"S167E", "S167E"}, {"S173E", "S173E"}, {"S65B", "S65B"},
+        {"S67B", "S67E"},   {"S30B", "S913B"},  {"S31B", "S913D"},
+    };
+    M29Values v = sheet;
+    auto add = [&](const QString& target, std::int64_t x) { v[target] = Fit32(v.value(target, 0) + x); };
+    auto source = [&](const char* n) { return certificate.value(QStringLiteral("M30_") + QLatin1String(n), 0); };
+    for (const auto& [target, from] : kMap) add(kPrefix + QLatin1String(target), source(from));
+    add(QStringLiteral("M29_S24B"), ApplyRate(Fraction(source("S913C")), kAllowanceFactor));
+    // No certificate row feeds row 66; it is only made non-blank.
+    add(QStringLiteral("M29_S66B"), 0);
+    sheet = v;
+}
+
+void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& dependants) {
+    M29Values v = sheet;
+    std::int64_t allowance = 0;
+    for (int m = 0; m < 12; ++m) {
+        std::int64_t count[4] = {0, 0, 0, 0};
+        for (const DependantMonths& d : dependants)
+            for (int code = 1; code <= 3; ++code)
+                if (d[m] == QString::number(code)) ++count[code];
+        for (int code = 1; code <= 3; ++code) {
+            if (count[code] > std::numeric_limits<std::int16_t>::max()) throw IntOverflowError();
+            v[MonthCounter(m, code)] = count[code];
+        }
+        // The amount per head depends on every counted dependant; code "2" only raises the count, and an
+        // alternately cared-for child brings half (halves away from zero).
+        const std::int64_t rate = MonthlyAllowance(count[1] + count[2] + count[3]);
+        allowance = Fit32(allowance + rate * count[1]);
+        allowance = Fit32(allowance + ApplyRate(Fraction(rate * count[3]), Rate{1, 2}));
+    }
+    v[QStringLiteral("M29_S22A")] = allowance;
+    sheet = v;
+}
+
+M29Values ReadM29Record(const DataSet& record) {
+    M29Values values;
+    for (const NumericField& f : NumericFields()) {
+        const Field& field = record.fieldByName(f.name);
+        if (!field.isNull()) values.insert(f.name, field.asInteger());
+    }
+    return values;
+}
+
+void WriteM29Record(const M29Values& values, DataSet& record) {
+    for (const NumericField& f : NumericFields()) {
+        const auto it = values.constFind(f.name);
+        if (it == values.constEnd()) continue;
+        const std::int64_t lo = f.small ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int32_t>::min();
+        const std::int64_t hi = f.small ? std::numeric_limits<std::int16_t>::max() : std::numeric_limits<std::int32_t>::max();
+        if (it.value() < lo || it.value() > hi) throw IntOverflowError();
+    }
+    for (const NumericField& f : NumericFields()) {
+        Field& field = record.fieldByName(f.name);
+        if (const auto it = values.constFind(f.name); it != values.constEnd())
+            field.setAsInteger(it.value());
+        else
+            field.clear();
+    }
+}
+
+namespace {
+
+// The certificate fields the sheet takes.
+const QStringList& CertificateFields() {
+    static const QStringList fields = {
+        "M30_S1D",   "M30_S2B",   "M30_S2C",   "M30_S2D",   "M30_S3B",   "M30_S3C",   "M30_S3D",   "M30_S4D",
+        "M30_S5D",   "M30_S6B",   "M30_S6C",   "M30_S6D",   "M30_S7B",   "M30_S7D",   "M30_S8B",   "M30_S8D",
+        "M30_S611B", "M30_S14D",  "M30_S913C", "M30_S45B",  "M30_S55B",  "M30_S56A",  "M30_S56B",  "M30_S165C",
+        "M30_S167C", "M30_S173C", "M30_S165E", "M30_S167E", "M30_S173E", "M30_S65B",  "M30_S67E",  "M30_S913B",
+        "M30_S913D"};
+    return fields;
+}
+
+struct Sheet {
+    QString taxId;
+    QString employee;   // the first employee number met
+    QString carriedIn;  // M30_S0A of that certificate
+    M29Values values;
+};
+
+std::vector<DependantMonths> DependantsOf(TDM1& dm, const QString& employee) {
+    ListStatement statement;
+    QStringList months;
+    for (const QString& m : kMonthNames) months << QStringLiteral("M292_") + m;
+    statement.lines << QStringLiteral("Select %1 From '%2'").arg(months.join(QStringLiteral(", ")),
+                                                                   dm.TableM292.tableName());
+    ListConditions where(statement);
+    where.equals(QStringLiteral("M292_DGTORZSSZAM"), employee);
+    Query& q = dm.Query1;
+    SharedQueryUse use(q);
+    OpenListStatement(q, statement);
+    std::vector<DependantMonths> dependants;
+    for (; !q.eof(); q.next()) {
+        DependantMonths d;
+        for (int m = 0; m < 12; ++m) d[m] = q.field(m).asString();
+        dependants.push_back(d);
+    }
+    return dependants;
+}
+
+// Deletes the sheets the run rebuilds: kind "E" of every person with an employee inside both ranges.
+void DeleteRebuiltSheets(TDM1& dm, const M29Selection& s) {
+    ListStatement statement;
+    statement.lines << QStringLiteral("Delete From '%1'").arg(dm.TableM29.tableName())
+                    << QStringLiteral("Where M29_DGADOAZ In (Select DG_ADOAZ From '%1'").arg(dm.TableDolgozo.tableName());
+    ListConditions where(statement);
+    where.range(QStringLiteral("DG_ADOAZ"), s.taxIdFrom, s.taxIdTo);
+    where.range(QStringLiteral("DG_MHKOD"), s.workplaceFrom, s.workplaceTo);
+    statement.lines << QStringLiteral(") And M29_JELLEG = :jelleg");
+    statement.values.emplace_back(QStringLiteral("jelleg"), QStringLiteral("E"));
+    Query& q = dm.Query1;
+    SharedQueryUse use(q);
+    q.sql() << statement.lines;
+    for (const auto& [name, value] : statement.values) BindVariant(q.paramByName(name), value);
+    q.execSQL();
+}
+
+}  // namespace
+
+M29CompilationResult CompileM29(TDM1& dm, const M29Selection& s) {
+    M29CompilationResult result;
+    dm.Query1.close();
+    dm.Query1.setDatabaseName(dm.TableSzamfejt.databaseName());
+
+    ListStatement statement;
+    statement.lines << QStringLiteral("Select M30_DGTORZSSZAM, M30_S0A, %1, DG_ADOAZ")
+                           .arg(CertificateFields().join(QStringLiteral(", ")))
+                    << QStringLiteral("From '%1'").arg(dm.TableM30.tableName())
+                    << QStringLiteral("Join '%1'").arg(dm.TableDolgozo.tableName())
+                    << QStringLiteral("On M30_DGTORZSSZAM=DG_TORZSSZAM")
+                    << QStringLiteral("Join '%1'").arg(dm.TableNyilat.tableName())
+                    << QStringLiteral("On M30_DGTORZSSZAM=NY_DGTORZSSZAM");
+    ListConditions where(statement);
+    // Only those who asked the employer to assess their tax.
+    where.equals(QStringLiteral("NY_ONADOZO"), QStringLiteral("N"));
+    where.range(QStringLiteral("DG_ADOAZ"), s.taxIdFrom, s.taxIdTo);
+    where.range(QStringLiteral("DG_MHKOD"), s.workplaceFrom, s.workplaceTo);
+    statement.lines << QStringLiteral("Order By DG_ADOAZ, M30_DGTORZSSZAM");
+
+    std::vector<Sheet> sheets;
+    {
+        QHash<QString, int> byTaxId;
+        Query& q = dm.Query1;
+        SharedQueryUse use(q);
+        OpenListStatement(q, statement);
+        for (; !q.eof(); q.next()) {
+            const QString taxId = q.fieldByName(QStringLiteral("DG_ADOAZ")).asString();
+            auto it = byTaxId.constFind(taxId);
+            if (it == byTaxId.constEnd()) {
+                it = byTaxId.insert(taxId, static_cast<int>(sheets.size()));
+                sheets.push_back({taxId, q.fieldByName(QStringLiteral("M30_DGTORZSSZAM")).asString(),
+                                  q.fieldByName(QStringLiteral("M30_S0A")).asString(), {}});
+            }
+            QHash<QString, std::int64_t> certificate;
+            for (const QString& name : CertificateFields()) {
+                const Field& f = q.fieldByName(name);
+                if (!f.isNull()) certificate.insert(name, f.asInteger());
+            }
+            CopyM30ToM29(sheets[it.value()].values, certificate);
+        }
+    }
+    for (Sheet& sheet : sheets) {
+        try {
+            CountAllowanceMonths(sheet.values, DependantsOf(dm, sheet.employee));
+        } catch (const std::exception& e) {
+            // The sheet is written without the months; the run goes on.
+            result.allowanceMessages << WorkTableFailureText(
+                QStringLiteral("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!"), FailureWhat(e));
+        }
+    }
+
+    Table& m29 = dm.TableM29;
+    m29.close();
+    m29.setReadOnly(false);
+    struct Closed {
+        Table& t;
+        ~Closed() {
+            if (t.active() && t.state() != DataSetState::Browse) t.cancel();
+            t.close();
+        }
+    } closed{m29};
+    Transaction tx(m29.database());
+    DeleteRebuiltSheets(dm, s);
+    m29.open();
+    for (const Sheet& sheet : sheets) {
+        m29.append();
+        m29.fieldByName(QStringLiteral("M29_DGADOAZ")).setAsString(sheet.taxId);
+        m29.fieldByName(QStringLiteral("M29_DGTORZSSZAM")).setAsString(sheet.employee);
+        m29.fieldByName(QStringLiteral("M29_JELLEG")).setAsString(QStringLiteral("E"));
+        m29.fieldByName(QStringLiteral("M29_HOZOTTJOV")).setAsString(sheet.carriedIn);
+        WriteM29Record(sheet.values, m29);
+        m29.post();
+        ++result.sheets;
+    }
+    RenumberM29Rows(m29);
+    tx.commit();
+    return result;
+}
+
+}  // namespace dv

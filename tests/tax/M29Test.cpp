@@ -1,0 +1,604 @@
+#include <QApplication>
+#include <QLabel>
+#include <optional>
+#include <QPushButton>
+#include <QTest>
+
+#include "M30Fixture.h"
+#include "masterdata/EditGrid.h"
+#include "pickers/KivalasztSQL.h"
+#include "platform/base/Rounding.h"
+#include "platform/ui/MaskEdit.h"
+#include "platform/ui/WindowRegistry.h"
+#include "tax/Ado_M29mod.h"
+#include "tax/Ado_M29ossz.h"
+#include "tax/M29Assessment.h"
+#include "tax/TaxWindows.h"
+
+namespace dv::test {
+namespace {
+
+using Fields = std::initializer_list<std::pair<const char*, long long>>;
+
+M29Values Sheet(Fields fields) {
+    M29Values v;
+    for (const auto& [name, value] : fields) v.insert(QStringLiteral("M29_") + QString::fromLatin1(name), value);
+    return v;
+}
+
+// ---- the derived rows, without a table
+
+TEST(M29DerivedRows, StepsOfTheAllowanceAndTaxChain) {
+    struct Case {
+        const char* name;
+        Fields in;
+        Fields out;
+    };
+    const Case cases[] = {
+        // 15 % of a base of 1 000 000; nothing left of the allowance, nothing withheld: all of it payable.
+        {"base without allowance",
+         {{"S1D", 1000000}},
+         {{"S18D", 1000000}, {"S21B", 1000000}, {"S25B", 0}, {"S26B", 0}, {"S27B", 0}, {"S28B", 0},
+          {"S29B", 1000000}, {"S36C", 1000000}, {"S40C", 150000}, {"S44C", 150000}, {"S48C", 150000},
+          {"S61C", 150000}, {"S79C", 150000}, {"S80C", 0}}},
+        // 15 000 × 6.67.
+        {"other claimants' allowance", {{"S23A", 15000}}, {{"S23B", 100050}}},
+        {"the taxpayer's own allowance", {{"S24A", 1000}}, {{"S24B", 6670}}},
+        // Row 26 blank: X = 30 000 / 0.15 + 1 000 000 = 1 200 000, below row 25 (1 500 000). The base of
+        // 1 000 000 takes 1 000 000 of it, 200 000 is left; 15 % of it (30 000) is below row 31 (50 000).
+        {"row 26 defaults to the usable amount",
+         {{"S1D", 1000000}, {"S22A", 1500000}, {"S30B", 30000}, {"S31B", 50000}, {"S65B", 150000}},
+         {{"S22B", 1500000}, {"S25B", 1500000}, {"S26B", 1200000}, {"S27B", 1000000}, {"S28B", 200000},
+          {"S29B", 0}, {"S30B", 30000}, {"S31B", 50000}, {"S32B", 30000}, {"S36C", 0}, {"S40C", 0},
+          {"S69B", 150000}, {"S76C", 180000}, {"S79C", 0}, {"S80C", 180000}}},
+        // A typed amount up to X stays; nothing is left over, so rows 30 and 31 are cleared.
+        {"row 26 typed below the limit",
+         {{"S1D", 1000000}, {"S22A", 1500000}, {"S30B", 30000}, {"S31B", 50000}, {"S26B", 500000}},
+         {{"S26B", 500000}, {"S27B", 500000}, {"S28B", 0}, {"S30B", 0}, {"S31B", 0}, {"S32B", 0},
+          {"S29B", 500000}, {"S40C", 75000}}},
+        {"row 26 typed above the limit",
+         {{"S1D", 1000000}, {"S22A", 1500000}, {"S30B", 30000}, {"S26B", 1300000}},
+         {{"S26B", 1200000}}},
+        // Row 25 is 1 000 000 here: a typed amount equal to X is kept even above it, one more is not.
+        {"row 26 typed at the limit",
+         {{"S1D", 1000000}, {"S22A", 1000000}, {"S30B", 30000}, {"S26B", 1200000}},
+         {{"S26B", 1200000}, {"S27B", 1000000}, {"S28B", 200000}}},
+        {"row 26 typed one above the limit",
+         {{"S1D", 1000000}, {"S22A", 1000000}, {"S30B", 30000}, {"S26B", 1200001}},
+         {{"S26B", 1000000}}},
+        // Row 21 may go below 0; the base of row 29 and 36 does not.
+        {"first-marriage allowance above the income",
+         {{"S1D", 100}, {"S20B", 300}},
+         {{"S21B", -200}, {"S26B", -0}, {"S27B", -200}, {"S29B", 0}, {"S36C", 0}, {"S40C", 0}}},
+        {"cost columns and totals",
+         {{"S2C", 100}, {"S2D", 200}, {"S3C", 5}, {"S3D", 7}, {"S6C", 1}, {"S6D", 2}, {"S4D", 10}, {"S5D", 20},
+          {"S7D", 30}, {"S8D", 999}, {"S14D", 40}},
+         {{"S2B", 300}, {"S3B", 12}, {"S6B", 3}, {"S18D", 200 + 7 + 10 + 20 + 2 + 30 + 40}}},
+        // Separately taxed items at 15 %, halves away from zero.
+        {"separately taxed items",
+         {{"S165D", 10}, {"S167D", 3}, {"S173D", -10}, {"S56B", 1001}},
+         {{"S165E", 2}, {"S167E", 0}, {"S173E", -2}, {"S178D", 3}, {"S178E", 0}, {"S56A", 150}, {"S61C", 0}}},
+        {"disability allowance above the tax",
+         {{"S1D", 100000}, {"S45C", 20000}},
+         {{"S44C", 15000}, {"S47C", 20000}, {"S48C", 0}, {"S61C", 0}}},
+        {"tax equal to what was withheld",
+         {{"S1D", 1000000}, {"S65B", 100000}, {"S66B", 30000}, {"S67B", 20000}},
+         {{"S61C", 150000}, {"S69B", 150000}, {"S76C", 150000}, {"S79C", 0}, {"S80C", 0}}},
+    };
+    for (const Case& c : cases) {
+        M29Values v = Sheet(c.in);
+        CalcM29DerivedRows(v);
+        for (const auto& [name, expected] : c.out)
+            EXPECT_EQ(v.value(QStringLiteral("M29_") + QString::fromLatin1(name), -999999), expected)
+                << c.name << " " << name;
+    }
+}
+
+TEST(M29DerivedRows, ASumBeyondTheFieldsLeavesTheSheetAsItWas) {
+    M29Values v = Sheet({{"S1D", 2147483647}, {"S2D", 1}});
+    const M29Values before = v;
+    EXPECT_THROW(CalcM29DerivedRows(v), IntOverflowError);
+    EXPECT_EQ(v, before);
+}
+
+// ---- the certificate's amounts and the months of the dependants
+
+TEST(M29Compilation, CertificateAmountsGoIntoTheirRows) {
+    M29Values sheet;
+    const QHash<QString, std::int64_t> certificate = {
+        {"M30_S1D", 100},    {"M30_S2B", 1},       {"M30_S611B", 2},   {"M30_S913C", 1000}, {"M30_S45B", 3},
+        {"M30_S165C", 4},    {"M30_S165E", 5},     {"M30_S67E", 6},    {"M30_S913B", 7},    {"M30_S913D", 8},
+        {"M30_S65B", 9},     {"M30_S4D", 10},      {"M30_S56B", 11}};
+    CopyM30ToM29(sheet, certificate);
+    const Fields expected = {{"S1D", 100},  {"S2B", 1},   {"S20B", 2},   {"S24A", 1000}, {"S24B", 6670},
+                             {"S45C", 3},   {"S165D", 4}, {"S165E", 5},  {"S67B", 6},    {"S30B", 7},
+                             {"S31B", 8},   {"S65B", 9},  {"S4D", 10},   {"S56B", 11},   {"S66B", 0},
+                             {"S5D", 0},    {"S8D", 0}};
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(sheet.value(QStringLiteral("M29_") + QString::fromLatin1(name), -1), value) << name;
+    // A second certificate of the same person adds to the first.
+    CopyM30ToM29(sheet, certificate);
+    EXPECT_EQ(sheet.value("M29_S1D"), 200);
+    EXPECT_EQ(sheet.value("M29_S24B"), 13340);
+    // A sum that leaves 32 bits changes nothing.
+    const M29Values before = sheet;
+    EXPECT_THROW(CopyM30ToM29(sheet, {{"M30_S1D", 2147483647}}), IntOverflowError);
+    EXPECT_EQ(sheet, before);
+}
+
+DependantMonths Months(const char* codes) {
+    // Twelve characters, one per month; "." for blank.
+    DependantMonths d;
+    for (int m = 0; m < 12; ++m) d[m] = codes[m] == '.' ? QString() : QString(QChar::fromLatin1(codes[m]));
+    return d;
+}
+
+TEST(M29Compilation, FamilyAllowanceOfTheMonths) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> dependants;
+        long long allowance;
+    };
+    const Case cases[] = {
+        {"one beneficiary child in January", {"1..........."}, 66670},
+        {"two beneficiary children", {"1...........", "1..........."}, 2 * 83330},
+        {"one beneficiary and one counted only", {"1...........", "2..........."}, 83330},
+        {"three beneficiaries", {"1...........", "1...........", "1..........."}, 3 * 220000},
+        {"one child cared for alternately", {"3..........."}, 33335},
+        {"alternately cared for beside two others", {"1...........", "2...........", "3..........."},
+         220000 + 110000},
+        {"counted only, or not counted", {"2...........", "0...........", "............"}, 0},
+        // Codes are compared exactly.
+        {"a code with a blank is not counted", {"............"}, 0},
+        // Two children all year, a third from July: 6 × 2 × 83 330 + 6 × 3 × 220 000.
+        {"a third child from July", {"111111111111", "111111111111", "......111111"}, 6 * 2 * 83330 + 6 * 3 * 220000},
+        // An alternately cared-for child alone in March and April: half of 66 670 each.
+        {"the months are added", {"..33........"}, 2 * 33335},
+    };
+    for (const Case& c : cases) {
+        std::vector<DependantMonths> dependants;
+        for (const char* d : c.dependants) dependants.push_back(Months(d));
+        M29Values sheet = Sheet({{"S22A", 12345}, {"JANUAR1", 7}});
+        CountAllowanceMonths(sheet, dependants);
+        EXPECT_EQ(sheet.value("M29_S22A"), c.allowance) << c.name;
+        // Counting again over the same dependants gives the same: the counters start from 0.
+        CountAllowanceMonths(sheet, dependants);
+        EXPECT_EQ(sheet.value("M29_S22A"), c.allowance) << c.name;
+    }
+    M29Values sheet;
+    CountAllowanceMonths(sheet, {Months("1.....111111"), Months("2.....222222"), Months("3.....333333")});
+    EXPECT_EQ(sheet.value("M29_JANUAR1"), 1);
+    EXPECT_EQ(sheet.value("M29_JANUAR2"), 1);
+    EXPECT_EQ(sheet.value("M29_JANUAR3"), 1);
+    EXPECT_EQ(sheet.value("M29_FEBRUAR1", -1), 0);
+    EXPECT_EQ(sheet.value("M29_DECEMBER3"), 1);
+}
+
+// ---- the compilation over a company
+
+class M29Test : public M30Test {
+protected:
+    void SetUp() override {
+        M30Test::SetUp();
+        ASSERT_TRUE(EnsureCompanyTable(*db, QStringLiteral("M29"), QStringLiteral("001")));
+        ASSERT_TRUE(EnsureCompanyTable(*db, QStringLiteral("M292"), QStringLiteral("001")));
+        dm->TableM29.setTableName(QStringLiteral("M29_001"));
+        dm->TableM292.setTableName(QStringLiteral("M292_001"));
+        const std::pair<const char*, const char*> taxIds[] = {
+            {"00000000001", "8123456780"}, {"00000000002", "8234567891"}, {"00000000003", "8345678902"}};
+        for (const auto& [number, taxId] : taxIds)
+            db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_ADOAZ = ? WHERE DG_TORZSSZAM = ?"),
+                     {QString::fromLatin1(taxId), QString::fromLatin1(number)});
+        for (const char* w : {"000001", "000002"})
+            InsertRow(*db, QStringLiteral("MHely_001"), {{"MH_KOD", w}, {"MH_NEV", QStringLiteral("Telephely %1").arg(w)}});
+
+        // Anna and Béla ask the employer to assess their tax, Éva does not.
+        declare("00000000001", "N");
+        declare("00000000002", "N");
+        declare("00000000003", "I");
+        addCertificate({{"M30_DGTORZSSZAM", "00000000001"}, {"M30_S0A", "I"}, {"M30_S1D", 3000000},
+                        {"M30_S65B", 400000}, {"M30_S913B", 120000}, {"M30_S913D", 110000}});
+        addCertificate({{"M30_DGTORZSSZAM", "00000000002"}, {"M30_S0A", "N"}, {"M30_S1D", 2000000},
+                        {"M30_S4D", 100000}, {"M30_S167C", 10000}, {"M30_S167E", 1500}, {"M30_S65B", 330000},
+                        {"M30_S45B", 20000}});
+        addCertificate({{"M30_DGTORZSSZAM", "00000000003"}, {"M30_S1D", 1500000}});
+        // Anna's three children: two all year, the third born in July; and one who is not counted.
+        child("00000000001", "Első", "111111111111");
+        child("00000000001", "Második", "111111111111");
+        child("00000000001", "Harmadik", "000000111111");
+        child("00000000001", "Negyedik", "000000000000");
+        for (const char* e : {"00000000001", "00000000002", "00000000003"}) pay(e, "000001");
+        pay("00000000003", "000002");
+    }
+    void declare(const char* employee, const char* assessed) {
+        InsertRow(*db, QStringLiteral("Nyilat_001"), {{"NY_DGTORZSSZAM", employee}, {"NY_ONADOZO", assessed}});
+    }
+    void child(const char* employee, const char* name, const char* months) {
+        static const char* const names[] = {"JANUAR", "FEBRUAR", "MARCIUS", "APRILIS", "MAJUS",    "JUNIUS",
+                                            "JULIUS", "AUGUSZTUS", "SZEPTEMBER", "OKTOBER", "NOVEMBER", "DECEMBER"};
+        Values values = {{"M292_DGTORZSSZAM", employee}, {"M292_VEZETEK", "Zsolt"}, {"M292_KERESZT", name}};
+        for (int m = 0; m < 12; ++m)
+            values[QStringLiteral("M292_") + QString::fromLatin1(names[m])] = QString(QChar::fromLatin1(months[m]));
+        InsertRow(*db, QStringLiteral("M292_001"), values);
+    }
+    void pay(const char* employee, const char* workplace) {
+        InsertRow(*db, QStringLiteral("Szamfejt_001"),
+                  {{"SF_DGTORZSSZAM", employee}, {"SF_HONAP", 1}, {"SF_KIFIZDAT", "2016-01-05"}, {"SF_JCKOD", "100"},
+                   {"SF_SORSZAM", ++sequence_}, {"SF_OSSZEG", 1000}, {"SF_DGMHKOD", workplace}});
+    }
+    void addSheet(const char* taxId, const char* kind, const char* employee, std::optional<int> number = {}) {
+        Values values = {{"M29_DGADOAZ", taxId}, {"M29_JELLEG", *kind ? QVariant(kind) : QVariant()},
+                         {"M29_DGTORZSSZAM", employee}};
+        if (number) values[QStringLiteral("M29_SORSZAM")] = *number;
+        InsertRow(*db, QStringLiteral("M29_001"), values);
+    }
+    M29CompilationResult compile(const char* wFrom = "000001", const char* wTo = "000002",
+                                 const char* tFrom = "8000000000", const char* tTo = "8999999999") {
+        return CompileM29(*dm, {QString::fromLatin1(wFrom), QString::fromLatin1(wTo), QString::fromLatin1(tFrom),
+                                QString::fromLatin1(tTo)});
+    }
+    // A field of the person's sheet of a kind.
+    QString field(const char* taxId, const QString& name, const char* kind = "E") {
+        auto st = db->prepare(QStringLiteral("SELECT %1 FROM M29_001 WHERE M29_DGADOAZ = ? AND M29_JELLEG = ?").arg(name));
+        st.bind(1, QString::fromLatin1(taxId));
+        st.bind(2, QString::fromLatin1(kind));
+        if (!st.step()) return QStringLiteral("<no row>");
+        return st.value(0).isNull() ? QStringLiteral("<null>") : st.value(0).toString();
+    }
+    long long number(const char* taxId, const char* name, const char* kind = "E") {
+        return field(taxId, QStringLiteral("M29_") + QString::fromLatin1(name), kind).toLongLong();
+    }
+    // "<tax id> <kind> <serial>" of every sheet in stored order.
+    QStringList sheets() {
+        QStringList l;
+        auto st = db->prepare(QStringLiteral("SELECT M29_DGADOAZ, COALESCE(M29_JELLEG, '-'), COALESCE(M29_SORSZAM, '-') "
+                                             "FROM M29_001 ORDER BY rowid"));
+        while (st.step()) l << st.value(0).toString() + " " + st.value(1).toString() + " " + st.value(2).toString();
+        return l;
+    }
+
+    static constexpr const char* kAnna = "8123456780";
+    static constexpr const char* kBela = "8234567891";
+    static constexpr const char* kEva = "8345678902";
+
+private:
+    int sequence_ = 0;
+};
+
+TEST_F(M29Test, SheetsOfTheAssessedEmployeesWorkedOutByHand) {
+    const M29CompilationResult r = compile();
+    EXPECT_EQ(r.sheets, 2);
+    EXPECT_TRUE(r.allowanceMessages.isEmpty());
+    // Éva assesses her own tax.
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
+
+    // Anna: the months' allowance of three children, two of them all year, the third from July:
+    // January to June 2 beneficiaries of 2 counted, 2 × 83 330 a month; July to December 3 of 3,
+    // 3 × 220 000 a month: 6 × 166 660 + 6 × 660 000 = 4 959 960.
+    EXPECT_EQ(field(kAnna, "M29_DGTORZSSZAM"), "00000000001");
+    EXPECT_EQ(field(kAnna, "M29_HOZOTTJOV"), "I");
+    EXPECT_EQ(number(kAnna, "JANUAR1"), 2);
+    EXPECT_EQ(number(kAnna, "JUNIUS1"), 2);
+    EXPECT_EQ(number(kAnna, "JULIUS1"), 3);
+    EXPECT_EQ(number(kAnna, "DECEMBER1"), 3);
+    EXPECT_EQ(number(kAnna, "JANUAR2"), 0);
+    EXPECT_EQ(number(kAnna, "S22A"), 4959960);
+    EXPECT_EQ(number(kAnna, "S22B"), 4959960);
+    EXPECT_EQ(number(kAnna, "S25B"), 4959960);
+    // The claim defaults to 120 000 / 0.15 + 3 000 000 = 3 800 000 (below row 25); the base of 3 000 000
+    // takes 3 000 000 of it and 800 000 is left, whose 15 % (120 000) is capped by row 31 (110 000).
+    EXPECT_EQ(number(kAnna, "S18D"), 3000000);
+    EXPECT_EQ(number(kAnna, "S26B"), 3800000);
+    EXPECT_EQ(number(kAnna, "S27B"), 3000000);
+    EXPECT_EQ(number(kAnna, "S28B"), 800000);
+    EXPECT_EQ(number(kAnna, "S29B"), 0);
+    EXPECT_EQ(number(kAnna, "S32B"), 110000);
+    EXPECT_EQ(number(kAnna, "S61C"), 0);
+    // Withheld 400 000 plus the 110 000 of row 32: all of it refundable.
+    EXPECT_EQ(number(kAnna, "S76C"), 510000);
+    EXPECT_EQ(number(kAnna, "S79C"), 0);
+    EXPECT_EQ(number(kAnna, "S80C"), 510000);
+
+    // Béla: no dependants; base 2 100 000, tax 315 000 less 20 000 for disability, plus 1 500 on the
+    // dividend of 10 000; 330 000 withheld, so 33 500 comes back.
+    EXPECT_EQ(field(kBela, "M29_HOZOTTJOV"), "N");
+    EXPECT_EQ(number(kBela, "S22A"), 0);
+    EXPECT_EQ(number(kBela, "S18D"), 2100000);
+    EXPECT_EQ(number(kBela, "S36C"), 2100000);
+    EXPECT_EQ(number(kBela, "S40C"), 315000);
+    EXPECT_EQ(number(kBela, "S48C"), 295000);
+    EXPECT_EQ(number(kBela, "S178E"), 1500);
+    EXPECT_EQ(number(kBela, "S61C"), 296500);
+    EXPECT_EQ(number(kBela, "S80C"), 33500);
+    EXPECT_EQ(field(kBela, "M29_S66B"), "0");  // made non-blank
+    EXPECT_EQ(field(kBela, "M29_S23A"), "<null>");  // typed by hand only
+    EXPECT_FALSE(dm->TableM29.active());
+}
+
+TEST_F(M29Test, ASecondCertificateOfThePersonAddsItsAmountsButNotTheDependantsAgain) {
+    compile();
+    const long long allowance = number(kAnna, "S22A");
+    // Anna also works under a second employee number, with a declaration asking for the assessment.
+    addEmployee({{"DG_TORZSSZAM", "00000000004"}, {"DG_NEV", "Zsolt Anna"}, {"DG_MHKOD", "000001"},
+                 {"DG_ADOAZ", kAnna}});
+    declare("00000000004", "N");
+    addCertificate({{"M30_DGTORZSSZAM", "00000000004"}, {"M30_S1D", 500000}, {"M30_S65B", 50000}});
+    compile();
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
+    EXPECT_EQ(field(kAnna, "M29_DGTORZSSZAM"), "00000000001");  // the first number met
+    EXPECT_EQ(number(kAnna, "S1D"), 3500000);
+    EXPECT_EQ(number(kAnna, "S65B"), 450000);
+    EXPECT_EQ(number(kAnna, "S22A"), allowance);
+    EXPECT_EQ(number(kAnna, "JULIUS1"), 3);
+}
+
+TEST_F(M29Test, OnlyTheSheetsItRebuildsAreDeleted) {
+    compile();
+    // By hand: a correction of Anna's sheet, and an old sheet of Éva, who now assesses her own tax.
+    addSheet(kAnna, "P", "00000000001");
+    addSheet(kEva, "E", "00000000003", 9);
+    db->exec(QStringLiteral("UPDATE M29_001 SET M29_S58B = 42 WHERE M29_JELLEG = 'E'"));
+    // Only workplace 000002: Béla's and Éva's kind "E" go; Anna (workplace 000001) is not touched.
+    compile("000002", "000002");
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8123456780 P 1", "8234567891 E 2"}));
+    EXPECT_EQ(field(kAnna, "M29_S58B"), "42");
+    EXPECT_EQ(field(kBela, "M29_S58B"), "<null>");
+    // The whole range: the hand-made correction stays, numbered within its own kind.
+    compile();
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 P 1", "8123456780 E 1", "8234567891 E 2"}));
+    // An employee without a declaration takes no part.
+    db->exec(QStringLiteral("DELETE FROM Nyilat_001 WHERE NY_DGTORZSSZAM = '00000000002'"));
+    compile();
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 P 1", "8123456780 E 1"}));
+}
+
+TEST_F(M29Test, AFailedRunLeavesThePreviousSheets) {
+    compile();
+    db->exec(QStringLiteral("UPDATE M30_001 SET M30_S1D = 2147483000, M30_S4D = 1000 WHERE M30_DGTORZSSZAM = '00000000002'"));
+    // Row 18 of Béla's sheet leaves 32 bits after the old sheets were deleted.
+    EXPECT_THROW(compile(), IntOverflowError);
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
+    EXPECT_EQ(number(kBela, "S1D"), 2000000);
+    EXPECT_FALSE(dm->TableM29.active());
+}
+
+TEST_F(M29Test, RenumberingCountsEachKindInTaxIdOrder) {
+    // Stored out of tax id order; an unknown, a lower-case and a blank kind keep their numbers.
+    addSheet("8000000005", "P", "00000000001", 7);
+    addSheet("8000000001", "E", "00000000001", 7);
+    addSheet("8000000003", "E", "00000000001", 7);
+    addSheet("8000000002", "P", "00000000001", 7);
+    addSheet("8000000004", "H1", "00000000001", 7);
+    addSheet("8000000006", "e", "00000000001", 5);
+    addSheet("8000000007", "", "00000000001", 6);
+    addSheet("8000000000", "X", "00000000001");
+    Table& m29 = dm->TableM29;
+    m29.setReadOnly(false);
+    m29.open();
+    for (int run = 0; run < 2; ++run) {
+        RenumberM29Rows(m29);
+        EXPECT_EQ(sheets(), (QStringList{"8000000005 P 2", "8000000001 E 1", "8000000003 E 2", "8000000002 P 1",
+                                         "8000000004 H1 1", "8000000006 e 5", "8000000007 - 6", "8000000000 X -"}))
+            << run;
+    }
+    // Every row was recomputed, the ones not numbered too.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM M29_001 WHERE M29_S18D = 0 AND M29_S80C = 0"), "8");
+    EXPECT_EQ(m29.fieldByName("M29_DGADOAZ").asString(), "8000000005");  // back on the first row
+    m29.close();
+}
+
+// ---- the windows
+
+TEST_F(M29Test, CompilationWindowPresetsChecksAndCompiles) {
+    TAdo_M29osszForm& w = open<TAdo_M29osszForm>();
+    EXPECT_EQ(w.windowTitle(), "Adó/M29 összesítés");
+    EXPECT_EQ(w.MaskEdit1->value(), "000001");
+    EXPECT_EQ(w.MaskEdit2->value(), "000002");
+    EXPECT_EQ(w.MaskEdit5->value(), kAnna);
+    EXPECT_EQ(w.MaskEdit6->value(), kEva);
+    EXPECT_EQ(w.Label5->text(), "Telephely 000001");
+    EXPECT_EQ(w.MaskEdit5->property("Tag").toInt(), 5);
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+    EXPECT_EQ(w.BitBtn1->text(), "Összesít");
+    shoot("Ado_M29osszForm");
+
+    // A tax id nobody has is refused when the edit is left.
+    w.MaskEdit6->setFocus();
+    w.MaskEdit6->setValue("8999999999");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Ilyen Adóazonosító nem létezik!"});
+    EXPECT_EQ(w.MaskEdit6->value().trimmed(), "");
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+    // F2 offers the employees and gives the chosen one's tax id (the second row: Csonka Béla).
+    WhenModal<TKivalasztSQLForm>([](TKivalasztSQLForm* picker) {
+        QWidget* grid = picker->findChild<QWidget*>("DBGrid1");
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    w.MaskEdit6->setFocus();
+    key(Qt::Key_F2);
+    EXPECT_EQ(w.MaskEdit6->value(), kBela);
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+
+    prompts.clear();
+    w.BitBtn1->click();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Az összesítés befejeződött!"});
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
+    EXPECT_EQ(w.BitBtn1->text(), "Összesít");
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+    EXPECT_TRUE(dm->TableNyilat.readOnly());
+}
+
+TEST_F(M29Test, CompilationWindowReportsAFailureAndGivesTheButtonBack) {
+    db->exec(QStringLiteral("UPDATE M30_001 SET M30_S1D = 2147483000, M30_S4D = 1000 WHERE M30_DGTORZSSZAM = '00000000002'"));
+    TAdo_M29osszForm& w = open<TAdo_M29osszForm>();
+    w.BitBtn1->click();
+    ASSERT_NE(prompts.lastMessage(), nullptr);
+    EXPECT_EQ(prompts.lastMessage()->caption, "Üzenetkezelő");
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Egész szám túlcsordulás"});
+    EXPECT_EQ(w.BitBtn1->text(), "Összesít");
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+    EXPECT_TRUE(sheets().isEmpty());
+}
+
+TEST_F(M29Test, MonthsThatCannotBeCountedAreReportedAndTheSheetIsWrittenWithout) {
+    db->exec(QStringLiteral("DROP TABLE M292_001"));
+    TAdo_M29osszForm& w = open<TAdo_M29osszForm>();
+    // Enter on the last edit goes to the button.
+    w.MaskEdit6->setFocus();
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.BitBtn1);
+    w.BitBtn1->click();
+    const QStringList shown = prompts.messageTexts();
+    ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(shown[i].startsWith("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!\r"))
+            << shown[i].toStdString();
+        EXPECT_GT(shown[i].size(), 75);  // the reason follows
+    }
+    EXPECT_EQ(shown[2], "Az összesítés befejeződött!");
+    EXPECT_EQ(prompts.prompts().front().message.caption, "Üzenet");
+    EXPECT_EQ(prompts.prompts().front().message.icon, MsgIcon::Error);
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
+    EXPECT_EQ(number(kAnna, "S22B"), 0);
+    EXPECT_EQ(number(kAnna, "S1D"), 3000000);
+}
+
+class M29EditorTest : public M29Test {
+protected:
+    void SetUp() override {
+        M29Test::SetUp();
+        compile();
+        prompts.clear();
+    }
+    TAdo_M29modForm& editor() { return *static_cast<TAdo_M29modForm*>(window); }
+    void typeCell(const QString& fieldName, const QString& text) { TypeCell(editor(), fieldName, text); }
+};
+
+TEST_F(M29EditorTest, SavingACorrectedSheetComputesItsDerivedRows) {
+    TAdo_M29modForm& w = open<TAdo_M29modForm>();
+    EXPECT_EQ(w.windowTitle(), "Adó/M29 Módosítás");
+    EXPECT_EQ(w.DBText1->text(), "00000000001");
+    EXPECT_EQ(w.DBText2->text(), "Zsolt Anna");
+    const auto& columns = w.grid()->model().columns();
+    ASSERT_GE(columns.size(), 7u);
+    const char* titles[] = {"Adóazonosító", "Jelleg", "Törzsszám", "Dolgozó neve", "Sorszám", "Hozott jöv.",
+                            "Adóm. köt. nem terh."};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(columns[i].title, QString::fromUtf8(titles[i]));
+    EXPECT_EQ(columns[7].title, "M29_S1D");
+    EXPECT_EQ(columns.back().field, "M29_DECEMBER3");
+    for (const EditGridColumn& c : columns) {
+        const bool person = c.field == "M29_DGADOAZ" || c.field == "M29_DGTORZSSZAM" || c.field == "M29_szarmDGNEV";
+        EXPECT_EQ(c.editable, !person) << c.field.toStdString();
+    }
+    shoot("Ado_M29modForm");
+
+    key(Qt::Key_F12);
+    ASSERT_TRUE(w.editing());
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+    EXPECT_FALSE(w.button(5)->isEnabled());
+    EXPECT_TRUE(w.button(11)->isEnabled());
+    // The claim typed as 500 000 stays; the rest of the base is taxed.
+    typeCell("M29_S26B", "500000");
+    typeCell("M29_HOZOTTJOV", "n");
+    w.button(11)->click();
+    ASSERT_FALSE(w.editing());
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+    EXPECT_EQ(number(kAnna, "S26B"), 500000);
+    EXPECT_EQ(number(kAnna, "S29B"), 2500000);
+    EXPECT_EQ(number(kAnna, "S40C"), 375000);
+    EXPECT_EQ(number(kAnna, "S28B"), 0);
+    EXPECT_EQ(number(kAnna, "S30B"), 0);  // cleared, not refilled until the next compilation
+    EXPECT_EQ(field(kAnna, "M29_HOZOTTJOV"), "N");
+}
+
+TEST_F(M29EditorTest, ANewSheetIsSavedAsTypedAndComputedWhenCorrected) {
+    TAdo_M29modForm& w = open<TAdo_M29modForm>();
+    w.button(5)->click();
+    ASSERT_TRUE(w.editing());
+    // The employee comes from the picker only (the third row: Cukor Éva).
+    WhenModal<TKivalasztSQLForm>([](TKivalasztSQLForm* picker) {
+        QWidget* grid = picker->findChild<QWidget*>("DBGrid1");
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    w.EditButton->click();
+    typeCell("M29_JELLEG", "p");
+    typeCell("M29_S1D", "100000");
+    w.button(11)->click();
+    ASSERT_FALSE(w.editing());
+    EXPECT_EQ(field(kEva, "M29_DGTORZSSZAM", "P"), "00000000003");
+    EXPECT_EQ(field(kEva, "M29_S18D", "P"), "<null>");
+    EXPECT_EQ(w.DBText2->text(), "Cukor Éva");
+    key(Qt::Key_F12);
+    w.button(11)->click();
+    EXPECT_EQ(number(kEva, "S18D", "P"), 100000);
+    EXPECT_EQ(number(kEva, "S40C", "P"), 15000);
+    // "Adószámítás" numbers it within its kind.
+    w.BitBtn1->click();
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2", "8345678902 P 1"}));
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+}
+
+TEST_F(M29EditorTest, KeysAndQuestions) {
+    TAdo_M29modForm& w = open<TAdo_M29modForm>();
+    // Esc while editing cancels and keeps the window.
+    key(Qt::Key_F12);
+    typeCell("M29_S23A", "15000");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(field(kAnna, "M29_S23A"), "<null>");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    // Insert is not the window's key.
+    key(Qt::Key_Insert);
+    EXPECT_FALSE(w.editing());
+    // Delete asks first.
+    prompts.answerMessage(MbNo);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Valóban törölni szeretné a rekordot?"});
+    EXPECT_EQ(sheets().size(), 2);
+    prompts.answerMessage(MbYes);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(sheets(), QStringList{"8234567891 E 2"});
+    // Closing while editing asks whether to abandon the row; No keeps both.
+    prompts.clear();
+    key(Qt::Key_F12);
+    typeCell("M29_S23A", "1");
+    prompts.answerMessage(MbNo);
+    w.button(10)->click();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Félbeszakítja a műveletet?"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.editing());
+    key(Qt::Key_Escape);
+    // Esc in browse state asks the close question.
+    prompts.clear();
+    prompts.answerMessage(MbNo);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Valóban ki szeretne lépni?"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(field(kBela, "M29_S23A"), "<null>");
+}
+
+TEST_F(M29EditorTest, ASumBeyondTheFieldsKeepsTheSheetInEditing) {
+    TAdo_M29modForm& w = open<TAdo_M29modForm>();
+    key(Qt::Key_F12);
+    typeCell("M29_S1D", "2147483647");
+    typeCell("M29_S2D", "1");
+    w.button(11)->click();
+    EXPECT_TRUE(w.editing());
+    ASSERT_NE(prompts.lastMessage(), nullptr);
+    EXPECT_EQ(number(kAnna, "S1D"), 3000000);
+    w.button(9)->click();
+    EXPECT_FALSE(w.editing());
+}
+
+TEST_F(M29EditorTest, MenuOpensBothWindows) {
+    RegisterTaxWindows(*dm);
+    EXPECT_EQ(titleOpenedAs<TAdo_M29modForm>("TAdo_M29modForm"), "Adó/M29 Módosítás");
+    EXPECT_EQ(titleOpenedAs<TAdo_M29osszForm>("TAdo_M29osszForm"), "Adó/M29 összesítés");
+}
+
+}  // namespace
+}  // namespace dv::test
