@@ -6,6 +6,7 @@
 
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
+#include "monthly/DerivedRows.h"
 #include "monthly/PayElementRules.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
@@ -28,6 +29,7 @@ CompanyTables CompanyTables::Of(const QString& companyCode) {
     t.employees = CompanyTableName(QStringLiteral("Dolgozo"), companyCode);
     t.valueSets = CompanyTableName(QStringLiteral("Ertekkeszlet"), companyCode);
     t.companies = QStringLiteral("Cegek");
+    t.dependants = CompanyTableName(QStringLiteral("Hozzatartozo"), companyCode);
     return t;
 }
 
@@ -146,6 +148,7 @@ struct EmployeeSheetCompilation::Run {
     const CompilationRequest& request;
     const CompilationObserver& observer;
     ReturnPeriod period;
+    int year;
     SheetSchema header;
     std::array<SheetSchema, kSheetCount> sheets;
 
@@ -321,8 +324,114 @@ struct EmployeeSheetCompilation::Run {
 
     // Step 7 of the run: the derived rows of every header of the month and kind in the range (the
     // totals, taxes, allowances and flags of sheets 04 to 13) and the removal of the person's empty
-    // sheet rows. Not built yet: the sheets keep what the pay-element rules wrote.
-    void computeDerivedRows() {}
+    // sheet rows. Each person's rows are read, worked out in memory and stored again in their order.
+    void computeDerivedRows() {
+        const QString inRun = QStringLiteral("HONAP = ? AND JELLEG = ? AND TORZSSZAM >= ? AND TORZSSZAM <= ?");
+        const std::vector<QVariant> runValues{request.month, request.kind, request.from, request.to};
+        const auto keyText = [](const QVariant& number, const QVariant& tol, const QVariant& ig) {
+            return number.toString() + QLatin1Char('|') + tol.toString() + QLatin1Char('|') + ig.toString();
+        };
+
+        std::vector<SheetKey> headers;
+        {
+            Statement st = db.prepare(QStringLiteral("SELECT TORZSSZAM, ADOSZAM, TOL, IG FROM %1 WHERE %2 ORDER BY rowid")
+                                          .arg(Q(header.table), inRun));
+            st.bindAll(runValues);
+            while (st.step())
+                headers.push_back({st.value(0).toString(), st.value(1).toString(), request.month, request.kind,
+                                   st.value(2).toString(), st.value(3).toString()});
+        }
+        // The stored rows of every sheet, by the header they belong to.
+        struct StoredRows {
+            std::vector<qint64> ids;
+            std::vector<SheetRow> rows;
+        };
+        std::array<QHash<QString, StoredRows>, kSheetCount> stored;
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            const SheetSchema& t = sheets[s];
+            Statement st = db.prepare(
+                QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 ORDER BY rowid").arg(Q(t.table), inRun));
+            st.bindAll(runValues);
+            const int number = t.indexOf(QStringLiteral("TORZSSZAM")) + 1;
+            const int tol = t.indexOf(QStringLiteral("TOL")) + 1;
+            const int ig = t.indexOf(QStringLiteral("IG")) + 1;
+            while (st.step()) {
+                StoredRows& bucket = stored[s][keyText(st.value(number), st.value(tol), st.value(ig))];
+                bucket.ids.push_back(st.int64(0));
+                SheetRow row;
+                row.reserve(t.fields.size());
+                for (int c = 1; c < st.columnCount(); ++c)
+                    row.push_back(st.value(c));
+                bucket.rows.push_back(std::move(row));
+            }
+        }
+
+        DerivedRowFacts common;
+        common.year = year;
+        common.month = request.month;
+        common.firstDay = SerialFromIso(period.tol);
+        common.lastDay = SerialFromIso(period.ig);
+        common.entry17 = valueSetNumber(QStringLiteral("17"));
+        common.entry32 = valueSetNumber(QStringLiteral("32"));
+        common.entry62 = valueSetNumber(QStringLiteral("62"));
+        common.entry63 = valueSetNumber(QStringLiteral("63"));
+        common.notice = observer.notice;
+        const QHash<QString, long long> absences = absenceDays();
+
+        int done = 0;
+        progress(0, int(headers.size()));
+        for (const SheetKey& key : headers) {
+            DerivedRowFacts facts = common;
+            facts.employee = employee(key.torzsszam);
+            if (facts.employee.isEmpty())
+                throw std::runtime_error("Az összesítésben szereplő dolgozó törzsszáma nem található!");
+            if (facts.employee.value("DG_CSALKEDV").toDouble() > 0 ||
+                facts.employee.value("DG_ELSOHAZASOSSZ").toDouble() > 0)
+                facts.dependants = dependants(key.torzsszam);
+            facts.absenceDays = absences.value(key.torzsszam);
+
+            PersonSheets person;
+            person.key = key;
+            const QString k = keyText(key.torzsszam, key.tol, key.ig);
+            for (size_t s = 0; s < sheets.size(); ++s) {
+                person.sheets[s].schema = &sheets[s];
+                person.sheets[s].rows = std::move(stored[s][k].rows);
+            }
+            ComputeDerivedRows(person, facts);
+            for (size_t s = 0; s < sheets.size(); ++s) {
+                for (qint64 id : stored[s][k].ids)
+                    db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Q(sheets[s].table)), {id});
+                for (const SheetRow& row : person.sheets[s].rows)
+                    InsertRow(db, sheets[s], row);
+            }
+            progress(++done, int(headers.size()));
+        }
+    }
+
+    // Days of the month's items whose pay element carries a contribution code (absences), by person.
+    QHash<QString, long long> absenceDays() const {
+        QHash<QString, long long> days;
+        Statement st = db.prepare(QStringLiteral("SELECT s.SF_DGTORZSSZAM, SUM(s.SF_NAP) FROM %1 s JOIN %2 j ON "
+                                                 "j.JC_KOD = s.SF_JCKOD WHERE %3 AND j.JC_JARULKOD > ? "
+                                                 "GROUP BY s.SF_DGTORZSSZAM")
+                                      .arg(Q(tables.payroll), Q(tables.payElements), RangeAndMonth()));
+        std::vector<QVariant> values = rangeAndMonth();
+        values.push_back(QStringLiteral("00"));
+        st.bindAll(values);
+        while (st.step())
+            days.insert(st.value(0).toString(), RoundHalfAway(st.value(1).toDouble()));
+        return days;
+    }
+
+    std::vector<Record> dependants(const QString& number) const {
+        std::vector<Record> rows;
+        Statement st = db.prepare(
+            QStringLiteral("SELECT * FROM %1 WHERE HT_DGTORZSSZAM = ? ORDER BY rowid").arg(Q(tables.dependants)));
+        st.bind(1, number);
+        while (st.step())
+            rows.push_back(ReadRecord(st));
+        return rows;
+    }
 
     std::vector<const SheetSchema*> returnTables() const {
         std::vector<const SheetSchema*> all{&header};
@@ -464,7 +573,7 @@ EmployeeSheetCompilation::~EmployeeSheetCompilation() = default;
 void EmployeeSheetCompilation::run(const CompilationRequest& request, const CompilationObserver& observer) {
     if (request.month < 1 || request.month > 12) throw std::invalid_argument("Ilyen hónap nem létezik!");
     if (!ReturnKinds().contains(request.kind)) throw std::invalid_argument("Ismeretlen bevallási jelleg!");
-    Run run{db_, tables_, request, observer, PeriodOfMonth(year_, request.month), {}, {}};
+    Run run{db_, tables_, request, observer, PeriodOfMonth(year_, request.month), year_, {}, {}};
     run.header = DescribeSheetTable(db_, QStringLiteral("MAB00"), tables_.companyCode);
     for (size_t s = 0; s < run.sheets.size(); ++s)
         run.sheets[s] = DescribeSheetTable(db_, SheetBases()[s], tables_.companyCode);

@@ -34,6 +34,8 @@ struct CompilationObserver {
     std::function<void(const QString&)> message;
     std::function<void()> phaseDone;                 // the run's four phases, one step each
     std::function<void(int, int)> progress;          // position, maximum within a phase
+    // A failure the run reports and goes on after: a box with the error icon, captioned "Üzenet".
+    std::function<void(const QString&)> notice;
 };
 
 // The company's tables the run reads and writes.
@@ -44,6 +46,7 @@ struct CompanyTables {
     QString employees;    // Dolgozo_<code>
     QString valueSets;    // Ertekkeszlet_<code>
     QString companies;    // Cegek
+    QString dependants;   // Hozzatartozo_<code>
     static CompanyTables Of(const QString& companyCode);
 };
 

@@ -125,6 +125,7 @@ void TMABosszesitesForm::BitBtn1Click() {
         ListBox1->addItem(line);
         ListBox1->repaint();
     };
+    observer.notice = [](const QString& text) { ShowError(text, QStringLiteral("Üzenet")); };
     observer.phaseDone = [this] { ProgressBar2->setValue(ProgressBar2->value() + 1); };
     observer.progress = [this](int position, int maximum) {
         ProgressBar1->setMaximum(std::max(maximum, 1));

@@ -84,9 +84,9 @@ void WriteSheetFields(FormImportXml& x, SheetFamily family, const StoredRows& t)
                 x.WriteFieldElement(value, SheetFieldEazon(family, def.name, occurrence), 4);
             } else if (WrittenWithZero(def.name)) {
                 if (value.isNull()) continue;
-                const std::int64_t whole = def.type == FieldType::Float
-                                               ? Fraction::FromDouble(value.asFloat()).roundHalfEven()
-                                               : value.asInteger();
+                // Whole-number fields of tables made when they were still stored as floats (or written
+                // by hand) can hold a fraction: it goes to the file rounded half to even either way.
+                const std::int64_t whole = Fraction::FromDouble(value.asFloat()).roundHalfEven();
                 x.field(SheetFieldEazon(family, def.name, occurrence), QString::number(whole));
             } else {
                 x.WriteFieldElement(value, SheetFieldEazon(family, def.name, occurrence), 0);

@@ -4,6 +4,8 @@
 #include "monthly/MABadatsz.h"
 #include "monthly/MABadatszSzakkepzesi.h"
 #include "monthly/MABOSZosszesites.h"
+#include "monthly/MAB.h"
+#include "monthly/MABOSZ.h"
 #include "monthly/MABosszesites.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -20,6 +22,8 @@ void RegisterMonthlyWindows(TDM1& dm) {
                                    [&dm] { ShowModalFormOver<TMABadatszSzakkepzesiForm>(dm); });
     WindowRegistry::instance().add(QStringLiteral("TMABOSZosszesitesForm"),
                                    [&dm] { ShowModalFormOver<TMABOSZosszesitesForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABForm"), [&dm] { ShowModalFormOver<TMABForm>(dm); });
+    WindowRegistry::instance().add(QStringLiteral("TMABOSZForm"), [&dm] { ShowModalFormOver<TMABOSZForm>(dm); });
 }
 
 }  // namespace dv

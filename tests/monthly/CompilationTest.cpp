@@ -52,11 +52,13 @@ TEST_F(MonthlyTest, HeadersAndBaseRowsOfTheMonth) {
         // the 30 000 contribution into sheet 09.
         {"00000000001", "MAB04", "S300D", {"300000"}},
         {"00000000001", "MAB04", "S341B", {"45000"}},
-        {"00000000001", "MAB05", "TORZSSZAM", {"00000000001"}},
-        {"00000000001", "MAB06", "TORZSSZAM", {"00000000001"}},
+        // Sheets 05 and 06 get no amount: their base rows are removed as empty. Sheet 08 gets a row
+        // for the row of sheet 09.
+        {"00000000001", "MAB05", "TORZSSZAM", {}},
+        {"00000000001", "MAB06", "TORZSSZAM", {}},
         {"00000000001", "MAB09", "S574C", {"300000"}},
         {"00000000001", "MAB09", "S579C", {"30000"}},
-        {"00000000001", "MAB08", "TORZSSZAM", {}},
+        {"00000000001", "MAB08", "TORZSSZAM", {"00000000001"}},
         // Part-time: the unpaid day is an absence of contribution code 10 in sheet 08.
         {"00000000002", "MAB04", "S300D", {"150000"}},
         {"00000000002", "MAB09", "S574C", {"150000"}},
@@ -126,8 +128,9 @@ TEST_F(MonthlyTest, OneTaxIdIsGatheredUnderTheSmallerNumber) {
     EXPECT_EQ(column("MAB00", "TORZSSZAM", "00000000001"), Strings{"00000000001"});
     EXPECT_EQ(column("MAB04", "S300D", "00000000001"), Strings{"350000"});
     EXPECT_EQ(column("MAB04", "S341B", "00000000001"), Strings{"45000"});
-    EXPECT_EQ(column("MAB05", "TORZSSZAM", "00000000001"), Strings{"00000000001"});
-    EXPECT_EQ(column("MAB06", "TORZSSZAM", "00000000001"), Strings{"00000000001"});
+    // Sheets 05 and 06 held nothing: removed before the merge.
+    EXPECT_EQ(column("MAB05", "TORZSSZAM", "00000000001"), Strings{});
+    EXPECT_EQ(column("MAB06", "TORZSSZAM", "00000000001"), Strings{});
     // Sheet 09 is not folded: both rows stay, under the smaller number.
     EXPECT_EQ(column("MAB09", "S574C", "00000000001"), Strings({"300000", "50000"}));
     EXPECT_EQ(rows("MAB04_001"), 4);
@@ -190,7 +193,7 @@ TEST_F(MonthlyTest, FailedRunLeavesThePreviousCompilation) {
 TEST_F(MonthlyTest, MergeStopsOnADatabaseErrorOtherThanAKeyClash) {
     employee("00000000007", "Zsolt Anna", "8412345671", {});
     pay("00000000007", "100", 50000, 50000, 50000);
-    db->exec(QStringLiteral("CREATE TRIGGER lock05 BEFORE UPDATE OF TORZSSZAM ON MAB05_001 "
+    db->exec(QStringLiteral("CREATE TRIGGER lock05 BEFORE UPDATE OF TORZSSZAM ON MAB04_001 "
                             "BEGIN SELECT RAISE(ABORT, 'zárolt sor'); END"));
     try {
         compile();
@@ -198,7 +201,7 @@ TEST_F(MonthlyTest, MergeStopsOnADatabaseErrorOtherThanAKeyClash) {
     } catch (const std::runtime_error& e) {
         const QString text = QString::fromUtf8(e.what());
         EXPECT_TRUE(text.contains(QStringLiteral("\"00000000007\" törzsszámú sor nem vonható össze"))) << e.what();
-        EXPECT_TRUE(text.contains(QStringLiteral("MAB05_001"))) << e.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("MAB04_001"))) << e.what();
     }
     EXPECT_EQ(rows("MAB00_001"), 0);
     EXPECT_EQ(rows("MAB04_001"), 0);

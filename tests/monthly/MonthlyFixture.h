@@ -101,11 +101,12 @@ protected:
         return values;
     }
 
-    // Every row of every return table, as text, for comparing the state before and after.
-    QStringList dump() {
+    // Every row of every per-person return table (or every employer table), as text, for comparing
+    // the state before and after.
+    QStringList dump(bool employer = false) {
         QStringList lines;
         for (const QString& base : MonthlyReturnTables()) {
-            if (base.startsWith(QLatin1String("MABOSZ"))) continue;
+            if (base.startsWith(QLatin1String("MABOSZ")) != employer) continue;
             auto st = db->prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(CompanyTableName(base, "001")));
             while (st.step()) {
                 QStringList cells;

@@ -1,0 +1,223 @@
+#include "monthly/ReturnSheetEditing.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+
+#include "core/FixedWidth.h"
+#include "platform/base/Dates.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+
+namespace dv {
+
+namespace {
+
+const QRegularExpression& ValueFieldPattern() {
+    static const QRegularExpression re(QStringLiteral("^S(\\d+)([A-Z])$"));
+    return re;
+}
+
+// Writes a text into a field the row has; a field the table lacks is no error.
+void SetIfPresent(DataSet& ds, const char* name, const QString& text) {
+    if (Field* f = ds.findField(QLatin1String(name))) {
+        if (text.isEmpty())
+            f->clear();
+        else
+            f->setAsString(text);
+    }
+}
+
+QString Text(const DataSet& ds, const char* name) {
+    const Field* f = ds.findField(QLatin1String(name));
+    return f ? f->asString() : QString();
+}
+
+}  // namespace
+
+int SheetFieldRow(const QString& field) {
+    const auto m = ValueFieldPattern().match(field);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QChar SheetFieldColumn(const QString& field) {
+    const auto m = ValueFieldPattern().match(field);
+    return m.hasMatch() ? m.captured(2).at(0) : QChar();
+}
+
+std::vector<SheetLine> SheetPageLines(const std::vector<FieldDef>& fields, const QStringList& keyFields) {
+    std::vector<SheetLine> lines;
+    std::map<int, QStringList> rows;
+    for (const FieldDef& f : fields) {
+        if (keyFields.contains(f.name, Qt::CaseInsensitive)) continue;
+        const int row = SheetFieldRow(f.name);
+        if (row == 0)
+            lines.push_back({0, {f.name}});
+        else
+            rows[row] << f.name;
+    }
+    for (auto& [row, names] : rows) {
+        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return SheetFieldColumn(a) < SheetFieldColumn(b);
+        });
+        lines.push_back({row, names});
+    }
+    return lines;
+}
+
+QString RowTexts::caption(const QString& column, int number) const {
+    if (column == QLatin1String("MAB_SOR")) {
+        const auto it = byRow.find(number);
+        return it == byRow.end() ? QString() : QString::number(number) + QStringLiteral("    ") + it.value();
+    }
+    return bySection.value(number);
+}
+
+RowTexts ReadRowTexts(Database& db) {
+    RowTexts texts;
+    Statement st = db.prepare(QStringLiteral("SELECT MAB_SOR, MAB_SZOVEG, MAB_BEKEZD FROM MAB"));
+    while (st.step()) {
+        const QString text = st.value(1).toString();
+        if (!st.value(0).isNull()) texts.byRow.insert(st.value(0).toInt(), text);
+        if (!st.value(2).isNull()) texts.bySection.insert(st.value(2).toInt(), text);
+    }
+    return texts;
+}
+
+QString CompanyCodeOfTable(const QString& tableName) {
+    const int underscore = tableName.lastIndexOf(QLatin1Char('_'));
+    return underscore < 0 ? QString() : tableName.mid(underscore + 1);
+}
+
+QString CorrectionMarkForKind(const QString& kind) {
+    static const QRegularExpression correction(QStringLiteral("^H[1-9]?$"));
+    return correction.match(kind).hasMatch() ? QStringLiteral("H") : QString();
+}
+
+void FillPersonHeader(DataSet& header, int monthFilter, const DataSet* company, const DataSet& employee) {
+    if (header.fieldByName(QStringLiteral("HONAP")).isNull())
+        header.fieldByName(QStringLiteral("HONAP")).setAsInteger(monthFilter);
+    if (header.fieldByName(QStringLiteral("JELLEG")).asString().trimmed().isEmpty())
+        header.fieldByName(QStringLiteral("JELLEG")).setAsString(QStringLiteral("E"));
+    if (company) {
+        const QString name = Text(*company, "CG_NEV");
+        const QString soleTrader = Text(*company, "CG_EVADOAZ");
+        SetIfPresent(header, "CEGNEV", name);
+        SetIfPresent(header, "CEGADOSZAM", Text(*company, "CG_ADOSZAM"));
+        SetIfPresent(header, "CEGADOAZ", soleTrader);
+        if (!soleTrader.isEmpty()) {
+            SetIfPresent(header, "CEGCSALADINEV", FamilyNamePart(name));
+            SetIfPresent(header, "CEGUTONEV", GivenNamePart(name));
+            SetIfPresent(header, "CEGNEV", QString());
+        }
+    }
+    const QString taxId = Text(employee, "DG_ADOAZ");
+    SetIfPresent(header, "ADOSZAM", taxId);
+    // Eleven characters make a tax number (a private entrepreneur), anything else a personal tax id.
+    SetIfPresent(header, "DOLGADOSZAM", taxId.size() == 11 ? taxId : QString());
+    SetIfPresent(header, "DOLGADOAZ", taxId.size() == 11 ? QString() : taxId);
+    SetIfPresent(header, "DOLGNEM", Text(employee, "DG_NEM"));
+    SetIfPresent(header, "DOLGALLAMP", Text(employee, "DG_ALLAMP").toUpper());
+    SetIfPresent(header, "DOLGOSTERMIGSZAM", Text(employee, "DG_OSTERMIGSZAM"));
+    SetIfPresent(header, "DOLGCSALGAZDNYILVSZAM", Text(employee, "DG_CSALGAZDNYILVSZAM"));
+    SetIfPresent(header, "DOLGTITULUS", Text(employee, "DG_TITULUS"));
+    const QString name = Text(employee, "DG_NEV");
+    SetIfPresent(header, "DOLGNEV", FamilyNamePart(name));
+    SetIfPresent(header, "DOLGUTONEV", GivenNamePart(name));
+    const QString birthName = Text(employee, "DG_LEANYKNEV");
+    SetIfPresent(header, "DOLGSZULNEV", FamilyNamePart(birthName));
+    SetIfPresent(header, "DOLGSZULUTONEV", GivenNamePart(birthName));
+    const QString mother = Text(employee, "DG_ANYJANEV");
+    SetIfPresent(header, "DOLGANYJASZULNEV", FamilyNamePart(mother));
+    SetIfPresent(header, "DOLGANYJASZULUTONEV", GivenNamePart(mother));
+    SetIfPresent(header, "DOLGSZULHELY", Text(employee, "DG_SZULHELY"));
+    if (Field* birth = header.findField(QStringLiteral("DOLGSZULDAT")))
+        birth->setStoredValue(employee.fieldByName(QStringLiteral("DG_SZULDAT")).storedValue());
+    // The employee's choice of tax return by the employer belongs to the return of January only.
+    if (header.fieldByName(QStringLiteral("HONAP")).asInteger() == 1)
+        SetIfPresent(header, "MUNKADOMEGALL", Text(employee, "DG_MADOMEGALL"));
+    SetIfPresent(header, "DOLGTBAZON", Text(employee, "DG_TAJSZ"));
+    SetIfPresent(header, "TVADOSZAM", Text(employee, "DG_TARSASZ"));
+    SetIfPresent(header, "TVNEV", Text(employee, "DG_TARSNEV"));
+}
+
+void ClearPersonHeader(DataSet& header) {
+    for (const char* name : {"ADOSZAM", "DOLGADOSZAM", "DOLGADOAZ", "DOLGNEM", "DOLGALLAMP", "DOLGOSTERMIGSZAM",
+                             "DOLGCSALGAZDNYILVSZAM", "DOLGTITULUS", "DOLGNEV", "DOLGUTONEV", "DOLGSZULNEV",
+                             "DOLGSZULUTONEV", "DOLGANYJASZULNEV", "DOLGANYJASZULUTONEV", "DOLGSZULHELY",
+                             "DOLGSZULDAT", "MUNKADOMEGALL", "TBJ56", "DOLGTBAZON", "TVADOSZAM", "TVNEV"})
+        if (Field* f = header.findField(QLatin1String(name))) f->clear();
+}
+
+void FillNewSheetRow(DataSet& row, const DataSet& header, const DataSet* employee) {
+    for (const char* name : {"TORZSSZAM", "ADOSZAM", "HONAP", "JELLEG", "TOL", "IG"}) {
+        Field& f = row.fieldByName(QLatin1String(name));
+        if (f.isNull() || f.asString().trimmed().isEmpty())
+            f.setStoredValue(header.fieldByName(QLatin1String(name)).storedValue());
+    }
+    if (!employee) return;
+    const QString pension = Text(*employee, "DG_NYUGALKMIN2");
+    SetIfPresent(row, "ALKMIN1", pension.isEmpty() ? QStringLiteral("0") : pension);
+    const QString relation = Text(*employee, "DG_ALKMINADATSZ");
+    SetIfPresent(row, "ALKMIN2", relation.isEmpty() ? QStringLiteral("20") : relation);
+    // Without an entry date the field stays empty rather than showing a made-up day.
+    const DateTime entry = DateTime(employee->fieldByName(QStringLiteral("DG_BELEPDAT")).asDateTime());
+    if (entry != 0) SetIfPresent(row, "ALKMIN3", QString::fromLatin1(FixWidthDate(6, entry)));
+    const auto sequence = std::int32_t(employee->fieldByName(QStringLiteral("DG_JSORSZADATSZ")).asInteger());
+    SetIfPresent(row, "ALKMIN4", QString::fromLatin1(FixWidthCardinal(sequence, 3)));
+}
+
+void FillEmployerCompanyBlock(DataSet& header, const DataSet* company) {
+    if (!company) return;
+    const QString name = Text(*company, "CG_NEV");
+    SetIfPresent(header, "CEGADOSZAM", QString());
+    SetIfPresent(header, "CEGADOAZ", QString());
+    SetIfPresent(header, "CEGNEV", name);
+    if (!Text(*company, "CG_EVADOAZ").isEmpty()) {
+        SetIfPresent(header, "MAGNEV", FamilyNamePart(name));
+        SetIfPresent(header, "MAGUTONEV", GivenNamePart(name));
+        SetIfPresent(header, "CEGNEV", QString());
+    }
+    SetIfPresent(header, "CEGADOSZAM", Text(*company, "CG_ADOSZAM"));
+    SetIfPresent(header, "CEGADOAZ", Text(*company, "CG_EVADOAZ"));
+    SetIfPresent(header, "CEGJOGELADOSZ", Text(*company, "CG_JOGELADOSZ"));
+    SetIfPresent(header, "CEGCSALGAZDNYILVSZAM", Text(*company, "CG_CSALGAZDNYILVSZAM"));
+    for (const char* part : {"IRSZ", "VAROS", "KOZTER", "KOZTERJEL", "HAZSZ", "EPULET", "LEPCSOHAZ", "EMELET", "AJTO"}) {
+        const QString p = QLatin1String(part);
+        SetIfPresent(header, ("CEG" + p).toLatin1().constData(), Text(*company, ("CG_" + p).toLatin1().constData()));
+        SetIfPresent(header, ("CEGLEV" + p).toLatin1().constData(),
+                     Text(*company, ("CG_LEV" + p).toLatin1().constData()));
+    }
+    SetIfPresent(header, "CEGUGYINTTEL", Text(*company, "CG_TEL"));
+    SetIfPresent(header, "CEGUGYINT", Text(*company, "CG_UGYINT"));
+    SetIfPresent(header, "KIVA", Text(*company, "CG_KIVA") == QLatin1String("I") ? QStringLiteral("X") : QString());
+}
+
+void DeleteHeaderWithSheets(Database& db, DataSet& header, const std::vector<DataSet*>& sheets) {
+    try {
+        Transaction tx(db);
+        for (DataSet* sheet : sheets) {
+            sheet->refresh();
+            sheet->first();
+            while (!sheet->isEmpty())
+                sheet->remove();
+        }
+        header.remove();
+        tx.commit();
+    } catch (...) {
+        // The rows the handles deleted are back: let them show what is stored.
+        for (DataSet* sheet : sheets)
+            sheet->refresh();
+        header.refresh();
+        throw;
+    }
+}
+
+void PostTogether(Database& db, const std::vector<DataSet*>& tables) {
+    Transaction tx(db);
+    for (DataSet* t : tables)
+        t->post();
+    tx.commit();
+}
+
+}  // namespace dv

@@ -1,0 +1,324 @@
+// A compilation of the fixture month with the derived rows: the full-time employee, the part-time one
+// with a job-start card, the leaver, the pensioner with the simplified contribution, and an employee
+// with children who entered in the month, with a contribution allowance and the family allowance. The
+// expected values are worked out by hand from the payroll items below, step by step in the comments.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "MonthlyFixture.h"
+#include "monthly/MABosszesites.h"
+
+namespace dv::test {
+namespace {
+
+using Strings = QStringList;
+
+class CompiledMonthTest : public MonthlyTest {
+protected:
+    void SetUp() override {
+        MonthlyTest::SetUp();
+        valueNumber("17", 18.5);
+        valueNumber("32", 111000);
+        // code, return row, column, pension base, contribution code
+        payElement("432", 432, "B", "N");
+        payElement("330", 571, "C", "N");
+        payElement("386", 386, "C", "N");
+        payElement("640", 640, "C", "N");
+        payElement("397", 397, "A", "N");
+        payElement("281A", 0, "", "N");
+        payElement("621", 621, "A", "N");
+        payElement("625", 625, "C", "N");
+        payElement("602", 314, "D", "N");
+        payElement("301", 577, "C", "N");
+        payElement("600", 600, "C", "N");
+        payElement("675A", 675, "A", "N");
+        payElement("675C", 675, "C", "N");
+
+        // Full-time: a correction of an earlier month's item, negative.
+        pay("00000000001", "432", -5000);
+        // Part-time: one day of absence, the health contribution on 150 000, the job-start card.
+        db->exec(QStringLiteral("UPDATE Szamfejt_001 SET SF_NAP = 1 WHERE SF_JCKOD = '204'"));
+        db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_STARTNORMAL = 'I' WHERE DG_TORZSSZAM = '00000000002'"));
+        pay("00000000002", "330", 4500, {}, 150000);
+        pay("00000000002", "386", 40500, {}, 150000);
+        pay("00000000002", "640", 15000, {}, 150000);
+        // Leaver: simple work of the occupation group 9; a tax-free item of row 397; ten days of
+        // simplified employment.
+        db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_FEOR = '9111', DG_HETIKOTORA = 40 "
+                                "WHERE DG_TORZSSZAM = '00000000003'"));
+        pay("00000000003", "397", 10001);
+        pay("00000000003", "281A", 50000, {}, {}, "2016-03-01", "2016-03-10");
+        // Pensioner: simplified contribution.
+        pay("00000000004", "621", 200000);
+        pay("00000000004", "625", 30000);
+
+        // The family: entered on 7 March, two children who count and one whose relation ends in the
+        // month.
+        employee("00000000006", "Család Csilla", "8412345676",
+                 {{"DG_ALKMIN", "1"}, {"DG_HETIKOTORA", 40}, {"DG_BELEPDAT", "2016-03-07"}, {"DG_CSALKEDV", 66670},
+                  {"DG_PKEZDO", "I"}});
+        dependant("3", "Család Bálint", "1", "2010-05-05", {});
+        dependant("3", "Család Bori", "1", "2016-03-01", "2016-03-01");
+        dependant("4", "Család Cecil", "1", "2001-01-01", {}, "2016-03-20");
+        pay("00000000006", "100", 400000, 400000, 400000);
+        pay("00000000006", "602", 133334);
+        pay("00000000006", "320", 40000);
+        pay("00000000006", "300", 40000);
+        pay("00000000006", "301", 60000);
+        pay("00000000006", "386", 108000, {}, 400000);
+        pay("00000000006", "600", 20000);
+        pay("00000000006", "675A", 400000);
+        pay("00000000006", "675C", 50000);
+    }
+
+    void valueNumber(const char* code, double number) {
+        db->exec(QStringLiteral("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNUM) "
+                                "VALUES ('0', ?, ?)"),
+                 {QString::fromLatin1(code), number});
+    }
+
+    void dependant(const char* relation, const char* name, const char* maintained, const char* born,
+                   const QVariant& from, const QVariant& to = {}) {
+        InsertRow(*db, QStringLiteral("Hozzatartozo_001"),
+                  {{"HT_DGTORZSSZAM", "00000000006"}, {"HT_KAPCSOLAT", QString::fromLatin1(relation)},
+                   {"HT_NEV", QString::fromUtf8(name)}, {"HT_ADOAZ", "8499999999"},
+                   {"HT_ELTMIN", QString::fromLatin1(maintained)}, {"HT_JOGOSULTJOGC", "1"},
+                   {"HT_SZULDAT", QString::fromLatin1(born)}, {"HT_KAPCSTOL", from}, {"HT_KAPCSIG", to}});
+    }
+};
+
+struct Expected {
+    const char* number;
+    const char* base;
+    const char* field;
+    Strings rows;  // one value per stored row; "" for an empty field
+};
+
+QString N(long long value) {
+    return QString::number(value);
+}
+
+TEST_F(CompiledMonthTest, SheetsOfTheMonth) {
+    compile();
+    const Expected expected[] = {
+        // ---- 1, full-time (employment kind 1, 40 hours, code 20, entered 2010-01-04)
+        // 04: base 300 000 (06's 396A and 09's 575C are empty), all of it taxable, 15 % = 45 000.
+        {"00000000001", "MAB04", "S312D", {N(300000)}},
+        {"00000000001", "MAB04", "S315D", {N(300000)}},
+        {"00000000001", "MAB04", "S316D", {N(300000)}},
+        {"00000000001", "MAB04", "S340B", {N(300000 * 15 / 100)}},
+        {"00000000001", "MAB04", "S341B", {N(45000)}},
+        {"00000000001", "MAB04", "S342B", {N(45000 - 45000)}},
+        // 05 and 06 hold only zeros: removed.
+        {"00000000001", "MAB05", "TORZSSZAM", {}},
+        {"00000000001", "MAB06", "TORZSSZAM", {}},
+        // 07: −5 000 in 432 goes to 433.
+        {"00000000001", "MAB07", "S432B", {""}},
+        {"00000000001", "MAB07", "S433B", {N(5000)}},
+        // 09: nothing due, 0 − 30 000; its base back at 15 %.
+        {"00000000001", "MAB09", "S561C", {N(0 - 30000)}},
+        {"00000000001", "MAB09", "S560C", {N(-30000 * 100 / 15)}},
+        {"00000000001", "MAB09", "CSALJARKEDV", {"N"}},
+        {"00000000001", "MAB09", "S574C", {N(300000)}},
+        {"00000000001", "MAB09", "BIZTOL", {"2016-03-01"}},
+        {"00000000001", "MAB09", "ALKMIN1", {"0"}},
+        {"00000000001", "MAB09", "ALKMIN3", {"100104"}},
+        {"00000000001", "MAB09", "ALKMIN4", {"001"}},
+        // 08: one row like 09's; 40 hours of employment kind 1; no proportional days for kind 1.
+        {"00000000001", "MAB08", "S524A", {N(40)}},
+        {"00000000001", "MAB08", "S524C", {"2016-03-31"}},
+        {"00000000001", "MAB08", "S523A", {""}},
+        {"00000000001", "MAB08", "S542B", {N(0)}},
+
+        // ---- 2, part-time (kind 2, 20 hours, one day of absence, job-start card)
+        // 04: 150 000 taxable, 15 % = 22 500; nothing withheld.
+        {"00000000002", "MAB04", "S340B", {N(150000 * 15 / 100)}},
+        {"00000000002", "MAB04", "S341B", {N(0)}},
+        {"00000000002", "MAB04", "S342B", {N(22500 - 0)}},
+        // 09: 0 − 4 500 due; 568C the base of the health contribution.
+        {"00000000002", "MAB09", "S561C", {N(-4500)}},
+        {"00000000002", "MAB09", "S571C", {N(4500)}},
+        {"00000000002", "MAB09", "S568C", {N(150000)}},
+        // 08: the absence row takes the period; 20 hours; proportional days: 150 000 /
+        // (111 000 × 12 / 366 × (31 − 1)) × 31 + 5 000 ≈ 5 043, more than 31 − 1 days.
+        {"00000000002", "MAB08", "S526A", {"10"}},
+        {"00000000002", "MAB08", "S523A", {N(20)}},
+        {"00000000002", "MAB08", "S523B", {"2016-03-01"}},
+        {"00000000002", "MAB08", "S542B", {N(31 - 1)}},
+        // 11: the card: wages of 05 into 638, 640's base into 643 at 10 %, 645 = 150 000 − 150 000.
+        {"00000000002", "MAB11", "S635A", {"2016-03-01"}},
+        {"00000000002", "MAB11", "S635C", {"2016-03-31"}},
+        {"00000000002", "MAB11", "S638A", {N(150000)}},
+        {"00000000002", "MAB11", "S638C", {N(40500)}},
+        {"00000000002", "MAB11", "S643A", {N(150000)}},
+        {"00000000002", "MAB11", "S643C", {N(150000 / 10)}},
+        {"00000000002", "MAB11", "S645A", {N(150000 - 150000)}},
+        {"00000000002", "MAB11", "KARTYATIPUS", {"1"}},
+        // 05's wages taken over by the card: the row is left without a value and removed.
+        {"00000000002", "MAB05", "TORZSSZAM", {}},
+
+        // ---- 3, leaver on 15 March (kind 1, 40 hours, occupation 9111)
+        // 04: 140 000 + 20 000 taxable, 24 000 tax; 06 takes 15 % of 10 001 = 1 500.15 off 341 and 340.
+        {"00000000003", "MAB04", "S312D", {N(140000 + 20000)}},
+        {"00000000003", "MAB04", "S340B", {N(160000 * 15 / 100 - 1500)}},
+        {"00000000003", "MAB04", "S341B", {N(0 - 1500)}},
+        {"00000000003", "MAB04", "S342B", {N(24000 - 0)}},
+        {"00000000003", "MAB06", "S395A", {"2016-03-15"}},
+        {"00000000003", "MAB06", "S398A", {N(1500)}},
+        // 08 and 09 end on the leaving day.
+        {"00000000003", "MAB09", "BIZIG", {"2016-03-15"}},
+        {"00000000003", "MAB08", "BIZIG", {"2016-03-15"}},
+        {"00000000003", "MAB08", "S520A", {"9111"}},
+        {"00000000003", "MAB08", "S520C", {"2016-03-15"}},
+        {"00000000003", "MAB08", "S524A", {N(40)}},
+        {"00000000003", "MAB08", "S543B", {"2016-03-15"}},
+        // 13: ten days of simple work, column G "N"; the total of column E.
+        {"00000000003", "MAB13", "S700D", {N(10)}},
+        {"00000000003", "MAB13", "S700E", {N(50000)}},
+        {"00000000003", "MAB13", "S700G", {"N"}},
+        {"00000000003", "MAB13", "S716E", {N(50000)}},
+        {"00000000003", "MAB13", "ALKMIN3", {"000000"}},
+
+        // ---- 4, pensioner
+        {"00000000004", "MAB04", "S340B", {N(90000 * 15 / 100)}},
+        {"00000000004", "MAB04", "S342B", {N(13500 - 13500)}},
+        {"00000000004", "MAB09", "S569A", {"2"}},
+        // No weekly hours and employment kind 1 (no proportional days): sheet 08 holds nothing.
+        {"00000000004", "MAB08", "TORZSSZAM", {}},
+        // 10: 623 = 624 + 625 + 626, and 621's base beside it.
+        {"00000000004", "MAB10", "S623C", {N(0 + 30000 + 0)}},
+        {"00000000004", "MAB10", "S623A", {N(200000)}},
+        {"00000000004", "MAB10", "EKHOERTHAT", {"1"}},
+        {"00000000004", "MAB10", "BIZTOL", {"2016-03-01"}},
+
+        // ---- 6, family (kind 1, entered 7 March)
+        // 04: 400 000 less the family allowance's 133 334 is taxable, 15 % = 39 999.9.
+        {"00000000006", "MAB04", "S314D", {N(133334)}},
+        {"00000000006", "MAB04", "S315D", {N(400000 - 133334)}},
+        {"00000000006", "MAB04", "S340B", {N(40000)}},
+        {"00000000006", "MAB04", "S342B", {N(40000 - 40000)}},
+        // 04-01: claimed, the two children who count in slots 355 and 356.
+        {"00000000006", "MAB04a", "S351A", {"1"}},
+        {"00000000006", "MAB04a", "S355B", {"Család Bálint"}},
+        {"00000000006", "MAB04a", "S355D", {"2010-05-05"}},
+        {"00000000006", "MAB04a", "S355R", {"4"}},
+        {"00000000006", "MAB04a", "S355S", {""}},
+        {"00000000006", "MAB04a", "S356B", {"Család Bori"}},
+        {"00000000006", "MAB04a", "S356S", {"2016-03-01"}},
+        {"00000000006", "MAB04a", "S357B", {""}},
+        // 09-01: 18.5 % of 20 000 = 3 700 off 577; 604 = max(0 − 56 300, 0); 605 = 3 700 off 579.
+        {"00000000006", "MAB09a", "S603C", {N(20000 * 185 / 1000)}},
+        {"00000000006", "MAB09a", "S604C", {N(0)}},
+        {"00000000006", "MAB09a", "S605C", {N(3700)}},
+        {"00000000006", "MAB09a", "BIZTOL", {"2016-03-07"}},
+        {"00000000006", "MAB09a", "ALKMIN3", {"160307"}},
+        {"00000000006", "MAB09a", "CSALJARKEDV", {"N"}},
+        // 09: 577 = 60 000 − 3 700, 579 = 40 000 − 3 700, due 56 300 − 36 300 = 20 000;
+        // 560 = 20 000 / 0.15 = 133 333.3.
+        {"00000000006", "MAB09", "S577C", {N(60000 - 3700)}},
+        {"00000000006", "MAB09", "S579C", {N(40000 - 3700)}},
+        {"00000000006", "MAB09", "S561C", {N(56300 - 36300)}},
+        {"00000000006", "MAB09", "S560C", {N(133333)}},
+        {"00000000006", "MAB09", "S578C", {N(20000)}},
+        {"00000000006", "MAB09", "S567C", {N(0)}},
+        {"00000000006", "MAB09", "S562C", {""}},
+        {"00000000006", "MAB09", "CSALJARKEDV", {"I"}},
+        {"00000000006", "MAB09", "BIZTOL", {"2016-03-07"}},
+        {"00000000006", "MAB08", "S524B", {"2016-03-07"}},
+        {"00000000006", "MAB08", "S524A", {N(40)}},
+        // 12: the career starter's allowance "06"; the wages of 05; 12.5 % of 400 000;
+        // 682A = 400 000 − 400 000, 682C = 108 000 − 50 000 − 50 000.
+        {"00000000006", "MAB12", "ADOKEDVJOGC", {"06"}},
+        {"00000000006", "MAB12", "S670A", {"2016-03-07"}},
+        {"00000000006", "MAB12", "S673A", {N(400000)}},
+        {"00000000006", "MAB12", "S673C", {N(108000)}},
+        {"00000000006", "MAB12", "S679C", {N(400000 * 125 / 1000)}},
+        {"00000000006", "MAB12", "S682A", {N(0)}},
+        {"00000000006", "MAB12", "S682C", {N(108000 - 50000 - 50000)}},
+        {"00000000006", "MAB05", "TORZSSZAM", {}},
+        {"00000000006", "MAB06", "TORZSSZAM", {}},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(column(e.base, e.field, e.number), e.rows) << e.number << " " << e.base << " " << e.field;
+
+    // Every person of the month has one header and, of the sheets the derived rows always write, the
+    // rows shown; person 5 none.
+    EXPECT_EQ(scalar("SELECT group_concat(TORZSSZAM, ',') FROM (SELECT TORZSSZAM FROM MAB00_001 ORDER BY TORZSSZAM)"),
+              "00000000001,00000000002,00000000003,00000000004,00000000006");
+    EXPECT_EQ(rows("MAB04_001"), 5);
+    EXPECT_EQ(rows("MAB04a_001"), 1);
+    EXPECT_EQ(rows("MAB05_001"), 0);
+    EXPECT_EQ(rows("MAB06_001"), 1);
+    EXPECT_EQ(rows("MAB08_001"), 4);
+    EXPECT_EQ(rows("MAB09_001"), 5);
+}
+
+TEST_F(CompiledMonthTest, ProportionalDaysFailureIsShownAndTheRunGoesOn) {
+    // Absences fill the part-time employee's month: the days cannot be put in proportion.
+    db->exec(QStringLiteral("UPDATE Szamfejt_001 SET SF_NAP = 31 WHERE SF_JCKOD = '204'"));
+    QStringList notices;
+    CompilationObserver observer;
+    observer.notice = [&](const QString& text) { notices << text; };
+    EmployeeSheetCompilation run(*db, CompanyTables::Of(QStringLiteral("001")), 2016);
+    run.run({3, QStringLiteral("E"), QStringLiteral("00000000001"), QStringLiteral("99999999999")}, observer);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r")));
+    EXPECT_EQ(column("MAB08", "S542B", "00000000002"), Strings{"0"});
+    EXPECT_EQ(column("MAB00", "TORZSSZAM", "00000000006"), Strings{"00000000006"});
+}
+
+TEST_F(CompiledMonthTest, WindowShowsTheProportionalDaysFailureInABox) {
+    db->exec(QStringLiteral("UPDATE Szamfejt_001 SET SF_NAP = 31 WHERE SF_JCKOD = '204'"));
+    // The pay elements are up to date: the window keeps the return rows set here.
+    payElement("313A", 313, "D", "N");
+    auto& w = open<TMABosszesitesForm>();
+    EXPECT_TRUE(prompts.prompts().empty());
+    prompts.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    const auto& shown = prompts.prompts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].message.caption, "Üzenet");
+    EXPECT_EQ(shown[0].message.icon, MsgIcon::Error);
+    EXPECT_TRUE(shown[0].message.text.startsWith(
+        QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r")))
+        << shown[0].message.text.toStdString();
+    EXPECT_EQ(shown[1].message.caption + QStringLiteral(": ") + shown[1].message.text,
+              "Üzenetkezelő: Az összesítés befejeződött!");
+    EXPECT_EQ(column("MAB08", "S542B", "00000000002"), Strings{"0"});
+}
+
+TEST_F(CompiledMonthTest, MissingPercentageOfTheFamilyContributionEndsTheRun) {
+    compile();
+    const Strings before = dump();
+    deleteValueSet("0", "17");
+    try {
+        compile();
+        FAIL() << "went through";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Az értékkészletben nincs \"0\" típusú \"17\" érték!"));
+    }
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(CompiledMonthTest, HeaderWithoutItsEmployeeEndsTheRun) {
+    // A header of the range whose employee is gone by the time the derived rows are worked out cannot
+    // be made here by the run itself; the text of the failure is the one the run reports.
+    compile();
+    const Strings before = dump();
+    db->exec(QStringLiteral("CREATE TRIGGER gone AFTER INSERT ON MAB00_001 WHEN NEW.TORZSSZAM = '00000000004' "
+                            "BEGIN DELETE FROM Dolgozo_001 WHERE DG_TORZSSZAM = '00000000004'; END"));
+    try {
+        compile();
+        FAIL() << "went through";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Az összesítésben szereplő dolgozó törzsszáma nem található!"));
+    }
+    db->exec(QStringLiteral("DROP TRIGGER gone"));
+    EXPECT_EQ(dump(), before);
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -1,0 +1,722 @@
+// The derived rows of one person's sheets, case by case: each case puts a few values into the sheets,
+// sets what differs from a plain full-time employee, runs one stage and reads the fields it should
+// have changed (and a few it should have left alone). The values of the value sets: ("0", "17") 18.5,
+// ("0", "32") 111 000, ("0", "62") 50, ("0", "63") 20.
+
+#include <gtest/gtest.h>
+
+#include "MonthlyFixture.h"
+#include "monthly/DerivedRows.h"
+#include "platform/db/Values.h"
+
+namespace dv::test {
+namespace {
+
+using Strings = QStringList;
+using Stage = void (*)(PersonSheets&, const DerivedRowFacts&);
+
+struct Cell {
+    const char* base;
+    size_t row;
+    const char* field;
+    QVariant value;
+};
+struct Expect {
+    const char* base;
+    size_t row;
+    const char* field;
+    const char* value;  // "" for an empty field, "<no row>" when the row does not exist
+};
+struct Case {
+    const char* name;
+    Stage stage;
+    std::vector<Cell> given;
+    std::vector<std::pair<const char*, QVariant>> employee;
+    std::vector<Expect> expected;
+};
+
+class DerivedRowsTest : public MonthlyTest {
+protected:
+    void SetUp() override {
+        MonthlyTest::SetUp();
+        for (size_t s = 0; s < schemas.size(); ++s)
+            schemas[s] = DescribeSheetTable(*db, SheetBases()[s], QStringLiteral("001"));
+    }
+
+    DerivedRowFacts facts() {
+        DerivedRowFacts f;
+        f.employee = {{"DG_TORZSSZAM", "00000000001"}, {"DG_ADOAZ", "8412345671"}, {"DG_ALKMIN", "2"},
+                      {"DG_ALKMINADATSZ", "20"},      {"DG_JSORSZADATSZ", 1},      {"DG_NYUGDIJAS", "N"},
+                      {"DG_BELEPDAT", "2010-01-04"},  {"DG_HETIKOTORA", 40.0},     {"DG_BERFORM", "1"}};
+        f.year = 2016;
+        f.month = 3;
+        f.firstDay = SerialFromIso(QStringLiteral("2016-03-01"));
+        f.lastDay = SerialFromIso(QStringLiteral("2016-03-31"));
+        f.entry17 = 18.5;
+        f.entry32 = 111000;
+        f.entry62 = 50;
+        f.entry63 = 20;
+        f.notice = [this](const QString& text) { notices << text; };
+        return f;
+    }
+
+    PersonSheets person() {
+        PersonSheets p;
+        p.key = {QStringLiteral("00000000001"), QStringLiteral("8412345671"), 3, QStringLiteral("E"),
+                 QStringLiteral("2016-03-01"), QStringLiteral("2016-03-31")};
+        for (size_t s = 0; s < schemas.size(); ++s)
+            p.sheets[s].schema = &schemas[s];
+        return p;
+    }
+
+    static void put(PersonSheets& p, const char* base, size_t row, const char* field, const QVariant& value) {
+        SheetRows& t = p.sheet(QLatin1String(base));
+        while (t.rows.size() <= row)
+            t.appendKeyed(p.key);
+        const int i = t.schema->indexOf(QLatin1String(field));
+        ASSERT_GE(i, 0) << field;
+        t.rows[row][size_t(i)] = value;
+    }
+
+    static QString get(PersonSheets& p, const char* base, size_t row, const char* field) {
+        SheetRows& t = p.sheet(QLatin1String(base));
+        if (row >= t.rows.size()) return QStringLiteral("<no row>");
+        return t.value(row, QLatin1String(field)).toString();
+    }
+
+    void runCases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            notices.clear();
+            PersonSheets p = person();
+            for (const Cell& cell : c.given)
+                put(p, cell.base, cell.row, cell.field, cell.value);
+            DerivedRowFacts f = facts();
+            for (const auto& [field, value] : c.employee)
+                f.employee[QLatin1String(field)] = value;
+            f.dependants = dependants;
+            c.stage(p, f);
+            for (const Expect& e : c.expected)
+                EXPECT_EQ(get(p, e.base, e.row, e.field), QString::fromUtf8(e.value))
+                    << c.name << ": " << e.base << " row " << e.row << " " << e.field;
+        }
+    }
+
+    std::array<SheetSchema, kSheetCount> schemas;
+    std::vector<FieldValues> dependants;
+    QStringList notices;
+};
+
+TEST_F(DerivedRowsTest, Sheet04IncomeRowsTaxAndFlags) {
+    const Stage s = DeriveSheets04To07;
+    runCases({
+        {"income less its costs, flag 2", s, {{"MAB04", 0, "S301B", 100000}, {"MAB04", 0, "S301D", 20000}}, {},
+         {{"MAB04", 0, "S301C", "80000"}, {"MAB04", 0, "S301A", "2"}, {"MAB04", 0, "S312D", "20000"}}},
+        {"no income empties its base", s, {{"MAB04", 0, "S301D", 5000}, {"MAB04", 0, "S302B", 0}}, {},
+         {{"MAB04", 0, "S301D", ""}, {"MAB04", 0, "S301C", ""}, {"MAB04", 0, "S301A", ""}}},
+        {"an income without a base gets base 0", s, {{"MAB04", 0, "S302B", 4000}}, {},
+         {{"MAB04", 0, "S302D", "0"}, {"MAB04", 0, "S302C", "4000"}, {"MAB04", 0, "S302A", "1"}}},
+        {"a negative income keeps its base, no difference", s,
+         {{"MAB04", 0, "S305B", -100}, {"MAB04", 0, "S305D", 70}}, {},
+         {{"MAB04", 0, "S305D", "70"}, {"MAB04", 0, "S305C", ""}, {"MAB04", 0, "S305A", ""}}},
+        // 306C is 306B less its base first; then |100 000 / 10 − 9 950| = 50 is within 100,
+        // |10 000 − 9 850| = 150 is not, and 100 exactly is not.
+        {"tenth within 100", s, {{"MAB04", 0, "S306B", 100000}, {"MAB04", 0, "S306D", 90050}}, {},
+         {{"MAB04", 0, "S306C", "9950"}, {"MAB04", 0, "S306A", "1"}}},
+        {"tenth 150 apart", s, {{"MAB04", 0, "S306B", 100000}, {"MAB04", 0, "S306D", 90150}}, {},
+         {{"MAB04", 0, "S306C", "9850"}, {"MAB04", 0, "S306A", "2"}}},
+        {"tenth exactly 100 apart", s, {{"MAB04", 0, "S306B", 100000}, {"MAB04", 0, "S306D", 90100}}, {},
+         {{"MAB04", 0, "S306A", "2"}}},
+        // 307 is part of 306 already: not in the total; 300 less 06's 396A plus 09's 575C.
+        {"total of the bases", s,
+         {{"MAB04", 0, "S300D", 100000}, {"MAB04", 0, "S303D", 1000}, {"MAB04", 0, "S307B", 500},
+          {"MAB04", 0, "S307D", 500}, {"MAB04", 0, "S309D", 7}, {"MAB06", 0, "S396A", 20000},
+          {"MAB09", 0, "S575C", 5000}},
+         {},
+         // 100 000 − 20 000 + 5 000 = 85 000; + 1 000 + 7 = 86 007; 307's 500 left out
+         {{"MAB04", 0, "S300D", "85000"}, {"MAB04", 0, "S312D", "86007"}, {"MAB04", 0, "S315D", "86007"},
+          // 300D + 303D (310A and 311A are empty)
+          {"MAB04", 0, "S316D", "86000"},
+          // 86 007 × 0.15 = 12 901.05
+          {"MAB04", 0, "S340B", "12901"}}},
+        // 313D capped at 312D, 314D at what is left, nothing taxable.
+        {"allowances capped by the total", s,
+         {{"MAB04", 0, "S300D", 300000}, {"MAB04", 0, "S313D", 350000}, {"MAB04", 0, "S314D", 100000}},
+         {{"DG_ELSOHAZASOSSZ", 33334}},
+         {{"MAB04", 0, "S313D", "300000"}, {"MAB04", 0, "S314D", "0"}, {"MAB04", 0, "S315D", "0"},
+          {"MAB04", 0, "S347A", "2"}, {"MAB04a", 0, "S351A", "<no row>"}, {"MAB04", 0, "S340B", "0"}}},
+        {"first-marriage allowance at the threshold", s,
+         {{"MAB04", 0, "S300D", 300000}, {"MAB04", 0, "S313D", 5000}}, {{"DG_ELSOHAZASOSSZ", 33335}},
+         {{"MAB04", 0, "S347A", "1"}, {"MAB04", 0, "S315D", "295000"}}},
+        {"family allowance claims sheet 04-01", s,
+         {{"MAB04", 0, "S300D", 300000}, {"MAB04", 0, "S314D", 100000}}, {},
+         // 300 000 − 100 000 = 200 000 taxable; 15 % is 30 000
+         {{"MAB04a", 0, "S351A", "1"}, {"MAB04a", 0, "TORZSSZAM", "00000000001"}, {"MAB04", 0, "S315D", "200000"},
+          {"MAB04", 0, "S340B", "30000"}}},
+        {"tax adds to pay element 315", s, {{"MAB04", 0, "S300D", 200000}, {"MAB04", 0, "S340B", -4000}}, {},
+         // −4 000 + 200 000 × 0.15
+         {{"MAB04", 0, "S340B", "26000"}}},
+        {"tax of a half forint rounds away from zero", s, {{"MAB04", 0, "S300D", 30}}, {},
+         // 30 × 0.15 = 4.5
+         {{"MAB04", 0, "S340B", "5"}}},
+        {"nothing to tax empties 315", s, {{"MAB04", 0, "S341B", 10}}, {},
+         {{"MAB04", 0, "S312D", "0"}, {"MAB04", 0, "S315D", ""}, {"MAB04", 0, "S340B", "0"}}},
+        {"total of -1 keeps negative taxes", s,
+         {{"MAB04", 0, "S300D", -1}, {"MAB04", 0, "S340B", -5}, {"MAB04", 0, "S341B", -3}}, {},
+         {{"MAB04", 0, "S315D", "0"}, {"MAB04", 0, "S340B", "-5"}, {"MAB04", 0, "S341B", "-3"}}},
+        {"total of -2 empties negative taxes", s,
+         {{"MAB04", 0, "S300D", -2}, {"MAB04", 0, "S340B", -5}, {"MAB04", 0, "S341B", -3}}, {},
+         {{"MAB04", 0, "S340B", ""}, {"MAB04", 0, "S341B", ""}}},
+        {"total of -2 keeps a tax of -1", s,
+         {{"MAB04", 0, "S300D", -2}, {"MAB04", 0, "S340B", -1}, {"MAB04", 0, "S341B", 4}}, {},
+         {{"MAB04", 0, "S340B", "-1"}, {"MAB04", 0, "S341B", "4"}}},
+        {"disability allowance", s, {{"MAB04", 0, "S300D", 0}}, {{"DG_FOGYKEDV", "I"}}, {{"MAB04", 0, "S343A", "X"}}},
+        {"no disability allowance", s, {{"MAB04", 0, "S300D", 0}}, {{"DG_FOGYKEDV", "N"}}, {{"MAB04", 0, "S343A", ""}}},
+    });
+}
+
+TEST_F(DerivedRowsTest, Sheets05To07) {
+    const Stage s = DeriveSheets04To07;
+    runCases({
+        // 1 000 × 0.15 = 150 in D and in E of each of rows 363 to 367; 04's tax less the 150.
+        {"15 % rows and the sums", s,
+         {{"MAB05", 0, "S360B", 10}, {"MAB05", 0, "S363B", 1000}, {"MAB05", 0, "S364B", 1003},
+          {"MAB05", 0, "S363C", 7}, {"MAB05", 0, "S366C", 2}, {"MAB04", 0, "S341B", 1000}},
+         {},
+         {{"MAB05", 0, "S363D", "150"}, {"MAB05", 0, "S363E", "150"},
+          // 1 003 × 0.15 = 150.45
+          {"MAB05", 0, "S364D", "150"}, {"MAB05", 0, "S365D", "0"},
+          {"MAB05", 0, "S368B", "2013"}, {"MAB05", 0, "S368C", "9"}, {"MAB05", 0, "S368D", "300"},
+          {"MAB05", 0, "S368E", "300"},
+          // 341B 1 000 − 300; 340B the larger of 0 and 700; 342B their difference
+          {"MAB04", 0, "S341B", "700"}, {"MAB04", 0, "S340B", "700"}, {"MAB04", 0, "S342B", "0"}}},
+        {"tax above what was withheld", s,
+         {{"MAB04", 0, "S300D", 10000}, {"MAB04", 0, "S341B", 1000}, {"MAB05", 0, "S360B", 0}}, {},
+         // 340B 1 500 stays the larger; 342B 1 500 − 1 000
+         {{"MAB04", 0, "S340B", "1500"}, {"MAB04", 0, "S342B", "500"}}},
+        {"code 46 copies the wages of row 386", s, {{"MAB05", 0, "S386C", 5000}}, {{"DG_ALKMINADATSZ", "46"}},
+         {{"MAB05", 0, "S386A", "5000"}}},
+        {"other codes leave 386A", s, {{"MAB05", 0, "S386C", 5000}}, {}, {{"MAB05", 0, "S386A", ""}}},
+        {"leaver of the month, 15 % of row 397", s,
+         {{"MAB06", 0, "S397A", 10001}, {"MAB06", 0, "S399A", 1}, {"MAB04", 0, "S341B", 2000}},
+         {{"DG_KILEPDAT", "2016-03-15"}},
+         // 10 001 × 0.15 = 1 500.15; 341B 2 000 − 1 500; 340B 0 − 1 500 stays (312D is 0)
+         {{"MAB06", 0, "S395A", "2016-03-15"}, {"MAB06", 0, "S398A", "1500"}, {"MAB06", 0, "S400A", "1"},
+          {"MAB04", 0, "S341B", "500"}, {"MAB04", 0, "S340B", "-1500"}}},
+        {"leaver of an earlier month", s, {{"MAB06", 0, "S397A", 0}}, {{"DG_KILEPDAT", "2016-02-29"}},
+         {{"MAB06", 0, "S395A", ""}, {"MAB06", 0, "S398A", "0"}, {"MAB06", 0, "S400A", ""}}},
+        {"negative 432 goes to 433", s, {{"MAB07", 0, "S432B", -5000}}, {},
+         {{"MAB07", 0, "S432B", ""}, {"MAB07", 0, "S433B", "5000"}, {"MAB07", 0, "S439B", ""}}},
+        {"negative 433 goes to 432", s, {{"MAB07", 0, "S433B", -300}}, {},
+         {{"MAB07", 0, "S432B", "300"}, {"MAB07", 0, "S433B", ""}, {"MAB07", 0, "S439B", "300"},
+          {"MAB07", 0, "S440A", "300"}}},
+        {"both filled stay", s, {{"MAB07", 0, "S432B", -5}, {"MAB07", 0, "S433B", 7}}, {},
+         {{"MAB07", 0, "S432B", "-5"}, {"MAB07", 0, "S433B", "7"}}},
+    });
+}
+
+FieldValues Dependant(const char* relation, const char* name, const char* maintained, Values more = {}) {
+    FieldValues d = {{"HT_KAPCSOLAT", relation}, {"HT_NEV", QString::fromUtf8(name)}, {"HT_ELTMIN", maintained},
+                     {"HT_ADOAZ", QStringLiteral("8400000001")}};
+    for (const auto& [k, v] : more)
+        d[k] = v;
+    return d;
+}
+
+TEST_F(DerivedRowsTest, DependantsGoIntoSheet0401) {
+    dependants = {
+        Dependant("1", "Kiss Ádám", "0", {{"HT_KAPCSTOL", "2016-03-01"}}),
+        Dependant("3", "Kiss Bence", "1", {{"HT_JOGOSULTJOGC", "2"}, {"HT_SZULDAT", "2010-06-01"}}),
+        // Its relation ends in the month: it does not count.
+        Dependant("3", "Kiss Ede", "1", {{"HT_KAPCSIG", "2016-03-15"}}),
+        Dependant("4", "Kiss Cili", "2", {{"HT_JOGOSULTJOGC", "1"}, {"HT_KAPCSTOL", "2016-03-01"}}),
+        // Not maintained: no slot.
+        Dependant("3", "Kiss Feri", "0"),
+        Dependant("5", "Kiss Dóra", "3", {{"HT_JOGOSULTJOGC", "4"}, {"HT_KAPCSTOL", "2015-05-01"}}),
+        Dependant("3", "Kiss Gábor", "1", {{"HT_JOGOSULTJOGC", "9"}, {"HT_VAROS", "Győr"}}),
+    };
+    const Stage s = DeriveSheets04To07;
+    runCases({
+        {"three to a row", s,
+         {{"MAB04", 0, "S300D", 500000}, {"MAB04", 0, "S313D", 5000}, {"MAB04", 0, "S314D", 100000}},
+         {{"DG_CSALKEDV", 100000}, {"DG_CSALKEDVSZAM", 150000}},
+         {{"MAB04a", 0, "S355B", "Kiss Bence"},
+          {"MAB04a", 0, "S355D", "2010-06-01"},
+          {"MAB04a", 0, "S355Q", "1"},
+          {"MAB04a", 0, "S355R", "5"},
+          {"MAB04a", 0, "S355S", ""},
+          {"MAB04a", 0, "S356B", "Kiss Cili"},
+          {"MAB04a", 0, "S356R", ""},  // maintained "2": no entitlement code
+          {"MAB04a", 0, "S356S", "2016-03-01"},
+          {"MAB04a", 0, "S357B", "Kiss Dóra"},
+          {"MAB04a", 0, "S357R", "7"},
+          {"MAB04a", 0, "S357S", ""},  // from an earlier month
+          {"MAB04a", 1, "S355B", "Kiss Gábor"},
+          {"MAB04a", 1, "S355I", "Győr"},
+          {"MAB04a", 1, "S355R", ""},  // unknown entitlement
+          {"MAB04a", 1, "S356B", ""},
+          {"MAB04a", 1, "TORZSSZAM", "00000000001"},
+          {"MAB04a", 1, "S351A", ""},
+          // The spouse: the first-marriage allowance is claimed; the allowance shared with him.
+          {"MAB04", 0, "S348B", "Kiss Ádám"},
+          {"MAB04", 0, "S349A", "2016-03-01"},
+          {"MAB04a", 0, "S351A", "2"},
+          {"MAB04a", 0, "S352A", "8400000001"},
+          {"MAB04a", 0, "S352B", "Kiss Ádám"},
+          {"MAB04a", 0, "S353A", "100000"},
+          {"MAB04a", 2, "S355B", "<no row>"}}},
+        {"no allowance, no dependants", s, {{"MAB04", 0, "S300D", 500000}}, {},
+         {{"MAB04a", 0, "S355B", "<no row>"}, {"MAB04", 0, "S348B", ""}}},
+        {"without the first-marriage allowance the spouse is not named on 04", s,
+         {{"MAB04", 0, "S300D", 500000}, {"MAB04", 0, "S314D", 100000}}, {{"DG_CSALKEDV", 100000}},
+         {{"MAB04", 0, "S348B", ""}, {"MAB04a", 0, "S351A", "1"}, {"MAB04a", 0, "S352B", ""},
+          {"MAB04a", 0, "S355B", "Kiss Bence"}}},
+    });
+}
+
+TEST_F(DerivedRowsTest, Sheets09And0901) {
+    const Stage s = DeriveSheets08And09;
+    runCases({
+        // 50 000 × 18.5 % = 9 250 off 577C; it comes back in 604C and 599C; 9 250 / 0.15 = 61 666.67.
+        {"family contribution allowance", s,
+         {{"MAB09a", 0, "S600C", 30000}, {"MAB09a", 0, "S601C", 20000}, {"MAB09", 0, "S577C", 30000},
+          {"MAB09", 0, "S579C", 12000}, {"MAB09", 0, "S578C", 9000}},
+         {},
+         {{"MAB09a", 0, "S603C", "9250"},
+          // 577C 30 000 − 9 250 = 20 750; 604C = max(9 000 − 20 750, 0)
+          {"MAB09a", 0, "S604C", "0"},
+          {"MAB09a", 0, "S605C", "9250"},
+          {"MAB09a", 0, "S598C", "0"},
+          {"MAB09a", 0, "CSALJARKEDV", "N"},
+          {"MAB09a", 0, "BIZTOL", "2016-03-01"},
+          {"MAB09a", 0, "ALKMIN3", "100104"},
+          {"MAB09a", 0, "ALKMIN4", "001"},
+          // 579C 12 000 − 9 250; then 561C = 20 750 − 2 750; 578C := 577C − 579C
+          {"MAB09", 0, "S579C", "2750"},
+          {"MAB09", 0, "S561C", "18000"},
+          {"MAB09", 0, "S578C", "18000"},
+          {"MAB09", 0, "S577C", "20750"}}},
+        {"allowance above the health contribution", s,
+         {{"MAB09a", 0, "S600C", 50000}, {"MAB09", 0, "S578C", 0}}, {},
+         // 577C 0 − 9 250; 604C = 0 − (−9 250); 598C = 9 250 / 0.15 = 61 666.67
+         {{"MAB09a", 0, "S604C", "9250"}, {"MAB09a", 0, "S599C", "9250"}, {"MAB09a", 0, "S598C", "61667"},
+          {"MAB09a", 0, "S605C", "0"}, {"MAB09a", 0, "CSALJARKEDV", "I"}}},
+        {"contributions that differ lower the pension base", s,
+         {{"MAB09a", 0, "S600C", 1000}, {"MAB09", 0, "S565C", 5}, {"MAB09", 0, "S574C", 100000},
+          {"MAB09", 0, "S577C", 50}, {"MAB09", 0, "S579C", 20}},
+         {},
+         // 574C 100 000 − 1 000
+         {{"MAB09", 0, "S574C", "99000"}}},
+        // (565 − 567) + (569 − 571) + (577 − 579) = 100 + 0 + 50
+        {"contribution due and its base", s,
+         {{"MAB09", 0, "S565C", 300}, {"MAB09", 0, "S567C", 200}, {"MAB09", 0, "S577C", 80},
+          {"MAB09", 0, "S579C", 30}, {"MAB09", 0, "S574C", 1000}, {"MAB09", 0, "S575C", 400},
+          {"MAB04", 0, "S304D", 777}},
+         {{"DG_NYUGDIJAS", "I"}},
+         {{"MAB09", 0, "S561C", "150"}, {"MAB09", 0, "S560C", "1000"}, {"MAB09", 0, "S563C", "150"},
+          {"MAB09", 0, "CSALJARKEDV", "I"}, {"MAB09", 0, "S566C", "100"}, {"MAB09", 0, "S570C", "0"},
+          {"MAB09", 0, "S578C", "50"}, {"MAB09", 0, "S571C", "0"}, {"MAB09", 0, "S562C", ""},
+          {"MAB09", 0, "S574C", "600"}, {"MAB09", 0, "S569A", "2"}, {"MAB09", 0, "ALKMIN1", "0"}}},
+        {"nothing due empties the zeros", s,
+         {{"MAB09", 0, "S567C", 0}, {"MAB09", 0, "S570C", 0}, {"MAB09", 0, "S571C", 3}, {"MAB09", 0, "S574C", 1000}},
+         {},
+         // 561C = 0 − 0 + 0 − 3 + 0 − 0 = −3
+         {{"MAB09", 0, "S561C", "-3"}, {"MAB09", 0, "S567C", ""}, {"MAB09", 0, "S570C", ""},
+          {"MAB09", 0, "S571C", "3"}, {"MAB09", 0, "S578C", ""}, {"MAB09", 0, "CSALJARKEDV", "N"},
+          {"MAB09", 0, "S566C", ""}}},
+        {"insured code without pay keeps an empty sheet", s, {{"MAB09", 0, "S565C", 0}}, {{"DG_ALKMINADATSZ", "30"}},
+         {{"MAB09", 0, "S574C", "0"}, {"MAB09", 0, "S577C", "0"}, {"MAB09", 0, "S579C", "0"},
+          {"MAB09", 0, "L09_NEMURESLAP", "I"}}},
+        {"insured code: the base back from the health contribution", s,
+         {{"MAB09", 0, "S577C", 18500}, {"MAB09", 0, "S579C", 1850}},
+         {{"DG_ALKMINADATSZ", "30"}, {"DG_NYUGALKMIN2", "7"}},
+         // 18 500 / 18.5 % = 100 000; ALKMIN1 "7" moves it to 576C
+         {{"MAB09", 0, "S574C", ""}, {"MAB09", 0, "S576C", "100000"}, {"MAB09", 0, "ALKMIN1", "7"}}},
+        {"insured code: the pensioner's base goes to 576", s,
+         {{"MAB09", 0, "S574C", 90000}, {"MAB09", 0, "S575C", 10000}, {"MAB09", 0, "S579C", 9000},
+          {"MAB04", 0, "S304D", 777}},
+         {{"DG_ALKMINADATSZ", "30"}, {"DG_NYUGALKMIN2", "10"}},
+         // 574C 90 000 − 10 000, then 576C = 80 000 + 10 000; 561C = −9 000 (nothing due)
+         {{"MAB09", 0, "S576C", "90000"}, {"MAB09", 0, "S574C", ""}, {"MAB09", 0, "S575C", ""},
+          {"MAB09", 0, "S562C", ""}}},
+        {"insured code copies the family base of 04", s,
+         {{"MAB09", 0, "S577C", 1000}, {"MAB09", 0, "S574C", 5000}, {"MAB04", 0, "S304D", 777}},
+         {{"DG_ALKMINADATSZ", "34"}}, {{"MAB09", 0, "S562C", "777"}}},
+        {"insured code: an empty family base of 04 reads 0", s,
+         {{"MAB09", 0, "S577C", 1000}, {"MAB09", 0, "S574C", 5000}, {"MAB04", 0, "S300D", 1}},
+         {{"DG_ALKMINADATSZ", "34"}}, {{"MAB09", 0, "S562C", "0"}}},
+        {"certificate periods", s,
+         {{"MAB09", 0, "L09_BIZTOL", "2016-03-01"}, {"MAB09", 0, "L09_BIZIG", "2016-03-09"},
+          {"MAB09", 1, "S574C", 5}},
+         {{"DG_BELEPDAT", "2016-03-02"}},
+         {{"MAB09", 0, "BIZTOL", "2016-03-01"}, {"MAB09", 0, "BIZIG", "2016-03-09"},
+          {"MAB09", 1, "BIZTOL", "2016-03-02"}, {"MAB09", 1, "BIZIG", "2016-03-31"},
+          {"MAB09", 1, "ALKMIN3", "160302"}}},
+    });
+}
+
+TEST_F(DerivedRowsTest, MonthsSinceEntryForCode17) {
+    struct Band {
+        const char* entry;
+        const char* a;
+        const char* c;
+    };
+    // March 2016: (2016 − year) × 12 + (3 − month) months since entry.
+    const Band bands[] = {
+        {"2012-01-10", "0", "100000"},     // 50
+        {"2012-03-31", "0", "100000"},     // 48
+        {"2012-04-01", "25000", "75000"},  // 47
+        {"2012-11-01", "25000", "75000"},  // 40
+        {"2013-03-01", "25000", "75000"},  // 36
+        {"2013-04-01", "50000", "50000"},  // 35
+        {"2014-03-01", "50000", "50000"},  // 24
+        {"2014-04-01", "75000", "25000"},  // 23
+        {"2015-03-01", "75000", "25000"},  // 12
+        {"2015-04-01", "100000", "0"},     // 11
+        {"2015-05-01", "100000", "0"},     // 10
+    };
+    std::vector<Case> cases;
+    for (const Band& b : bands)
+        cases.push_back({b.entry, DeriveSheets08And09, {{"MAB09", 0, "S555C", 100000}},
+                         {{"DG_ALKMINADATSZ", "17"}, {"DG_BELEPDAT", b.entry}},
+                         {{"MAB09", 0, "S555A", b.a}, {"MAB09", 0, "S555C", b.c}}});
+    // A quarter of 3 is 0.75, three quarters 2.25.
+    cases.push_back({"rounding", DeriveSheets08And09, {{"MAB09", 0, "S555C", 3}},
+                     {{"DG_ALKMINADATSZ", "17"}, {"DG_BELEPDAT", "2012-11-01"}},
+                     {{"MAB09", 0, "S555A", "1"}, {"MAB09", 0, "S555C", "2"}}});
+    cases.push_back({"other codes keep row 555", DeriveSheets08And09, {{"MAB09", 0, "S555C", 100000}},
+                     {{"DG_BELEPDAT", "2015-05-01"}}, {{"MAB09", 0, "S555A", ""}, {"MAB09", 0, "S555C", "100000"}}});
+    runCases(cases);
+}
+
+TEST_F(DerivedRowsTest, Sheet08RowsHoursAndOccupation) {
+    const Stage s = DeriveSheets08And09;
+    runCases({
+        {"part-time hours", s, {{"MAB09", 0, "S574C", 1}}, {{"DG_HETIKOTORA", 20.0}, {"DG_ALKMIN", "3"}},
+         {{"MAB08", 0, "S523A", "20"}, {"MAB08", 0, "S523B", "2016-03-01"}, {"MAB08", 0, "S523C", "2016-03-31"},
+          {"MAB08", 0, "S524A", ""}, {"MAB08", 0, "TORZSSZAM", "00000000001"}}},
+        {"full-time hours", s, {{"MAB09", 0, "S574C", 1}}, {{"DG_HETIKOTORA", 40.0}, {"DG_ALKMIN", "1"}},
+         {{"MAB08", 0, "S523A", ""}, {"MAB08", 0, "S524A", "40"}, {"MAB08", 0, "S542B", "0"}}},
+        {"40 hours of another kind", s, {{"MAB09", 0, "S574C", 1}}, {{"DG_HETIKOTORA", 40.0}, {"DG_ALKMIN", "3"}},
+         {{"MAB08", 0, "S523A", ""}, {"MAB08", 0, "S524A", ""}}},
+        {"kind 2 with 40 hours", s, {{"MAB09", 0, "S574C", 1}}, {{"DG_HETIKOTORA", 40.0}},
+         {{"MAB08", 0, "S523A", "40"}, {"MAB08", 0, "S524A", ""}}},
+        {"no hours", s, {{"MAB09", 0, "S574C", 1}}, {{"DG_HETIKOTORA", 0.0}},
+         {{"MAB08", 0, "S523A", ""}, {"MAB08", 0, "S524A", ""}}},
+        {"occupation and leaving", s, {{"MAB09", 0, "S574C", 1}},
+         {{"DG_FEOR", "4112"}, {"DG_KILEPDAT", "2016-03-15"}},
+         {{"MAB08", 0, "S520A", "4112"}, {"MAB08", 0, "S520B", "2016-03-01"}, {"MAB08", 0, "S520C", "2016-03-15"},
+          {"MAB08", 0, "S543B", "2016-03-15"}, {"MAB08", 0, "BIZIG", "2016-03-15"}}},
+        {"kind 9 has no occupation rows", s, {{"MAB09", 0, "S574C", 1}}, {{"DG_FEOR", "4112"}, {"DG_ALKMIN", "9"}},
+         {{"MAB08", 0, "S520A", ""}, {"MAB08", 0, "S523A", ""}}},
+        {"two certificate periods", s,
+         {{"MAB09", 0, "L09_BIZTOL", "2016-03-01"}, {"MAB09", 0, "L09_BIZIG", "2016-03-09"},
+          {"MAB09", 1, "S574C", 5}, {"MAB08", 0, "L08_BIZTOL", "2016-03-01"},
+          {"MAB08", 0, "L08_BIZIG", "2016-03-09"}},
+         {{"DG_ALKMIN", "1"}},
+         {{"MAB08", 0, "BIZTOL", "2016-03-01"}, {"MAB08", 0, "BIZIG", "2016-03-09"},
+          {"MAB08", 1, "BIZTOL", "2016-03-01"}, {"MAB08", 1, "BIZIG", "2016-03-31"},
+          {"MAB08", 1, "ALKMIN2", "20"}, {"MAB08", 0, "S542B", "0"}, {"MAB08", 1, "S542B", "0"},
+          {"MAB08", 2, "BIZTOL", "<no row>"}}},
+        // The days in proportion can not be more than the days of the period less the absences.
+        {"proportional days of the period", s, {{"MAB09", 0, "S568C", 100000}, {"MAB08", 0, "S541B", 12}},
+         {{"DG_KILEPDAT", "2016-03-20"}},
+         {{"MAB08", 0, "S542B", "20"}}},
+        // Sheet 08's own period is shorter than sheet 09's 31 days: the days go down to row 541 or
+        // the period, the smaller.
+        {"a shorter period of sheet 08", s,
+         {{"MAB09", 0, "S568C", 100000}, {"MAB08", 0, "L08_BIZTOL", "2016-03-01"},
+          {"MAB08", 0, "L08_BIZIG", "2016-03-09"}, {"MAB08", 0, "S541B", 12}},
+         {}, {{"MAB08", 0, "S542B", "9"}}},
+        {"a shorter period of sheet 08 and fewer days of row 541", s,
+         {{"MAB09", 0, "S568C", 100000}, {"MAB08", 0, "L08_BIZTOL", "2016-03-01"},
+          {"MAB08", 0, "L08_BIZIG", "2016-03-09"}, {"MAB08", 0, "S541B", 5}},
+         {}, {{"MAB08", 0, "S542B", "5"}}},
+        {"excluded codes get no proportional days", s, {{"MAB09", 0, "S568C", 100000}},
+         {{"DG_ALKMINADATSZ", "41"}}, {{"MAB08", 0, "S542B", ""}}},
+    });
+}
+
+TEST_F(DerivedRowsTest, ProportionalServiceDays) {
+    struct DaysCase {
+        const char* name;
+        const char* employment;
+        QVariant base;  // S568C
+        const char* from;
+        const char* to;
+        long long absences;
+        std::optional<double> monthly;
+        long long days;
+        bool notice;
+    };
+    const DaysCase cases[] = {
+        {"employment kind 1", "1", 100000, "2016-03-01", "2016-03-30", 5, 111000, 0, false},
+        {"no earnings", "2", 0, "2016-03-01", "2016-03-30", 5, 111000, 0, false},
+        {"empty earnings", "2", QVariant(), "2016-03-01", "2016-03-30", 0, 111000, 0, false},
+        // 100 000 / (111 000 × 12 / 366 × 25) × 30 + 5 000 = 5 033, more than 30 − 5.
+        {"days less absences", "2", 100000, "2016-03-01", "2016-03-30", 5, 111000, 25, false},
+        // −20 000 000 / (111 000 × 12 / 366 × 31) × 31 + 5 000 = −495.495…, less than 31 days
+        {"negative earnings", "2", -20000000, "2016-03-01", "2016-03-31", 0, 111000, -495, false},
+        {"absences fill the period", "2", 100000, "2016-03-01", "2016-03-30", 30, 111000, 0, true},
+        {"no monthly amount", "2", 100000, "2016-03-01", "2016-03-30", 0, std::nullopt, 0, true},
+    };
+    for (const DaysCase& c : cases) {
+        notices.clear();
+        PersonSheets p = person();
+        put(p, "MAB09", 0, "S568C", c.base);
+        put(p, "MAB09", 0, "BIZTOL", QString::fromLatin1(c.from));
+        put(p, "MAB09", 0, "BIZIG", QString::fromLatin1(c.to));
+        DerivedRowFacts f = facts();
+        f.employee[QStringLiteral("DG_ALKMIN")] = QString::fromLatin1(c.employment);
+        f.absenceDays = c.absences;
+        f.entry32 = c.monthly;
+        EXPECT_EQ(ProportionalServiceDays(p.sheet(QStringLiteral("MAB09")), 0, f), c.days) << c.name;
+        EXPECT_EQ(notices.size(), c.notice ? 1 : 0) << c.name;
+        for (const QString& n : notices)
+            EXPECT_TRUE(n.startsWith(QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r")))
+                << n.toStdString();
+    }
+}
+
+TEST_F(DerivedRowsTest, Sheet10) {
+    const Stage s = DeriveSheets10To13;
+    runCases({
+        {"simplified contribution", s,
+         {{"MAB10", 0, "S621A", 5}, {"MAB10", 0, "S622C", 100}, {"MAB10", 0, "S624C", 20}, {"MAB10", 0, "S625C", 10},
+          {"MAB10", 0, "S626C", 30}},
+         {{"DG_KILEPDAT", "2016-03-20"}},
+         // 623C = 20 + 10 + 30
+         {{"MAB10", 0, "S622A", "5"}, {"MAB10", 0, "S623C", "60"}, {"MAB10", 0, "S623A", "5"},
+          {"MAB10", 0, "EKHOERTHAT", "1"}, {"MAB10", 0, "BIZTOL", "2016-03-01"}, {"MAB10", 0, "BIZIG", "2016-03-20"},
+          {"MAB10", 0, "ALKMIN1", "0"}}},
+        {"nothing in 622 and 625", s, {{"MAB10", 0, "S621A", 5}, {"MAB10", 0, "S624C", 20}}, {},
+         {{"MAB10", 0, "S622A", ""}, {"MAB10", 0, "S623C", ""}, {"MAB10", 0, "S623A", ""},
+          {"MAB10", 0, "EKHOERTHAT", "1"}}},
+    });
+}
+
+TEST_F(DerivedRowsTest, Sheet11JobStartCardAndAllowances) {
+    const Stage s = DeriveSheets10To13;
+    runCases({
+        {"job-start card", s,
+         {{"MAB11", 0, "S640A", 100000}, {"MAB11", 0, "S640C", 10000}, {"MAB05", 0, "S385C", 150000},
+          {"MAB05", 0, "S386C", 40500}},
+         {{"DG_STARTNORMAL", "I"}, {"DG_STARTKEZD", "2016-02-01"}, {"DG_STARTVEG", "2016-03-20"}},
+         {{"MAB11", 0, "S635A", "2016-03-01"}, {"MAB11", 0, "S635C", "2016-03-20"},
+          {"MAB11", 0, "S638A", "150000"}, {"MAB11", 0, "S638C", "40500"}, {"MAB11", 0, "S643A", "100000"},
+          // 100 000 × 0.1; 0 × 0.2
+          {"MAB11", 0, "S643C", "10000"}, {"MAB11", 0, "S644C", "0"}, {"MAB11", 0, "S642C", ""},
+          // 150 000 − 100 000, and 27 % of it
+          {"MAB11", 0, "S645A", "50000"}, {"MAB11", 0, "S645C", "13500"}, {"MAB11", 0, "KARTYATIPUS", "1"},
+          {"MAB11", 0, "KARRIERHIDKEDV", ""}, {"MAB11", 0, "S668C", ""},
+          // The card has taken over the wages of sheet 05.
+          {"MAB05", 0, "S385C", ""}, {"MAB05", 0, "S386C", ""}}},
+        {"the career bridge beats a smaller card", s,
+         {{"MAB11", 0, "S640A", 250000}, {"MAB11", 0, "S640C", 50000}, {"MAB11", 0, "S652A", 300000},
+          {"MAB11", 0, "S652C", 80000}, {"MAB05", 0, "S385C", 400000}, {"MAB05", 0, "S386C", 108000}},
+         {{"DG_STARTNORMAL", "I"}},
+         // 50 000 below 80 000: the card's rows go; the bridge: 400 000 − 300 000 and 27 % of it
+         {{"MAB11", 0, "S640C", ""}, {"MAB11", 0, "S643A", ""}, {"MAB11", 0, "S645C", ""},
+          {"MAB11", 0, "S635A", ""}, {"MAB11", 0, "S650A", "2016-03-01"}, {"MAB11", 0, "S651A", "400000"},
+          {"MAB11", 0, "S653A", "300000"}, {"MAB11", 0, "S653C", "80000"}, {"MAB11", 0, "S654A", "100000"},
+          {"MAB11", 0, "S654C", "27000"}, {"MAB11", 0, "KARRIERHIDKEDV", "X"}, {"MAB11", 0, "KARTYATIPUS", ""}}},
+        {"a larger card beats the career bridge", s,
+         {{"MAB11", 0, "S640A", 250000}, {"MAB11", 0, "S640C", 90000}, {"MAB11", 0, "S652A", 300000},
+          {"MAB11", 0, "S652C", 80000}, {"MAB05", 0, "S385C", 400000}, {"MAB05", 0, "S386C", 108000}},
+         {{"DG_STARTNORMAL", "I"}},
+         {{"MAB11", 0, "S640C", "90000"}, {"MAB11", 0, "S652C", ""}, {"MAB11", 0, "S654C", ""},
+          {"MAB11", 0, "KARRIERHIDKEDV", ""}, {"MAB11", 0, "KARTYATIPUS", "1"},
+          // 639C + 640C + 641C is above 0 but the bridge is gone: no row 668
+          {"MAB11", 0, "S668C", ""}, {"MAB11", 0, "S645A", "150000"}}},
+        {"card and bridge of another card type", s,
+         {{"MAB11", 0, "S639A", 200000}, {"MAB11", 0, "S639C", 20000}, {"MAB11", 0, "S652A", 100000},
+          {"MAB11", 0, "S652C", 30000}, {"MAB05", 0, "S385C", 400000}, {"MAB05", 0, "S386C", 108000}},
+         {{"DG_STARTPLUSZ", "I"}},
+         // 668C = 108 000 − 20 000 − 30 000; the computed rows of both go
+         {{"MAB11", 0, "S668C", "58000"}, {"MAB11", 0, "S642A", ""}, {"MAB11", 0, "S642C", ""},
+          {"MAB11", 0, "S645C", ""}, {"MAB11", 0, "S653A", ""}, {"MAB11", 0, "S654C", ""},
+          {"MAB11", 0, "S638C", "108000"}, {"MAB11", 0, "S651A", "400000"}, {"MAB11", 0, "KARTYATIPUS", "2"},
+          {"MAB11", 0, "KARRIERHIDKEDV", "X"}}},
+        {"a card without wages on sheet 05", s,
+         {{"MAB11", 0, "S640A", 100}, {"MAB11", 0, "S640C", 10}, {"MAB05", 0, "S360B", 1}}, {},
+         // 05's empty wages read 0; 645A = 0 − 100, 27 % of it is −27
+         {{"MAB11", 0, "S638A", "0"}, {"MAB11", 0, "S638C", "0"}, {"MAB11", 0, "S645A", "-100"},
+          {"MAB11", 0, "S645C", "-27"}, {"MAB11", 0, "KARTYATIPUS", ""}}},
+        {"card types, later ones win", s, {{"MAB11", 0, "S641A", 10}, {"MAB11", 0, "S641C", 2}},
+         {{"DG_STARTNORMAL", "I"}, {"DG_STARTEXTRA", "I"}, {"DG_STARTBONUS", "I"}},
+         {{"MAB11", 0, "KARTYATIPUS", "5"}, {"MAB11", 0, "S644A", "10"}, {"MAB11", 0, "S644C", "2"}}},
+        {"job keeping without its own base", s,
+         {{"MAB11", 0, "S662A", 80000}, {"MAB11", 0, "S662C", 10000}, {"MAB11", 0, "S663C", 3000},
+          {"MAB05", 0, "S385C", 200000}, {"MAB05", 0, "S386C", 54000}},
+         {},
+         // 663C turned round; 664C = 10 000 − (−3 000); 665C = 54 000 − 13 000
+         {{"MAB11", 0, "S660A", "2016-03-01"}, {"MAB11", 0, "S661A", "200000"}, {"MAB11", 0, "S663C", "-3000"},
+          {"MAB11", 0, "S664C", "13000"}, {"MAB11", 0, "S665C", "41000"}, {"MAB11", 0, "ERTMEGORZADOKEDV", "X"},
+          {"MAB05", 0, "S386C", ""}}},
+        {"job keeping of an hourly wage", s,
+         {{"MAB11", 0, "S662A", 80000}, {"MAB11", 0, "S664A", 5000}, {"MAB05", 0, "S385C", 200000},
+          {"MAB05", 0, "S386C", 54000}},
+         {{"DG_BERFORM", "2"}, {"DG_ALAPBER", 1200.5}},
+         // 1 200.5 × 174 = 208 887 above 200 000; 80 000 × 50 %; 208 887 − 80 000 = 128 887, × 20 % = 25 777.4
+         {{"MAB11", 0, "S659C", "208887"}, {"MAB11", 0, "S662C", "40000"}, {"MAB11", 0, "S663A", "128887"},
+          {"MAB11", 0, "S663C", "25777"}, {"MAB11", 0, "S665C", "49000"}}},
+        {"job keeping of a monthly wage below the wages", s,
+         {{"MAB11", 0, "S662A", 80000}, {"MAB11", 0, "S664A", 5000}, {"MAB05", 0, "S385C", 200000}},
+         {{"DG_BERFORM", "1"}, {"DG_ALAPBER", 150000.5}},
+         {{"MAB11", 0, "S659C", "200000"}, {"MAB11", 0, "S663A", "120000"}, {"MAB11", 0, "S663C", "24000"}}},
+    });
+}
+
+TEST_F(DerivedRowsTest, MissingRateOfJobKeepingEndsTheRun) {
+    PersonSheets p = person();
+    put(p, "MAB11", 0, "S662A", 80000);
+    put(p, "MAB11", 0, "S664A", 5000);
+    DerivedRowFacts f = facts();
+    f.entry62.reset();
+    try {
+        DeriveSheets10To13(p, f);
+        FAIL() << "went through";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Az értékkészletben nincs \"0\" típusú \"62\" érték!"));
+    }
+    // Without its own base no rate is needed.
+    PersonSheets q = person();
+    put(q, "MAB11", 0, "S662A", 80000);
+    EXPECT_NO_THROW(DeriveSheets10To13(q, f));
+}
+
+TEST_F(DerivedRowsTest, Sheet12ContributionAllowances) {
+    const Stage s = DeriveSheets10To13;
+    runCases({
+        {"12.5 % allowance", s,
+         {{"MAB12", 0, "S675A", 100000}, {"MAB12", 0, "S675C", 27000}, {"MAB05", 0, "S385C", 150000},
+          {"MAB05", 0, "S386C", 40500}},
+         {{"DG_REHAB", "I"}},
+         // 100 000 × 0.125; 150 000 − 100 000; 40 500 − 27 000 − 12 500
+         {{"MAB12", 0, "ADOKEDVJOGC", "03"}, {"MAB12", 0, "S670A", "2016-03-01"}, {"MAB12", 0, "S670C", "2016-03-31"},
+          {"MAB12", 0, "S673A", "150000"}, {"MAB12", 0, "S673C", "40500"}, {"MAB12", 0, "S679A", "100000"},
+          {"MAB12", 0, "S679C", "12500"}, {"MAB12", 0, "S682A", "50000"}, {"MAB12", 0, "S682C", "1000"},
+          {"MAB05", 0, "S385C", ""}, {"MAB05", 0, "S386C", ""}}},
+        {"0 %, 13.5 % and 20 %", s,
+         {{"MAB12", 0, "S674A", 1000}, {"MAB12", 0, "S674C", 270}, {"MAB12", 0, "S676A", 1001},
+          {"MAB12", 0, "S677A", 1001}},
+         {{"DG_GYGONDKEDV", "I"}, {"DG_MEZGAZDKEDV", "I"}},
+         // 1 001 × 0.135 = 135.135; 1 001 × 0.2 = 200.2; no sheet 05: 673A is 0 and the rest stays negative
+         {{"MAB12", 0, "ADOKEDVJOGC", "15"}, {"MAB12", 0, "S678A", "1000"}, {"MAB12", 0, "S678C", "0"},
+          {"MAB12", 0, "S680C", "135"}, {"MAB12", 0, "S681C", "200"}, {"MAB12", 0, "S682A", "-3002"},
+          {"MAB12", 0, "S682C", "-605"}, {"MAB12", 0, "S673A", ""}}},
+        {"nothing claimed: period only", s,
+         {{"MAB12", 0, "S674C", 0}, {"MAB12", 0, "S675A", 100000}, {"MAB05", 0, "S385C", 150000}},
+         {{"DG_REHAB", "I"}},
+         {{"MAB12", 0, "BIZTOL", "2016-03-01"}, {"MAB12", 0, "ALKMIN2", "20"}, {"MAB12", 0, "ADOKEDVJOGC", ""},
+          {"MAB12", 0, "S670A", ""}, {"MAB12", 0, "S679A", ""}, {"MAB12", 0, "S682A", ""},
+          {"MAB05", 0, "S385C", "150000"}}},
+        {"young old-age allowance", s, {{"MAB12", 0, "S677C", 1}},
+         {{"DG_IDOSKORU", "I"}, {"DG_SZULDAT", "1986-01-01"}}, {{"MAB12", 0, "ADOKEDVJOGC", "07"}}},
+        {"old-age allowance at 31", s, {{"MAB12", 0, "S677C", 1}},
+         {{"DG_IDOSKORU", "I"}, {"DG_SZULDAT", "1985-12-31"}}, {{"MAB12", 0, "ADOKEDVJOGC", "08"}}},
+        {"later flags win", s, {{"MAB12", 0, "S677C", 1}},
+         {{"DG_IDOSKORU", "I"}, {"DG_ALLASKER", "I"}, {"DG_GYESUTAN", "I"}, {"DG_KOZFOGL", "I"}},
+         {{"MAB12", 0, "ADOKEDVJOGC", "10"}}},
+    });
+}
+
+TEST_F(DerivedRowsTest, Sheet13) {
+    const Stage s = DeriveSheets10To13;
+    runCases({
+        {"simple work", s,
+         {{"MAB13", 0, "S700E", 1000}, {"MAB13", 0, "S701E", 2000}, {"MAB13", 0, "S702F", 500},
+          {"MAB13", 0, "S715E", 7}},
+         {{"DG_FEOR", "9111"}, {"DG_NYUGALKMIN2", "3"}},
+         {{"MAB13", 0, "S700G", "N"}, {"MAB13", 0, "S701G", "N"}, {"MAB13", 0, "S702G", ""},
+          {"MAB13", 0, "S715G", "N"}, {"MAB13", 0, "S716E", "3007"}, {"MAB13", 0, "S716F", "500"},
+          {"MAB13", 0, "ALKMIN1", "3"}, {"MAB13", 0, "ALKMIN2", "20"}, {"MAB13", 0, "ALKMIN3", "000000"},
+          {"MAB13", 0, "ALKMIN4", "000"}}},
+        {"other work", s, {{"MAB13", 0, "S700E", 1000}, {"MAB13", 0, "S701E", 0}}, {{"DG_FEOR", "4112"}},
+         {{"MAB13", 0, "S700G", "I"}, {"MAB13", 0, "S701G", "I"}}},
+        {"no occupation", s, {{"MAB13", 0, "S700E", 1000}, {"MAB13", 0, "S701E", 10}}, {{"DG_FEOR", "    "}},
+         {{"MAB13", 0, "S700G", ""}, {"MAB13", 0, "S701G", ""}, {"MAB13", 0, "S716E", "1010"}}},
+        {"nothing in the first slot", s, {{"MAB13", 0, "S701E", 10}}, {{"DG_FEOR", "4112"}},
+         {{"MAB13", 0, "S700G", ""}, {"MAB13", 0, "S701G", ""}, {"MAB13", 0, "S716E", "10"},
+          {"MAB13", 0, "S716F", "0"}}},
+        {"a G given by hand is passed on", s, {{"MAB13", 0, "S700G", "N"}, {"MAB13", 0, "S703E", 1}}, {},
+         {{"MAB13", 0, "S703G", "N"}}},
+    });
+}
+
+TEST_F(DerivedRowsTest, EmptyRowsAreRemoved) {
+    const Stage s = RemoveEmptyRows;
+    runCases({
+        {"zero amounts and blank texts hold nothing", s,
+         {{"MAB05", 0, "S360B", 0}, {"MAB04", 0, "S301A", "  "}, {"MAB06", 0, "S395A", QVariant()},
+          {"MAB04a", 0, "S351A", ""}, {"MAB11", 0, "BIZTOL", "2016-03-01"}, {"MAB11", 0, "KARTYATIPUS", "1"},
+          {"MAB08", 0, "ALKMIN1", "0"}, {"MAB09a", 0, "CSALJARKEDV", "N"}},
+         {},
+         {{"MAB05", 0, "TORZSSZAM", "<no row>"}, {"MAB04", 0, "TORZSSZAM", "<no row>"},
+          {"MAB06", 0, "TORZSSZAM", "<no row>"}, {"MAB04a", 0, "TORZSSZAM", "<no row>"},
+          {"MAB11", 0, "TORZSSZAM", "<no row>"}, {"MAB08", 0, "TORZSSZAM", "<no row>"},
+          {"MAB09a", 0, "TORZSSZAM", "<no row>"}}},
+        {"an amount, a text, a date hold a value", s,
+         {{"MAB05", 0, "S360B", -1}, {"MAB04", 0, "S301A", "2"}, {"MAB06", 0, "S395A", "2016-03-15"},
+          {"MAB04a", 0, "S355B", "x"}, {"MAB08", 0, "S526A", "10"}, {"MAB09a", 0, "S603C", 1},
+          {"MAB11", 0, "S635A", "2016-03-01"}},
+         {},
+         {{"MAB05", 0, "S360B", "-1"}, {"MAB04", 0, "S301A", "2"}, {"MAB06", 0, "S395A", "2016-03-15"},
+          {"MAB04a", 0, "S355B", "x"}, {"MAB08", 0, "S526A", "10"}, {"MAB09a", 0, "S603C", "1"},
+          {"MAB11", 0, "S635A", "2016-03-01"}}},
+        {"sheet 09 also counts its own items", s,
+         {{"MAB09", 0, "L09_NEMURESLAP", "I"}, {"MAB09", 1, "BIZTOL", "2016-03-01"}, {"MAB09", 2, "L09_BKJEHO", 5},
+          {"MAB09", 3, "L09_BERKIVJUT", 0}},
+         {},
+         {{"MAB09", 0, "L09_NEMURESLAP", "I"}, {"MAB09", 1, "L09_BKJEHO", "5"}, {"MAB09", 2, "TORZSSZAM", "<no row>"}}},
+        {"an empty first row goes, the next moves up", s, {{"MAB04", 0, "S300D", 0}, {"MAB04", 1, "S300D", 5}}, {},
+         {{"MAB04", 0, "S300D", "5"}, {"MAB04", 1, "S300D", "<no row>"}}},
+        {"sheets 07, 10, 12 and 13 keep their rows", s,
+         {{"MAB07", 0, "S432B", QVariant()}, {"MAB10", 0, "S620A", 0}, {"MAB12", 0, "S670A", QVariant()},
+          {"MAB13", 0, "S700E", QVariant()}},
+         {},
+         {{"MAB07", 0, "TORZSSZAM", "00000000001"}, {"MAB10", 0, "TORZSSZAM", "00000000001"},
+          {"MAB12", 0, "TORZSSZAM", "00000000001"}, {"MAB13", 0, "TORZSSZAM", "00000000001"}}},
+    });
+}
+
+TEST_F(DerivedRowsTest, ValueTestsByFieldType) {
+    SheetSchema schema;
+    schema.base = QStringLiteral("MAB09");
+    for (const auto& [name, type] : std::vector<std::pair<const char*, FieldType>>{
+             {"S1", FieldType::String}, {"S2", FieldType::SmallInt}, {"S3", FieldType::Integer},
+             {"S4", FieldType::Float}, {"S5", FieldType::Date}, {"S6", FieldType::Boolean},
+             {"XL09", FieldType::Integer}, {"X", FieldType::Integer}}) {
+        schema.byName.insert(QLatin1String(name), int(schema.fields.size()));
+        FieldDef def;
+        def.name = QLatin1String(name);
+        def.type = type;
+        schema.fields.push_back(def);
+    }
+    struct ValueCase {
+        const char* field;
+        QVariant value;
+        bool sheetValue;  // RowHasSheetValues
+        bool withL09;     // RowHasValuesIn "L09"
+    };
+    const ValueCase cases[] = {
+        {"S1", " x ", true, true},   {"S1", "   ", false, false},         {"S2", 0, false, false},
+        {"S2", -3, true, true},      {"S3", 0, false, false},           {"S3", 7, true, true},
+        {"S4", 0.0, false, false},   {"S4", 0.25, true, true},           {"S5", "2016-03-01", true, true},
+        {"S5", QVariant(), false, false}, {"XL09", 4, false, true},      {"XL09", 0, false, false},
+        {"X", 9, false, false},      {"S6", true, false, false},
+    };
+    for (const ValueCase& c : cases) {
+        SheetRows t{&schema, {SheetRow(schema.fields.size())}};
+        t.rows[0][size_t(schema.indexOf(QLatin1String(c.field)))] = c.value;
+        QStringList shown;
+        const auto notice = [&](const QString& text) { shown << text; };
+        EXPECT_EQ(RowHasSheetValues(t, 0, notice), c.sheetValue) << c.field << " " << c.value.toString().toStdString();
+        EXPECT_EQ(RowHasValuesIn(t, 0, QStringLiteral("L09"), notice), c.withL09) << c.field;
+        // The field of a type the test does not know is named once per row and test.
+        EXPECT_EQ(shown, QStringList({QStringLiteral("Nem található a mező típusa: S6"),
+                                      QStringLiteral("Nem található a mező típusa: S6")}));
+    }
+}
+
+}  // namespace
+}  // namespace dv::test
