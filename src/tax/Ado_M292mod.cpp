@@ -7,7 +7,6 @@
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "lists/ReadOnlyUse.h"
-#include "pickers/KivalasztSQL.h"
 #include "platform/ui/DesignGeometry.h"
 #include "tax/FormTableGrid.h"
 
@@ -96,13 +95,7 @@ void SubSheetGridForm::afterMove() {
 void SubSheetGridForm::DBGrid1EditButtonClick() {
     if (!editing()) return;
     Table& employees = dm_.TableDolgozo;
-    TKivalasztSQLForm form(this);
-    form.SqlPickListSetup(&employees,
-                          {&employees.fieldByName(QStringLiteral("DG_TORZSSZAM")),
-                           &employees.fieldByName(QStringLiteral("DG_NEV"))},
-                          {73, 336}, WhereClause(), 1);
-    form.exec();
-    if (!form.SqlPickListChosen()) return;
+    if (!PickEmployee(employees, this)) return;
     table_.fieldByName(numberField_).setAsString(employees.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString());
     grid()->reload();
     afterMove();

@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "core/DataModule1.h"
-#include "pickers/KivalasztSQL.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
@@ -116,13 +115,7 @@ void TAdo_M29modForm::BitBtn1Click() {
 void TAdo_M29modForm::DBGrid1EditButtonClick() {
     if (!editing()) return;
     Table& employees = dm_.TableDolgozo;
-    TKivalasztSQLForm picker(this);
-    picker.SqlPickListSetup(&employees,
-                            {&employees.fieldByName(QStringLiteral("DG_TORZSSZAM")),
-                             &employees.fieldByName(QStringLiteral("DG_NEV"))},
-                            {73, 336}, WhereClause(), 0);
-    picker.exec();
-    if (!picker.SqlPickListChosen()) return;
+    if (!PickEmployee(employees, this)) return;
     Table& m29 = dm_.TableM29;
     m29.fieldByName(QStringLiteral("M29_DGTORZSSZAM"))
         .setAsString(employees.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString());

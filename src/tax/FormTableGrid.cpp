@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "core/Catalogue.h"
+#include "pickers/KivalasztSQL.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DesignGeometry.h"
 
@@ -39,6 +40,16 @@ PersonLine MakePersonLine(QWidget* parent) {
     p.line->addWidget(p.number);
     p.line->addWidget(p.name, 1);
     return p;
+}
+
+bool PickEmployee(Table& employees, QWidget* owner) {
+    TKivalasztSQLForm picker(owner);
+    picker.SqlPickListSetup(&employees,
+                            {&employees.fieldByName(QStringLiteral("DG_TORZSSZAM")),
+                             &employees.fieldByName(QStringLiteral("DG_NEV"))},
+                            {73, 336}, WhereClause(), 0);
+    picker.exec();
+    return picker.SqlPickListChosen();
 }
 
 }  // namespace dv

@@ -29,4 +29,8 @@ struct PersonLine {
 };
 PersonLine MakePersonLine(QWidget* parent);
 
+// The employee picker of the person column: the employees by number and name. True when one was
+// chosen; the employees table then stands on it.
+bool PickEmployee(Table& employees, QWidget* owner);
+
 }  // namespace dv
