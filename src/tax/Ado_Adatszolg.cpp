@@ -99,8 +99,8 @@ bool TAdo_AdatszolgForm::WriteM29XmlFile() {
         return false;
     }
     ProgressBar1->setMaximum(std::max<int>(1, static_cast<int>(data.sheets.size())));
-    if (!WriteM29FormImportFile(path, data)) return false;
-    ProgressBar1->setValue(ProgressBar1->maximum());
+    // One step per employee sheet.
+    if (!WriteM29FormImportFile(path, data, [this](int done) { ProgressBar1->setValue(done); })) return false;
     ShowMessage(QStringLiteral("A feldolgozott tételek száma: %1").arg(data.sheets.size()));
     return true;
 }

@@ -354,10 +354,14 @@ M29Export ReadM29Export(TDM1& dm, const QString& kind) {
     return data;
 }
 
-bool WriteM29FormImportFile(const QString& path, const M29Export& data) {
+bool WriteM29FormImportFile(const QString& path, const M29Export& data, const std::function<void(int)>& sheetDone) {
     return WriteFormImportFile(path, SkipRule::TrimmedZero, [&](FormImportXml& x) {
         WriteEmployerSheet(x, data);
-        for (const M29EmployeeSheet& s : data.sheets) WriteEmployeeSheet(x, data, s);
+        int done = 0;
+        for (const M29EmployeeSheet& s : data.sheets) {
+            WriteEmployeeSheet(x, data, s);
+            if (sheetDone) sheetDone(++done);
+        }
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace dv {
@@ -38,8 +39,10 @@ QString M29FormFileName(const QString& companyCode, const QString& kind);
 // handle must stand on the current company). The kind is a bound value.
 M29Export ReadM29Export(TDM1& dm, const QString& kind);
 
-// Writes the file (replacing one that is there); a failure is shown in a box captioned "Üzenet" and
-// gives false, and then no file is left under the name.
-bool WriteM29FormImportFile(const QString& path, const M29Export& data);
+// Writes the file (replacing one that is there); `sheetDone` is told the number of employee sheets
+// written after each one. A failure is shown in a box captioned "Üzenet" and gives false, and then no
+// file is left under the name.
+bool WriteM29FormImportFile(const QString& path, const M29Export& data,
+                            const std::function<void(int)>& sheetDone = {});
 
 }  // namespace dv

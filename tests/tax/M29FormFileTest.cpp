@@ -106,6 +106,13 @@ TEST_F(M29FormFileTest, SeventhDependantOpensTheThirdOccurrence) {
     EXPECT_TRUE(isXml(path));
 }
 
+TEST_F(M29FormFileTest, EachEmployeeSheetIsCountedWhenWritten) {
+    std::vector<int> steps;
+    ASSERT_TRUE(WriteM29FormImportFile(home.file(QStringLiteral("p.xml")), ReadM29Export(*dm, QStringLiteral("E")),
+                                       [&](int done) { steps.push_back(done); }));
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+}
+
 TEST_F(M29FormFileTest, ShortBankAccountGivesAShortSecondPart) {
     struct Case {
         const char* bank;
