@@ -230,9 +230,9 @@ void WriteSoleTraderSheet(Database& db, const SoleTraderRequest& r, FormImportXm
     a("C006A", title);
     a("C007A", family);
     a("C008A", given);
-    // The form-filling program reads the citizenship in code page 852, inside a file that is otherwise
-    // Windows-1250; the bytes are carried through unchanged.
-    a("C009A", DecodeWindows1250(FixWidthText852(TrimBlanks(o("DG_ALLAMP")).toUpper(), 2, QStringLiteral(" "), 0)));
+    // The citizenship is written in Windows-1250 like every other text of the file: recoded to another
+    // code page inside it, an accented letter would reach the tax authority as a different character.
+    a("C009A", TrimBlanks(o("DG_ALLAMP")).toUpper().left(2).leftJustified(2, QLatin1Char(' ')));
     a("C013A", FamilyNamePart(o("DG_LEANYKNEV")));
     a("C014A", GivenNamePart(o("DG_LEANYKNEV")));
     a("C015A", o("DG_NEM"));

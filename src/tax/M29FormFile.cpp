@@ -9,7 +9,6 @@
 #include "pickers/PickerSupport.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
-#include "platform/text/CodePage.h"
 
 namespace dv {
 
@@ -211,8 +210,9 @@ void WriteEmployeeSheet(FormImportXml& x, const M29Export& data, const M29Employ
     w.put("0A0001C011A", SplitAtFirstBlank(w("DG_LEANYKNEV"), 1));
     w.field("0A0001C012A", "DG_SZULDAT");
     w.field("0A0001C013A", "DG_SZULHELY");
-    // The citizenship goes in the form's own two-character layout, as the fixed-width records have it.
-    w.put("0A0001C014A", DecodeWindows1250(FixWidthText852(w("DG_ALLAMP"), 2, QStringLiteral(" "), 0)));
+    // Two characters, padded with a blank. In Windows-1250 like every other text of the file: recoded
+    // to another code page inside it, an accented letter would reach the tax authority as another one.
+    w.put("0A0001C014A", w("DG_ALLAMP").left(2).leftJustified(2, QLatin1Char(' ')));
     w.put("0A0001C015A", SplitAtFirstBlank(w("DG_ANYJANEV"), 0));
     w.put("0A0001C016A", SplitAtFirstBlank(w("DG_ANYJANEV"), 1));
     const char* const address[] = {"DG_IRSZ",  "DG_VAROS",   "DG_KOZTER",     "DG_KOZTERJEL", "DG_HAZSZ",

@@ -11,11 +11,11 @@
 #include "lists/ListConditions.h"
 #include "lists/QueryList.h"
 #include "lists/ReadOnlyUse.h"
-#include "pickers/PickerSupport.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "tax/RebuiltRecords.h"
 
 namespace dv {
 
@@ -178,24 +178,6 @@ void WriteM30Record(const M30Values& values, DataSet& record) {
 
 namespace {
 
-// Deletes the certificates the run rebuilds: those of the employees with payroll rows inside both
-// ranges. A certificate outside them is neither rebuilt nor touched.
-void DeleteRebuiltCertificates(TDM1& dm, const M30Selection& s) {
-    ListStatement statement;
-    statement.lines << QStringLiteral("Delete From '%1'").arg(dm.TableM30.tableName())
-                    << QStringLiteral("Where M30_DGTORZSSZAM In (Select SF_DGTORZSSZAM From '%1'")
-                           .arg(dm.TableSzamfejt.tableName());
-    ListConditions where(statement);
-    where.range(QStringLiteral("SF_DGTORZSSZAM"), s.employeeFrom, s.employeeTo);
-    where.range(QStringLiteral("SF_DGMHKOD"), s.workplaceFrom, s.workplaceTo);
-    statement.lines << QStringLiteral(")");
-    Query& q = dm.Query1;
-    SharedQueryUse use(q);
-    q.sql() << statement.lines;
-    for (const auto& [name, value] : statement.values) BindVariant(q.paramByName(name), value);
-    q.execSQL();
-}
-
 QSet<QString> EmployeesWithCarriedOverRows(TDM1& dm, const M30Selection& s) {
     ListStatement statement;
     statement.lines << QStringLiteral("Select SF_DGTORZSSZAM, COUNT(*) AS DARAB From '%1'")
@@ -291,7 +273,9 @@ M30CompilationResult CompileM30(TDM1& dm, const M30Selection& s) {
     } closed{m30};
     const QString key = QStringLiteral("M30_DGTORZSSZAM");
     Transaction tx(m30.database());
-    DeleteRebuiltCertificates(dm, s);
+    // Only the certificates of the employees the run rebuilds.
+    DeleteRecordsOfPayrollRanges(dm, m30.tableName(), key,
+                                 {s.workplaceFrom, s.workplaceTo, s.employeeFrom, s.employeeTo});
     m30.open();
     for (auto it = certificates.constBegin(); it != certificates.constEnd(); ++it) {
         m30.append();

@@ -66,6 +66,8 @@
 #include "masterdata/CompanyTables.h"
 #include "tax/Ado_NyilatRog.h"
 #include "tax/List_M30.h"
+#include "tax/Ado_K30ossz.h"
+#include "tax/List_K30.h"
 #include "tax/List_Nyilat.h"
 
 namespace dv::test {
@@ -517,6 +519,13 @@ TEST_F(WindowGeometry, DeclarationWindowsShowEveryTextWhole) {
     }
     lookAt<TList_NyilatForm>("List_Nyilat", dm);
     lookAt<TList_M30Form>("List_M30", dm);
+    // The range windows of the K30 and K32 forms.
+    for (const char* form : {"K30", "K32"})
+        ASSERT_TRUE(EnsureCompanyTable(*db, QString::fromLatin1(form), QStringLiteral("001")));
+    dm.TableK30.setTableName(QStringLiteral("K30_001"));
+    dm.TableK32.setTableName(QStringLiteral("K32_001"));
+    lookAt<TAdo_K30osszForm>("Ado_K30ossz", dm);
+    lookAt<TList_K30Form>("List_K30", dm);
 }
 
 }  // namespace

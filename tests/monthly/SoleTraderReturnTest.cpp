@@ -292,6 +292,7 @@ TEST_F(SoleTraderReturnTest, PersonalFieldsFromTheOwnersRecord) {
     const Case cases[] = {
         {"citizenship upper-cased and cut", "DG_ALLAMP", " de", "0A0001C009A", "DE"},
         {"one-letter citizenship padded", "DG_ALLAMP", "x", "0A0001C009A", "X "},
+        {"accented citizenship kept as it is", "DG_ALLAMP", "éa", "0A0001C009A", "ÉA"},
         {"no birth date", "DG_SZULDAT", QVariant(), "0A0001C019A", "<none>"},
         {"one-word maiden name", "DG_LEANYKNEV", "Nagy", "0A0001C013A", "<none>"},
         {"title trimmed", "DG_TITULUS", " dr. ", "0A0001C006A", "dr."},

@@ -106,6 +106,26 @@ TEST_F(M29FormFileTest, SeventhDependantOpensTheThirdOccurrence) {
     EXPECT_TRUE(isXml(path));
 }
 
+TEST_F(M29FormFileTest, CitizenshipIsTwoCharactersInTheFilesCodePage) {
+    struct Case {
+        const char* stored;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {"H", "<mezo eazon=\"0A0001C014A\">H </mezo>\r\n"},
+        {"HUN", "<mezo eazon=\"0A0001C014A\">HU</mezo>\r\n"},
+        // Ö is 0xD6 in Windows-1250 (0x99 in code page 852).
+        {"ÖT", "<mezo eazon=\"0A0001C014A\">\xD6T</mezo>\r\n"},
+    };
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_ALLAMP = ? WHERE DG_TORZSSZAM = '00000000001'"),
+                 {QString::fromUtf8(c.stored)});
+        const QString path = home.file(QStringLiteral("c.xml"));
+        ASSERT_TRUE(WriteM29FormImportFile(path, ReadM29Export(*dm, QStringLiteral("E"))));
+        EXPECT_TRUE(read(path).contains(c.line)) << c.stored;
+    }
+}
+
 TEST_F(M29FormFileTest, EachEmployeeSheetIsCountedWhenWritten) {
     std::vector<int> steps;
     ASSERT_TRUE(WriteM29FormImportFile(home.file(QStringLiteral("p.xml")), ReadM29Export(*dm, QStringLiteral("E")),

@@ -1,0 +1,35 @@
+#pragma once
+// The two windows of the K30 and K32 forms that work on a range of workplaces and of employees: the
+// compilation and the print-out's selection. Both are preset with the first and last codes of the
+// payroll table and have a K30 button (BitBtn1, Tag 30, needing all four edits) and beside it a K32
+// button (BitBtn4, Tag 32, always offered), each handled by BitBtnClick with its tag.
+
+#include "lists/ListSelectionForm.h"
+#include "tax/RangeSelection.h"
+
+class QPushButton;
+
+namespace dv {
+
+class KRangeForm : public ListSelectionForm {
+    Q_OBJECT
+public:
+    MaskEdit* MaskEdit1;   // workplace from, to
+    MaskEdit* MaskEdit2;
+    MaskEdit* MaskEdit5;   // employee from, to
+    MaskEdit* MaskEdit6;
+    QPushButton* BitBtn4;  // the K32 button
+
+    virtual void BitBtnClick(int tag) = 0;
+    // The four edits as typed.
+    RangeSelection ranges() const;
+
+protected:
+    KRangeForm(TDM1& dm, const QString& caption, QWidget* owner);
+    // After the window's own options: the buttons, "K32" beside "K30".
+    void finishButtons(const QString& k30Caption, const QString& k32Caption);
+    void FormShow() override;
+    void BitBtn1Click() override { BitBtnClick(30); }
+};
+
+}  // namespace dv
