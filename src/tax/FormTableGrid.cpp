@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-
 #include <QPushButton>
 
 #include "core/Catalogue.h"
@@ -15,22 +14,14 @@
 
 namespace dv {
 
-std::vector<EditGridColumn> FormTableColumns(const Table& table, const QString& base, const QStringList& fixed,
-                                             const QString& nameField) {
-    std::vector<EditGridColumn> columns;
-    for (const QString& name : CatalogueTable(base).handleFieldOrder()) {
-        EditGridColumn c;
-        c.field = name;
-        const Field& f = table.fieldByName(name);
-        c.title = f.displayLabel();
-        const bool person = fixed.contains(name);
-        c.editable = !person && !f.isLookup();
-        c.maxLength = f.size();
-        c.width = name == nameField ? 200 : (person ? 100 : 80);
-        columns.push_back(c);
-    }
-    return columns;
-}
+namespace {
+
+struct PersonLine {
+    QWidget* panel;
+    QHBoxLayout* line;
+    QLabel* number;  // "DBText1"
+    QLabel* name;    // "DBText2", taking the free room
+};
 
 PersonLine MakePersonLine(QWidget* parent) {
     PersonLine p;
@@ -47,6 +38,8 @@ PersonLine MakePersonLine(QWidget* parent) {
     return p;
 }
 
+// The employee picker of the person column: the employees by number and name. True when one was
+// chosen; the employees table then stands on it.
 bool PickEmployee(Table& employees, QWidget* owner) {
     TKivalasztSQLForm picker(owner);
     picker.SqlPickListSetup(&employees,
@@ -55,6 +48,25 @@ bool PickEmployee(Table& employees, QWidget* owner) {
                             {73, 336}, WhereClause(), 0);
     picker.exec();
     return picker.SqlPickListChosen();
+}
+
+}  // namespace
+
+std::vector<EditGridColumn> FormTableColumns(const Table& table, const QString& base, const QStringList& fixed,
+                                             const QString& nameField) {
+    std::vector<EditGridColumn> columns;
+    for (const QString& name : CatalogueTable(base).handleFieldOrder()) {
+        EditGridColumn c;
+        c.field = name;
+        const Field& f = table.fieldByName(name);
+        c.title = f.displayLabel();
+        const bool person = fixed.contains(name);
+        c.editable = !person && !f.isLookup();
+        c.maxLength = f.size();
+        c.width = name == nameField ? 200 : (person ? 100 : 80);
+        columns.push_back(c);
+    }
+    return columns;
 }
 
 // ---- the editor window

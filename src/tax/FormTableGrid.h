@@ -29,18 +29,6 @@ class TDM1;
 std::vector<EditGridColumn> FormTableColumns(const Table& table, const QString& base, const QStringList& fixed,
                                              const QString& nameField);
 
-struct PersonLine {
-    QWidget* panel;
-    QHBoxLayout* line;
-    QLabel* number;  // "DBText1"
-    QLabel* name;    // "DBText2", taking the free room
-};
-PersonLine MakePersonLine(QWidget* parent);
-
-// The employee picker of the person column: the employees by number and name. True when one was
-// chosen; the employees table then stands on it.
-bool PickEmployee(Table& employees, QWidget* owner);
-
 // A grid editor of one form table. The table is opened for writing while the window lives and closed
 // (a pending row dropped) when it goes; the employees are read beside it for the name lookup. Under
 // the grid stand the current row's employee number and name, and the window's own buttons, some of
@@ -61,10 +49,8 @@ protected:
 
     // Another table the window reads while it lives, released after the form table is closed.
     void readAlongside(Table& table);
-    // The line under the grid, for the window's own buttons; filled before setUpEditor.
-    QHBoxLayout* personLine() const { return line_; }
-    QWidget* personPanel() const { return panel_; }
-    // A button on the person line, left alone by Enter; `at` -1 puts it last.
+    // A button on the line under the grid, left alone by Enter; `at` -1 puts it last. The window's
+    // own buttons are added before setUpEditor.
     QPushButton* addLineButton(const QString& caption, const QString& objectName, int at = -1);
     // The "..." of the employee-number column, first on the line; it works only while a row is edited.
     QPushButton* addEmployeePickerButton(const QString& hint);
