@@ -1,14 +1,8 @@
 #include "tax/Ado_M292mod.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
-#include "core/Catalogue.h"
 #include "core/DataModule1.h"
-#include "lists/ReadOnlyUse.h"
-#include "platform/ui/DesignGeometry.h"
-#include "tax/FormTableGrid.h"
 
 namespace dv {
 
@@ -35,29 +29,11 @@ const QStringList kMark{QStringLiteral(" "), QStringLiteral("X")};
 SubSheetGridForm::SubSheetGridForm(TDM1& dm, Table& table, const QString& prefix,
                                    const std::function<std::vector<EditGridColumn>(const Table&)>& makeColumns,
                                    QWidget* owner)
-    : GridEditForm(owner),
-      dm_(dm),
-      table_(table),
-      numberField_(prefix + QStringLiteral("_DGTORZSSZAM")),
-      nameField_(prefix + QStringLiteral("_szarmDGNEV")) {
-    ResizeToDesign(this, 900, 480);
-    employees_ = std::make_unique<ReadOnlyUse>(dm_.TableDolgozo);
-    table_.close();
-    table_.setReadOnly(false);
-    table_.open();
-
-    const PersonLine under = MakePersonLine(this);
-    DBText1 = under.number;
-    DBText2 = under.name;
-    EditButton = new QPushButton(QStringLiteral("..."), under.panel);
-    EditButton->setObjectName(QStringLiteral("DBGrid1EditButton"));
-    EditButton->setToolTip(QStringLiteral("Dolgozó törzsszám"));
-    EditButton->setAutoDefault(false);
-    EditButton->setFixedWidth(DesignWidth(28));
+    : FormTableEditor(dm, table, prefix, 900, 480, owner) {
+    EditButton = addEmployeePickerButton(QStringLiteral("Dolgozó törzsszám"));
     connect(EditButton, &QPushButton::clicked, this, [this] { DBGrid1EditButtonClick(); });
-    under.line->insertWidget(0, EditButton);
 
-    std::vector<EditGridColumn> columns = makeColumns(table_);
+    std::vector<EditGridColumn> columns = makeColumns(table);
     // The claimant is chosen, never typed.
     columns.front().editable = false;
     std::vector<bool> hidden;
@@ -65,40 +41,12 @@ SubSheetGridForm::SubSheetGridForm(TDM1& dm, Table& table, const QString& prefix
         hidden.push_back(c.width < 0);
         if (c.width < 0) c.width = 64;
     }
-    setUp(&table_, std::move(columns), under.panel);
+    setUpEditor(std::move(columns));
     for (size_t i = 0; i < hidden.size(); ++i) grid()->setColumnHidden(static_cast<int>(i), hidden[i]);
-    auto editing = [this] { EditButton->setEnabled(this->editing()); };
-    observer_ = table_.addObserver([editing](DataEvent e, const Field*) {
-        if (e == DataEvent::StateChanged || e == DataEvent::Opened) editing();
-    });
-    editing();
-    afterMove();
-}
-
-SubSheetGridForm::~SubSheetGridForm() {
-    if (observer_) table_.removeObserver(observer_);
-    detach();
-    if (table_.active()) {
-        if (editing()) table_.cancel();
-        table_.close();
-    }
-    employees_.reset();
-}
-
-void SubSheetGridForm::afterMove() {
-    if (!DBText1) return;
-    const bool on = table_.active() && (!table_.isEmpty() || editing());
-    DBText1->setText(on ? table_.fieldByName(numberField_).asString() : QString());
-    DBText2->setText(on ? table_.fieldByName(nameField_).asString() : QString());
 }
 
 void SubSheetGridForm::DBGrid1EditButtonClick() {
-    if (!editing()) return;
-    Table& employees = dm_.TableDolgozo;
-    if (!PickEmployee(employees, this)) return;
-    table_.fieldByName(numberField_).setAsString(employees.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString());
-    grid()->reload();
-    afterMove();
+    takeEmployeeIntoRow();
 }
 
 // ---- dependants and children

@@ -6,26 +6,17 @@
 // The claimant's number and name stand under the grid.
 
 #include <functional>
-#include <memory>
 
-#include "masterdata/GridEditForm.h"
-
-class QLabel;
-class QPushButton;
+#include "tax/FormTableGrid.h"
 
 namespace dv {
 
 class TDM1;
 class Table;
-class ReadOnlyUse;
 
-class SubSheetGridForm : public GridEditForm {
+class SubSheetGridForm : public FormTableEditor {
     Q_OBJECT
 public:
-    ~SubSheetGridForm() override;
-
-    QLabel* DBText1 = nullptr;       // the claimant's employee number
-    QLabel* DBText2 = nullptr;       // and name
     QPushButton* EditButton = nullptr;  // "...": the employee picker of the employee-number column
 
     // The employee picker; a chosen employee's number goes into the edited row.
@@ -36,14 +27,6 @@ protected:
     // table, the employee number first.
     SubSheetGridForm(TDM1& dm, Table& table, const QString& prefix,
                      const std::function<std::vector<EditGridColumn>(const Table&)>& columns, QWidget* owner);
-    void afterMove() override;
-
-private:
-    TDM1& dm_;
-    Table& table_;
-    QString numberField_, nameField_;
-    std::unique_ptr<ReadOnlyUse> employees_;
-    int observer_ = 0;
 };
 
 class TAdo_M292modForm : public SubSheetGridForm {
