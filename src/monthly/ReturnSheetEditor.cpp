@@ -108,29 +108,29 @@ QComboBox* ReturnSheetEditor::bindCombo(QComboBox* box, DataSet& dataSet, const 
     return box;
 }
 
-QWidget* ReturnSheetEditor::fieldEditor(QWidget* parent, const Field& field, const SheetPageSpec& spec) {
+QWidget* ReturnSheetEditor::fieldEditor(QWidget* parent, const Field& field, const SheetPageSpec& pageDef) {
     const QString name = field.fieldName();
     if (!HandledType(field.dataType())) return nullptr;
-    if (spec.choices.contains(name)) {
+    if (pageDef.choices.contains(name)) {
         auto* box = new QComboBox(parent);
         box->setObjectName(name);
-        box->addItems(spec.choices.value(name));
-        return bindCombo(box, *spec.table, name);
+        box->addItems(pageDef.choices.value(name));
+        return bindCombo(box, *pageDef.table, name);
     }
     ValueLineEdit* edit = nullptr;
     if (field.dataType() == FieldType::Date) {
         edit = new DateEdit(parent);
-    } else if (spec.masks.contains(name)) {
-        edit = new MaskEdit(spec.masks.value(name), parent);
+    } else if (pageDef.masks.contains(name)) {
+        edit = new MaskEdit(pageDef.masks.value(name), parent);
     } else {
         edit = new ValueLineEdit(parent);
         if (field.dataType() == FieldType::String) {
             edit->setMaxLength(field.size() > 0 ? field.size() : 255);
         } else {
             // Amounts and day counts are whole numbers; a difference may be negative.
-            edit->setMaxLength(spec.amountDigits);
+            edit->setMaxLength(pageDef.amountDigits);
             edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(spec.amountDigits - 1)), edit));
+                QRegularExpression(QStringLiteral("-?\\d{0,%1}").arg(pageDef.amountDigits - 1)), edit));
             edit->setAlignment(Qt::AlignRight);
         }
     }
@@ -138,23 +138,23 @@ QWidget* ReturnSheetEditor::fieldEditor(QWidget* parent, const Field& field, con
     const bool amount = field.dataType() != FieldType::String && field.dataType() != FieldType::Date;
     const int chars = field.dataType() == FieldType::String ? qBound(2, field.size(), 40)
                       : field.dataType() == FieldType::Date ? 11
-                                                            : spec.amountDigits + 1;
+                                                            : pageDef.amountDigits + 1;
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 12);
     if (!amount) return bindEdit(edit, name);
     edit->setProperty("Tag", 0);
     edit->setProperty("FieldName", name);
-    comboBindings_.push_back(std::make_unique<AmountFieldBinding>(*spec.table, name));
+    comboBindings_.push_back(std::make_unique<AmountFieldBinding>(*pageDef.table, name));
     links_ << new FieldLink(edit, comboBindings_.back().get());
     connect(edit, &QLineEdit::textChanged, this, [this] { SzerkesztesChange(); });
     return edit;
 }
 
-SheetPage& ReturnSheetEditor::addSheetPage(const SheetPageSpec& spec) {
+SheetPage& ReturnSheetEditor::addSheetPage(const SheetPageSpec& pageDef) {
     SheetPage page;
-    page.table = spec.table;
+    page.table = pageDef.table;
     page.page = new QWidget(PageControl1);
     page.page->setObjectName(QStringLiteral("TabSheet%1").arg(pages_.size() + 1));
-    page.page->setProperty("Hint", spec.handle);
+    page.page->setProperty("Hint", pageDef.handle);
     auto* outer = new QVBoxLayout(page.page);
     outer->setContentsMargins(0, 0, 0, 0);
     page.scroll = new QScrollArea(page.page);
@@ -168,16 +168,16 @@ SheetPage& ReturnSheetEditor::addSheetPage(const SheetPageSpec& spec) {
     grid->setVerticalSpacing(3);
 
     DataSet* previous = dataSet();
-    setDataSet(spec.table);
+    setDataSet(pageDef.table);
     int line = 0;
     QFont bold = font();
     bold.setBold(true);
-    for (const SheetLine& l : SheetPageLines(spec.table->fieldDefs(), spec.keyFields)) {
+    for (const SheetLine& l : SheetPageLines(pageDef.table->fieldDefs(), pageDef.keyFields)) {
         if (l.row == 0) {
-            const Field& f = spec.table->fieldByName(l.fields.front());
-            QWidget* editor = fieldEditor(page.panel, f, spec);
+            const Field& f = pageDef.table->fieldByName(l.fields.front());
+            QWidget* editor = fieldEditor(page.panel, f, pageDef);
             if (!editor) continue;
-            auto* label = new QLabel(spec.captions.value(f.fieldName(), f.fieldName()), page.panel);
+            auto* label = new QLabel(pageDef.captions.value(f.fieldName(), f.fieldName()), page.panel);
             label->setObjectName(QStringLiteral("Label") + f.fieldName());
             label->setBuddy(editor);
             grid->addWidget(label, line, 0);
@@ -197,14 +197,14 @@ SheetPage& ReturnSheetEditor::addSheetPage(const SheetPageSpec& spec) {
         caption->setWordWrap(true);
         grid->addWidget(caption, line, 0, 1, 2 * kFieldsPerLine + 1);
         ++line;
-        if (spec.rowCodes.contains(l.row)) {
-            auto* code = new QLabel(QStringLiteral("Adón. kód: ") + spec.rowCodes.value(l.row), page.panel);
+        if (pageDef.rowCodes.contains(l.row)) {
+            auto* code = new QLabel(QStringLiteral("Adón. kód: ") + pageDef.rowCodes.value(l.row), page.panel);
             code->setObjectName(QStringLiteral("Kod%1").arg(l.row));
             grid->addWidget(code, line, 0);
         }
         int column = 0;
         for (const QString& name : l.fields) {
-            QWidget* editor = fieldEditor(page.panel, spec.table->fieldByName(name), spec);
+            QWidget* editor = fieldEditor(page.panel, pageDef.table->fieldByName(name), pageDef);
             if (!editor) continue;
             if (column == kFieldsPerLine) {
                 column = 0;
@@ -222,13 +222,13 @@ SheetPage& ReturnSheetEditor::addSheetPage(const SheetPageSpec& spec) {
         ++line;
     }
     setDataSet(previous);
-    if (!spec.firstField.isEmpty())
-        if (auto* first = page.panel->findChild<QWidget*>(spec.firstField)) page.firstField = first;
-    if (page.lastField) page.lastField->setProperty("Tag", spec.lastTag);
+    if (!pageDef.firstField.isEmpty())
+        if (auto* first = page.panel->findChild<QWidget*>(pageDef.firstField)) page.firstField = first;
+    if (page.lastField) page.lastField->setProperty("Tag", pageDef.lastTag);
     grid->setColumnStretch(2 * kFieldsPerLine + 1, 1);
     grid->setRowStretch(line, 1);
     page.scroll->setWidget(page.panel);
-    PageControl1->addTab(page.page, spec.caption);
+    PageControl1->addTab(page.page, pageDef.caption);
     pages_.push_back(page);
     return pages_.back();
 }

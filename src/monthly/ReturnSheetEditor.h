@@ -88,13 +88,13 @@ public:
     void ScrollPagesToTop();
 
 protected:
-    // Adds the page of a table to PageControl1; the fields are bound to spec.table.
-    SheetPage& addSheetPage(const SheetPageSpec& spec);
+    // Adds the page of a table to PageControl1; the fields are bound to pageDef.table.
+    SheetPage& addSheetPage(const SheetPageSpec& pageDef);
     // A drop-down bound to a field of the dataset the window edits now.
     QComboBox* bindCombo(QComboBox* box, DataSet& dataSet, const QString& field, int tag = 0);
     // The edit of one field of the window's dataset: a date edit, a masked edit, a number or a text
     // edit by the field's type; nullptr (after telling it) for a type the editors do not handle.
-    QWidget* fieldEditor(QWidget* parent, const Field& field, const SheetPageSpec& spec);
+    QWidget* fieldEditor(QWidget* parent, const Field& field, const SheetPageSpec& pageDef);
 
     // The period of the header group, TOL to IG, bound to the header: leaving either with a period that
     // ends before it starts says "Hibás intervallum!" and goes back to it.

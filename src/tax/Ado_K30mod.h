@@ -5,44 +5,27 @@
 // recomputes the row 29 totals on every save. The number and the name of the current record stand
 // under the grid.
 
-#include <memory>
-
-#include "lists/ReadOnlyUse.h"
-#include "masterdata/GridEditForm.h"
-
-class QLabel;
+#include "tax/FormTableGrid.h"
 
 namespace dv {
 
 class Table;
 class TDM1;
 
-class KEditorForm : public GridEditForm {
+class KEditorForm : public FormTableEditor {
     Q_OBJECT
-public:
-    ~KEditorForm() override;
-
-    QLabel* DBText1 = nullptr;  // employee number of the current record
-    QLabel* DBText2 = nullptr;  // and the name
-
 protected:
     // `form` is "K30" or "K32".
     KEditorForm(TDM1& dm, const QString& form, QWidget* owner);
     bool rowAcceptable() override;
-    void afterMove() override;
     bool formKeyDown(QKeyEvent* event) override;
+    // The employee number is typed into a new record only.
+    void tableStateChanged() override;
     // Just before a save, once the employee has been found.
     virtual void beforePost(Table&) {}
 
 private:
-    void keyEditableOnInsert();
-
-    TDM1& dm_;
-    Table& table_;
-    QString form_;
     std::vector<EditGridColumn> columns_;
-    std::unique_ptr<ReadOnlyUse> employees_;
-    int observer_ = 0;
     bool keyEditable_ = false;
 };
 

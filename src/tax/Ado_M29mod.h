@@ -5,27 +5,19 @@
 // sheet and numbers the sheets of each kind. The tax id and the employee number change only through
 // the employee picker (the ellipsis under the grid, or F2 while a row is edited).
 
-#include <memory>
-
-#include "lists/ReadOnlyUse.h"
-#include "masterdata/GridEditForm.h"
-
-class QLabel;
+#include "tax/FormTableGrid.h"
 
 namespace dv {
 
 class TDM1;
 
-class TAdo_M29modForm : public GridEditForm {
+class TAdo_M29modForm : public FormTableEditor {
     Q_OBJECT
 public:
     explicit TAdo_M29modForm(TDM1& dm, QWidget* owner = nullptr);
-    ~TAdo_M29modForm() override;
 
     QPushButton* BitBtn1 = nullptr;  // "Adószámítás"
     QPushButton* EditButton = nullptr;  // the employee number's ellipsis
-    QLabel* DBText1 = nullptr;  // employee number of the current sheet
-    QLabel* DBText2 = nullptr;  // and the name
 
     // "Adószámítás".
     void BitBtn1Click();
@@ -34,14 +26,7 @@ public:
 
 protected:
     bool rowAcceptable() override;
-    void afterMove() override;
     bool pickList(QWidget* field) override;
-
-private:
-    TDM1& dm_;
-    std::unique_ptr<ReadOnlyUse> employees_;
-    std::unique_ptr<ReadOnlyUse> declarations_;
-    int observer_ = 0;
 };
 
 }  // namespace dv

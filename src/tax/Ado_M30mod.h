@@ -4,38 +4,24 @@
 // ("Törlés", Del); "XML SZJA" writes the current certificate's form file. The employee number is never
 // edited here; the number and the name of the current certificate stand under the grid.
 
-#include <memory>
-
-#include "lists/ReadOnlyUse.h"
-#include "masterdata/GridEditForm.h"
-
-class QLabel;
+#include "tax/FormTableGrid.h"
 
 namespace dv {
 
 class TDM1;
 
-class TAdo_M30modForm : public GridEditForm {
+class TAdo_M30modForm : public FormTableEditor {
     Q_OBJECT
 public:
     explicit TAdo_M30modForm(TDM1& dm, QWidget* owner = nullptr);
-    ~TAdo_M30modForm() override;
 
     QPushButton* BitBtn1 = nullptr;  // "XML SZJA"
-    QLabel* DBText1 = nullptr;  // employee number of the current certificate
-    QLabel* DBText2 = nullptr;  // and the name
 
     void BitBtn1Click();
 
 protected:
     // The derived rows, recomputed just before every save of a certificate.
     bool rowAcceptable() override;
-    void afterMove() override;
-
-private:
-    TDM1& dm_;
-    std::unique_ptr<ReadOnlyUse> employees_;
-    int observer_ = 0;
 };
 
 }  // namespace dv

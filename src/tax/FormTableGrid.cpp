@@ -2,12 +2,55 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 #include "core/Catalogue.h"
+#include "core/DataModule1.h"
+#include "lists/ReadOnlyUse.h"
+#include "pickers/KivalasztSQL.h"
 #include "platform/db/Table.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
 
 namespace dv {
+
+namespace {
+
+struct PersonLine {
+    QWidget* panel;
+    QHBoxLayout* line;
+    QLabel* number;  // "DBText1"
+    QLabel* name;    // "DBText2", taking the free room
+};
+
+PersonLine MakePersonLine(QWidget* parent) {
+    PersonLine p;
+    p.panel = new QWidget(parent);
+    p.line = new QHBoxLayout(p.panel);
+    p.line->setContentsMargins(0, 0, 0, 0);
+    p.number = new QLabel(p.panel);
+    p.number->setObjectName(QStringLiteral("DBText1"));
+    p.number->setMinimumWidth(DesignWidth(100));
+    p.name = new QLabel(p.panel);
+    p.name->setObjectName(QStringLiteral("DBText2"));
+    p.line->addWidget(p.number);
+    p.line->addWidget(p.name, 1);
+    return p;
+}
+
+// The employee picker of the person column: the employees by number and name. True when one was
+// chosen; the employees table then stands on it.
+bool PickEmployee(Table& employees, QWidget* owner) {
+    TKivalasztSQLForm picker(owner);
+    picker.SqlPickListSetup(&employees,
+                            {&employees.fieldByName(QStringLiteral("DG_TORZSSZAM")),
+                             &employees.fieldByName(QStringLiteral("DG_NEV"))},
+                            {73, 336}, WhereClause(), 0);
+    picker.exec();
+    return picker.SqlPickListChosen();
+}
+
+}  // namespace
 
 std::vector<EditGridColumn> FormTableColumns(const Table& table, const QString& base, const QStringList& fixed,
                                              const QString& nameField) {
@@ -26,19 +69,103 @@ std::vector<EditGridColumn> FormTableColumns(const Table& table, const QString& 
     return columns;
 }
 
-PersonLine MakePersonLine(QWidget* parent) {
-    PersonLine p;
-    p.panel = new QWidget(parent);
-    p.line = new QHBoxLayout(p.panel);
-    p.line->setContentsMargins(0, 0, 0, 0);
-    p.number = new QLabel(p.panel);
-    p.number->setObjectName(QStringLiteral("DBText1"));
-    p.number->setMinimumWidth(DesignWidth(100));
-    p.name = new QLabel(p.panel);
-    p.name->setObjectName(QStringLiteral("DBText2"));
-    p.line->addWidget(p.number);
-    p.line->addWidget(p.name, 1);
-    return p;
+// ---- the editor window
+
+FormTableEditor::FormTableEditor(TDM1& dm, Table& table, const QString& prefix, int designWidth, int designHeight,
+                                 QWidget* owner)
+    : GridEditForm(owner),
+      dm_(dm),
+      table_(table),
+      numberField_(prefix + QStringLiteral("_DGTORZSSZAM")),
+      nameField_(prefix + QStringLiteral("_szarmDGNEV")) {
+    ResizeToDesign(this, designWidth, designHeight);
+    readAlongside(dm_.TableDolgozo);
+    table_.close();
+    table_.setReadOnly(false);
+    table_.open();
+
+    const PersonLine under = MakePersonLine(this);
+    panel_ = under.panel;
+    line_ = under.line;
+    DBText1 = under.number;
+    DBText2 = under.name;
+}
+
+FormTableEditor::~FormTableEditor() {
+    if (observer_) table_.removeObserver(observer_);
+    detach();
+    if (table_.active()) {
+        // The grid is detached by now, so the table's own state tells whether a row is pending.
+        if (table_.state() == DataSetState::Edit || table_.state() == DataSetState::Insert) table_.cancel();
+        table_.close();
+    }
+    while (!alongside_.empty()) alongside_.pop_back();
+}
+
+void FormTableEditor::readAlongside(Table& table) {
+    alongside_.push_back(std::make_unique<ReadOnlyUse>(table));
+}
+
+QPushButton* FormTableEditor::addLineButton(const QString& caption, const QString& objectName, int at) {
+    auto* b = new QPushButton(caption, panel_);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    line_->insertWidget(at, b);
+    return b;
+}
+
+QPushButton* FormTableEditor::addEmployeePickerButton(const QString& hint) {
+    QPushButton* b = addLineButton(QStringLiteral("..."), QStringLiteral("DBGrid1EditButton"), 0);
+    b->setToolTip(hint);
+    b->setFixedWidth(DesignWidth(28));
+    liveWhileEditing(b);
+    return b;
+}
+
+void FormTableEditor::setUpEditor(std::vector<EditGridColumn> columns) {
+    setUp(&table_, std::move(columns), panel_);
+    observer_ = table_.addObserver([this](DataEvent e, const Field*) {
+        if (e == DataEvent::StateChanged || e == DataEvent::Opened) followState();
+    });
+    followState();
+    afterMove();
+}
+
+void FormTableEditor::followState() {
+    const bool on = editing();
+    for (QWidget* w : browsingOnly_) w->setEnabled(!on);
+    for (QWidget* w : editingOnly_) w->setEnabled(on);
+    tableStateChanged();
+}
+
+void FormTableEditor::afterMove() {
+    if (!DBText1) return;
+    // A new row shows its own (still empty) person, not the row it was added after.
+    const bool on = table_.active() && (editing() || !table_.isEmpty());
+    DBText1->setText(on ? table_.fieldByName(numberField_).asString() : QString());
+    DBText2->setText(on ? table_.fieldByName(nameField_).asString() : QString());
+}
+
+bool FormTableEditor::computeBeforeSave(const std::function<void()>& compute) {
+    try {
+        compute();
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool FormTableEditor::takeEmployeeIntoRow(const std::vector<std::pair<QString, QString>>& alsoTaken) {
+    if (!editing()) return false;
+    Table& employees = dm_.TableDolgozo;
+    if (!PickEmployee(employees, this)) return false;
+    table_.fieldByName(numberField_).setAsString(employees.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString());
+    for (const auto& [formField, employeeField] : alsoTaken)
+        table_.fieldByName(formField).setAsString(employees.fieldByName(employeeField).asString());
+    grid()->reload();
+    afterMove();
+    return true;
 }
 
 }  // namespace dv

@@ -14,6 +14,27 @@
 
 namespace dv::test {
 
+// The written files: their bytes, the golden files kept by hand, the export folder.
+inline QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+inline QByteArray golden(const char* name) {
+    return read(QStringLiteral(DV_MONTHLY_GOLDEN "/") + QLatin1String(name));
+}
+inline bool wellFormed(const QString& path) {
+    return QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}) == 0;
+}
+inline QString exportFolder() { return HomeFolder() + QStringLiteral("/ADATSZLG/2016/MAB/"); }
+inline QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+// The file's lines as text.
+inline QStringList linesOf(const QString& path) {
+    QStringList lines;
+    for (const QByteArray& line : read(path).split('\n'))
+        lines << DecodeWindows1250(line).trimmed();
+    return lines;
+}
+
 class ReturnFileTest : public MonthlyTest {
 protected:
     void SetUp() override {
@@ -76,26 +97,6 @@ protected:
         for (const auto& [k, v] : more)
             base[k] = v;
         return base;
-    }
-
-    static QByteArray read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    static QByteArray golden(const char* name) {
-        return read(QStringLiteral(DV_MONTHLY_GOLDEN "/") + QLatin1String(name));
-    }
-    static bool wellFormed(const QString& path) {
-        return QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}) == 0;
-    }
-    static QString exportFolder() { return HomeFolder() + QStringLiteral("/ADATSZLG/2016/MAB/"); }
-    static QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
-    // The file's lines as text.
-    static QStringList linesOf(const QString& path) {
-        QStringList lines;
-        for (const QByteArray& line : read(path).split('\n'))
-            lines << DecodeWindows1250(line).trimmed();
-        return lines;
     }
 };
 

@@ -1,0 +1,97 @@
+// The "08" return of the compiled fixture month end to end: the persons' sheets compiled from the
+// payroll, the employer's sheets summed from them, and the form file written from both, against bytes
+// kept by hand; a file that fails on the way leaves what was under its name before.
+
+#include <gtest/gtest.h>
+
+#include "CompiledMonthFixture.h"
+#include "ReturnFileFixture.h"
+#include "monthly/EmployerSheets.h"
+#include "monthly/MonthlyReturnFile.h"
+
+namespace dv::test {
+namespace {
+
+class CompiledMonthFileTest : public CompiledMonthTest {
+protected:
+    void SetUp() override {
+        CompiledMonthTest::SetUp();
+        // The employer's postal address and contact, and a company that is no private person and no
+        // KIVA payer; the training contribution applies (entry "44" not 0).
+        db->exec(QStringLiteral("UPDATE Cegek SET CG_LEVIRSZ = '9002', CG_LEVVAROS = 'Győr', CG_LEVKOZTER = 'Pf.', "
+                                "CG_LEVHAZSZ = '12', CG_UGYINT = 'Kiss Mária', CG_TEL = '+36 96 555-111', "
+                                "CG_EVADOAZ = NULL, CG_JOGELADOSZ = NULL, CG_CSALGAZDNYILVSZAM = NULL, CG_KIVA = 'N' "
+                                "WHERE CG_KOD = '001'"));
+        valueNumber("44", 1);
+        QDir().mkpath(exportFolder());
+    }
+
+    void compileMonth() {
+        compile();
+        EmployerSheetCompilation employer(*db, CompanyTables::Of(QStringLiteral("001")));
+        ASSERT_EQ(employer.run(3, QStringLiteral("E")), EmployerSheetOutcome::Compiled);
+    }
+
+    QString path() const { return exportFolder() + QStringLiteral("001_03_E.xml"); }
+
+    ReturnFileOutcome write() {
+        return WriteMonthlyReturnFile(*db, QStringLiteral("001"), 3, QStringLiteral("E"), path());
+    }
+};
+
+TEST_F(CompiledMonthFileTest, CompiledMonthIsWrittenAsTheFormFile) {
+    compileMonth();
+    ASSERT_EQ(write(), ReturnFileOutcome::Written) << prompts.messageTexts().join('|').toStdString();
+    EXPECT_EQ(read(path()), golden("001_03_E.xml"));
+    EXPECT_TRUE(wellFormed(path()));
+    EXPECT_TRUE(prompts.prompts().empty()) << prompts.messageTexts().join('|').toStdString();
+}
+
+// The file is there whole or not at all: a longer earlier file is replaced entirely, and a failure on the
+// last person leaves the earlier file (or no file) and nothing beside it.
+TEST_F(CompiledMonthFileTest, FileIsWrittenWholeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        const char* earlier;  // nullptr: no earlier file
+        bool failing;
+    };
+    const Case cases[] = {
+        {"no earlier file", nullptr, false},
+        {"a longer earlier file", "x", false},
+        {"failure over an earlier file", "earlier file", true},
+        {"failure without an earlier file", nullptr, true},
+    };
+    compileMonth();
+    for (const Case& c : cases) {
+        prompts.clear();
+        QFile::remove(path());
+        QByteArray earlier;
+        if (c.earlier) {
+            // Longer than the new file, so that a file written over it in place would keep a tail.
+            earlier = QByteArray(c.earlier).repeated(40000);
+            QFile old(path());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly)) << c.name;
+            old.write(earlier);
+        }
+        // The family's name holds a character no XML file may carry: the failure comes at the file's end.
+        db->exec(QStringLiteral("UPDATE MAB00_001 SET DOLGNEV = ? WHERE TORZSSZAM = '00000000006'"),
+                 {c.failing ? QStringLiteral("Csal\x01\x61") : QStringLiteral("Család")});
+        const ReturnFileOutcome outcome = write();
+        if (c.failing) {
+            EXPECT_EQ(outcome, ReturnFileOutcome::Failed) << c.name;
+            ASSERT_EQ(prompts.prompts().size(), 1u) << c.name;
+            EXPECT_TRUE(prompts.prompts()[0].message.text.startsWith(
+                QStringLiteral("Hiba történt a(z) 001_03_E.xml fájl írása során...\r")))
+                << c.name;
+            EXPECT_EQ(read(path()), c.earlier ? earlier : QByteArray("<missing>")) << c.name;
+            EXPECT_EQ(filesIn(exportFolder()), c.earlier ? QStringList{"001_03_E.xml"} : QStringList{}) << c.name;
+        } else {
+            EXPECT_EQ(outcome, ReturnFileOutcome::Written) << c.name;
+            EXPECT_EQ(read(path()), golden("001_03_E.xml")) << c.name;
+            EXPECT_EQ(filesIn(exportFolder()), QStringList{"001_03_E.xml"}) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dv::test
