@@ -74,11 +74,14 @@
 #include "masterdata/CompanyTables.h"
 #include "tax/Ado_NyilatRog.h"
 #include "tax/List_M30.h"
+#include "tax/Ado_Adatszolg.h"
 #include "tax/Ado_K30mod.h"
 #include "tax/Ado_K30ossz.h"
+#include "tax/Ado_M292mod.h"
 #include "tax/Ado_M29mod.h"
 #include "tax/Ado_M29ossz.h"
 #include "tax/List_K30.h"
+#include "tax/List_M29.h"
 #include "tax/List_Nyilat.h"
 
 namespace dv::test {
@@ -548,7 +551,7 @@ TEST_F(WindowGeometry, DeclarationWindowsShowEveryTextWhole) {
 TEST_F(WindowGeometry, MonthlyReturnAndTaxFormWindowsShowEveryTextWhole) {
     for (const QString& base : MonthlyReturnTables())
         ASSERT_TRUE(EnsureCompanyTable(*db, base, QStringLiteral("001"))) << base.toStdString();
-    for (const char* form : {"M30", "M29", "M292", "K30", "K32"})
+    for (const char* form : {"M30", "M29", "M292", "M294", "K30", "K32"})
         ASSERT_TRUE(EnsureCompanyTable(*db, QString::fromLatin1(form), QStringLiteral("001"))) << form;
     const std::pair<Table*, const char*> handles[] = {
         {&dm.TableSzamfejt, "Szamfejt"}, {&dm.TableMAB00, "MAB00"},   {&dm.TableMAB04, "MAB04"},
@@ -558,7 +561,8 @@ TEST_F(WindowGeometry, MonthlyReturnAndTaxFormWindowsShowEveryTextWhole) {
         {&dm.TableMAB12, "MAB12"},       {&dm.TableMAB13, "MAB13"},   {&dm.TableMABOSZ, "MABOSZ"},
         {&dm.TableMABOSZ01, "MABOSZ01"}, {&dm.TableMABOSZ01b, "MABOSZ01b"}, {&dm.TableMABOSZ02, "MABOSZ02"},
         {&dm.TableMABOSZ02b, "MABOSZ02b"}, {&dm.TableMABOSZ02c, "MABOSZ02c"}, {&dm.TableM30, "M30"},
-        {&dm.TableM29, "M29"},           {&dm.TableM292, "M292"},     {&dm.TableK30, "K30"},
+        {&dm.TableM29, "M29"},           {&dm.TableM292, "M292"},     {&dm.TableM294, "M294"},
+        {&dm.TableK30, "K30"},
         {&dm.TableK32, "K32"}};
     for (const auto& [t, base] : handles)
         t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
@@ -612,6 +616,10 @@ TEST_F(WindowGeometry, MonthlyReturnAndTaxFormWindowsShowEveryTextWhole) {
     }
     whole(TAdo_M29osszForm(dm), "Ado_M29ossz");
     whole(TAdo_M29modForm(dm), "Ado_M29mod");
+    whole(TAdo_M292modForm(dm), "Ado_M292mod");
+    whole(TAdo_M294modForm(dm), "Ado_M294mod");
+    whole(TList_M29Form(dm), "List_M29");
+    whole(TAdo_AdatszolgForm(dm), "Ado_Adatszolg");
     whole(TAdo_K30modForm(dm), "Ado_K30mod");
     whole(TAdo_K32modForm(dm), "Ado_K32mod");
 }
