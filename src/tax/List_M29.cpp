@@ -34,7 +34,6 @@ TList_M29Form::TList_M29Form(TDM1& dm, QWidget* owner) : ListSelectionForm(dm, Q
 
     BitBtn1->setText(QStringLiteral("M29"));
     BitBtn1->setProperty("Tag", 290);
-    BitBtn1->installEventFilter(this);
     const struct {
         QPushButton** button;
         const char* name;
