@@ -12,6 +12,13 @@ bool IsQtMaskChar(QChar c) {
     static const QString meta = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};");
     return meta.contains(c);
 }
+
+QString DigitsOf(const QString& text) {
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    return digits;
+}
 }  // namespace
 
 EditMask ParseEditMask(const QString& text) {
@@ -136,9 +143,7 @@ void MaskEdit::setEditMask(const QString& editMask) {
 }
 
 QString MaskEdit::numberDigits() const {
-    QString digits;
-    for (QChar c : text())
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    const QString digits = DigitsOf(text());
     qsizetype fill = 0;
     while (fill < digits.size() && digits[fill] == parsed_.blank) ++fill;
     return digits.mid(fill);
@@ -160,7 +165,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
         if (!all) digits.chop(1);
-    } else if (typed.size() == 1 && typed[0] >= QLatin1Char('0') && typed[0] <= QLatin1Char('9')) {
+    } else if (typed.size() == 1 && DigitsOf(typed) == typed) {
         if (digits.size() >= parsed_.positions.size()) {
             event->accept();  // full: the extra digit is refused, as in any masked place
             return;
@@ -205,10 +210,7 @@ void MaskEdit::setValue(const QString& value) {
         return;
     }
     if (zeroFilled_) {
-        QString digits;
-        for (QChar c : value)
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
-        showNumber(digits);
+        showNumber(DigitsOf(value));
         return;
     }
     // Build the shown text position by position, so that a saved value keeps its gaps.

@@ -9,9 +9,8 @@
 //
 // A mask of digit places only whose blank is itself a digit (such as "9999;0;0") is a zero-filled
 // number: the digits typed come in from the right as on a calculator ("7" shows "0007", "1" then "0"
-// shows "0010"), Backspace takes the last one off, and the value is the number without the fill. A
-// left-to-right mask could not work here: "7" would read "7000", and a typed "0" could not be told
-// from the fill.
+// shows "0010"), Backspace or Delete takes the last one off, and the value is the number without the
+// fill. Filled from the left, "7" would read "7000", and a typed "0" could not be told from the fill.
 
 #include <QChar>
 #include <QString>
