@@ -29,6 +29,9 @@ namespace {
 
 constexpr double kDateWidth = 19;
 constexpr double kColumnWidth = 21.375;
+// At the body's 10 points the longest headings ("EBJ pénz 3%") fill their whole column and run into
+// their neighbours; a point less leaves a clear gap while the amounts keep the body's size.
+const ReportFont kHeadingFont{QStringLiteral("Liberation Sans"), 9.0};
 
 double ColumnLeft(size_t i) {
     return kDateWidth + kColumnWidth * static_cast<double>(i);
@@ -85,13 +88,15 @@ TList_KifizJarulQRForm::TList_KifizJarulQRForm(TDM1& module)
 
     Band& columns = QuickRep1.addBand(BandType::ColumnHeader, QStringLiteral("QRBand3"), 2 * kListLine + 4);
     columns.addLine(QStringLiteral("ColumnRule1"), 0, 0, width);
-    columns.addLabel(QStringLiteral("HeadTorzsszam"), 0, 1, 24, kListLine, QStringLiteral("Törzsszám"));
-    columns.addLabel(QStringLiteral("HeadNev"), 25, 1, 100, kListLine, QStringLiteral("Név"));
+    columns.addLabel(QStringLiteral("HeadTorzsszam"), 0, 1, 24, kListLine, QStringLiteral("Törzsszám"), Align::Left,
+                     kHeadingFont);
+    columns.addLabel(QStringLiteral("HeadNev"), 25, 1, 100, kListLine, QStringLiteral("Név"), Align::Left,
+                     kHeadingFont);
     columns.addLabel(QStringLiteral("HeadKifizDatum"), 0, 1 + kListLine, kDateWidth, kListLine,
-                     QStringLiteral("Kifiz. dátum"));
+                     QStringLiteral("Kifiz. dátum"), Align::Left, kHeadingFont);
     for (size_t i = 0; i < kDeductionColumns.size(); ++i)
         columns.addLabel(QStringLiteral("Head%1").arg(i + 1), ColumnLeft(i), 1 + kListLine, kColumnWidth, kListLine,
-                         QString::fromUtf8(kDeductionColumns[i].heading), Align::Right);
+                         QString::fromUtf8(kDeductionColumns[i].heading), Align::Right, kHeadingFont);
     columns.addLine(QStringLiteral("ColumnRule2"), 0, 2 * kListLine + 2, width);
     columns.beforePrint = [this](Band& band, bool&) {
         band.control(QStringLiteral("HeadKifizDatum"))->enabled = selection_.itemized;

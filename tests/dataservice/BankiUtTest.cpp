@@ -167,6 +167,31 @@ TEST_F(BankWindows, MkbWindowWritesTheGroupFile) {
     shoot(QStringLiteral("BankiUtMKBForm"));
 }
 
+TEST_F(BankWindows, SerialNumberIsTypedFromTheRightAndReachesTheFileAsShown) {
+    struct Case {
+        const char* typed;
+        const char* shown;  // also positions 31-34 of the header and the serial in the file name
+    };
+    const Case cases[] = {
+        {"7", "0007"}, {"10", "0010"}, {"1200", "1200"}, {"0012", "0012"}, {"12345", "1234"}, {"9x0", "0090"},
+    };
+    auto& w = open<TBankiUtMKBForm>();
+    EXPECT_EQ(w.MaskEdit1->displayText(), QStringLiteral("0000"));
+    fillGroup();
+    for (const Case& c : cases) {
+        prompter.clear();
+        type("MaskEdit1", QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.MaskEdit1->displayText(), QString::fromLatin1(c.shown)) << c.typed;
+        const QString name = QStringLiteral("ABC123_") + QString::fromLatin1(c.shown) + QStringLiteral(".CAT");
+        const QString path = target(name);
+        prompter.answerFile(path);
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        ASSERT_FALSE(prompter.prompts().empty()) << c.typed;
+        EXPECT_EQ(prompter.prompts().front().file.proposedName, name) << c.typed;
+        EXPECT_EQ(readFile(path).mid(30, 4), QByteArray(c.shown)) << c.typed;
+    }
+}
+
 TEST_F(BankWindows, SendNeedsEveryFieldOfTheBank) {
     {
         auto& w = open<TBankiUtMKBForm>();

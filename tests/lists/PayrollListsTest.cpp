@@ -420,6 +420,9 @@ TEST_F(PayrollListsTest, AggregateValuesAreBoundAndReadZeroOverNoRows) {
 
 // ---- the payment list with deductions
 
+// More than the blank inside a heading (about 1 mm at 10 points), so that neighbours read apart.
+constexpr double kHeadingGap = 2.0;
+
 class DeductionListTest : public PayrollListsTest {
 protected:
     void SetUp() override {
@@ -540,6 +543,10 @@ TEST_F(DeductionListTest, ItemizedLinesEmployeeTotalsAndGrandTotal) {
     EXPECT_FALSE(p.findText("4444"));
     EXPECT_TRUE(p.findText("Dátum :"));
     expectNothingClipped(p);
+    // The column headings stand apart from each other (and the amounts under them as well).
+    expectLineSpaced(p, "Kifiz. dátum", kHeadingGap);
+    expectLineSpaced(p, "2016.05.10", kHeadingGap);
+    expectLineSpaced(p, "Összesen :", kHeadingGap, 3);
     savePdf(pages, "List_KifizJarulQRForm");
     shoot("List_KifizJarulForm");
 
@@ -569,6 +576,8 @@ TEST_F(DeductionListTest, WithoutItemsOnlyEmployeesAndTheirTotals) {
     const DrawItem* total = p.findText("150148");
     ASSERT_TRUE(name && total);
     EXPECT_NEAR(total->rect.top() - name->rect.top(), kListLine, 0.01);
+    expectNothingClipped(p);
+    expectLineSpaced(p, "Munkabér", kHeadingGap);
 }
 
 TEST_F(DeductionListTest, EmptySelectionGivesTheHeaderAndTheEcho) {

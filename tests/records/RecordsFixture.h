@@ -120,6 +120,36 @@ protected:
             EXPECT_LE(item.rect.bottom(), page.heightMm() - 10 + 0.01) << item.lines.join('|').toStdString();
         }
     }
+    // The printed extent of each line of a text item (left and right, mm), as its alignment places it.
+    static std::pair<double, double> InkOf(const DrawItem& item, const QString& line) {
+        const double w = TextWidthMm(item.font, line);
+        switch (item.align) {
+            case Align::Right: return {item.rect.right() - w, item.rect.right()};
+            case Align::Center: return {item.rect.center().x() - w / 2, item.rect.center().x() + w / 2};
+            case Align::Left: break;
+        }
+        return {item.rect.left(), item.rect.left() + w};
+    }
+    // On the line of the text (its n-th occurrence) no two printed texts touch: each stands at least
+    // `gap` mm from its neighbour, so that headings made of several words still read as separate ones.
+    static void expectLineSpaced(const Page& page, const QString& text, double gap, int occurrence = 0) {
+        const DrawItem* found = nullptr;
+        for (const DrawItem& item : page.items())
+            if (item.kind == DrawItem::Text && item.lines.join('\n') == text && occurrence-- == 0) {
+                found = &item;
+                break;
+            }
+        ASSERT_NE(found, nullptr) << text.toStdString();
+        std::vector<std::pair<std::pair<double, double>, QString>> inks;
+        for (const DrawItem& item : page.items())
+            if (item.kind == DrawItem::Text && std::abs(item.rect.top() - found->rect.top()) < 0.01)
+                for (const QString& line : item.lines)
+                    if (!line.trimmed().isEmpty()) inks.push_back({InkOf(item, line), line});
+        std::sort(inks.begin(), inks.end());
+        for (size_t i = 1; i < inks.size(); ++i)
+            EXPECT_GE(inks[i].first.first - inks[i - 1].first.second, gap - 0.01)
+                << inks[i - 1].second.toStdString() << " | " << inks[i].second.toStdString();
+    }
     // Every non-empty text on the line of the text (its n-th occurrence), itself included, left to right.
     static QStringList lineOf(const Page& page, const QString& text, int occurrence = 0) {
         const DrawItem* found = nullptr;

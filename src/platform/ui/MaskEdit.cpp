@@ -1,6 +1,8 @@
 #include "platform/ui/MaskEdit.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
 
 namespace dv {
 
@@ -9,6 +11,13 @@ namespace {
 bool IsQtMaskChar(QChar c) {
     static const QString meta = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};");
     return meta.contains(c);
+}
+
+QString DigitsOf(const QString& text) {
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits += c;
+    return digits;
 }
 }  // namespace
 
@@ -27,22 +36,22 @@ EditMask ParseEditMask(const QString& text) {
     }
 
     auto literal = [&m](QChar c) {
-        m.positions.push_back({true, false, c});
+        m.positions.push_back({true, false, false, c});
         if (IsQtMaskChar(c)) m.qtMask += QLatin1Char('\\');
         m.qtMask += c;
     };
-    auto input = [&m](QChar qt, bool required) {
-        m.positions.push_back({false, required, QChar()});
+    auto input = [&m](QChar qt, bool required, bool digit = false) {
+        m.positions.push_back({false, required, digit, QChar()});
         m.qtMask += qt;
     };
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body[i];
         switch (c.unicode()) {
             case '0':
-                input(QLatin1Char('9'), true);
+                input(QLatin1Char('9'), true, true);
                 break;
             case '9':
-                input(QLatin1Char('0'), false);
+                input(QLatin1Char('0'), false, true);
                 break;
             case '#':
                 input(QLatin1Char('#'), false);
@@ -102,6 +111,13 @@ EditMask ParseEditMask(const QString& text) {
     return m;
 }
 
+bool EditMask::isZeroFilledNumber() const {
+    if (positions.isEmpty() || !(blank >= QLatin1Char('0') && blank <= QLatin1Char('9'))) return false;
+    for (const Position& p : positions)
+        if (!p.digit) return false;
+    return true;
+}
+
 MaskEdit::MaskEdit(QWidget* parent) : ValueLineEdit(parent) {}
 
 MaskEdit::MaskEdit(const QString& editMask, QWidget* parent) : ValueLineEdit(parent) {
@@ -111,11 +127,67 @@ MaskEdit::MaskEdit(const QString& editMask, QWidget* parent) : ValueLineEdit(par
 void MaskEdit::setEditMask(const QString& editMask) {
     editMask_ = editMask;
     parsed_ = ParseEditMask(editMask);
+    zeroFilled_ = !editMask.isEmpty() && parsed_.isZeroFilledNumber();
+    if (zeroFilled_) {
+        // Kept by hand (see keyPressEvent); the validator only stops pasted text that is no number.
+        setInputMask(QString());
+        const int places = static_cast<int>(parsed_.positions.size());
+        setMaxLength(places);
+        setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(places)), this));
+        showNumber(QString());
+        return;
+    }
+    setValidator(nullptr);
     setInputMask(editMask.isEmpty() ? QString() : parsed_.qtMask);
+}
+
+QString MaskEdit::numberDigits() const {
+    const QString digits = DigitsOf(text());
+    qsizetype fill = 0;
+    while (fill < digits.size() && digits[fill] == parsed_.blank) ++fill;
+    return digits.mid(fill);
+}
+
+void MaskEdit::showNumber(const QString& digits) {
+    const qsizetype places = parsed_.positions.size();
+    QString shown = digits.left(places);
+    setText(QString(places - shown.size(), parsed_.blank) + shown);
+}
+
+void MaskEdit::keyPressEvent(QKeyEvent* event) {
+    if (!zeroFilled_ || isReadOnly() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        ValueLineEdit::keyPressEvent(event);
+        return;
+    }
+    const bool all = hasSelectedText() && selectedText().size() == text().size();
+    QString digits = all ? QString() : numberDigits();
+    const QString typed = event->text();
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        if (!all) digits.chop(1);
+    } else if (typed.size() == 1 && DigitsOf(typed) == typed) {
+        if (digits.size() >= parsed_.positions.size()) {
+            event->accept();  // full: the extra digit is refused, as in any masked place
+            return;
+        }
+        digits += typed;
+    } else if (!typed.isEmpty() && typed[0].isPrint()) {
+        event->accept();  // no letter or sign in a digit place
+        return;
+    } else {
+        ValueLineEdit::keyPressEvent(event);
+        return;
+    }
+    const qsizetype places = parsed_.positions.size();
+    // Through insert(), so the change counts as the user's edit (textEdited, undo).
+    selectAll();
+    insert(QString(places - digits.size(), parsed_.blank) + digits);
+    event->accept();
 }
 
 QString MaskEdit::value() const {
     if (editMask_.isEmpty()) return text();
+    if (zeroFilled_) return numberDigits();
     const QString shown = displayText();
     QString result;
     for (qsizetype i = 0; i < parsed_.positions.size(); ++i) {
@@ -137,6 +209,10 @@ void MaskEdit::setValue(const QString& value) {
         setText(value);
         return;
     }
+    if (zeroFilled_) {
+        showNumber(DigitsOf(value));
+        return;
+    }
     // Build the shown text position by position, so that a saved value keeps its gaps.
     QString shown;
     qsizetype next = 0;
@@ -155,6 +231,7 @@ void MaskEdit::setValue(const QString& value) {
 
 bool MaskEdit::isBlank() const {
     if (editMask_.isEmpty()) return text().isEmpty();
+    if (zeroFilled_) return numberDigits().isEmpty();
     const QString shown = displayText();
     for (qsizetype i = 0; i < parsed_.positions.size(); ++i)
         if (!parsed_.positions[i].literal && i < shown.size() && shown[i] != parsed_.blank) return false;
@@ -167,6 +244,12 @@ void MaskEdit::focusInEvent(QFocusEvent* event) {
 }
 
 bool MaskEdit::isComplete() const {
+    if (zeroFilled_) {
+        // Right-aligned: the required places are the last ones, filled once that many digits are typed.
+        qsizetype required = 0;
+        for (const auto& p : parsed_.positions) required += p.required ? 1 : 0;
+        return numberDigits().size() >= required;
+    }
     return editMask_.isEmpty() || hasAcceptableInput();
 }
 

@@ -6,6 +6,11 @@
 // / the date separator ".", _ a literal blank; every other character is a literal. With save-literals
 // 1 the value holds the literals and a blank for each empty position; with 0 it holds only what was
 // typed. The blank is the character shown in an empty position (default "_").
+//
+// A mask of digit places only whose blank is itself a digit (such as "9999;0;0") is a zero-filled
+// number: the digits typed come in from the right as on a calculator ("7" shows "0007", "1" then "0"
+// shows "0010"), Backspace or Delete takes the last one off, and the value is the number without the
+// fill. Filled from the left, "7" would read "7000", and a typed "0" could not be told from the fill.
 
 #include <QChar>
 #include <QString>
@@ -19,12 +24,16 @@ struct EditMask {
     struct Position {
         bool literal = false;
         bool required = false;
+        bool digit = false;  // an input place that takes digits only
         QChar ch;  // the literal's character
     };
     QString qtMask;  // the same mask in Qt's input-mask notation
     QVector<Position> positions;
     bool saveLiterals = true;
     QChar blank = QLatin1Char('_');
+
+    // Digit places only, and a digit as the blank (see above).
+    bool isZeroFilledNumber() const;
 };
 
 EditMask ParseEditMask(const QString& mask);
@@ -53,10 +62,16 @@ protected:
     const EditMask& mask() const { return parsed_; }
     // Entering the field by keyboard (or being sent back to it) selects it all, so typing replaces.
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The zero-filled number's digits without the leading fill.
+    QString numberDigits() const;
+    void showNumber(const QString& digits);
+
     QString editMask_;
     EditMask parsed_;
+    bool zeroFilled_ = false;
 };
 
 }  // namespace dv

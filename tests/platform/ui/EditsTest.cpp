@@ -93,6 +93,13 @@ TEST(MaskEdit, TypedTextAndValue) {
          "11112222-33      -        "},
         {"account unsaved literals", "99999999-99999999;0;_", "1111222233334444", "11112222-33334444",
          "1111222233334444"},
+        // A zero blank makes a number filled from the left with zeros: digits come in from the right.
+        {"zero-filled one digit", "9999;0;0", "7", "0007", "7"},
+        {"zero-filled typed zero kept", "9999;0;0", "10", "0010", "10"},
+        {"zero-filled zeros at the end", "9999;0;0", "1200", "1200", "1200"},
+        {"zero-filled leading zeros typed", "9999;0;0", "0012", "0012", "12"},
+        {"zero-filled fifth digit refused", "9999;0;0", "12345", "1234", "1234"},
+        {"zero-filled letters and blanks refused", "9999;0;0", "a1 b-2", "0012", "12"},
     };
     for (const auto& c : cases) {
         Host<MaskEdit> host(new MaskEdit(c.mask));
@@ -114,6 +121,8 @@ TEST(MaskEdit, ValueRoundTripsThroughSetValue) {
         {"9999/99/99;1; ", "2016.01.05", "2016.01.05"},
         {"9999/99/99;1; ", "    .  .  ", "    .  .  "},
         {"ll;0; ", "hu", "hu"},
+        {"9999;0;0", "12", "0012"},
+        {"9999;0;0", "", "0000"},
     };
     for (const auto& c : cases) {
         MaskEdit edit(c.mask);
@@ -133,6 +142,8 @@ TEST(MaskEdit, BlankAndComplete) {
     const Case cases[] = {
         {"000;1;_", "", true, false}, {"000;1;_", "12", false, false}, {"000;1;_", "123", false, true},
         {"999;0; ", "", true, true},  {"999;0; ", "1", false, true},
+        {"9999;0;0", "", true, true}, {"9999;0;0", "0", true, true}, {"9999;0;0", "5", false, true},
+        {"0000;0;0", "12", false, false}, {"0000;0;0", "1234", false, true},
     };
     for (const auto& c : cases) {
         Host<MaskEdit> host(new MaskEdit(c.mask));
@@ -141,6 +152,35 @@ TEST(MaskEdit, BlankAndComplete) {
         EXPECT_EQ(host.edit->isComplete(), c.complete)
             << c.mask.toStdString() << " " << c.typed.toStdString();
     }
+}
+
+TEST(MaskEdit, ZeroFilledNumberEditsFromTheRight) {
+    Host<MaskEdit> host(new MaskEdit("9999;0;0"));
+    EXPECT_EQ(host.edit->displayText(), "0000");
+    QTest::keyClicks(host.edit, "123");
+    EXPECT_EQ(host.edit->displayText(), "0123");
+    // Backspace takes the last digit off and the fill comes back in from the left.
+    QTest::keyClick(host.edit, Qt::Key_Backspace);
+    EXPECT_EQ(host.edit->displayText(), "0012");
+    EXPECT_EQ(host.edit->value(), "12");
+    // Moving the cursor changes nothing: the next digit still goes to the right.
+    QTest::keyClick(host.edit, Qt::Key_Home);
+    QTest::keyClicks(host.edit, "5");
+    EXPECT_EQ(host.edit->value(), "125");
+    // Typing over the whole field starts a new number; Backspace over it empties it.
+    host.edit->selectAll();
+    QTest::keyClicks(host.edit, "9");
+    EXPECT_EQ(host.edit->displayText(), "0009");
+    host.edit->selectAll();
+    QTest::keyClick(host.edit, Qt::Key_Backspace);
+    EXPECT_EQ(host.edit->displayText(), "0000");
+    EXPECT_TRUE(host.edit->isBlank());
+    // Read-only (a bound field while browsing): keys change nothing.
+    host.edit->setValue("42");
+    host.edit->setReadOnly(true);
+    QTest::keyClicks(host.edit, "7");
+    QTest::keyClick(host.edit, Qt::Key_Backspace);
+    EXPECT_EQ(host.edit->displayText(), "0042");
 }
 
 TEST(MaskEdit, WithoutMaskItIsAPlainEdit) {
