@@ -255,6 +255,46 @@ ListSelectionForm::CodeRange ListSelectionForm::addEmployeeRangeLine() {
                             QStringLiteral("MaskEdit6"), QStringLiteral("Label9"), QStringLiteral("Label10"));
 }
 
+void ListSelectionForm::addWorkplaceRangeLine(WorkplaceAndEmployeeRanges& into) {
+    const CodeRange r = addWorkplaceRangeLine();
+    into.MaskEdit1 = r.from;
+    into.MaskEdit2 = r.to;
+    into.Label5 = r.fromName;
+    into.Label6 = r.toName;
+}
+
+void ListSelectionForm::addEmployeeRangeLine(WorkplaceAndEmployeeRanges& into) {
+    const CodeRange r = addEmployeeRangeLine();
+    into.MaskEdit5 = r.from;
+    into.MaskEdit6 = r.to;
+    into.Label9 = r.fromName;
+    into.Label10 = r.toName;
+}
+
+void ListSelectionForm::addWorkplaceAndEmployeeRangeLines(WorkplaceAndEmployeeRanges& into) {
+    addWorkplaceRangeLine(into);
+    addEmployeeRangeLine(into);
+    setLastControl(into.MaskEdit6);
+}
+
+void ListSelectionForm::presetRangesFromPayroll(const WorkplaceAndEmployeeRanges& ranges,
+                                                const QString& workplaceField) {
+    presetRange(workplaceField, ranges.MaskEdit1, ranges.MaskEdit2);
+    presetRange(QStringLiteral("SF_DGTORZSSZAM"), ranges.MaskEdit5, ranges.MaskEdit6);
+}
+
+void ListSelectionForm::presetRangesFromEmployees(const WorkplaceAndEmployeeRanges& ranges) {
+    const QString employees = dm_.TableDolgozo.tableName();
+    const std::pair<MaskEdit*, MaskEdit*> edits[] = {{ranges.MaskEdit1, ranges.MaskEdit2},
+                                                    {ranges.MaskEdit5, ranges.MaskEdit6}};
+    const char* fields[] = {"DG_MHKOD", "DG_TORZSSZAM"};
+    for (int i = 0; i < 2; ++i) {
+        const auto [first, last] = firstAndLast(QString::fromLatin1(fields[i]), employees);
+        edits[i].first->setValue(first);
+        edits[i].second->setValue(last);
+    }
+}
+
 QString ListSelectionForm::RangeText(const MaskEdit* from, const MaskEdit* to) {
     return from->value().trimmed() + QStringLiteral(" - ") + to->value().trimmed();
 }
@@ -354,17 +394,7 @@ void ListSelectionForm::useTable(Table& table) {
 }
 
 std::pair<QString, QString> ListSelectionForm::firstAndLast(const QString& field, const QString& table) {
-    Query& q = dm_.Query1;
-    SharedQueryUse use(q);
-    q.sql() << QStringLiteral("Select %1 From '%2' Order By %1").arg(field, table);
-    q.open();
-    std::pair<QString, QString> values;
-    if (q.isEmpty()) return values;
-    q.first();
-    values.first = q.fieldByName(field).asString();
-    q.last();
-    values.second = q.fieldByName(field).asString();
-    return values;
+    return FirstAndLastValues(dm_.Query1, field, table);
 }
 
 const ListSelectionForm::CodeEdit* ListSelectionForm::codeEdit(const QWidget* w) const {

@@ -95,15 +95,11 @@ TList_JogcimForm::TList_JogcimForm(TDM1& dm, QWidget* owner)
 
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
+    addWorkplaceRangeLine(*this);
     const CodeRange places = addPaymentPlaceRangeLine();
     MaskEdit3 = places.from;
     MaskEdit4 = places.to;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
+    addEmployeeRangeLine(*this);
     MaskEdit7 = addCodeLine(QStringLiteral("Jogcím (F2) :"), CodeKind::PayElement, QStringLiteral("MaskEdit7"),
                             QStringLiteral("Label31"));
     Label31 = findChild<QLabel*>(QStringLiteral("Label31"));

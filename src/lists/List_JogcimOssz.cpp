@@ -183,15 +183,11 @@ TList_JogcimOsszForm::TList_JogcimOsszForm(TDM1& dm, QWidget* owner)
 
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
+    addWorkplaceRangeLine(*this);
     const CodeRange places = addPaymentPlaceRangeLine();
     MaskEdit3 = places.from;
     MaskEdit4 = places.to;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
+    addEmployeeRangeLine(*this);
     const CodeRange codes = addCodeRangeLine(QStringLiteral("Jogcím (F2) :"), CodeKind::PayElement,
                                              QStringLiteral("MaskEdit7"), QStringLiteral("MaskEdit8"),
                                              QStringLiteral("Label11"), QStringLiteral("Label12"));

@@ -189,15 +189,11 @@ TList_MNYPForm::TList_MNYPForm(TDM1& dm, QWidget* owner)
         useTable(*t);
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
+    addWorkplaceRangeLine(*this);
     const CodeRange places = addPaymentPlaceRangeLine();
     MaskEdit3 = places.from;
     MaskEdit4 = places.to;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
+    addEmployeeRangeLine(*this);
     const CodeRange funds = addCodeRangeLine(QStringLiteral("MNYP (F2)"), CodeKind::PensionFund,
                                              QStringLiteral("MaskEdit7"), QStringLiteral("MaskEdit8"),
                                              QStringLiteral("Label11"), QStringLiteral("Label12"), false);

@@ -36,17 +36,7 @@ TList_MunkigForm::TList_MunkigForm(TDM1& dm, QWidget* owner)
     report1_ = std::make_unique<TList_MunkigQR1Form>(dm);
     report2_ = std::make_unique<TList_MunkigQR2Form>(dm);
 
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    Label5 = workplaces.fromName;
-    Label6 = workplaces.toName;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
-    Label9 = employees.fromName;
-    Label10 = employees.toName;
-    setLastControl(MaskEdit6);
+    addWorkplaceAndEmployeeRangeLines(*this);
 
     // The outputs, with the help on lines 15 to 17 of the job-seeker's certificate beside them.
     auto* outputs = new QFrame(this);
@@ -117,12 +107,7 @@ void TList_MunkigForm::closeFunds() {
 }
 
 void TList_MunkigForm::FormShow() {
-    const auto [firstPlace, lastPlace] = payrollFirstAndLast(QStringLiteral("SF_DGMHKOD"));
-    MaskEdit1->setValue(firstPlace);
-    MaskEdit2->setValue(lastPlace);
-    const auto [firstEmployee, lastEmployee] = payrollFirstAndLast(QStringLiteral("SF_DGTORZSSZAM"));
-    MaskEdit5->setValue(firstEmployee);
-    MaskEdit6->setValue(lastEmployee);
+    presetRangesFromPayroll(*this);
 }
 
 void TList_MunkigForm::FormClose() {

@@ -18,20 +18,12 @@ namespace dv {
 class TList_MunkigQR1Form;
 class TList_MunkigQR2Form;
 
-class TList_MunkigForm : public ListSelectionForm {
+class TList_MunkigForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_MunkigForm(TDM1& dm, QWidget* owner = nullptr);
     ~TList_MunkigForm() override;
 
-    MaskEdit* MaskEdit1;  // workplace from, to
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;  // employee from, to
-    MaskEdit* MaskEdit6;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label9;
-    QLabel* Label10;
     QPushButton* BitBtn11;  // "Munkaviszony megszünése"
     QPushButton* BitBtn12;  // "Birósági kötelezettségek"
     QPushButton* BitBtn13;  // "Álláskeresési járadék"
