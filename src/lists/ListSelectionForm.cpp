@@ -257,18 +257,17 @@ ListSelectionForm::CodeRange ListSelectionForm::addEmployeeRangeLine() {
 
 void ListSelectionForm::addWorkplaceRangeLine(WorkplaceAndEmployeeRanges& into) {
     const CodeRange r = addWorkplaceRangeLine();
-    into.MaskEdit1 = r.from;
-    into.MaskEdit2 = r.to;
-    into.Label5 = r.fromName;
-    into.Label6 = r.toName;
+    std::tie(into.MaskEdit1, into.MaskEdit2, into.Label5, into.Label6) = std::tie(r.from, r.to, r.fromName, r.toName);
 }
 
 void ListSelectionForm::addEmployeeRangeLine(WorkplaceAndEmployeeRanges& into) {
     const CodeRange r = addEmployeeRangeLine();
-    into.MaskEdit5 = r.from;
-    into.MaskEdit6 = r.to;
-    into.Label9 = r.fromName;
-    into.Label10 = r.toName;
+    std::tie(into.MaskEdit5, into.MaskEdit6, into.Label9, into.Label10) = std::tie(r.from, r.to, r.fromName, r.toName);
+}
+
+void ListSelectionForm::addPaymentPlaceRangeLine(PaymentPlaceRange& into) {
+    const CodeRange r = addPaymentPlaceRangeLine();
+    std::tie(into.MaskEdit3, into.MaskEdit4, into.Label7, into.Label8) = std::tie(r.from, r.to, r.fromName, r.toName);
 }
 
 void ListSelectionForm::addWorkplaceAndEmployeeRangeLines(WorkplaceAndEmployeeRanges& into) {
@@ -554,20 +553,14 @@ PaymentDateAndPlacesForm::PaymentDateAndPlacesForm(TDM1& dm, const QString& capt
         useTable(*t);
     DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
     addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1);
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
-    Label7 = places.fromName;
-    Label8 = places.toName;
+    addPaymentPlaceRangeLine(*this);
     setLastControl(MaskEdit4);
     finishLayout();
 }
 
 void PaymentDateAndPlacesForm::FormShow() {
     DateEdit1->setValueText(payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second);
-    const auto [first, last] = payrollFirstAndLast(QStringLiteral("SF_DGKHKOD"));
-    MaskEdit3->setValue(first);
-    MaskEdit4->setValue(last);
+    presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
 }
 
 void PaymentDateAndPlacesForm::placesOnDate(ListConditions& where) const {

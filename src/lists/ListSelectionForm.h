@@ -48,6 +48,14 @@ struct WorkplaceAndEmployeeRanges {
     QLabel* Label10 = nullptr;
 };
 
+// The payment place range ("Kifizető hely (F2) :") under its usual names, kept the same way.
+struct PaymentPlaceRange {
+    MaskEdit* MaskEdit3 = nullptr;  // payment place from, to
+    MaskEdit* MaskEdit4 = nullptr;
+    QLabel* Label7 = nullptr;  // their names
+    QLabel* Label8 = nullptr;
+};
+
 class ListSelectionForm : public Form {
     Q_OBJECT
 public:
@@ -122,6 +130,7 @@ protected:
     // The workplace or the employee range line into a window's edits of that name.
     void addWorkplaceRangeLine(WorkplaceAndEmployeeRanges& into);
     void addEmployeeRangeLine(WorkplaceAndEmployeeRanges& into);
+    void addPaymentPlaceRangeLine(PaymentPlaceRange& into);
     // Both lines, the employees under the workplaces; Enter on the last employee edit goes to the print
     // button.
     void addWorkplaceAndEmployeeRangeLines(WorkplaceAndEmployeeRanges& into);
@@ -200,16 +209,12 @@ class ListConditions;
 // The window of a list over one payment date and a range of payment places, laid out, preset and
 // checked the same way for every such list: the last payment date present and the first and last
 // payment place present; Enter on the last place goes to the print button.
-class PaymentDateAndPlacesForm : public ListSelectionForm {
+class PaymentDateAndPlacesForm : public ListSelectionForm, public PaymentPlaceRange {
     Q_OBJECT
 public:
     PaymentDateAndPlacesForm(TDM1& dm, const QString& caption, QWidget* owner = nullptr);
 
     DateEdit* DateEdit1;
-    MaskEdit* MaskEdit3;
-    MaskEdit* MaskEdit4;
-    QLabel* Label7;
-    QLabel* Label8;
 
 protected:
     void FormShow() override;

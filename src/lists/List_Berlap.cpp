@@ -460,9 +460,7 @@ TList_BerlapForm::TList_BerlapForm(TDM1& dm, QWidget* owner)
         if (l->text() == QStringLiteral("Kifizetés dátuma :")) DateCaption = l;
     DateCaption->setObjectName(QStringLiteral("DateCaption"));
     addWorkplaceRangeLine(*this);
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
+    addPaymentPlaceRangeLine(*this);
     addEmployeeRangeLine(*this);
 
     auto option = [this](const char* name, const char* caption, bool checked) {

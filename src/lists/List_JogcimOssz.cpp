@@ -184,9 +184,7 @@ TList_JogcimOsszForm::TList_JogcimOsszForm(TDM1& dm, QWidget* owner)
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
     addWorkplaceRangeLine(*this);
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
+    addPaymentPlaceRangeLine(*this);
     addEmployeeRangeLine(*this);
     const CodeRange codes = addCodeRangeLine(QStringLiteral("Jogcím (F2) :"), CodeKind::PayElement,
                                              QStringLiteral("MaskEdit7"), QStringLiteral("MaskEdit8"),

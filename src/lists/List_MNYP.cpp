@@ -190,9 +190,7 @@ TList_MNYPForm::TList_MNYPForm(TDM1& dm, QWidget* owner)
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
     addWorkplaceRangeLine(*this);
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
+    addPaymentPlaceRangeLine(*this);
     addEmployeeRangeLine(*this);
     const CodeRange funds = addCodeRangeLine(QStringLiteral("MNYP (F2)"), CodeKind::PensionFund,
                                              QStringLiteral("MaskEdit7"), QStringLiteral("MaskEdit8"),

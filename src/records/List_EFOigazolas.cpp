@@ -229,9 +229,7 @@ TList_EFOigazolasForm::TList_EFOigazolasForm(TDM1& dm, QWidget* owner)
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
     addWorkplaceRangeLine(*this);
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
+    addPaymentPlaceRangeLine(*this);
     addEmployeeRangeLine(*this);
     MaskEdit7 = addCodeLine(QStringLiteral("Jogcím (F2) :"), CodeKind::PayElement, QStringLiteral("MaskEdit7"),
                             QStringLiteral("Label31"));
