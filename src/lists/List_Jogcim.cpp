@@ -114,13 +114,8 @@ void TList_JogcimForm::FormShow() {
     const QString date = payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second;
     DateEdit1->setValueText(date);
     DateEdit2->setValueText(date);
-    const std::pair<MaskEdit*, MaskEdit*> ranges[] = {{MaskEdit1, MaskEdit2}, {MaskEdit3, MaskEdit4}, {MaskEdit5, MaskEdit6}};
-    const char* fields[] = {"SF_DGMHKOD", "SF_DGKHKOD", "SF_DGTORZSSZAM"};
-    for (int i = 0; i < 3; ++i) {
-        const auto [first, last] = payrollFirstAndLast(QString::fromLatin1(fields[i]));
-        ranges[i].first->setValue(first);
-        ranges[i].second->setValue(last);
-    }
+    presetRangesFromPayroll(*this);
+    presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
 }
 
 ListStatement TList_JogcimForm::statement() const {

@@ -203,9 +203,8 @@ TList_JogcimOsszForm::~TList_JogcimOsszForm() = default;
 
 void TList_JogcimOsszForm::FormShow() {
     presetMonthAndPaymentDates(CurrencyEdit1, CurrencyEdit2, DateEdit1, DateEdit2);
-    presetRange(QStringLiteral("SF_MHKOD"), MaskEdit1, MaskEdit2);
+    presetRangesFromPayroll(*this, QStringLiteral("SF_MHKOD"));
     presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
     presetRange(QStringLiteral("SF_JCKOD"), MaskEdit7, MaskEdit8);
     presetRange(QStringLiteral("SF_MUNKSZAM"), MaskEdit9, MaskEdit10);
     presetRange(QStringLiteral("SF_GYUJTO"), MaskEdit11, MaskEdit12);

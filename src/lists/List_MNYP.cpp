@@ -204,9 +204,8 @@ TList_MNYPForm::TList_MNYPForm(TDM1& dm, QWidget* owner)
 
 void TList_MNYPForm::FormShow() {
     presetMonthAndPaymentDates(CurrencyEdit1, CurrencyEdit2, DateEdit1, DateEdit2);
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
+    presetRangesFromPayroll(*this);
     presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
     Query& q = dm().Query1;
     SharedQueryUse use(q);
     q.sql() << QStringLiteral("Select SF_DGMNYP From '%1'").arg(dm().TableSzamfejt.tableName())

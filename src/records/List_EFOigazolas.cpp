@@ -249,9 +249,8 @@ void TList_EFOigazolasForm::FormShow() {
     setMonth(CurrencyEdit2, 12);
     DateEdit1->setValueText(ProcessingYear() + QStringLiteral(".01.01"));
     DateEdit2->setValueText(ProcessingYear() + QStringLiteral(".12.31"));
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
+    presetRangesFromPayroll(*this);
     presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
     if (dm().TableJogcim.locate(QStringLiteral("JC_KOD"), QStringLiteral("281A"))) MaskEdit7->setValue(QStringLiteral("281A"));
 }
 
