@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 
+#include "RatioReporter.h"
 #include "lists/QueryList.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -79,16 +80,6 @@ BENCHMARK_CAPTURE(BM_BothEnds, indexed, "SF_DGTORZSSZAM")->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(BM_Sorted, unindexed, "SF_DGMHKOD")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BothEnds, unindexed, "SF_DGMHKOD")->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +87,7 @@ int main(int argc, char** argv) {
     qputenv("DOVRIMA_HOME", home.path().toUtf8());
     MakePayroll(home.path() + QStringLiteral("/2016"));
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    dv::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* kind : {"indexed", "unindexed"}) {
         const auto sorted = reporter.times.find(std::string("BM_Sorted/") + kind);
