@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "RatioReporter.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 
@@ -235,17 +236,6 @@ BENCHMARK(BM_RawWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HandleWalk)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HandleWalkWhilePosting)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Remembers the times so that the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,7 +243,7 @@ int main(int argc, char** argv) {
     qputenv("DOVRIMA_HOME", home.path().toUtf8());
     g_folder = home.path() + "/2016";
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    dv::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* handle, const char* raw) {
         const auto h =

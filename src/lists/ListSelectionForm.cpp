@@ -254,6 +254,45 @@ ListSelectionForm::CodeRange ListSelectionForm::addEmployeeRangeLine() {
                             QStringLiteral("MaskEdit6"), QStringLiteral("Label9"), QStringLiteral("Label10"));
 }
 
+void ListSelectionForm::addWorkplaceRangeLine(WorkplaceAndEmployeeRanges& into) {
+    const CodeRange r = addWorkplaceRangeLine();
+    std::tie(into.MaskEdit1, into.MaskEdit2, into.Label5, into.Label6) = std::tie(r.from, r.to, r.fromName, r.toName);
+}
+
+void ListSelectionForm::addEmployeeRangeLine(WorkplaceAndEmployeeRanges& into) {
+    const CodeRange r = addEmployeeRangeLine();
+    std::tie(into.MaskEdit5, into.MaskEdit6, into.Label9, into.Label10) = std::tie(r.from, r.to, r.fromName, r.toName);
+}
+
+void ListSelectionForm::addPaymentPlaceRangeLine(PaymentPlaceRange& into) {
+    const CodeRange r = addPaymentPlaceRangeLine();
+    std::tie(into.MaskEdit3, into.MaskEdit4, into.Label7, into.Label8) = std::tie(r.from, r.to, r.fromName, r.toName);
+}
+
+void ListSelectionForm::addWorkplaceAndEmployeeRangeLines(WorkplaceAndEmployeeRanges& into) {
+    addWorkplaceRangeLine(into);
+    addEmployeeRangeLine(into);
+    setLastControl(into.MaskEdit6);
+}
+
+void ListSelectionForm::presetRangesFromPayroll(const WorkplaceAndEmployeeRanges& ranges,
+                                                const QString& workplaceField) {
+    presetRange(workplaceField, ranges.MaskEdit1, ranges.MaskEdit2);
+    presetRange(QStringLiteral("SF_DGTORZSSZAM"), ranges.MaskEdit5, ranges.MaskEdit6);
+}
+
+void ListSelectionForm::presetRangesFromEmployees(const WorkplaceAndEmployeeRanges& ranges) {
+    const QString employees = dm_.TableDolgozo.tableName();
+    const std::pair<MaskEdit*, MaskEdit*> edits[] = {{ranges.MaskEdit1, ranges.MaskEdit2},
+                                                    {ranges.MaskEdit5, ranges.MaskEdit6}};
+    const char* fields[] = {"DG_MHKOD", "DG_TORZSSZAM"};
+    for (int i = 0; i < 2; ++i) {
+        const auto [first, last] = firstAndLast(QString::fromLatin1(fields[i]), employees);
+        edits[i].first->setValue(first);
+        edits[i].second->setValue(last);
+    }
+}
+
 QString ListSelectionForm::RangeText(const MaskEdit* from, const MaskEdit* to) {
     return from->value().trimmed() + QStringLiteral(" - ") + to->value().trimmed();
 }
@@ -353,17 +392,7 @@ void ListSelectionForm::useTable(Table& table) {
 }
 
 std::pair<QString, QString> ListSelectionForm::firstAndLast(const QString& field, const QString& table) {
-    Query& q = dm_.Query1;
-    SharedQueryUse use(q);
-    q.sql() << QStringLiteral("Select %1 From '%2' Order By %1").arg(field, table);
-    q.open();
-    std::pair<QString, QString> values;
-    if (q.isEmpty()) return values;
-    q.first();
-    values.first = q.fieldByName(field).asString();
-    q.last();
-    values.second = q.fieldByName(field).asString();
-    return values;
+    return FirstAndLastValues(dm_.Query1, field, table);
 }
 
 const ListSelectionForm::CodeEdit* ListSelectionForm::codeEdit(const QWidget* w) const {
@@ -523,20 +552,14 @@ PaymentDateAndPlacesForm::PaymentDateAndPlacesForm(TDM1& dm, const QString& capt
         useTable(*t);
     DateEdit1 = addDateEdit(QStringLiteral("DateEdit1"));
     addEditLine(QStringLiteral("Kifizetés dátuma :"), DateEdit1);
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
-    Label7 = places.fromName;
-    Label8 = places.toName;
+    addPaymentPlaceRangeLine(*this);
     setLastControl(MaskEdit4);
     finishLayout();
 }
 
 void PaymentDateAndPlacesForm::FormShow() {
     DateEdit1->setValueText(payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second);
-    const auto [first, last] = payrollFirstAndLast(QStringLiteral("SF_DGKHKOD"));
-    MaskEdit3->setValue(first);
-    MaskEdit4->setValue(last);
+    presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
 }
 
 void PaymentDateAndPlacesForm::placesOnDate(ListConditions& where) const {

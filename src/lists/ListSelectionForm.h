@@ -35,6 +35,27 @@ class TDM1;
 // A tax id is an employee's too (tagged 5), checked and picked by the employee's tax id.
 enum class CodeKind { Workplace = 3, PaymentPlace = 4, Employee = 5, PayElement = 6, TaxId = 105, PensionFund = 106 };
 
+// The workplace range and the employee range under the names every window that selects by both gives
+// them. A window derives from this beside ListSelectionForm, so its users reach the edits by name.
+struct WorkplaceAndEmployeeRanges {
+    MaskEdit* MaskEdit1 = nullptr;  // workplace from, to
+    MaskEdit* MaskEdit2 = nullptr;
+    QLabel* Label5 = nullptr;  // their names
+    QLabel* Label6 = nullptr;
+    MaskEdit* MaskEdit5 = nullptr;  // employee from, to
+    MaskEdit* MaskEdit6 = nullptr;
+    QLabel* Label9 = nullptr;  // their names
+    QLabel* Label10 = nullptr;
+};
+
+// The payment place range ("Kifizető hely (F2) :") under its usual names, kept the same way.
+struct PaymentPlaceRange {
+    MaskEdit* MaskEdit3 = nullptr;  // payment place from, to
+    MaskEdit* MaskEdit4 = nullptr;
+    QLabel* Label7 = nullptr;  // their names
+    QLabel* Label8 = nullptr;
+};
+
 class ListSelectionForm : public Form {
     Q_OBJECT
 public:
@@ -106,6 +127,20 @@ protected:
     CodeRange addWorkplaceRangeLine();
     CodeRange addPaymentPlaceRangeLine();
     CodeRange addEmployeeRangeLine();
+    // The workplace or the employee range line into a window's edits of that name.
+    void addWorkplaceRangeLine(WorkplaceAndEmployeeRanges& into);
+    void addEmployeeRangeLine(WorkplaceAndEmployeeRanges& into);
+    void addPaymentPlaceRangeLine(PaymentPlaceRange& into);
+    // Both lines, the employees under the workplaces; Enter on the last employee edit goes to the print
+    // button.
+    void addWorkplaceAndEmployeeRangeLines(WorkplaceAndEmployeeRanges& into);
+    // Both ranges preset with the first and last values of the payroll rows: the workplaces by
+    // `workplaceField` (the employee's workplace as the row recorded it, or the row's own SF_MHKOD for the
+    // lists that count by where the work was done), the employees by number.
+    void presetRangesFromPayroll(const WorkplaceAndEmployeeRanges& ranges,
+                                 const QString& workplaceField = QStringLiteral("SF_DGMHKOD"));
+    // Both ranges preset with the first and last values of the employee table (workplace and number).
+    void presetRangesFromEmployees(const WorkplaceAndEmployeeRanges& ranges);
     // "Munkaszám :" (MaskEdit9 and 10) and "Gyűjtő :" (MaskEdit11 and 12): six digits each, no picker, no
     // check; they may stay blank.
     std::tuple<MaskEdit*, MaskEdit*, MaskEdit*, MaskEdit*> addProjectAndCollectorLines();
@@ -126,7 +161,7 @@ protected:
     // Holds a table read-only for the window's life; tables are given back in reverse order.
     void useTable(Table& table);
     // The first and the last value of "Select <field> From '<table>' Order By <field>" on the shared
-    // query, which is left closed and empty.
+    // query, which is left closed and empty (FirstAndLastValues).
     std::pair<QString, QString> firstAndLast(const QString& field, const QString& table);
 
     // Presets the edits; runs when the window is first shown, before Frissit and NyomtatasMehet.
@@ -174,16 +209,12 @@ class ListConditions;
 // The window of a list over one payment date and a range of payment places, laid out, preset and
 // checked the same way for every such list: the last payment date present and the first and last
 // payment place present; Enter on the last place goes to the print button.
-class PaymentDateAndPlacesForm : public ListSelectionForm {
+class PaymentDateAndPlacesForm : public ListSelectionForm, public PaymentPlaceRange {
     Q_OBJECT
 public:
     PaymentDateAndPlacesForm(TDM1& dm, const QString& caption, QWidget* owner = nullptr);
 
     DateEdit* DateEdit1;
-    MaskEdit* MaskEdit3;
-    MaskEdit* MaskEdit4;
-    QLabel* Label7;
-    QLabel* Label8;
 
 protected:
     void FormShow() override;

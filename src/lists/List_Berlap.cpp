@@ -458,15 +458,9 @@ TList_BerlapForm::TList_BerlapForm(TDM1& dm, QWidget* owner)
     for (QLabel* l : findChildren<QLabel*>())
         if (l->text() == QStringLiteral("Kifizetés dátuma :")) DateCaption = l;
     DateCaption->setObjectName(QStringLiteral("DateCaption"));
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
+    addWorkplaceRangeLine(*this);
+    addPaymentPlaceRangeLine(*this);
+    addEmployeeRangeLine(*this);
 
     auto option = [this](const char* name, const char* caption, bool checked) {
         auto* box = new QCheckBox(QString::fromUtf8(caption), this);

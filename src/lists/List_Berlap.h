@@ -60,7 +60,7 @@ bool FillPaySlipTable(TDM1& dm, const QString& tableName, const PaySlipSelection
 // The first line of the message of a failure while filling.
 inline const QString kPaySlipFillFailure = QStringLiteral("HIBA történt a tárgyhavi adatok felgyűjtésekor! ");
 
-class TList_BerlapForm : public ListSelectionForm {
+class TList_BerlapForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges, public PaymentPlaceRange {
     Q_OBJECT
 public:
     explicit TList_BerlapForm(TDM1& dm, QWidget* owner = nullptr);
@@ -69,12 +69,6 @@ public:
     MaskEdit* CurrencyEdit1;
     DateEdit* DateEdit1;
     QLabel* DateCaption;
-    MaskEdit* MaskEdit1;
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit3;
-    MaskEdit* MaskEdit4;
-    MaskEdit* MaskEdit5;
-    MaskEdit* MaskEdit6;
     QCheckBox* CheckBox3;  // "Havi bérlap :"
     QCheckBox* CheckBox2;  // "Szabadság adatok :"
     QCheckBox* CheckBoxListaDatum;

@@ -497,12 +497,8 @@ TList_BevEllForm::TList_BevEllForm(TDM1& dm, QWidget* owner)
     for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek}) useTable(*t);
     BitBtn1->setText(QStringLiteral("Lista"));
 
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
+    addWorkplaceRangeLine(*this);
+    addEmployeeRangeLine(*this);
 
     auto* months = new QWidget(this);
     auto* monthLine = new QHBoxLayout(months);
@@ -590,8 +586,7 @@ void TList_BevEllForm::findSoleTrader() {
 
 void TList_BevEllForm::FormShow() {
     findSoleTrader();
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
+    presetRangesFromPayroll(*this);
 }
 
 BevEllSelection TList_BevEllForm::selection() const {

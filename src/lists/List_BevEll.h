@@ -58,16 +58,12 @@ private:
     Band* group_ = nullptr;
 };
 
-class TList_BevEllForm : public ListSelectionForm {
+class TList_BevEllForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_BevEllForm(TDM1& dm, QWidget* owner = nullptr);
     ~TList_BevEllForm() override;
 
-    MaskEdit* MaskEdit1;
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;
-    MaskEdit* MaskEdit6;
     std::array<QCheckBox*, 12> cbHo{};  // cbHo01 ... cbHo12
     QLineEdit* EditEV;                   // "EV :"
     QLabel* LabelEVNev;

@@ -255,12 +255,8 @@ TList_JarulOsszForm::TList_JarulOsszForm(TDM1& dm, QWidget* owner)
     CurrencyEdit1 = addMonthEdit(QStringLiteral("CurrencyEdit1"));
     addEditLine(QStringLiteral("Hónap :"), CurrencyEdit1);
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
+    addWorkplaceRangeLine(*this);
+    addEmployeeRangeLine(*this);
     CheckBox1 = addItemizedOption();
     CheckBoxListaDatum = addCurrentDateOption();
     addOption(CheckBoxListaDatum);
@@ -271,8 +267,7 @@ TList_JarulOsszForm::~TList_JarulOsszForm() = default;
 
 void TList_JarulOsszForm::FormShow() {
     presetMonthAndPaymentDates(CurrencyEdit1, nullptr, DateEdit1, DateEdit2);
-    presetRange(QStringLiteral("SF_MHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
+    presetRangesFromPayroll(*this, QStringLiteral("SF_MHKOD"));
 }
 
 JarulOsszSelection TList_JarulOsszForm::selection() const {

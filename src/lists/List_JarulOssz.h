@@ -74,7 +74,7 @@ private:
     ContributionFigures grandTotals_;
 };
 
-class TList_JarulOsszForm : public ListSelectionForm {
+class TList_JarulOsszForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_JarulOsszForm(TDM1& dm, QWidget* owner = nullptr);
@@ -83,10 +83,6 @@ public:
     MaskEdit* CurrencyEdit1;
     DateEdit* DateEdit1;
     DateEdit* DateEdit2;
-    MaskEdit* MaskEdit1;
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;
-    MaskEdit* MaskEdit6;
     QCheckBox* CheckBox1;
     QCheckBox* CheckBoxListaDatum;
 

@@ -95,15 +95,9 @@ TList_JogcimForm::TList_JogcimForm(TDM1& dm, QWidget* owner)
 
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
+    addWorkplaceRangeLine(*this);
+    addPaymentPlaceRangeLine(*this);
+    addEmployeeRangeLine(*this);
     MaskEdit7 = addCodeLine(QStringLiteral("Jogcím (F2) :"), CodeKind::PayElement, QStringLiteral("MaskEdit7"),
                             QStringLiteral("Label31"));
     Label31 = findChild<QLabel*>(QStringLiteral("Label31"));
@@ -120,13 +114,8 @@ void TList_JogcimForm::FormShow() {
     const QString date = payrollFirstAndLast(QStringLiteral("SF_KIFIZDAT")).second;
     DateEdit1->setValueText(date);
     DateEdit2->setValueText(date);
-    const std::pair<MaskEdit*, MaskEdit*> ranges[] = {{MaskEdit1, MaskEdit2}, {MaskEdit3, MaskEdit4}, {MaskEdit5, MaskEdit6}};
-    const char* fields[] = {"SF_DGMHKOD", "SF_DGKHKOD", "SF_DGTORZSSZAM"};
-    for (int i = 0; i < 3; ++i) {
-        const auto [first, last] = payrollFirstAndLast(QString::fromLatin1(fields[i]));
-        ranges[i].first->setValue(first);
-        ranges[i].second->setValue(last);
-    }
+    presetRangesFromPayroll(*this);
+    presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
 }
 
 ListStatement TList_JogcimForm::statement() const {

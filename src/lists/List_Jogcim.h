@@ -25,7 +25,7 @@ private:
     double total_ = 0;
 };
 
-class TList_JogcimForm : public ListSelectionForm {
+class TList_JogcimForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges, public PaymentPlaceRange {
     Q_OBJECT
 public:
     explicit TList_JogcimForm(TDM1& dm, QWidget* owner = nullptr);
@@ -35,12 +35,6 @@ public:
     MaskEdit* CurrencyEdit2;
     DateEdit* DateEdit1;
     DateEdit* DateEdit2;
-    MaskEdit* MaskEdit1;
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit3;
-    MaskEdit* MaskEdit4;
-    MaskEdit* MaskEdit5;
-    MaskEdit* MaskEdit6;
     MaskEdit* MaskEdit7;
     QLabel* Label31;
 

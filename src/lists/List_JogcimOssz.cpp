@@ -183,15 +183,9 @@ TList_JogcimOsszForm::TList_JogcimOsszForm(TDM1& dm, QWidget* owner)
 
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
+    addWorkplaceRangeLine(*this);
+    addPaymentPlaceRangeLine(*this);
+    addEmployeeRangeLine(*this);
     const CodeRange codes = addCodeRangeLine(QStringLiteral("Jogcím (F2) :"), CodeKind::PayElement,
                                              QStringLiteral("MaskEdit7"), QStringLiteral("MaskEdit8"),
                                              QStringLiteral("Label11"), QStringLiteral("Label12"));
@@ -209,9 +203,8 @@ TList_JogcimOsszForm::~TList_JogcimOsszForm() = default;
 
 void TList_JogcimOsszForm::FormShow() {
     presetMonthAndPaymentDates(CurrencyEdit1, CurrencyEdit2, DateEdit1, DateEdit2);
-    presetRange(QStringLiteral("SF_MHKOD"), MaskEdit1, MaskEdit2);
+    presetRangesFromPayroll(*this, QStringLiteral("SF_MHKOD"));
     presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
     presetRange(QStringLiteral("SF_JCKOD"), MaskEdit7, MaskEdit8);
     presetRange(QStringLiteral("SF_MUNKSZAM"), MaskEdit9, MaskEdit10);
     presetRange(QStringLiteral("SF_GYUJTO"), MaskEdit11, MaskEdit12);

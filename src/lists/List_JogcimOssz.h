@@ -45,7 +45,7 @@ private:
     QString code_;  // the code whose rows are printing
 };
 
-class TList_JogcimOsszForm : public ListSelectionForm {
+class TList_JogcimOsszForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges, public PaymentPlaceRange {
     Q_OBJECT
 public:
     explicit TList_JogcimOsszForm(TDM1& dm, QWidget* owner = nullptr);
@@ -55,12 +55,6 @@ public:
     MaskEdit* CurrencyEdit2;
     DateEdit* DateEdit1;
     DateEdit* DateEdit2;
-    MaskEdit* MaskEdit1;
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit3;
-    MaskEdit* MaskEdit4;
-    MaskEdit* MaskEdit5;
-    MaskEdit* MaskEdit6;
     MaskEdit* MaskEdit7;
     MaskEdit* MaskEdit8;
     MaskEdit* MaskEdit9;   // project number from (may be blank)

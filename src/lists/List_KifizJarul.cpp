@@ -215,12 +215,8 @@ TList_KifizJarulForm::TList_KifizJarulForm(TDM1& dm, QWidget* owner)
     // The to month is not required (an empty one runs to the end of the year).
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine(false);
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
-    const CodeRange places = addWorkplaceRangeLine();
-    MaskEdit1 = places.from;
-    MaskEdit2 = places.to;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
+    addWorkplaceRangeLine(*this);
+    addEmployeeRangeLine(*this);
     CheckBox1 = addItemizedOption();
     CheckBoxListaDatum = addCurrentDateOption();
     addOption(CheckBoxListaDatum);
@@ -231,8 +227,7 @@ TList_KifizJarulForm::~TList_KifizJarulForm() = default;
 
 void TList_KifizJarulForm::FormShow() {
     presetMonthAndPaymentDates(CurrencyEdit1, CurrencyEdit2, DateEdit1, DateEdit2);
-    presetRange(QStringLiteral("SF_MHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
+    presetRangesFromPayroll(*this, QStringLiteral("SF_MHKOD"));
 }
 
 KifizJarulSelection TList_KifizJarulForm::selection() const {

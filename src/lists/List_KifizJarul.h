@@ -63,7 +63,7 @@ private:
     DeductionSums grandTotals_{};
 };
 
-class TList_KifizJarulForm : public ListSelectionForm {
+class TList_KifizJarulForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_KifizJarulForm(TDM1& dm, QWidget* owner = nullptr);
@@ -73,10 +73,6 @@ public:
     MaskEdit* CurrencyEdit2;
     DateEdit* DateEdit1;
     DateEdit* DateEdit2;
-    MaskEdit* MaskEdit1;
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;
-    MaskEdit* MaskEdit6;
     QCheckBox* CheckBox1;
     QCheckBox* CheckBoxListaDatum;
 

@@ -189,15 +189,9 @@ TList_MNYPForm::TList_MNYPForm(TDM1& dm, QWidget* owner)
         useTable(*t);
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
+    addWorkplaceRangeLine(*this);
+    addPaymentPlaceRangeLine(*this);
+    addEmployeeRangeLine(*this);
     const CodeRange funds = addCodeRangeLine(QStringLiteral("MNYP (F2)"), CodeKind::PensionFund,
                                              QStringLiteral("MaskEdit7"), QStringLiteral("MaskEdit8"),
                                              QStringLiteral("Label11"), QStringLiteral("Label12"), false);
@@ -210,9 +204,8 @@ TList_MNYPForm::TList_MNYPForm(TDM1& dm, QWidget* owner)
 
 void TList_MNYPForm::FormShow() {
     presetMonthAndPaymentDates(CurrencyEdit1, CurrencyEdit2, DateEdit1, DateEdit2);
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
+    presetRangesFromPayroll(*this);
     presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
     Query& q = dm().Query1;
     SharedQueryUse use(q);
     q.sql() << QStringLiteral("Select SF_DGMNYP From '%1'").arg(dm().TableSzamfejt.tableName())

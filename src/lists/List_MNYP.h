@@ -40,14 +40,14 @@ private:
     std::array<long long, 5> group_{}, total_{};
 };
 
-class TList_MNYPForm : public ListSelectionForm {
+class TList_MNYPForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges, public PaymentPlaceRange {
     Q_OBJECT
 public:
     explicit TList_MNYPForm(TDM1& dm, QWidget* owner = nullptr);
 
     MaskEdit *CurrencyEdit1, *CurrencyEdit2;
     DateEdit *DateEdit1, *DateEdit2;
-    MaskEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4, *MaskEdit5, *MaskEdit6, *MaskEdit7, *MaskEdit8;
+    MaskEdit *MaskEdit7, *MaskEdit8;
     QProgressBar* ProgressBar1;
 
     MnypSelection selection() const;

@@ -16,6 +16,23 @@ SharedQueryUse::~SharedQueryUse() {
     query_.sql().clear();
 }
 
+std::pair<QString, QString> FirstAndLastValues(Query& query, const QString& field, const QString& table) {
+    SharedQueryUse use(query);
+    // One row from each end keeps the column's declared type (a date reads as a date), which an
+    // aggregate would lose. Descending puts the NULLs last, so it finds the largest value present.
+    const auto end = [&](const QString& direction) {
+        query.close();
+        query.sql().clear();
+        query.sql() << QStringLiteral("Select %1 From '%2' Order By %1 %3 Limit 1").arg(field, table, direction);
+        query.open();
+        return query.isEmpty() ? QString() : query.fieldByName(field).asString();
+    };
+    std::pair<QString, QString> values;
+    values.first = end(QStringLiteral("Asc"));
+    values.second = end(QStringLiteral("Desc"));
+    return values;
+}
+
 void OpenListStatement(Query& query, const ListStatement& statement) {
     query.close();
     query.sql().clear();

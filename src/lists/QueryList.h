@@ -35,6 +35,13 @@ private:
     Query& query_;
 };
 
+// The first and the last value of `field` in `table` as "Select <field> From '<table>' Order By <field>"
+// would give them, without reading and sorting the whole table: NULL sorts first, so the first value is
+// empty whenever a row has none, and the last one is empty only when no row has one. Each end is one
+// row through the field's index where there is one. The query is left closed and empty; both values
+// are empty for a table without rows.
+std::pair<QString, QString> FirstAndLastValues(Query& query, const QString& field, const QString& table);
+
 // The print handler's frame: statement into the query, open, first row, preview; then the query is
 // closed and its text cleared whatever happened, so the next user finds it empty.
 void RunQueryList(Query& query, const ListStatement& statement, const std::function<void()>& preview);

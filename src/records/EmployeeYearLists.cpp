@@ -13,17 +13,7 @@ namespace dv {
 
 WorkplaceEmployeeRangeForm::WorkplaceEmployeeRangeForm(TDM1& dm, const QString& caption, QWidget* owner)
     : ListSelectionForm(dm, caption, owner) {
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    Label5 = workplaces.fromName;
-    Label6 = workplaces.toName;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
-    Label9 = people.fromName;
-    Label10 = people.toName;
-    setLastControl(MaskEdit6);
+    addWorkplaceAndEmployeeRangeLines(*this);
 }
 
 WorkplaceEmployeeRangeForm::~WorkplaceEmployeeRangeForm() {
@@ -45,21 +35,6 @@ void WorkplaceEmployeeRangeForm::closeFunds() {
 void WorkplaceEmployeeRangeForm::done(int result) {
     ListSelectionForm::done(result);
     closeFunds();
-}
-
-void WorkplaceEmployeeRangeForm::presetFromPayroll() {
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
-}
-
-void WorkplaceEmployeeRangeForm::presetFromEmployees() {
-    const QString employees = dm().TableDolgozo.tableName();
-    const auto [firstPlace, lastPlace] = firstAndLast(QStringLiteral("DG_MHKOD"), employees);
-    MaskEdit1->setValue(firstPlace);
-    MaskEdit2->setValue(lastPlace);
-    const auto [firstNumber, lastNumber] = firstAndLast(QStringLiteral("DG_TORZSSZAM"), employees);
-    MaskEdit5->setValue(firstNumber);
-    MaskEdit6->setValue(lastNumber);
 }
 
 ListStatement WorkplaceEmployeeRangeForm::employeesWithPayroll(const QStringList& extra) const {

@@ -21,26 +21,13 @@ class ListConditions;
 // A workplace range (MaskEdit1, MaskEdit2) and an employee range (MaskEdit5, MaskEdit6), all four
 // required; Enter on MaskEdit6 goes to the print button. A window adds its own options and then
 // calls finishLayout.
-class WorkplaceEmployeeRangeForm : public ListSelectionForm {
+class WorkplaceEmployeeRangeForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     WorkplaceEmployeeRangeForm(TDM1& dm, const QString& caption, QWidget* owner = nullptr);
     ~WorkplaceEmployeeRangeForm() override;
 
-    MaskEdit* MaskEdit1;
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;
-    MaskEdit* MaskEdit6;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label9;
-    QLabel* Label10;
-
 protected:
-    // Both ranges preset with the first and last value of the payroll rows.
-    void presetFromPayroll();
-    // Both ranges preset with the first and last value of the employee table.
-    void presetFromEmployees();
     // The distinct employee numbers with payroll rows in the employee range whose present workplace
     // (DG_MHKOD, not the workplace on the rows) lies in the workplace range, by number; `extra` are
     // fixed conditions of the list's own.

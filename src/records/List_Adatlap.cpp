@@ -364,16 +364,10 @@ TList_AdatlapForm::TList_AdatlapForm(TDM1& dm, QWidget* owner)
     for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
         useTable(*t);
     const QList<QWidget*> before = findChildren<QWidget*>();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
+    addWorkplaceRangeLine(*this);
     for (QWidget* w : findChildren<QWidget*>())
         if (!before.contains(w)) w->hide();
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
-    Label9 = employees.fromName;
-    Label10 = employees.toName;
+    addEmployeeRangeLine(*this);
     setLastControl(MaskEdit6);
     BitBtn1->setText(QStringLiteral("Lekérdezés"));
     BitBtn3 = new QPushButton(QStringLiteral("Jogcímek aktualizálása"), this);
@@ -394,8 +388,7 @@ TList_AdatlapForm::TList_AdatlapForm(TDM1& dm, QWidget* owner)
 TList_AdatlapForm::~TList_AdatlapForm() = default;
 
 void TList_AdatlapForm::FormShow() {
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
+    presetRangesFromPayroll(*this);
     // The company's pay elements have no data-sheet addresses yet.
     if (PayElementsLackCodes(dm(), PayElementCodes::DataSheet)) JogcimFeltolt();
 }

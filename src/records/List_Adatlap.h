@@ -36,18 +36,12 @@ private:
 std::optional<std::vector<Page>> AnnualDataSheetPages(TDM1& dm, const QString& employeeFrom,
                                                       const QString& employeeTo);
 
-class TList_AdatlapForm : public ListSelectionForm {
+class TList_AdatlapForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_AdatlapForm(TDM1& dm, QWidget* owner = nullptr);
     ~TList_AdatlapForm() override;
 
-    MaskEdit* MaskEdit1;  // workplace from, to (hidden)
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;  // employee from, to
-    MaskEdit* MaskEdit6;
-    QLabel* Label9;
-    QLabel* Label10;
     QPushButton* BitBtn3;  // "Jogcímek aktualizálása"
     QProgressBar* ProgressBar1;
     Table TableJCMOD;  // the reference table

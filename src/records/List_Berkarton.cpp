@@ -42,17 +42,7 @@ TList_BerkartonForm::TList_BerkartonForm(TDM1& dm, QWidget* owner)
         useTable(*t);
     absences_ = std::make_unique<TList_TavolletQRForm>(dm);
 
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    Label5 = workplaces.fromName;
-    Label6 = workplaces.toName;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
-    Label9 = employees.fromName;
-    Label10 = employees.toName;
-    setLastControl(MaskEdit6);
+    addWorkplaceAndEmployeeRangeLines(*this);
     finishLayout();
 
     BitBtn1->setText(QStringLiteral("Bérkarton"));
@@ -88,8 +78,7 @@ bool TList_BerkartonForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TList_BerkartonForm::FormShow() {
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
+    presetRangesFromPayroll(*this);
 }
 
 void TList_BerkartonForm::FormClose() {

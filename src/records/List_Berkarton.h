@@ -19,20 +19,12 @@ namespace dv {
 class TList_BerkartonQRForm;
 class TList_TavolletQRForm;
 
-class TList_BerkartonForm : public ListSelectionForm {
+class TList_BerkartonForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_BerkartonForm(TDM1& dm, QWidget* owner = nullptr);
     ~TList_BerkartonForm() override;
 
-    MaskEdit* MaskEdit1;  // workplace from, to
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;  // employee from, to
-    MaskEdit* MaskEdit6;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label9;
-    QLabel* Label10;
     QPushButton* BitBtn3;  // "Távollétek"
     QProgressBar* ProgressBar1;
     QProgressBar* ProgressBar2;

@@ -228,15 +228,9 @@ TList_EFOigazolasForm::TList_EFOigazolasForm(TDM1& dm, QWidget* owner)
     report_ = std::make_unique<TList_EFOigazolasQRForm>(dm);
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange places = addPaymentPlaceRangeLine();
-    MaskEdit3 = places.from;
-    MaskEdit4 = places.to;
-    const CodeRange people = addEmployeeRangeLine();
-    MaskEdit5 = people.from;
-    MaskEdit6 = people.to;
+    addWorkplaceRangeLine(*this);
+    addPaymentPlaceRangeLine(*this);
+    addEmployeeRangeLine(*this);
     MaskEdit7 = addCodeLine(QStringLiteral("Jogcím (F2) :"), CodeKind::PayElement, QStringLiteral("MaskEdit7"),
                             QStringLiteral("Label31"));
     CheckBox1 = new QCheckBox(QStringLiteral("Kilépett dolgozók nélkül"), this);
@@ -255,9 +249,8 @@ void TList_EFOigazolasForm::FormShow() {
     setMonth(CurrencyEdit2, 12);
     DateEdit1->setValueText(ProcessingYear() + QStringLiteral(".01.01"));
     DateEdit2->setValueText(ProcessingYear() + QStringLiteral(".12.31"));
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
+    presetRangesFromPayroll(*this);
     presetRange(QStringLiteral("SF_DGKHKOD"), MaskEdit3, MaskEdit4);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
     if (dm().TableJogcim.locate(QStringLiteral("JC_KOD"), QStringLiteral("281A"))) MaskEdit7->setValue(QStringLiteral("281A"));
 }
 

@@ -29,7 +29,7 @@ private:
     QString occupation_;  // DG_FEOR of the certificate's employee
 };
 
-class TList_EFOigazolasForm : public ListSelectionForm {
+class TList_EFOigazolasForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges, public PaymentPlaceRange {
     Q_OBJECT
 public:
     explicit TList_EFOigazolasForm(TDM1& dm, QWidget* owner = nullptr);
@@ -39,12 +39,6 @@ public:
     MaskEdit* CurrencyEdit2;
     DateEdit* DateEdit1;
     DateEdit* DateEdit2;
-    MaskEdit* MaskEdit1;
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit3;
-    MaskEdit* MaskEdit4;
-    MaskEdit* MaskEdit5;
-    MaskEdit* MaskEdit6;
     MaskEdit* MaskEdit7;
     QCheckBox* CheckBox1;
 

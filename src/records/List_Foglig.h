@@ -58,7 +58,7 @@ public:
     ListStatement statement() const { return employeesWithPayroll(); }
 
 protected:
-    void FormShow() override { presetFromPayroll(); }
+    void FormShow() override { presetRangesFromPayroll(*this); }
     void BitBtn1Click() override;
     void FormClose() override;
 

@@ -23,30 +23,14 @@
 namespace dv {
 
 TList_MunkigForm::TList_MunkigForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Eseti listák/Munkáltatói igazolás"), owner) {
+    : WorkplaceEmployeeRangeForm(dm, QStringLiteral("Eseti listák/Munkáltatói igazolás"), owner) {
     setObjectName(QStringLiteral("List_MunkigForm"));
-    // The pension funds are read-only by the data module's own setting, which stays as it is.
-    if (!dm.TableNyugP.active()) {
-        dm.TableNyugP.open();
-        fundsOpened_ = true;
-    }
+    useFunds();
     for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableRJogcim,
                      &dm.TableSzamfejt, &dm.TableCegek})
         useTable(*t);
     report1_ = std::make_unique<TList_MunkigQR1Form>(dm);
     report2_ = std::make_unique<TList_MunkigQR2Form>(dm);
-
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    Label5 = workplaces.fromName;
-    Label6 = workplaces.toName;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
-    Label9 = employees.fromName;
-    Label10 = employees.toName;
-    setLastControl(MaskEdit6);
 
     // The outputs, with the help on lines 15 to 17 of the job-seeker's certificate beside them.
     auto* outputs = new QFrame(this);
@@ -106,28 +90,15 @@ TList_MunkigForm::TList_MunkigForm(TDM1& dm, QWidget* owner)
     setOutputsEnabled(false);
 }
 
-TList_MunkigForm::~TList_MunkigForm() {
-    closeFunds();
-}
-
-void TList_MunkigForm::closeFunds() {
-    if (fundsOpened_) dm().TableNyugP.close();
-    fundsOpened_ = false;
-}
+TList_MunkigForm::~TList_MunkigForm() = default;
 
 void TList_MunkigForm::FormShow() {
-    const auto [firstPlace, lastPlace] = payrollFirstAndLast(QStringLiteral("SF_DGMHKOD"));
-    MaskEdit1->setValue(firstPlace);
-    MaskEdit2->setValue(lastPlace);
-    const auto [firstEmployee, lastEmployee] = payrollFirstAndLast(QStringLiteral("SF_DGTORZSSZAM"));
-    MaskEdit5->setValue(firstEmployee);
-    MaskEdit6->setValue(lastEmployee);
+    presetRangesFromPayroll(*this);
 }
 
 void TList_MunkigForm::FormClose() {
     report1_.reset();
     report2_.reset();
-    closeFunds();
 }
 
 bool TList_MunkigForm::eventFilter(QObject* watched, QEvent* event) {
@@ -176,16 +147,7 @@ CertificateRanges TList_MunkigForm::ranges() const {
 }
 
 ListStatement TList_MunkigForm::leavingStatement() const {
-    ListStatement s;
-    s.lines << QStringLiteral("Select Distinct SF_DGTORZSSZAM From %1").arg(QuotedTable(dm().TableSzamfejt.tableName()))
-            << QStringLiteral("Inner Join %1").arg(QuotedTable(dm().TableDolgozo.tableName()))
-            << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
-    ListConditions where(s);
-    where.range(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5->value(), MaskEdit6->value());
-    // The employee's present workplace, not the one on the payroll rows.
-    where.range(QStringLiteral("DG_MHKOD"), MaskEdit1->value(), MaskEdit2->value());
-    s.lines << QStringLiteral("Order By SF_DGTORZSSZAM");
-    return s;
+    return employeesWithPayroll();
 }
 
 ListStatement TList_MunkigForm::obligationsStatement() const {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
 #include "lists/QueryList.h"
+#include "records/EmployeeYearLists.h"
 #include "records/JobSeekerCertificate.h"
 
 class QProgressBar;
@@ -18,20 +18,12 @@ namespace dv {
 class TList_MunkigQR1Form;
 class TList_MunkigQR2Form;
 
-class TList_MunkigForm : public ListSelectionForm {
+class TList_MunkigForm : public WorkplaceEmployeeRangeForm {
     Q_OBJECT
 public:
     explicit TList_MunkigForm(TDM1& dm, QWidget* owner = nullptr);
     ~TList_MunkigForm() override;
 
-    MaskEdit* MaskEdit1;  // workplace from, to
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;  // employee from, to
-    MaskEdit* MaskEdit6;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label9;
-    QLabel* Label10;
     QPushButton* BitBtn11;  // "Munkaviszony megszünése"
     QPushButton* BitBtn12;  // "Birósági kötelezettségek"
     QPushButton* BitBtn13;  // "Álláskeresési járadék"
@@ -63,12 +55,10 @@ private:
     // happened.
     void runOutput(const std::function<void()>& output);
     void setOutputsEnabled(bool on);
-    void closeFunds();
 
     std::unique_ptr<TList_MunkigQR1Form> report1_;
     std::unique_ptr<TList_MunkigQR2Form> report2_;
     bool running_ = false;
-    bool fundsOpened_ = false;
 };
 
 }  // namespace dv

@@ -75,7 +75,7 @@ public:
     ListStatement statement() const;
 
 protected:
-    void FormShow() override { presetFromPayroll(); }
+    void FormShow() override { presetRangesFromPayroll(*this); }
     void BitBtn1Click() override;
     void FormClose() override;
 

@@ -56,7 +56,7 @@ public:
     bool run(const std::function<void(TList_PenztarAdatszQRForm&)>& preview);
 
 protected:
-    void FormShow() override { presetFromEmployees(); }
+    void FormShow() override { presetRangesFromEmployees(*this); }
     void BitBtn1Click() override;
 };
 

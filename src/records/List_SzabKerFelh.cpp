@@ -155,26 +155,14 @@ TList_SzabKerFelhForm::TList_SzabKerFelhForm(TDM1& dm, QWidget* owner)
         useTable(*t);
     useSqlPickLists();
     report_ = std::make_unique<TList_SzabKerFelhQRForm>(dm);
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
-    setLastControl(MaskEdit6);
+    addWorkplaceAndEmployeeRangeLines(*this);
     finishLayout();
 }
 
 TList_SzabKerFelhForm::~TList_SzabKerFelhForm() = default;
 
 void TList_SzabKerFelhForm::FormShow() {
-    const QString employees = dm().TableDolgozo.tableName();
-    const auto [firstPlace, lastPlace] = firstAndLast(QStringLiteral("DG_MHKOD"), employees);
-    MaskEdit1->setValue(firstPlace);
-    MaskEdit2->setValue(lastPlace);
-    const auto [firstEmployee, lastEmployee] = firstAndLast(QStringLiteral("DG_TORZSSZAM"), employees);
-    MaskEdit5->setValue(firstEmployee);
-    MaskEdit6->setValue(lastEmployee);
+    presetRangesFromEmployees(*this);
 }
 
 ListStatement TList_SzabKerFelhForm::statement() const {

@@ -34,16 +34,11 @@ private:
     long long sickLeaveUsed_ = 0;
 };
 
-class TList_SzabKerFelhForm : public ListSelectionForm {
+class TList_SzabKerFelhForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_SzabKerFelhForm(TDM1& dm, QWidget* owner = nullptr);
     ~TList_SzabKerFelhForm() override;
-
-    MaskEdit* MaskEdit1;
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;
-    MaskEdit* MaskEdit6;
 
     TList_SzabKerFelhQRForm* report() const { return report_.get(); }
     ListStatement statement() const;

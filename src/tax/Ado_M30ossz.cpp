@@ -39,13 +39,7 @@ TAdo_M30osszForm::TAdo_M30osszForm(TDM1& dm, QWidget* owner)
     for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
         useTable(*t);
     useSqlPickLists();
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
-    setLastControl(MaskEdit6);
+    addWorkplaceAndEmployeeRangeLines(*this);
     BitBtn1->setText(kCompile);
     BitBtn3 = new QPushButton(kRefresh, this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
@@ -61,8 +55,7 @@ TAdo_M30osszForm::~TAdo_M30osszForm() {
 }
 
 void TAdo_M30osszForm::FormShow() {
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
+    presetRangesFromPayroll(*this);
     if (PayElementsLackCodes(dm(), PayElementCodes::Certificate)) JogcimFeltolt();
 }
 

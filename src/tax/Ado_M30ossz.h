@@ -10,16 +10,12 @@ class QPushButton;
 
 namespace dv {
 
-class TAdo_M30osszForm : public ListSelectionForm {
+class TAdo_M30osszForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TAdo_M30osszForm(TDM1& dm, QWidget* owner = nullptr);
     ~TAdo_M30osszForm() override;
 
-    MaskEdit* MaskEdit1;  // workplace from, to
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;  // employee from, to
-    MaskEdit* MaskEdit6;
     QPushButton* BitBtn3;  // "Összesítő kódok feltöltése"
     Table TableJC;         // the reference table
 

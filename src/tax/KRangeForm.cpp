@@ -8,13 +8,7 @@
 namespace dv {
 
 KRangeForm::KRangeForm(TDM1& dm, const QString& caption, QWidget* owner) : ListSelectionForm(dm, caption, owner) {
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
-    setLastControl(MaskEdit6);
+    addWorkplaceAndEmployeeRangeLines(*this);
     BitBtn4 = new QPushButton(this);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn4->setProperty("Tag", 32);
@@ -38,8 +32,7 @@ RangeSelection KRangeForm::ranges() const {
 }
 
 void KRangeForm::FormShow() {
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
+    presetRangesFromPayroll(*this);
 }
 
 }  // namespace dv

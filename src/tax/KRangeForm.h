@@ -11,13 +11,9 @@ class QPushButton;
 
 namespace dv {
 
-class KRangeForm : public ListSelectionForm {
+class KRangeForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
-    MaskEdit* MaskEdit1;   // workplace from, to
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;   // employee from, to
-    MaskEdit* MaskEdit6;
     QPushButton* BitBtn4;  // the K32 button
 
     virtual void BitBtnClick(int tag) = 0;

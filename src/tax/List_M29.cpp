@@ -18,12 +18,8 @@ TList_M29Form::TList_M29Form(TDM1& dm, QWidget* owner) : ListSelectionForm(dm, Q
     dispositionsI_ = std::make_unique<TList_M294QRForm>(dm);
     dispositionsII_ = std::make_unique<TList_M295QRForm>(dm);
 
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
+    addWorkplaceRangeLine(*this);
+    addEmployeeRangeLine(*this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setProperty("Tag", 6);
@@ -71,8 +67,7 @@ bool TList_M29Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TList_M29Form::FormShow() {
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
+    presetRangesFromPayroll(*this);
 }
 
 M29Selection TList_M29Form::selection() const {

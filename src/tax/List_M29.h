@@ -13,16 +13,12 @@ class QComboBox;
 
 namespace dv {
 
-class TList_M29Form : public ListSelectionForm {
+class TList_M29Form : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_M29Form(TDM1& dm, QWidget* owner = nullptr);
     ~TList_M29Form() override;
 
-    MaskEdit* MaskEdit1;  // workplace from
-    MaskEdit* MaskEdit2;  // workplace to
-    MaskEdit* MaskEdit5;  // employee from
-    MaskEdit* MaskEdit6;  // employee to
     QComboBox* ComboBox1; // the kind
     QPushButton* BitBtn3;  // hidden
     QPushButton* BitBtn4;  // "M29-02"

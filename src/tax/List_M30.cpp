@@ -14,13 +14,7 @@ TList_M30Form::TList_M30Form(TDM1& dm, QWidget* owner) : ListSelectionForm(dm, Q
         useTable(*t);
     report_ = std::make_unique<TList_M30QRForm>(dm);
 
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
-    setLastControl(MaskEdit6);
+    addWorkplaceAndEmployeeRangeLines(*this);
     BitBtn1->setText(QStringLiteral("Lekérdezés"));
     finishLayout();
 }
@@ -28,8 +22,7 @@ TList_M30Form::TList_M30Form(TDM1& dm, QWidget* owner) : ListSelectionForm(dm, Q
 TList_M30Form::~TList_M30Form() = default;
 
 void TList_M30Form::FormShow() {
-    presetRange(QStringLiteral("SF_DGMHKOD"), MaskEdit1, MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5, MaskEdit6);
+    presetRangesFromPayroll(*this);
 }
 
 void TList_M30Form::BitBtn1Click() {

@@ -11,16 +11,11 @@ namespace dv {
 
 class TList_M30QRForm;
 
-class TList_M30Form : public ListSelectionForm {
+class TList_M30Form : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_M30Form(TDM1& dm, QWidget* owner = nullptr);
     ~TList_M30Form() override;
-
-    MaskEdit* MaskEdit1;  // workplace from
-    MaskEdit* MaskEdit2;  // workplace to
-    MaskEdit* MaskEdit5;  // employee from
-    MaskEdit* MaskEdit6;  // employee to
 
     TList_M30QRForm* report() const { return report_.get(); }
 

@@ -18,13 +18,7 @@ TList_NyilatForm::TList_NyilatForm(TDM1& dm, QWidget* owner)
     ny30_ = std::make_unique<TList_NY30QRForm>(dm);
     combined_ = std::make_unique<TList_NyilatQRForm>(dm);
 
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    const CodeRange employees = addEmployeeRangeLine();
-    MaskEdit5 = employees.from;
-    MaskEdit6 = employees.to;
-    setLastControl(MaskEdit6);
+    addWorkplaceAndEmployeeRangeLines(*this);
 
     BitBtn1->setText(QStringLiteral("Nyilatkozat"));
     BitBtn1->setProperty("Tag", 3);

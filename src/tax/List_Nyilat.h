@@ -16,16 +16,12 @@ class TList_NyilatQRForm;
 class TList_NY29QRForm;
 class TList_NY30QRForm;
 
-class TList_NyilatForm : public ListSelectionForm {
+class TList_NyilatForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TList_NyilatForm(TDM1& dm, QWidget* owner = nullptr);
     ~TList_NyilatForm() override;
 
-    MaskEdit* MaskEdit1;  // workplace from
-    MaskEdit* MaskEdit2;  // workplace to
-    MaskEdit* MaskEdit5;  // employee from
-    MaskEdit* MaskEdit6;  // employee to
     QPushButton* BitBtnNY29;  // Tag 1, hidden
     QPushButton* BitBtnNY30;  // Tag 2, hidden
 

@@ -12,30 +12,14 @@ DeclarationWindow::DeclarationWindow(TDM1& dm, const QString& caption, std::uniq
     : ListSelectionForm(dm, caption, owner), report_(std::move(report)), employees_(employees) {
     useTable(dm.TableMhely);
     useTable(dm.TableDolgozo);
-    const CodeRange workplaces = addWorkplaceRangeLine();
-    MaskEdit1 = workplaces.from;
-    MaskEdit2 = workplaces.to;
-    Label5 = workplaces.fromName;
-    Label6 = workplaces.toName;
-    const CodeRange staff = addEmployeeRangeLine();
-    MaskEdit5 = staff.from;
-    MaskEdit6 = staff.to;
-    Label9 = staff.fromName;
-    Label10 = staff.toName;
-    setLastControl(MaskEdit6);
+    addWorkplaceAndEmployeeRangeLines(*this);
     finishLayout();
 }
 
 DeclarationWindow::~DeclarationWindow() = default;
 
 void DeclarationWindow::FormShow() {
-    const QString table = dm().TableDolgozo.tableName();
-    const auto [firstPlace, lastPlace] = firstAndLast(QStringLiteral("DG_MHKOD"), table);
-    MaskEdit1->setValue(firstPlace);
-    MaskEdit2->setValue(lastPlace);
-    const auto [firstEmployee, lastEmployee] = firstAndLast(QStringLiteral("DG_TORZSSZAM"), table);
-    MaskEdit5->setValue(firstEmployee);
-    MaskEdit6->setValue(lastEmployee);
+    presetRangesFromEmployees(*this);
 }
 
 void DeclarationWindow::BitBtn1Click() {

@@ -13,19 +13,10 @@ namespace dv {
 
 class DeclarationReport;
 
-class DeclarationWindow : public ListSelectionForm {
+class DeclarationWindow : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     ~DeclarationWindow() override;
-
-    MaskEdit* MaskEdit1;  // workplace from, to
-    MaskEdit* MaskEdit2;
-    MaskEdit* MaskEdit5;  // employee number from, to
-    MaskEdit* MaskEdit6;
-    QLabel* Label5;  // the names beside them
-    QLabel* Label6;
-    QLabel* Label9;
-    QLabel* Label10;
 
     DeclarationReport* report() const { return report_.get(); }
 

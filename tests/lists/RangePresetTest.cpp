@@ -1,0 +1,96 @@
+// The presets of the selection windows' ranges: the first and the last value of a payroll column, read
+// from both ends instead of sorting the whole table, must be what the sorted read gave, NULLs and empty
+// texts included, on indexed and unindexed columns of every type the presets read.
+#include <map>
+#include <optional>
+
+#include "RecordsFixture.h"
+#include "core/DataModule1.h"
+#include "lists/QueryList.h"
+#include "platform/db/Query.h"
+
+namespace dv::test {
+namespace {
+
+class RangePresetTest : public RecordsTest {
+protected:
+    // The stored values of one column, one payroll row each; nullopt is NULL.
+    void fill(const char* field, const std::vector<std::optional<QVariant>>& values) {
+        db->exec(QStringLiteral("DELETE FROM Szamfejt_001"));
+        int number = 0;
+        for (const auto& v : values) {
+            std::map<QString, QVariant> row = {{"SF_DGTORZSSZAM", "00000000001"}, {"SF_HONAP", 3},
+                                               {"SF_KIFIZDAT", "2016-04-05"},    {"SF_SORSZAM", ++number},
+                                               {"SF_DGMHKOD", "000100"}};
+            row[QString::fromLatin1(field)] = v ? *v : QVariant();
+            insertRow(QStringLiteral("Szamfejt_001"), row);
+        }
+    }
+    // The whole column sorted, as the presets used to read it: its first and its last row.
+    std::pair<QString, QString> sortedEnds(const QString& field) {
+        Query& q = dm->Query1;
+        SharedQueryUse use(q);
+        q.sql() << QStringLiteral("Select %1 From 'Szamfejt_001' Order By %1").arg(field);
+        q.open();
+        if (q.isEmpty()) return {};
+        q.first();
+        const QString first = q.fieldByName(field).asString();
+        q.last();
+        return {first, q.fieldByName(field).asString()};
+    }
+};
+
+TEST_F(RangePresetTest, BothEndsAreThoseOfTheSortedColumn) {
+    const std::optional<QVariant> null;
+    const auto v = [](const char* text) { return std::optional<QVariant>(QVariant(QString::fromUtf8(text))); };
+    const auto n = [](int number) { return std::optional<QVariant>(QVariant(number)); };
+    struct Case {
+        const char* name;
+        const char* field;
+        std::vector<std::optional<QVariant>> values;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = {
+        // SF_DGMHKOD has no index of its own.
+        {"no rows", "SF_DGMHKOD", {}, "", ""},
+        {"one row", "SF_DGMHKOD", {v("000120")}, "000120", "000120"},
+        {"unsorted rows", "SF_DGMHKOD", {v("000300"), v("000100"), v("000200"), v("000100")}, "000100", "000300"},
+        {"a NULL sorts first", "SF_DGMHKOD", {v("000300"), null, v("000100")}, "", "000300"},
+        {"only NULLs", "SF_DGMHKOD", {null, null}, "", ""},
+        {"an empty text sorts first", "SF_DGMHKOD", {v("000300"), v(""), v("000100")}, "", "000300"},
+        {"only an empty text and a NULL", "SF_DGMHKOD", {v(""), null}, "", ""},
+        {"a code of blanks sorts before the digits", "SF_DGMHKOD", {v("000001"), v("      ")},
+         "      ", "000001"},
+        {"texts compare by characters, not as numbers", "SF_DGMHKOD", {v("9"), v("10"), v("000050")}, "000050",
+         "9"},
+        {"accented letters sort after the plain ones", "SF_DGMHKOD", {v("ÁB"), v("AC"), v("Z")}, "AC", "ÁB"},
+        // SF_DGTORZSSZAM leads the payroll's working order, so both ends come from its index.
+        {"indexed: unsorted rows", "SF_DGTORZSSZAM", {v("00000000007"), v("00000000002"), v("00000000005")},
+         "00000000002", "00000000007"},
+        {"indexed: a NULL sorts first", "SF_DGTORZSSZAM", {v("00000000007"), null}, "", "00000000007"},
+        {"indexed: only NULLs", "SF_DGTORZSSZAM", {null}, "", ""},
+        {"indexed: an empty text", "SF_DGTORZSSZAM", {v(""), v("00000000003")}, "", "00000000003"},
+        // Dates read as dates, through the payment index.
+        {"dates", "SF_KIFIZDAT", {v("2016-05-05"), v("2016-01-10"), v("2016-12-20")}, "2016.01.10", "2016.12.20"},
+        {"dates with a NULL", "SF_KIFIZDAT", {v("2016-05-05"), null}, "", "2016.05.05"},
+        // Months are numbers: 10 comes after 9.
+        {"months", "SF_HONAP", {n(9), n(10), n(2)}, "2", "10"},
+        {"months with a NULL", "SF_HONAP", {n(12), null, n(1)}, "", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(c.field, c.values);
+        const QString field = QString::fromLatin1(c.field);
+        const auto ends = FirstAndLastValues(dm->Query1, field, QStringLiteral("Szamfejt_001"));
+        EXPECT_EQ(ends.first, QString::fromUtf8(c.first));
+        EXPECT_EQ(ends.second, QString::fromUtf8(c.last));
+        EXPECT_EQ(ends, sortedEnds(field));
+        // The shared query is handed back closed and empty.
+        EXPECT_FALSE(dm->Query1.active());
+        EXPECT_TRUE(dm->Query1.sql().isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace dv::test
