@@ -1,4 +1,4 @@
-// startup_probe <employees> [--home DIR] [--runs N]: how long the program takes to open a company of that
+// startup_probe <employees> [--home DIR] [--runs N] [--keep]: how long the program takes to open a company of that
 // many employees until its event loop first goes idle, beside a minimal Qt main window measured the same
 // way. Each start runs in a child process of its own, the two kinds alternating, timed from the launch
 // of the process to its end (the child ends as soon as its event loop first waits; the libraries'
@@ -7,7 +7,9 @@
 //   program_ms         the program's main window with its start-up sequence until idle
 //   startup_ratio      program_ms / minimal_ms
 //   minimal_main_ms, program_main_ms  the same from the start of main to idle, inside the child
-// The home is generated once (company "001", employees as payroll_bench makes them) under DIR.
+// The home is generated once (company "001", employees as payroll_bench makes them) under DIR. With
+// --keep the home stays after the run and its path is printed as `home:`, so that one start can be
+// profiled on its own: DOVRIMA_HOME=<home> valgrind --tool=callgrind startup_probe --child-program
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -126,21 +128,24 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     int employees = 0, runs = 5;
     QString parent;
-    bool ok = args.size() > 1;
+    bool ok = args.size() > 1, keep = false;
     for (int i = 1; ok && i < args.size(); ++i) {
         if (args[i] == QLatin1String("--home") && i + 1 < args.size())
             parent = args[++i];
         else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = args[++i].toInt(&ok);
+        else if (args[i] == QLatin1String("--keep"))
+            keep = true;
         else
             employees = args[i].toInt(&ok);
     }
     if (!ok || employees < 0 || runs < 1) {
-        std::fprintf(stderr, "Használat: startup_probe <dolgozók száma> [--home MAPPA] [--runs N]\n");
+        std::fprintf(stderr, "Használat: startup_probe <dolgozók száma> [--home MAPPA] [--runs N] [--keep]\n");
         return 1;
     }
     QTemporaryDir home(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/dovrima-startup-XXXXXX")
                                         : QDir(parent).filePath(QStringLiteral("dovrima-startup-XXXXXX")));
+    home.setAutoRemove(!keep);
     qputenv("DOVRIMA_HOME", home.path().toUtf8());
     {
         dv::bench::ProbePrompter prompter(true);
@@ -187,5 +192,6 @@ int main(int argc, char** argv) {
     std::printf("startup_ratio: %.2f\n", p / m);
     std::printf("minimal_main_ms: %.1f\n", Median(minimalMain));
     std::printf("program_main_ms: %.1f\n", Median(programMain));
+    if (keep) std::printf("home: %s\n", qPrintable(home.path()));
     return 0;
 }
