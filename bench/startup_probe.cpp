@@ -1,7 +1,7 @@
-// startup_probe <employees> [--home DIR] [--runs N] [--keep] [--callgrind]: how long the program takes to open a company of that
-// many employees until its event loop first goes idle, beside a minimal Qt main window measured the same
-// way. Each start runs in a child process of its own, the two kinds alternating, timed from the launch
-// of the process to its end (the child ends as soon as its event loop first waits; the libraries'
+// startup_probe <employees> [--home DIR] [--runs N] [--keep] [--callgrind]: how long the program takes to
+// open a company of that many employees until its event loop first goes idle, beside a minimal Qt main window
+// measured the same way. Each start runs in a child process of its own, the two kinds alternating, timed from
+// the launch of the process to its end (the child ends as soon as its event loop first waits; the libraries'
 // loading is part of a start as the user sees it); the medians are printed as `key: value`:
 //   minimal_ms         a QMainWindow shown until idle
 //   program_ms         the program's main window with its start-up sequence until idle
@@ -147,7 +147,8 @@ Instructions CountInstructions(const char* mode, const QString& folder) {
     std::fprintf(stderr, "--callgrind: the probe was built without valgrind's header\n");
     std::exit(2);
 #else
-    const QString out = QDir(folder).filePath(QString::fromLatin1(mode).mid(2) + QStringLiteral(".callgrind"));
+    const QString out =
+        QDir(folder).filePath(QString::fromLatin1(mode).mid(2) + QStringLiteral(".callgrind"));
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(QStringLiteral("valgrind"), {QStringLiteral("--tool=callgrind"), QStringLiteral("-q"),
@@ -197,7 +198,9 @@ int main(int argc, char** argv) {
             employees = args[i].toInt(&ok);
     }
     if (!ok || employees < 0 || runs < 1) {
-        std::fprintf(stderr, "Használat: startup_probe <dolgozók száma> [--home MAPPA] [--runs N] [--keep] [--callgrind]\n");
+        std::fprintf(
+            stderr,
+            "Használat: startup_probe <dolgozók száma> [--home MAPPA] [--runs N] [--keep] [--callgrind]\n");
         return 1;
     }
     QTemporaryDir home(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/dovrima-startup-XXXXXX")

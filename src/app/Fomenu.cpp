@@ -414,7 +414,12 @@ void TFomenuForm::refreshEntry(Entry& e) {
     if (e.does == Does::Window || e.does == Does::FormHiv)
         live = live && WindowRegistry::instance().has(e.window);
     // Qt reports a hidden action as disabled whatever it was set to: the entry's own state is kept too.
-    e.action->setProperty("dvAllowed", e.allowed);
+    // Set only on a change: each registration while the program is wired refreshes every entry, and a
+    // property set sends an event each time.
+    if (e.allowedShown != int(e.allowed)) {
+        e.action->setProperty("dvAllowed", e.allowed);
+        e.allowedShown = int(e.allowed);
+    }
     e.action->setEnabled(live);
 }
 
