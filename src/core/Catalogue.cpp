@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 
 namespace dv {
@@ -779,8 +780,10 @@ SheetCell sheetCell(const QString& field) {
     return {row <= INT_MAX ? int(row) : 0, column};
 }
 
-bool inRowRange(const SheetCell& c, int from, int to, const QString& columns) {
-    return c.row != 0 && c.row >= from && c.row <= to && columns.contains(c.column);
+// The columns as plain letters: no text is made for each of the thousands of tries.
+bool inRowRange(const SheetCell& c, int from, int to, const char* columns) {
+    return c.row != 0 && c.row >= from && c.row <= to && c.column.unicode() < 128 &&
+           std::strchr(columns, char(c.column.unicode())) != nullptr;
 }
 
 // Per-person sheets: amounts and day counts are integers; flags, codes, names and identifiers are
@@ -803,7 +806,7 @@ F personSheetField(const QString& n) {
     };
     const SheetCell cell = sheetCell(n);
     for (const auto& tf : texts)
-        if (inRowRange(cell, tf.from, tf.to, QLatin1String(tf.columns))) return Str(n, tf.size);
+        if (inRowRange(cell, tf.from, tf.to, tf.columns)) return Str(n, tf.size);
     static const QStringList dates = {"S349A", "S395A", "S520B", "S520C", "S523B", "S523C", "S524B",
                                       "S524C", "S543B", "S544B", "S544C", "S545B", "S545C", "S635A",
                                       "S635C", "S650A", "S650C", "S660A", "S660C", "S670A", "S670C"};
