@@ -1,22 +1,34 @@
-// startup_probe <employees> [--home DIR] [--runs N]: how long the program takes to open a company of that
-// many employees until its event loop first goes idle, beside a minimal Qt main window measured the same
-// way. Each start runs in a child process of its own, the two kinds alternating, timed from the launch
-// of the process to its end (the child ends as soon as its event loop first waits; the libraries'
+// startup_probe <employees> [--home DIR] [--runs N] [--keep] [--callgrind]: how long the program takes to
+// open a company of that many employees until its event loop first goes idle, beside a minimal Qt main window
+// measured the same way. Each start runs in a child process of its own, the two kinds alternating, timed from
+// the launch of the process to its end (the child ends as soon as its event loop first waits; the libraries'
 // loading is part of a start as the user sees it); the medians are printed as `key: value`:
 //   minimal_ms         a QMainWindow shown until idle
 //   program_ms         the program's main window with its start-up sequence until idle
 //   startup_ratio      program_ms / minimal_ms
 //   minimal_main_ms, program_main_ms  the same from the start of main to idle, inside the child
-// The home is generated once (company "001", employees as payroll_bench makes them) under DIR.
+// With --callgrind each kind also starts once under valgrind's callgrind, whose instruction counts the
+// load on the machine does not blur:
+//   minimal_instructions_idle, program_instructions_idle  from the launch until idle
+//   minimal_instructions, program_instructions            from the launch to the end of the process
+//   instructions_ratio  program_instructions / minimal_instructions (what startup_ratio times)
+// The home is generated once (company "001", employees as payroll_bench makes them) under DIR. With
+// --keep the home stays after the run and its path is printed as `home:`, so that one start can be
+// profiled on its own: DOVRIMA_HOME=<home> valgrind --tool=callgrind startup_probe --child-program
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define DV_PROBE_CALLGRIND 1
+#endif
 
 #include "ProbeCompany.h"
 #include "app/ProgramWiring.h"
@@ -30,12 +42,16 @@
 
 namespace {
 
-// Runs the event loop until it has nothing left to do.
+// Runs the event loop until it has nothing left to do. Under callgrind the instructions so far are
+// written out there, so that the count until idle leaves out the ending of the process.
 void WaitUntilIdle() {
     QEventLoop loop;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
                      &QEventLoop::quit);
     loop.exec();
+#ifdef DV_PROBE_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT("idle");
+#endif
 }
 
 bool MakeHome(int employees) {
@@ -108,6 +124,48 @@ int Child(int argc, char** argv, bool program, QElapsedTimer& clock) {
     return 0;
 }
 
+struct Instructions {
+    long long untilIdle = 0, afterIdle = 0;
+};
+
+// The "summary:" figure of a callgrind output file.
+long long CallgrindSummary(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine().trimmed();
+        if (line.startsWith("summary:")) return line.mid(8).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// One start of the kind under callgrind: the child writes the count until idle as the first part,
+// the rest of the process comes at its end.
+Instructions CountInstructions(const char* mode, const QString& folder) {
+#ifndef DV_PROBE_CALLGRIND
+    (void)mode, (void)folder;
+    std::fprintf(stderr, "--callgrind: the probe was built without valgrind's header\n");
+    std::exit(2);
+#else
+    const QString out =
+        QDir(folder).filePath(QString::fromLatin1(mode).mid(2) + QStringLiteral(".callgrind"));
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("valgrind"), {QStringLiteral("--tool=callgrind"), QStringLiteral("-q"),
+                                         QStringLiteral("--callgrind-out-file=") + out,
+                                         QCoreApplication::applicationFilePath(), QString::fromLatin1(mode)});
+    p.waitForFinished(600000);
+    Instructions n{CallgrindSummary(out + QStringLiteral(".1")), CallgrindSummary(out)};
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || n.untilIdle < 0 || n.afterIdle < 0) {
+        std::fprintf(stderr, "%s under callgrind failed\n", mode);
+        std::exit(2);
+    }
+    QFile::remove(out);
+    QFile::remove(out + QStringLiteral(".1"));
+    return n;
+#endif
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -126,21 +184,28 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     int employees = 0, runs = 5;
     QString parent;
-    bool ok = args.size() > 1;
+    bool ok = args.size() > 1, keep = false, callgrind = false;
     for (int i = 1; ok && i < args.size(); ++i) {
         if (args[i] == QLatin1String("--home") && i + 1 < args.size())
             parent = args[++i];
         else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = args[++i].toInt(&ok);
+        else if (args[i] == QLatin1String("--keep"))
+            keep = true;
+        else if (args[i] == QLatin1String("--callgrind"))
+            callgrind = true;
         else
             employees = args[i].toInt(&ok);
     }
     if (!ok || employees < 0 || runs < 1) {
-        std::fprintf(stderr, "Használat: startup_probe <dolgozók száma> [--home MAPPA] [--runs N]\n");
+        std::fprintf(
+            stderr,
+            "Használat: startup_probe <dolgozók száma> [--home MAPPA] [--runs N] [--keep] [--callgrind]\n");
         return 1;
     }
     QTemporaryDir home(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/dovrima-startup-XXXXXX")
                                         : QDir(parent).filePath(QStringLiteral("dovrima-startup-XXXXXX")));
+    home.setAutoRemove(!keep);
     qputenv("DOVRIMA_HOME", home.path().toUtf8());
     {
         dv::bench::ProbePrompter prompter(true);
@@ -187,5 +252,16 @@ int main(int argc, char** argv) {
     std::printf("startup_ratio: %.2f\n", p / m);
     std::printf("minimal_main_ms: %.1f\n", Median(minimalMain));
     std::printf("program_main_ms: %.1f\n", Median(programMain));
+    if (callgrind) {
+        const Instructions mi = CountInstructions("--child-minimal", home.path());
+        const Instructions pi = CountInstructions("--child-program", home.path());
+        std::printf("minimal_instructions_idle: %lld\n", mi.untilIdle);
+        std::printf("program_instructions_idle: %lld\n", pi.untilIdle);
+        std::printf("minimal_instructions: %lld\n", mi.untilIdle + mi.afterIdle);
+        std::printf("program_instructions: %lld\n", pi.untilIdle + pi.afterIdle);
+        std::printf("instructions_ratio: %.2f\n",
+                    double(pi.untilIdle + pi.afterIdle) / double(mi.untilIdle + mi.afterIdle));
+    }
+    if (keep) std::printf("home: %s\n", qPrintable(home.path()));
     return 0;
 }

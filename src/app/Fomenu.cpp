@@ -414,7 +414,12 @@ void TFomenuForm::refreshEntry(Entry& e) {
     if (e.does == Does::Window || e.does == Does::FormHiv)
         live = live && WindowRegistry::instance().has(e.window);
     // Qt reports a hidden action as disabled whatever it was set to: the entry's own state is kept too.
-    e.action->setProperty("dvAllowed", e.allowed);
+    // Set only on a change: each registration while the program is wired refreshes every entry, and a
+    // property set sends an event each time.
+    if (e.allowedShown != int(e.allowed)) {
+        e.action->setProperty("dvAllowed", e.allowed);
+        e.allowedShown = int(e.allowed);
+    }
     e.action->setEnabled(live);
 }
 
@@ -595,9 +600,10 @@ void TFomenuForm::formResize() {
     buttons_[5]->move(std::max(w3 - 108, 8 + step * 5), 7);
     label16_->setGeometry(0, panel3_->height() - 34, w3, 34);
     // The company's code and names take the panel's width, no more: a narrow window does not cut them off.
+    // The design sizes once: each one measures the running font.
+    const int widest = DesignWidth(600), margin = DesignWidth(8);
     for (QLabel* value : {label2_, label4_, label6_})
-        value->resize(std::max(std::min(DesignWidth(600), panel1_->width() - value->x() - DesignWidth(8)), 0),
-                      value->height());
+        value->resize(std::max(std::min(widest, panel1_->width() - value->x() - margin), 0), value->height());
     const int side = std::min(panel4_->height(), 600);
     image3_->setGeometry((panel4_->width() - side) / 2, (panel4_->height() - side) / 2, side, side);
     if (side > 0 && image3_->pixmap().size() != QSize(side, side)) image3_->setPixmap(Logo(side));

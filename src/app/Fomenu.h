@@ -105,9 +105,10 @@ private:
         Rule rule = Rule::None;
         QStringList tables;
         Does does = Does::Window;
-        QString window;       // registry name
-        int kind = -1;        // FormHiv
-        bool allowed = true;  // the entry's own rules; the registry comes on top
+        QString window;         // registry name
+        int kind = -1;          // FormHiv
+        bool allowed = true;    // the entry's own rules; the registry comes on top
+        int allowedShown = -1;  // what the action's property last said (-1: nothing yet)
     };
 
     void buildPanels();

@@ -1,7 +1,9 @@
 #include "core/Catalogue.h"
 
+#include <QHash>
 #include <algorithm>
-#include <QRegularExpression>
+#include <climits>
+#include <cstring>
 #include <stdexcept>
 
 namespace dv {
@@ -764,14 +766,24 @@ struct SheetCell {
 };
 
 SheetCell sheetCell(const QString& field) {
-    static const QRegularExpression re("^S(\\d+)([A-Z])$");
-    const auto m = re.match(field);
-    if (!m.hasMatch()) return {};
-    return {m.captured(1).toInt(), m.captured(2).at(0)};
+    // Read by hand: the catalogue takes thousands of names apart while the program starts.
+    const qsizetype last = field.size() - 1;
+    if (last < 2 || field.at(0) != QLatin1Char('S')) return {};
+    const QChar column = field.at(last);
+    if (column < QLatin1Char('A') || column > QLatin1Char('Z')) return {};
+    qint64 row = 0;
+    for (qsizetype i = 1; i < last; ++i) {
+        const char16_t c = field.at(i).unicode();
+        if (c < u'0' || c > u'9') return {};
+        if (row <= INT_MAX) row = row * 10 + (c - u'0');
+    }
+    return {row <= INT_MAX ? int(row) : 0, column};
 }
 
-bool inRowRange(const SheetCell& c, int from, int to, const QString& columns) {
-    return c.row != 0 && c.row >= from && c.row <= to && columns.contains(c.column);
+// The columns as plain letters: no text is made for each of the thousands of tries.
+bool inRowRange(const SheetCell& c, int from, int to, const char* columns) {
+    return c.row != 0 && c.row >= from && c.row <= to && c.column.unicode() < 128 &&
+           std::strchr(columns, char(c.column.unicode())) != nullptr;
 }
 
 // Per-person sheets: amounts and day counts are integers; flags, codes, names and identifiers are
@@ -794,7 +806,7 @@ F personSheetField(const QString& n) {
     };
     const SheetCell cell = sheetCell(n);
     for (const auto& tf : texts)
-        if (inRowRange(cell, tf.from, tf.to, QLatin1String(tf.columns))) return Str(n, tf.size);
+        if (inRowRange(cell, tf.from, tf.to, tf.columns)) return Str(n, tf.size);
     static const QStringList dates = {"S349A", "S395A", "S520B", "S520C", "S523B", "S523C", "S524B",
                                       "S524C", "S543B", "S544B", "S544C", "S545B", "S545C", "S635A",
                                       "S635C", "S650A", "S650C", "S660A", "S660C", "S670A", "S670C"};
@@ -814,11 +826,23 @@ const QStringList kPersonKey = {"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"};
 // The return file writes a sheet's values in field order, and the form wants them by row and then by
 // column: the layouts list rows by their columns, so the order is put right here, once.
 void sortSheetFields(TableDef& t, size_t firstValue) {
-    std::stable_sort(t.fields.begin() + std::ptrdiff_t(firstValue), t.fields.end(),
-                     [](const FieldDef& a, const FieldDef& b) {
-                         const SheetCell x = sheetCell(a.name), y = sheetCell(b.name);
-                         return x.row != y.row ? x.row < y.row : x.column < y.column;
-                     });
+    // Each name is taken apart once, not at every comparison.
+    struct Keyed {
+        SheetCell cell;
+        size_t field;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(t.fields.size() - firstValue);
+    for (size_t i = firstValue; i < t.fields.size(); ++i)
+        keyed.push_back({sheetCell(t.fields[i].name), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.cell.row != b.cell.row ? a.cell.row < b.cell.row : a.cell.column < b.cell.column;
+    });
+    std::vector<FieldDef> sorted;
+    sorted.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(std::move(t.fields[k.field]));
+    std::move(sorted.begin(), sorted.end(), t.fields.begin() + std::ptrdiff_t(firstValue));
 }
 
 TableDef mab00() {
@@ -1029,8 +1053,11 @@ struct Entry {
 struct Catalogue {
     std::vector<TableDef> tables;
     std::vector<Entry> entries;
+    QHash<QString, int> byName;  // case-folded base name -> first table of that name
 
     void put(TableDef t, TableScope scope, const QString& prefix) {
+        const QString key = t.name.toCaseFolded();
+        if (!byName.contains(key)) byName.insert(key, int(tables.size()));
         tables.push_back(std::move(t));
         entries.push_back({scope, prefix});
     }
@@ -1077,15 +1104,21 @@ struct Catalogue {
         const int slash = std::max(base.lastIndexOf('/'), base.lastIndexOf('\\'));
         if (slash >= 0) base = base.mid(slash + 1);
         for (int pass = 0; pass < 2; ++pass) {
-            for (size_t i = 0; i < tables.size(); ++i)
-                if (tables[i].name.compare(base, Qt::CaseInsensitive) == 0) return int(i);
-            // "<Base>_<code>": the company's copy of a catalogue table.
-            static const QRegularExpression company("^(.+)_[0-9]{3}$");
-            const auto m = company.match(base);
-            if (!m.hasMatch()) break;
-            base = m.captured(1);
+            const auto it = byName.constFind(base.toCaseFolded());
+            if (it != byName.cend()) return *it;
+            if (!isCompanyCopy(base)) break;
+            base.chop(4);
         }
         return -1;
+    }
+
+    // "<Base>_<code>": the company's copy of a catalogue table, the code three digits.
+    static bool isCompanyCopy(const QString& name) {
+        const qsizetype n = name.size();
+        if (n < 5 || name.at(n - 4) != QLatin1Char('_')) return false;
+        for (qsizetype i = n - 3; i < n; ++i)
+            if (name.at(i) < QLatin1Char('0') || name.at(i) > QLatin1Char('9')) return false;
+        return true;
     }
 };
 

@@ -590,7 +590,10 @@ TEST_F(FomenuTest, EnterPressesTheFocusedLargeButton) {
 TEST_F(FomenuTest, CompanyAndTablesSwitchTheirEntries) {
     TFomenuForm& w = create();
     const QSet<QString> atStart = enabledEntries();
+    EXPECT_FALSE(action("MNU_Torzsk_KH")->property("dvAllowed").toBool());
     w.SetCompanyMenuEnabled(true);
+    // The entry's own state beside the action follows every change, not only the first.
+    EXPECT_TRUE(action("MNU_Torzsk_KH")->property("dvAllowed").toBool());
     for (const char* t : {"Nyilat", "M29", "K30", "K32", "M292", "M294"})
         w.SetTableMenuEnabled(t, true);
     w.SetTableMenuEnabled(QStringLiteral("M30"), false);
@@ -612,6 +615,7 @@ TEST_F(FomenuTest, CompanyAndTablesSwitchTheirEntries) {
     // A failed switch: back to the starting state.
     w.SetCompanyMenuEnabled(false);
     EXPECT_EQ(enabledEntries(), atStart) << Str(enabledEntries());
+    EXPECT_FALSE(action("MNU_Torzsk_KH")->property("dvAllowed").toBool());
     EXPECT_FALSE(menu("MNU_MAdo")->menuAction()->isEnabled());
 
     w.SetCompanyLabels(QStringLiteral("003"), QStringLiteral("Minta Bt."), QStringLiteral("Minta"));

@@ -275,6 +275,10 @@ TEST(Catalogue, NamesResolveWhateverTheSpelling) {
         {"Foo", ""},
         {"", ""},
         {"_001", ""},
+        {"Dolgozo_001_002", ""},
+        {"Dolgozo_0a1", ""},
+        {"MAB_001", "MAB"},
+        {" Cegek ", "Cegek"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CatalogueBaseName(c.name), QString(c.base)) << c.name;
