@@ -83,7 +83,6 @@ DataSet::~DataSet() = default;
 
 void DataSet::buildFields(const std::vector<FieldDef>& storage) {
     fields_.clear();
-    fieldIndex_.clear();
     columnCount_ = static_cast<int>(storage.size());
     // Declared fields nearly always come in the table's own order: try the same place first, and look
     // the others up in a map made once, so a wide table does not cost a search per field.
@@ -135,7 +134,7 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
         };
         fields_.push_back(std::move(f));
     }
-    fieldIndex_.clear();
+    forgetFieldIndex();
 }
 
 void DataSet::openFields() {
@@ -151,7 +150,6 @@ void DataSet::openFields() {
 void DataSet::dropFields() {
     closeStorage();
     fields_.clear();
-    fieldIndex_.clear();
 }
 
 void DataSet::open() {
@@ -191,7 +189,6 @@ void DataSet::close() {
     eof_ = bof_ = true;
     closeStorage();
     fields_.clear();
-    fieldIndex_.clear();
     notify(DataEvent::Closed);
 }
 
@@ -244,7 +241,7 @@ Field* DataSet::findField(const QString& name) {
             if (!fieldIndex_.contains(n)) fieldIndex_.insert(n, first);
         }
     }
-    if (auto it = fieldIndex_.constFind(name); it != fieldIndex_.constEnd())
+    if (auto it = fieldIndex_.constFind(name); it != fieldIndex_.constEnd() && *it < fieldCount())
         return fields_[static_cast<size_t>(*it)].get();
     for (auto& f : fields_)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
@@ -252,6 +249,33 @@ Field* DataSet::findField(const QString& name) {
 }
 const Field* DataSet::findField(const QString& name) const {
     return const_cast<DataSet*>(this)->findField(name);
+}
+
+void DataSet::forgetFieldIndex() {
+    // A dataset opened again with the same fields (a working copy per employee) keeps what its names
+    // resolved to; the look-ups check that a place still has a field, since a closed dataset has none.
+    std::vector<QString> names;
+    names.reserve(fields_.size());
+    for (const auto& f : fields_)
+        names.push_back(f->fieldName());
+    if (names == indexedNames_) return;
+    indexedNames_ = std::move(names);
+    fieldIndex_.clear();
+    if (fieldMemo_) fieldMemo_->clear();
+}
+
+Field& DataSet::fieldByName(const FieldName& name) {
+    if (fieldMemo_) {
+        if (const int* i = fieldMemo_->find(name); i && *i < fieldCount()) return *fields_[static_cast<size_t>(*i)];
+    } else {
+        fieldMemo_ = std::make_unique<NameMemo<int>>();
+    }
+    Field& f = fieldByName(QString(name));
+    fieldMemo_->remember(name, f.index());
+    return f;
+}
+const Field& DataSet::fieldByName(const FieldName& name) const {
+    return const_cast<DataSet*>(this)->fieldByName(name);
 }
 
 Field& DataSet::fieldByName(const QString& name) {

@@ -18,6 +18,7 @@
 
 #include "platform/db/EngineError.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldName.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
 
@@ -88,6 +89,9 @@ public:
     const Field& field(int index) const;
     Field& fieldByName(const QString& name);  // throws EngineError when there is none
     const Field& fieldByName(const QString& name) const;
+    // The same for a name of static storage: resolved by text once per opening, then by its address.
+    Field& fieldByName(const FieldName& name);
+    const Field& fieldByName(const FieldName& name) const;
     Field* findField(const QString& name);
     const Field* findField(const QString& name) const;
     QStringList fieldNames() const;
@@ -225,6 +229,10 @@ private:
 
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_;  // exact name -> first field of that name in any case; rebuilt lazily
+    std::unique_ptr<NameMemo<int>> fieldMemo_;  // names of static storage -> their fields; made on first use
+    std::vector<QString> indexedNames_;         // the fields both look-ups were made for
+    // Both look-ups start again when the fields just made differ from those they were made for.
+    void forgetFieldIndex();
     struct LookupSpec {
         FieldDef def;
         QString keyFields;

@@ -141,5 +141,42 @@ TEST_F(MemTableTest, LocateExactAndPrefix) {
     EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "1000");
 }
 
+// A field named by a constant name finds its field again after the dataset is opened with other
+// fields, in another order or after it was closed; with the same fields it keeps finding the same one.
+TEST(MemTableNames, ConstantNamesFollowTheFieldsOfEachOpening) {
+    static constexpr FieldName kB{"B", u"B", 1};
+    static constexpr FieldName kLowerC{"c", u"c", 1};
+    struct Opening {
+        const char* name;
+        std::vector<const char*> fields;
+        int bAt;  // the place of B, -1 when there is none
+        int cAt;  // the place of C (named in lower case)
+    };
+    const Opening openings[] = {
+        {"first", {"A", "B", "C"}, 1, 2},
+        {"same again", {"A", "B", "C"}, 1, 2},
+        {"reordered", {"C", "A", "B"}, 2, 0},
+        {"fewer", {"C"}, -1, 0},
+        {"wider", {"X", "Y", "C", "B"}, 3, 2},
+    };
+    MemTable m;
+    for (const Opening& o : openings) {
+        std::vector<FieldDef> defs;
+        for (const char* f : o.fields)
+            defs.push_back(FieldDef{f, FieldType::String, 10});
+        m.close();
+        m.setFieldDefs(defs);
+        m.open();
+        if (o.bAt < 0)
+            EXPECT_THROW(m.fieldByName(kB), EngineError) << o.name;
+        else
+            EXPECT_EQ(&m.fieldByName(kB), &m.field(o.bAt)) << o.name;
+        EXPECT_EQ(&m.fieldByName(kLowerC), &m.field(o.cAt)) << o.name;
+        EXPECT_EQ(&m.fieldByName(kLowerC), &m.fieldByName(QStringLiteral("C"))) << o.name;
+    }
+    m.close();
+    EXPECT_THROW(m.fieldByName(kLowerC), EngineError);  // a closed dataset has no fields
+}
+
 }  // namespace
 }  // namespace dv::test
