@@ -312,20 +312,8 @@ DataSetState DataSet::effectiveState() const {
 }
 
 QVariant DataSet::currentValue(int rowIndex) const {
-    switch (state_) {
-        case DataSetState::Edit:
-        case DataSetState::Insert:
-            return buffer_[static_cast<size_t>(rowIndex)];
-        case DataSetState::SetKey:
-            return keyBuffer_[static_cast<size_t>(rowIndex)];
-        case DataSetState::Inactive:
-            return QVariant();
-        default:
-            break;
-    }
-    if (!onRow_ && !walking_) return QVariant();
-    const Row* r = rawCurrent();
-    return r ? (*r)[static_cast<size_t>(rowIndex)] : QVariant();
+    const QVariant* slot = currentSlot(rowIndex);
+    return slot ? *slot : QVariant();
 }
 
 void DataSet::setCurrentValue(const Field& field, const QVariant& stored) {
@@ -523,10 +511,36 @@ bool DataSet::bookmarkValid(const Bookmark& b) {
     return rawGoto(b.id);
 }
 
+const QVariant* DataSet::currentSlot(int rowIndex) const {
+    switch (state_) {
+        case DataSetState::Edit:
+        case DataSetState::Insert:
+            return &buffer_[static_cast<size_t>(rowIndex)];
+        case DataSetState::SetKey:
+            return &keyBuffer_[static_cast<size_t>(rowIndex)];
+        case DataSetState::Inactive:
+            return nullptr;
+        default:
+            break;
+    }
+    if (!onRow_ && !walking_) return nullptr;
+    const Row* r = rawCurrent();
+    return r ? &(*r)[static_cast<size_t>(rowIndex)] : nullptr;
+}
+
 bool DataSet::matches(const std::vector<Field*>& fields, const std::vector<QVariant>& values,
                       LocateOptions o) {
+    static const QVariant kNone;
     for (size_t i = 0; i < fields.size(); ++i) {
-        const QVariant have = fields[i]->storedValue();
+        // A data field's value is read where it lies; a lookup field's is worked out.
+        const int rowIndex = fields[i]->rowIndex();
+        QVariant computed;
+        const QVariant* slot = rowIndex >= 0 ? currentSlot(rowIndex) : nullptr;
+        if (rowIndex < 0) {
+            computed = fields[i]->storedValue();
+            slot = &computed;
+        }
+        const QVariant& have = slot ? *slot : kNone;
         const QVariant& want = values[i];
         if (o.partialKey && IsTextType(fields[i]->dataType())) {
             if (want.isNull()) continue;  // an empty prefix matches every row
@@ -575,7 +589,16 @@ std::vector<Field*> ResolveFields(DataSet& ds, const QString& names) {
 bool DataSet::locate(const QString& fieldList, const std::vector<QVariant>& values, LocateOptions o) {
     requireActive();
     checkBrowseMode();
-    const std::vector<Field*> fs = ResolveFields(*this, fieldList);
+    return locateFields(ResolveFields(*this, fieldList), values, o);
+}
+
+bool DataSet::locate(const FieldName& field, const QVariant& value, LocateOptions o) {
+    requireActive();
+    checkBrowseMode();
+    return locateFields({&fieldByName(field)}, {value}, o);
+}
+
+bool DataSet::locateFields(const std::vector<Field*>& fs, const std::vector<QVariant>& values, LocateOptions o) {
     if (fs.size() != values.size())
         throw EngineError(EngineCode::FieldNotFound,
                           QStringLiteral("A keresett mezők és értékek száma eltér."));

@@ -125,6 +125,7 @@ public:
     bool locate(const QString& field, const QVariant& value, LocateOptions options = {}) {
         return locate(field, std::vector<QVariant>{value}, options);
     }
+    bool locate(const FieldName& field, const QVariant& value, LocateOptions options = {});
     // The result fields of the first matching row without moving; null QVariant(s) when none matches.
     QVariant lookup(const QString& keyFields, const std::vector<QVariant>& keyValues,
                     const QString& resultField);
@@ -224,6 +225,9 @@ private:
     std::vector<int> rowIndexesOf(const std::vector<Field*>& fields) const;
     Row seekRow(const std::vector<Field*>& fields, const std::vector<QVariant>& stored) const;
     bool matches(const std::vector<Field*>& fields, const std::vector<QVariant>& values, LocateOptions o);
+    bool locateFields(const std::vector<Field*>& fields, const std::vector<QVariant>& values, LocateOptions o);
+    // The value currentValue gives, where it lies; null when it gives the null value.
+    const QVariant* currentSlot(int rowIndex) const;
     void requireActive() const;
     void requireBrowse();
 

@@ -141,6 +141,38 @@ TEST_F(MemTableTest, LocateExactAndPrefix) {
     EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "1000");
 }
 
+// Locating by a constant name finds what locating by the name's text finds, in the copy's current
+// order, with an edit pending posted first; a miss stays on the row it was on.
+TEST_F(MemTableTest, LocateByConstantNameAsByText) {
+    static constexpr FieldName kKod{"JC_KOD", u"JC_KOD", 6};
+    for (const char* c : {"327", "26", "327", "1000"})
+        add(c, QString("név %1").arg(c));
+    struct Case {
+        const char* wanted;
+        bool found;
+        int recNo;  // where the cursor stands afterwards
+    };
+    const Case cases[] = {{"327", true, 1}, {"1000", true, 4}, {"26", true, 2}, {"32", false, 2},
+                          {"3271", false, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(m.locate(kKod, QString(c.wanted)), c.found) << c.wanted;
+        EXPECT_EQ(m.recNo(), c.recNo) << c.wanted;
+        if (c.found) {
+            EXPECT_EQ(m.fieldByName(kKod).asString(), c.wanted);
+            const int byConstant = m.recNo();
+            m.first();
+            EXPECT_TRUE(m.locate("JC_KOD", QString(c.wanted)));
+            EXPECT_EQ(m.recNo(), byConstant) << c.wanted;
+        }
+    }
+    m.last();
+    m.edit();
+    m.fieldByName(kKod).setAsString("999");
+    EXPECT_TRUE(m.locate(kKod, QString("999")));  // the edit is posted before the search
+    EXPECT_EQ(m.state(), DataSetState::Browse);
+    EXPECT_EQ(m.recNo(), 4);
+}
+
 // A field named by a constant name finds its field again after the dataset is opened with other
 // fields, in another order or after it was closed; with the same fields it keeps finding the same one.
 TEST(MemTableNames, ConstantNamesFollowTheFieldsOfEachOpening) {
