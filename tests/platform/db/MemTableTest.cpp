@@ -141,6 +141,43 @@ TEST_F(MemTableTest, LocateExactAndPrefix) {
     EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "1000");
 }
 
+// A sort field every row shares decides nothing, but one that differs in a single row, even the last,
+// still comes first.
+TEST(MemTableSort, SharedFieldsDecideNothingOneDifferentRowStillCounts) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<const char*>> rows;  // A, B, C
+        const char* order;
+        QStringList expected;                        // B;C of the rows after the sort
+    };
+    const Case cases[] = {
+        {"A shared", {{"x", "2", "a"}, {"x", "1", "b"}, {"x", "1", "a"}}, "A;B;C", {"1a", "1b", "2a"}},
+        {"A differs in the last row",
+         {{"x", "2", "a"}, {"x", "1", "b"}, {"w", "9", "z"}},
+         "A;B;C",
+         {"9z", "1b", "2a"}},
+        {"B shared in the middle", {{"x", "5", "b"}, {"y", "5", "a"}, {"x", "5", "a"}}, "A;B;C", {"5a", "5b", "5a"}},
+        {"every field shared keeps the order", {{"x", "5", "a"}, {"x", "5", "a"}}, "A;B;C", {"5a", "5a"}},
+    };
+    for (const Case& c : cases) {
+        MemTable m;
+        m.setFieldDefs({FieldDef{"A", FieldType::String, 5}, FieldDef{"B", FieldType::String, 5},
+                        FieldDef{"C", FieldType::String, 5}});
+        m.open();
+        for (const auto& r : c.rows) {
+            m.append();
+            for (int i = 0; i < 3; ++i)
+                m.field(i).setAsString(QString::fromLatin1(r[static_cast<size_t>(i)]));
+            m.post();
+        }
+        m.sortOnFields(QString::fromLatin1(c.order));
+        QStringList got;
+        for (m.first(); !m.eof(); m.next())
+            got << m.fieldByName("B").asString() + m.fieldByName("C").asString();
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
 // Locating by a constant name finds what locating by the name's text finds, in the copy's current
 // order, with an edit pending posted first; a miss stays on the row it was on.
 TEST_F(MemTableTest, LocateByConstantNameAsByText) {
