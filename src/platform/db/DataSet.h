@@ -185,7 +185,8 @@ protected:
     virtual const Row* rawCurrent() const = 0;
     virtual qint64 rawId() const = 0;
     virtual bool rawGoto(qint64 id) = 0;
-    // Writes the buffer; afterwards the cursor stands on the written row.
+    // Writes the buffer (and may take its values: it is dropped after a post); afterwards the cursor
+    // stands on the written row.
     virtual void rawPost(Row& buffer, bool inserting, bool appendAtEnd) = 0;
     // Deletes the current row; afterwards the cursor stands on the next row, or the prior, or none.
     virtual void rawDelete() = 0;
