@@ -27,6 +27,18 @@ protected:
                 out.emplace_back(r.text("SF_JCKOD"), r.integer("SF_SORSZAM"));
         return out;
     }
+    // Another workstation loads the month of kEmp1, gives its first row that amount and saves it.
+    void saveElsewhere(double amount) {
+        PayrollStore other(folder, "001");
+        MemTable theirs;
+        other.prepareWorkingCopy(theirs);
+        other.loadComputation(kEmp1, 3, pay, theirs);
+        theirs.first();
+        theirs.edit();
+        theirs.fieldByName("SF_OSSZEG").setAsFloat(amount);
+        theirs.post();
+        other.replaceComputation(kEmp1, 3, pay, theirs);
+    }
 };
 
 using Pairs = std::vector<std::pair<QString, qint64>>;
@@ -151,15 +163,7 @@ TEST_F(Store, AMonthSavedAsLoadedWritesNothingAnyDifferenceIsWritten) {
 TEST_F(Store, AnUnchangedMonthSavedElsewhereSinceStillConflicts) {
     storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
     store->loadComputation(kEmp1, 3, pay, copy);
-    PayrollStore other(folder, "001");
-    MemTable theirs;
-    other.prepareWorkingCopy(theirs);
-    other.loadComputation(kEmp1, 3, pay, theirs);
-    theirs.first();
-    theirs.edit();
-    theirs.fieldByName("SF_OSSZEG").setAsFloat(5000);
-    theirs.post();
-    other.replaceComputation(kEmp1, 3, pay, theirs);
+    saveElsewhere(5000);
     EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), PayrollError);
     EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 5000);
     EXPECT_EQ(copy.recordCount(), 1);
@@ -199,16 +203,7 @@ TEST_F(Store, SavingAgainAfterOwnSaveIsNoConflictAnotherSaveBetweenIsOne) {
         EXPECT_NO_THROW(store->replaceComputation(kEmp1, 3, pay, copy)) << c.name;
         EXPECT_EQ(stored(kEmp1, 3, pay), (Pairs{{"100", 1}})) << c.name;
 
-        // Another workstation replaces the rows this one saved last.
-        PayrollStore other(folder, "001");
-        MemTable theirs;
-        other.prepareWorkingCopy(theirs);
-        other.loadComputation(kEmp1, 3, pay, theirs);
-        theirs.first();
-        theirs.edit();
-        theirs.fieldByName("SF_OSSZEG").setAsFloat(777);
-        theirs.post();
-        other.replaceComputation(kEmp1, 3, pay, theirs);
+        saveElsewhere(777);  // replaces the rows this workstation saved last
         fill("120");
         EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), PayrollError) << c.name;
         EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 777) << c.name;
