@@ -53,13 +53,13 @@ const QVariant* Record::find(const QString& field) const {
     if (!columns_) return nullptr;
     int i = columns_->indexOf(field);
     if (i < 0) i = columns_->indexOf(field.toUpper());
-    return i >= 0 ? &values_[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 ? &values_.at(i) : nullptr;
 }
 
 const QVariant* Record::find(const FieldName& field) const {
     if (!columns_) return nullptr;
     const int i = columns_->indexOf(field);
-    return i >= 0 ? &values_[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 ? &values_.at(i) : nullptr;
 }
 
 const QVariant& Record::at(const QString& field) const {
@@ -76,7 +76,7 @@ void Record::set(const QString& field, const QVariant& value) {
     const QString upper = field.toUpper();
     if (columns_) {
         if (const int i = columns_->indexOf(upper); i >= 0) {
-            values_[static_cast<size_t>(i)] = value;
+            values_[i] = value;
             return;
         }
     }

@@ -4,11 +4,12 @@
 // holding a positioned table handle. Reading a name the table does not have raises MissingFieldError;
 // NULL reads as the empty text, 0 or the empty date, as a table field does.
 //
-// The values sit in column order; the names and their places are shared by every row read through the
-// same statement, and a field constant (SF_OSSZEG, DG_ALAPBER ...) finds its place by the address of
+// The values sit in column order (a copy shares them until it is changed); the names and their places
+// are shared by every row read through the same statement, and a field constant (SF_OSSZEG, DG_ALAPBER ...) finds its place by the address of
 // its text after the first look-up, as a computation reads the same fields of the same rows many times.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -41,7 +42,9 @@ public:
     explicit Record(QString table) : table_(std::move(table)) {}
     // Values in the order of `columns` (as many as it names).
     Record(QString table, std::shared_ptr<Columns> columns, std::vector<QVariant> values)
-        : table_(std::move(table)), columns_(std::move(columns)), values_(std::move(values)) {}
+        : table_(std::move(table)),
+          columns_(std::move(columns)),
+          values_(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end())) {}
     // The current row of a dataset (lookup fields left out).
     static Record FromCurrent(const DataSet& data, const QString& table);
 
@@ -76,7 +79,7 @@ private:
 
     QString table_;
     std::shared_ptr<Columns> columns_;
-    std::vector<QVariant> values_;
+    QList<QVariant> values_;  // shared by copies until one of them is set
 };
 
 }  // namespace dv
