@@ -163,7 +163,15 @@ TEST_F(Store, AMonthSavedAsLoadedWritesNothingAnyDifferenceIsWritten) {
 TEST_F(Store, AnUnchangedMonthSavedElsewhereSinceStillConflicts) {
     storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
     store->loadComputation(kEmp1, 3, pay, copy);
-    saveElsewhere(5000);
+    PayrollStore other(folder, "001");
+    MemTable theirs;
+    other.prepareWorkingCopy(theirs);
+    other.loadComputation(kEmp1, 3, pay, theirs);
+    theirs.first();
+    theirs.edit();
+    theirs.fieldByName("SF_OSSZEG").setAsFloat(5000);
+    theirs.post();
+    other.replaceComputation(kEmp1, 3, pay, theirs);
     EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), PayrollError);
     EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 5000);
     EXPECT_EQ(copy.recordCount(), 1);
