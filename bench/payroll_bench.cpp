@@ -14,7 +14,15 @@
 //   rows_digest   SHA-256 of the stored rows in key order (what --dump writes)
 // --home DIR puts the generated home under DIR (a tmpfs measures the CPU path without disk syncs);
 // --dump FILE writes the stored rows, one line each, so two builds can be compared row by row.
+// Under `valgrind --tool=callgrind --collect-atstart=no` only the first compute-and-save pass is
+// counted, so instruction counts per employee-month compare between builds on a loaded machine.
 #include <sqlite3.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define DV_COUNT_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define DV_COUNT_TOGGLE() ((void)0)
+#endif
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -206,6 +214,7 @@ int main(int argc, char** argv) {
     double sum750 = 0;
     QElapsedTimer timer;
     timer.start();
+    DV_COUNT_TOGGLE();
     for (const QString& emp : numbers) {
         if (!session.load(emp, month, pay) || !session.lastRunSucceeded()) {
             std::fprintf(stderr, "A számítás nem sikerült: %s\n", qPrintable(emp));
@@ -217,6 +226,7 @@ int main(int argc, char** argv) {
         if (!session.save()) return 2;
     }
     const double firstSeconds = timer.nsecsElapsed() / 1e9;
+    DV_COUNT_TOGGLE();
 
     // ---- the floor: the same reads and the same rows, one transaction per employee-month, raw SQLite
     RawDb raw(company.folder() + QStringLiteral("/") + QLatin1String(kDatabaseFileName));

@@ -14,13 +14,13 @@ namespace dv {
 
 namespace {
 
-const QString kCode = SF_JCKOD;
-const QString kBase = SF_JARALAP;
-const QString kTaxBase = SF_ADOALAP;
-const QString kAmount = SF_OSSZEG;
+constexpr FieldName kCode = SF_JCKOD;
+constexpr FieldName kBase = SF_JARALAP;
+constexpr FieldName kTaxBase = SF_ADOALAP;
+constexpr FieldName kAmount = SF_OSSZEG;
 
-bool EmployeeYes(const PayrollContext& ctx, const char* field) {
-    return FlagIsYes(ctx.employee(), QLatin1String(field));
+bool EmployeeYes(const PayrollContext& ctx, const FieldName& field) {
+    return FlagIsYes(ctx.employee(), field);
 }
 
 Rate SettingRate(const PayrollContext& ctx, const char* key) {
@@ -32,8 +32,11 @@ Rate SettingRate(const PayrollContext& ctx, const char* key) {
 bool FlagIsYes(const Record& record, const QString& field) {
     return record.text(field) == QLatin1String("I");
 }
+bool FlagIsYes(const Record& record, const FieldName& field) {
+    return record.text(field) == QLatin1String("I");
+}
 
-double SumItems(PayrollContext& ctx, const QString& field, const std::function<bool(const Record&)>& test) {
+double SumItems(PayrollContext& ctx, const FieldName& field, const std::function<bool(const Record&)>& test) {
     MemTable& copy = ctx.workingCopy();
     double sum = 0;
     for (copy.first(); !copy.eof(); copy.next()) {
@@ -43,11 +46,11 @@ double SumItems(PayrollContext& ctx, const QString& field, const std::function<b
     return sum;
 }
 
-double SumFlagged(PayrollContext& ctx, const QString& field, const QString& flag) {
+double SumFlagged(PayrollContext& ctx, const FieldName& field, const FieldName& flag) {
     return SumItems(ctx, field, [&](const Record& pe) { return FlagIsYes(pe, flag); });
 }
 
-double SumOfCode(PayrollContext& ctx, const QString& field, const QString& code) {
+double SumOfCode(PayrollContext& ctx, const FieldName& field, const QString& code) {
     MemTable& copy = ctx.workingCopy();
     double sum = 0;
     for (copy.first(); !copy.eof(); copy.next())
@@ -59,7 +62,7 @@ bool HasItem(PayrollContext& ctx, const QString& code) {
     return ctx.workingCopy().locate(kCode, code);
 }
 
-double FirstItemValue(PayrollContext& ctx, const QString& code, const QString& field) {
+double FirstItemValue(PayrollContext& ctx, const QString& code, const FieldName& field) {
     MemTable& copy = ctx.workingCopy();
     return copy.locate(kCode, code) ? copy.fieldByName(field).asFloat() : 0.0;
 }

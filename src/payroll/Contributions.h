@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/db/FieldName.h"
+
 namespace dv {
 
 class MemTable;
@@ -17,16 +19,17 @@ class Record;
 // ---- the shared pattern
 // A flag counts only when it is exactly "I".
 bool FlagIsYes(const Record& record, const QString& field);
+bool FlagIsYes(const Record& record, const FieldName& field);
 // Σ of a numeric field over the working copy's rows whose pay element exists and passes the test;
 // a row whose code has no pay element adds nothing.
-double SumItems(PayrollContext& ctx, const QString& field, const std::function<bool(const Record&)>& test);
+double SumItems(PayrollContext& ctx, const FieldName& field, const std::function<bool(const Record&)>& test);
 // Σ of a numeric field over the rows whose pay element carries that flag "I".
-double SumFlagged(PayrollContext& ctx, const QString& field, const QString& flag);
+double SumFlagged(PayrollContext& ctx, const FieldName& field, const FieldName& flag);
 // Σ of a numeric field over the rows of that code.
-double SumOfCode(PayrollContext& ctx, const QString& field, const QString& code);
+double SumOfCode(PayrollContext& ctx, const FieldName& field, const QString& code);
 bool HasItem(PayrollContext& ctx, const QString& code);
 // A field of the first row of that code; 0 without one.
-double FirstItemValue(PayrollContext& ctx, const QString& code, const QString& field);
+double FirstItemValue(PayrollContext& ctx, const QString& code, const FieldName& field);
 // Deletes the first row of that code, when there is one.
 void RemoveItem(PayrollContext& ctx, const QString& code);
 // Writes the item (no tax base) when the amount is not 0, otherwise removes it.

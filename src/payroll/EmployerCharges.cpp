@@ -14,8 +14,8 @@ namespace dv {
 
 namespace {
 
-const QString kBase = SF_JARALAP;
-const QString kAmount = SF_OSSZEG;
+constexpr FieldName kBase = SF_JARALAP;
+constexpr FieldName kAmount = SF_OSSZEG;
 const QString k108 = QStringLiteral("108");
 
 // A company subject to the small business tax pays neither charge through the payroll.

@@ -20,8 +20,8 @@ Num Exact(double value) {
     return Fraction::FromDouble(value);
 }
 
-Num RowNumber(MemTable& copy, const char* field) {
-    return Exact(copy.fieldByName(QLatin1String(field)).asFloat());  // empty reads as 0
+Num RowNumber(MemTable& copy, const FieldName& field) {
+    return Exact(copy.fieldByName(field).asFloat());  // empty reads as 0
 }
 
 // A quotient whose divisor may be 0 (a month without paid days, a day of 0 hours): the term is 0 then,

@@ -8,7 +8,7 @@ namespace dv {
 
 namespace {
 
-void SetText(MemTable& copy, const QString& field, const QString& value) {
+void SetText(MemTable& copy, const FieldName& field, const QString& value) {
     copy.fieldByName(field).setAsString(value);
 }
 
@@ -34,7 +34,7 @@ void FillPayElement(PayrollContext& ctx, const QString& code, const Record* pe) 
     }
 }
 
-void SetBase(MemTable& copy, const QString& field, double value) {
+void SetBase(MemTable& copy, const FieldName& field, double value) {
     Field& f = copy.fieldByName(field);
     if (value != 0)
         f.setAsFloat(value);

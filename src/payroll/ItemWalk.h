@@ -24,8 +24,8 @@ void ForEachItem(PayrollContext& ctx, Fn&& fn) {
 
 // A flag or type of a pay element counts only when it is exactly that one-character text; a row
 // without pay element has none.
-inline bool PayElementIs(const Record* pe, const char* field, const char* value) {
-    return pe && pe->text(QLatin1String(field)) == QLatin1String(value);
+inline bool PayElementIs(const Record* pe, const FieldName& field, const char* value) {
+    return pe && pe->text(field) == QLatin1String(value);
 }
 
 }  // namespace dv

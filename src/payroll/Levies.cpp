@@ -14,13 +14,13 @@ namespace dv {
 
 namespace {
 
-const QString kCode = SF_JCKOD;
-const QString kBase = SF_JARALAP;
-const QString kTaxBase = SF_ADOALAP;
-const QString kAmount = SF_OSSZEG;
+constexpr FieldName kCode = SF_JCKOD;
+constexpr FieldName kBase = SF_JARALAP;
+constexpr FieldName kTaxBase = SF_ADOALAP;
+constexpr FieldName kAmount = SF_OSSZEG;
 
-bool Yes(const Record& r, const char* field) {
-    return FlagIsYes(r, QLatin1String(field));
+bool Yes(const Record& r, const FieldName& field) {
+    return FlagIsYes(r, field);
 }
 
 void RemoveAll(PayrollContext& ctx, const QString& code) {

@@ -12,8 +12,8 @@ namespace dv {
 namespace {
 
 // A flag of the row's pay element; a row whose code has no pay element matches nothing.
-bool Flag(const Record* pe, const char* field, const char* value) {
-    return pe && pe->text(QLatin1String(field)) == QLatin1String(value);
+bool Flag(const Record* pe, const FieldName& field, const char* value) {
+    return pe && pe->text(field) == QLatin1String(value);
 }
 
 bool TypeIn(const Record* pe, std::initializer_list<const char*> types) {

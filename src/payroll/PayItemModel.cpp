@@ -17,12 +17,12 @@ namespace dv {
 
 namespace {
 
-Field& F(PayrollContext& ctx, const char* name) {
-    return ctx.workingCopy().fieldByName(QLatin1String(name));
+Field& F(PayrollContext& ctx, const FieldName& name) {
+    return ctx.workingCopy().fieldByName(name);
 }
 
-bool Yes(const Record& r, const char* field) {
-    return r.text(QLatin1String(field)) == QLatin1String("I");
+bool Yes(const Record& r, const FieldName& field) {
+    return r.text(field) == QLatin1String("I");
 }
 
 // JC_SZAZ of an element whose percentage is needed; an element without one cannot be scaled.

@@ -4,17 +4,9 @@
 // name does not compile. A constant stands where a literal stood: it is a `const char*` for the helpers
 // that take one, and a QString over its static text (no copy) where a QString is wanted.
 
-#include <QString>
+#include "platform/db/FieldName.h"
 
 namespace dv {
-
-struct FieldName {
-    const char* latin1;
-    const char16_t* utf16;
-    qsizetype size;
-    constexpr operator const char*() const { return latin1; }
-    operator QString() const { return QString::fromRawData(reinterpret_cast<const QChar*>(utf16), size); }
-};
 
 #define DV_PAYROLL_FIELD(name) inline constexpr FieldName name{#name, u"" #name, sizeof(#name) - 1};
 

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "core/Catalogue.h"
 #include "core/EngineSetup.h"
@@ -146,13 +148,24 @@ std::optional<std::vector<Record>> PayrollStore::readRecords(const QString& sql,
     const Columns* cols = nullptr;
     std::optional<std::vector<Row>> rows = readRows(sql, binds, &cols);
     if (!rows) return std::nullopt;
+    // Every row of the statement shares one list of names, made again only when the columns changed.
+    Columns& c = columns_[sql];
+    if (!c.record || c.recordNames != c.names) {
+        c.record = std::make_shared<Record::Columns>(c.names);
+        c.recordNames = c.names;
+        // Two columns of one name (in any case) keep their rows the generic way.
+        c.recordUsable = std::set<QString>(c.names.begin(), c.names.end()).size() == c.names.size();
+    }
     std::vector<Record> out;
     out.reserve(rows->size());
     for (Row& row : *rows) {
+        if (c.recordUsable) {
+            out.emplace_back(base, c.record, std::move(row));
+            continue;
+        }
         Record r(base);
-        r.reserve(static_cast<qsizetype>(row.size()));
         for (size_t i = 0; i < row.size(); ++i)
-            r.setUpper(cols->names[i], std::move(row[i]));
+            r.set(cols->names[i], std::move(row[i]));
         out.push_back(std::move(r));
     }
     return out;
@@ -393,47 +406,163 @@ QString PayrollStore::versionKey(const QString& torzsszam, int month, DateTime p
     return torzsszam + QLatin1Char('|') + QString::number(month) + QLatin1Char('|') + IsoDateText(paymentDate);
 }
 
-QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, DateTime paymentDate) {
+namespace {
+
+// The fingerprint of the stored rows is SQLite's own column values (kind and bytes) laid end to end,
+// each row closed by a separator, and then sealed. These lay one value down.
+using Fingerprint = std::string;
+void AddBytes(Fingerprint& bytes, const void* data, size_t size) {
+    bytes.append(static_cast<const char*>(data), size);
+}
+void AddInteger(Fingerprint& bytes, sqlite3_int64 v) {
+    bytes.push_back(static_cast<char>(SQLITE_INTEGER));
+    AddBytes(bytes, &v, sizeof v);
+}
+void AddFloat(Fingerprint& bytes, double v) {
+    bytes.push_back(static_cast<char>(SQLITE_FLOAT));
+    AddBytes(bytes, &v, sizeof v);
+}
+void AddNull(Fingerprint& bytes) {
+    bytes.push_back(static_cast<char>(SQLITE_NULL));
+}
+void AddText(Fingerprint& bytes, int kind, const void* data, int size) {
+    bytes.push_back(static_cast<char>(kind));
+    const quint32 length = static_cast<quint32>(size);
+    AddBytes(bytes, &length, sizeof length);
+    if (size > 0) AddBytes(bytes, data, static_cast<size_t>(size));
+}
+constexpr char kRowEnd = '\x1e';
+
+// Two 64-bit hashes of the bytes under different seeds, and their length: the question is only whether
+// another save replaced the rows, never a defence against forged rows.
+QByteArray Seal(const Fingerprint& bytes) {
+    const quint64 parts[3] = {static_cast<quint64>(qHashBits(bytes.data(), bytes.size(), 0x5eed1)),
+                              static_cast<quint64>(qHashBits(bytes.data(), bytes.size(), 0x5eed2)),
+                              static_cast<quint64>(bytes.size())};
+    return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
+}
+
+// SQLite's type affinity of a declared column type, by its own rules in its own order.
+char AffinityOf(const QString& declared) {
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return 'I';
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return 'T';
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return 'B';
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return 'R';
+    return 'N';
+}
+
+// Whether a text in a numeric column certainly stays text: it holds a character no number literal
+// has, or a sign that is neither the first character nor that of an exponent. Dates ("2016-03-31")
+// are such texts. A text that might read as a number is left to SQLite (the caller reads back).
+bool CertainlyNotANumber(const QString& text) {
+    bool seenDigitOrPoint = false;
+    QChar before;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9') {
+            seenDigitOrPoint = true;
+        } else if (u == '.') {
+            seenDigitOrPoint = true;
+        } else if (u == '+' || u == '-') {
+            if (seenDigitOrPoint && before != QLatin1Char('e') && before != QLatin1Char('E')) return true;
+        } else if (u != 'e' && u != 'E' && u != ' ' && u != '\t' && u != '\n' && u != '\r' && u != '\f' &&
+                   u != '\v') {
+            return true;
+        }
+        before = c;
+    }
+    return false;
+}
+
+// Lays down a bound value (a text with its UTF-8 as bound) as SQLite stores it in a column of that
+// affinity and reads it back; false when that cannot be told for certain from the value alone.
+bool AddStored(Fingerprint& bytes, const QVariant& v, const QByteArray& utf8, char affinity) {
+    if (v.isNull()) {
+        AddNull(bytes);
+        return true;
+    }
+    switch (v.typeId()) {
+        case QMetaType::LongLong: {
+            const qint64 i = v.toLongLong();
+            if (affinity == 'T') return false;
+            if (affinity == 'R')
+                AddFloat(bytes, static_cast<double>(i));
+            else
+                AddInteger(bytes, i);
+            return true;
+        }
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            if (affinity == 'T') return false;
+            if (std::isnan(d)) {
+                AddNull(bytes);  // SQLite binds a NaN as NULL
+                return true;
+            }
+            if (affinity == 'B') {
+                AddFloat(bytes, d);
+                return true;
+            }
+            // A numeric column stores a whole value as an integer; a REAL column reads it back as a float.
+            constexpr double kLow = -9223372036854775808.0;  // -2^63, exact
+            if (d > kLow && d < -kLow && std::floor(d) == d) {
+                const qint64 whole = static_cast<qint64>(d);
+                if (affinity == 'R')
+                    AddFloat(bytes, static_cast<double>(whole));
+                else
+                    AddInteger(bytes, whole);
+            } else {
+                AddFloat(bytes, d);
+            }
+            return true;
+        }
+        case QMetaType::QString: {
+            const QString& text = *static_cast<const QString*>(v.constData());
+            if (affinity != 'T' && affinity != 'B' && !CertainlyNotANumber(text)) return false;
+            AddText(bytes, SQLITE_TEXT, utf8.constData(), static_cast<int>(utf8.size()));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+QString PayrollStore::storedVersionSql() const {
     // Row identities are part of it: a save deletes and appends, so even identical rows come back new.
-    Statement s = database()->prepare(
-        // In the order of the table's working index (whose last column is the row identity), so that
-        // SQLite walks the index instead of sorting the rows whole.
-        QStringLiteral("SELECT rowid, * FROM %1 WHERE SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ? "
-                       "ORDER BY SF_SORSZAM, rowid")
-            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt")))));
+    // In the order of the table's working index (whose last column is the row identity), so that SQLite
+    // walks the index instead of sorting the rows whole.
+    return QStringLiteral("SELECT rowid, * FROM %1 WHERE SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ? "
+                          "ORDER BY SF_SORSZAM, rowid")
+        .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))));
+}
+
+QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, DateTime paymentDate) {
+    Statement s = database()->prepare(storedVersionSql());
     s.bindAll({torzsszam, month, IsoDateText(paymentDate)});
-    // SQLite's own column values (kind and bytes) laid end to end without converting each one, then
-    // hashed in one go: it is read on every save, so a per-value hash call would cost more than the read.
-    QByteArray bytes;
+    // Laid end to end without converting each value, then hashed in one go: a per-value hash call
+    // would cost more than the read.
+    Fingerprint bytes;
     sqlite3_stmt* raw = s.raw();
-    auto add = [&bytes](const void* data, size_t size) { bytes.append(static_cast<const char*>(data), size); };
     while (s.step()) {
         const int n = s.columnCount();
         for (int i = 0; i < n; ++i) {
-            const char kind = static_cast<char>(sqlite3_column_type(raw, i));
-            bytes.append(kind);
-            if (kind == SQLITE_INTEGER) {
-                const sqlite3_int64 v = sqlite3_column_int64(raw, i);
-                add(&v, sizeof v);
-            } else if (kind == SQLITE_FLOAT) {
-                const double v = sqlite3_column_double(raw, i);
-                add(&v, sizeof v);
-            } else if (kind != SQLITE_NULL) {
-                const void* data = sqlite3_column_blob(raw, i);
-                const int size = sqlite3_column_bytes(raw, i);
-                const quint32 length = static_cast<quint32>(size);
-                add(&length, sizeof length);
-                if (size > 0) add(data, static_cast<size_t>(size));
-            }
+            const int kind = sqlite3_column_type(raw, i);
+            if (kind == SQLITE_INTEGER)
+                AddInteger(bytes, sqlite3_column_int64(raw, i));
+            else if (kind == SQLITE_FLOAT)
+                AddFloat(bytes, sqlite3_column_double(raw, i));
+            else if (kind == SQLITE_NULL)
+                AddNull(bytes);
+            else
+                AddText(bytes, kind, sqlite3_column_blob(raw, i), sqlite3_column_bytes(raw, i));
         }
-        bytes.append('\x1e');
+        bytes.push_back(kRowEnd);
     }
-    // Two 64-bit hashes of the bytes under different seeds, and their length: the question is only
-    // whether another save replaced the rows, never a defence against forged rows.
-    const quint64 parts[3] = {static_cast<quint64>(qHashBits(bytes.constData(), size_t(bytes.size()), 0x5eed1)),
-                              static_cast<quint64>(qHashBits(bytes.constData(), size_t(bytes.size()), 0x5eed2)),
-                              static_cast<quint64>(bytes.size())};
-    return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
+    return Seal(bytes);
 }
 
 void PayrollStore::deleteWhere(const QString& condition, const std::vector<QVariant>& binds) {
@@ -520,14 +649,22 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         // A handle that checks its rows before they are posted gets every row. Its after-post work
         // (the data module's check that a change reached the disk) is the commit below here.
         const bool direct = plan.usable && !t.beforePost;
+        // The fingerprint of what is stored now, worked out from the rows as they are written (numbered
+        // 1..n in the copy's order, so in the order the fingerprint reads them) instead of read back.
+        std::optional<std::string> written;
+        if (direct && !plan.versionPlaces.empty()) {
+            written.emplace();
+            written->reserve(static_cast<size_t>(copy.recordCount()) * 32 * plan.versionPlaces.size());
+        }
         int counter = 0;
         bool inserted = false;
         for (copy.first(); !copy.eof(); copy.next()) {
             ++counter;
-            if (direct && insertDirectly(plan, copy, counter, *db)) {
+            if (direct && insertDirectly(plan, copy, counter, *db, &written)) {
                 inserted = true;
                 continue;
             }
+            written.reset();
             // A row the direct insert cannot take goes through the handle, which checks it and shows
             // its messages as for any post.
             t.append();
@@ -538,7 +675,7 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         // Cursors on the table read their rows again, as after a post through the handle.
         if (inserted) db->noteChange(tableName(QStringLiteral("Szamfejt")));
         if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
-        const QByteArray saved = storedVersion(torzsszam, month, paymentDate);
+        const QByteArray saved = written ? Seal(*written) : storedVersion(torzsszam, month, paymentDate);
         tx.commit();
         loadedVersions_[key] = saved;
         loadedRows_.erase(key);
@@ -575,22 +712,72 @@ const PayrollStore::InsertPlan& PayrollStore::insertPlan(MemTable& copy, Table& 
                         marks.join(QLatin1Char(',')));
     // A key the handle checks itself (SQLite lets NULLs repeat in one) keeps every row on the handle.
     plan.usable = !plan.missing && plan.number >= 0 && CatalogueTable(QStringLiteral("Szamfejt")).primaryKey.isEmpty();
+    // The fingerprint's columns (after the row identity) found among the insert's, with their declared
+    // types; a column the insert does not give would take its default, so then the rows are read back.
+    if (plan.usable) {
+        Statement s = database()->prepare(storedVersionSql());
+        const int n = s.columnCount();
+        for (int i = 1; i < n; ++i) {
+            const QString name = s.columnName(i);
+            int place = -1;
+            for (int k = 0; k < names.size() && place < 0; ++k)
+                if (names[k].compare(name, Qt::CaseInsensitive) == 0) place = k;
+            if (place < 0) {
+                plan.versionPlaces.clear();
+                plan.versionAffinities.clear();
+                break;
+            }
+            plan.versionPlaces.push_back(place);
+            plan.versionAffinities.push_back(AffinityOf(s.columnDeclType(i)));
+        }
+        if (static_cast<int>(plan.versionPlaces.size()) != names.size()) {
+            plan.versionPlaces.clear();
+            plan.versionAffinities.clear();
+        }
+    }
     insertPlan_ = std::move(plan);
     return insertPlan_;
 }
 
-bool PayrollStore::insertDirectly(const InsertPlan& plan, MemTable& copy, int number, Database& db) {
+bool PayrollStore::insertDirectly(const InsertPlan& plan, MemTable& copy, int number, Database& db,
+                                  std::optional<std::string>* version) {
     for (int k : plan.required)
         if (copy.field(plan.fields[static_cast<size_t>(k)]).isNull()) return false;
+    const size_t n = plan.fields.size();
+    std::vector<QVariant> values(n);
+    // The texts in UTF-8, bound without a copy of SQLite's own: they stay until the row is written.
+    std::vector<QByteArray> texts(n);
     Statement s = db.prepare(plan.sql);
+    sqlite3_stmt* raw = s.raw();
     // The copy has the table's fields, so its stored values are what the handle would bind.
-    for (size_t k = 0; k < plan.fields.size(); ++k) {
-        if (static_cast<int>(k) == plan.number)
-            s.bind(static_cast<int>(k) + 1, QVariant(qint64(number)));
-        else
-            s.bind(static_cast<int>(k) + 1, copy.field(plan.fields[k]).storedValue());
+    for (size_t k = 0; k < n; ++k) {
+        values[k] = static_cast<int>(k) == plan.number ? QVariant(qint64(number))
+                                                       : copy.field(plan.fields[k]).storedValue();
+        const QVariant& v = values[k];
+        // A statement is handed out with every parameter NULL: a NULL needs no call of its own.
+        if (v.isNull()) continue;
+        const int place = static_cast<int>(k) + 1;
+        if (v.typeId() == QMetaType::QString) {
+            texts[k] = static_cast<const QString*>(v.constData())->toUtf8();
+            if (sqlite3_bind_text64(raw, place, texts[k].constData(), static_cast<sqlite3_uint64>(texts[k].size()),
+                                    SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK)
+                continue;
+        }
+        s.bind(place, v);  // reports a failure as every bind does
     }
     s.run();
+    if (version && *version) {
+        std::string& bytes = **version;
+        AddInteger(bytes, sqlite3_last_insert_rowid(db.handle()));
+        for (size_t c = 0; c < plan.versionPlaces.size(); ++c) {
+            const size_t k = static_cast<size_t>(plan.versionPlaces[c]);
+            if (!AddStored(bytes, values[k], texts[k], plan.versionAffinities[c])) {
+                version->reset();
+                return true;
+            }
+        }
+        bytes.push_back(kRowEnd);
+    }
     return true;
 }
 

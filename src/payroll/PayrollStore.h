@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/base/Dates.h"
@@ -112,6 +113,7 @@ private:
     qint64 ownPayrollChanges_ = 0;
     // A fingerprint of the stored rows (row identities and every value) of that employee, month and date.
     QByteArray storedVersion(const QString& torzsszam, int month, DateTime paymentDate);
+    QString storedVersionSql() const;
     // The copy's rows as stored values, in its order.
     static std::vector<Row> copyRows(MemTable& copy);
     // Whether saving the copy would store exactly the rows loaded (numbers included).
@@ -135,6 +137,10 @@ private:
     struct Columns {
         std::vector<QString> names;  // upper case
         std::vector<int> types;      // FieldType of each column
+        // The names as the records read through the statement share them.
+        std::shared_ptr<Record::Columns> record;
+        std::vector<QString> recordNames;
+        bool recordUsable = false;
     };
     // The same, each row the columns' values in their order, as the fields of those types read them.
     std::optional<std::vector<Row>> readRows(const QString& sql, const std::vector<QVariant>& binds,
@@ -150,11 +156,19 @@ private:
         bool missing = false;      // a field the table does not store
         bool usable = false;       // false: every row goes through the handle
         QString sql;
+        // The fingerprint's columns after the row identity, each as the place of its value among the
+        // insert's and the column's type affinity; empty when the insert does not give every column.
+        std::vector<int> versionPlaces;
+        std::vector<char> versionAffinities;
     };
     const InsertPlan& insertPlan(MemTable& copy, Table& t);
     // Inserts the copy's current row numbered `number`; false (nothing written) when a required field
     // is empty, so that the handle refuses it with its own message.
-    static bool insertDirectly(const InsertPlan& plan, MemTable& copy, int number, Database& db);
+    // When `version` is given, the row as SQLite stores it (its identity first) is laid after what it
+    // holds, in the fingerprint's form; it is cleared (the rows are read back instead) when a value's
+    // stored form cannot be told from the value alone.
+    static bool insertDirectly(const InsertPlan& plan, MemTable& copy, int number, Database& db,
+                               std::optional<std::string>* version);
     InsertPlan insertPlan_;
 
     template <typename Fn>

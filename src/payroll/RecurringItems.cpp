@@ -25,17 +25,17 @@ bool InRange(RecurringMode mode, const QString& code, const QString& above) {
     return false;
 }
 
-void SetText(MemTable& copy, const char* field, const QString& value) {
-    copy.fieldByName(QLatin1String(field)).setAsString(value);
+void SetText(MemTable& copy, const FieldName& field, const QString& value) {
+    copy.fieldByName(field).setAsString(value);
 }
 
 // A number of the recurring element into the row, an empty one staying empty.
-void CopyNumber(MemTable& copy, const char* field, const Record& rj, const char* from) {
-    Field& f = copy.fieldByName(QLatin1String(field));
-    if (rj.isNull(QLatin1String(from)))
+void CopyNumber(MemTable& copy, const FieldName& field, const Record& rj, const FieldName& from) {
+    Field& f = copy.fieldByName(field);
+    if (rj.isNull(from))
         f.clear();
     else
-        f.setAsFloat(rj.number(QLatin1String(from)));
+        f.setAsFloat(rj.number(from));
 }
 
 void ApplyOne(PayrollContext& ctx, const Record& rj, const Record& pe, RecurringMode mode) {

@@ -13,9 +13,9 @@ namespace dv {
 
 namespace {
 
-bool TypeIn(const Record* pe, std::initializer_list<const char*> types) {
-    if (!pe) return false;
-    const QString t = pe->text(JC_TIPUS);
+// The pay element's type (JC_TIPUS) is one of these; a row without pay element has none (no type is
+// the empty text).
+bool TypeIn(const QString& t, std::initializer_list<const char*> types) {
     for (const char* type : types)
         if (t == QLatin1String(type)) return true;
     return false;
@@ -41,14 +41,15 @@ void ComputeSummaryItems(PayrollContext& ctx) {
     ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
         const double amount = Amount(copy);
         const bool payable = PayElementIs(pe, JC_KIFIZ, "I");
-        if (TypeIn(pe, {"8", "9", "A", "D", "X", "Y"})) s752 += amount;
-        if (TypeIn(pe, {"E", "6"})) s753 += amount;
-        if (TypeIn(pe, {"F", "B", "M"})) s754 += amount;
-        if (TypeIn(pe, {"1", "2"}) && payable) payablePayments += amount;
-        if (TypeIn(pe, {"C", "G", "H", "I", "J", "K", "L", "N", "T", "U", "V"}) ||
+        const QString type = pe ? pe->text(JC_TIPUS) : QString();
+        if (TypeIn(type, {"8", "9", "A", "D", "X", "Y"})) s752 += amount;
+        if (TypeIn(type, {"E", "6"})) s753 += amount;
+        if (TypeIn(type, {"F", "B", "M"})) s754 += amount;
+        if (TypeIn(type, {"1", "2"}) && payable) payablePayments += amount;
+        if (TypeIn(type, {"C", "G", "H", "I", "J", "K", "L", "N", "T", "U", "V"}) ||
             Code(copy) == QLatin1String("339"))
             s756 += amount;
-        if (TypeIn(pe, {"3", "4"}) && payable) s757 += amount;
+        if (TypeIn(type, {"3", "4"}) && payable) s757 += amount;
     });
     const double s755 = payablePayments - s753 - s752;
     PutComputedItem(ctx, QStringLiteral("752"), static_cast<double>(Rounded(s752)), 0, 0);
@@ -63,8 +64,9 @@ PayrollTotals ComputePayrollTotals(PayrollContext& ctx) {
     double income = 0, other = 0, s757 = 0, s754 = 0, s752 = 0, s753 = 0, s756 = 0, s751 = 0, s750 = 0;
     ForEachItem(ctx, [&](MemTable& copy, const Record* pe) {
         const double amount = Amount(copy);
-        if (TypeIn(pe, {"1"})) income += amount;
-        if (TypeIn(pe, {"2"})) other += amount;
+        const QString type = pe ? pe->text(JC_TIPUS) : QString();
+        if (TypeIn(type, {"1"})) income += amount;
+        if (TypeIn(type, {"2"})) other += amount;
         const QString code = Code(copy);
         if (code == QLatin1String("757"))
             s757 += amount;

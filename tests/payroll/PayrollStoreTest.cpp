@@ -5,6 +5,7 @@
 
 #include "PayrollFixture.h"
 #include "payroll/PayrollErrors.h"
+#include "payroll/PayrollFields.h"
 #include "payroll/WorkingCopy.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -25,6 +26,18 @@ protected:
             if (r.integer("SF_HONAP") == month && r.date("SF_KIFIZDAT") == date)
                 out.emplace_back(r.text("SF_JCKOD"), r.integer("SF_SORSZAM"));
         return out;
+    }
+    // Another workstation loads the month of kEmp1, gives its first row that amount and saves it.
+    void saveElsewhere(double amount) {
+        PayrollStore other(folder, "001");
+        MemTable theirs;
+        other.prepareWorkingCopy(theirs);
+        other.loadComputation(kEmp1, 3, pay, theirs);
+        theirs.first();
+        theirs.edit();
+        theirs.fieldByName("SF_OSSZEG").setAsFloat(amount);
+        theirs.post();
+        other.replaceComputation(kEmp1, 3, pay, theirs);
     }
 };
 
@@ -164,6 +177,48 @@ TEST_F(Store, AnUnchangedMonthSavedElsewhereSinceStillConflicts) {
     EXPECT_EQ(copy.recordCount(), 1);
 }
 
+// After a save the store knows what it stored, whatever kinds of value the rows held, so saving the
+// month again from this workstation is no conflict; another workstation's save since still is one.
+TEST_F(Store, SavingAgainAfterOwnSaveIsNoConflictAnotherSaveBetweenIsOne) {
+    struct Case {
+        const char* name;
+        Values values;  // besides employee, month, payment date and code
+    };
+    const Case cases[] = {
+        {"nothing else", {}},
+        {"whole amount in a float column", {{"SF_OSSZEG", 200000.0}, {"SF_ORA", 168.0}}},
+        {"fractions", {{"SF_OSSZEG", 0.5}, {"SF_SZAZALEK", 3.9}, {"SF_TNUM2", -1.25}}},
+        {"negative zero", {{"SF_OSSZEG", -0.0}}},
+        {"large and negative amounts", {{"SF_OSSZEG", 1e15}, {"SF_ADOALAP", -123456789.0}}},
+        {"integer columns", {{"SF_NAP", 21}, {"SF_RJSORSZAM", 2}, {"SF_TINT3", -42}}},
+        {"dates and times",
+         {{"SF_TOL", D(2016, 3, 1)}, {"SF_TDAT1", D(2016, 2, 29)}, {"SF_USERCREATETIME", 0.5}}},
+        {"digits in text columns", {{"SF_DGALKMIN", "3"}, {"SF_TSTR5", "0012"}, {"SF_MHKOD", "1e5"}}},
+        {"accented text", {{"SF_TSTR5", "megjegyzés őű"}, {"SF_DGNEV", "Árvíztűrő Tükörfúrógép"}}},
+    };
+    for (const Case& c : cases) {
+        store->database()->exec("DELETE FROM Szamfejt_001");
+        ASSERT_EQ(store->loadComputation(kEmp1, 3, pay, copy), 0);  // the empty month, as loaded now
+        auto fill = [&](const char* code) {
+            Values row = {{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", pay}, {"SF_JCKOD", code}};
+            row.insert(row.end(), c.values.begin(), c.values.end());
+            copyRow(row);
+        };
+        fill("100");
+        fill("102");
+        store->replaceComputation(kEmp1, 3, pay, copy);
+        fill("100");
+        EXPECT_NO_THROW(store->replaceComputation(kEmp1, 3, pay, copy)) << c.name;
+        EXPECT_EQ(stored(kEmp1, 3, pay), (Pairs{{"100", 1}})) << c.name;
+
+        saveElsewhere(777);  // replaces the rows this workstation saved last
+        fill("120");
+        EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), PayrollError) << c.name;
+        EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 777) << c.name;
+        copy.emptyTable();
+    }
+}
+
 TEST_F(Store, SaveFailingMidwayChangesNothingAndKeepsTheCopy) {
     storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
     storeRow(kEmp1, 3, pay, "102", 2000, {{"SF_SORSZAM", 2}});
@@ -182,6 +237,33 @@ TEST_F(Store, SaveFailingMidwayChangesNothingAndKeepsTheCopy) {
     // The same copy saves once the fault is gone.
     store->replaceComputation(kEmp1, 3, pay, copy);
     EXPECT_EQ(stored(kEmp1, 3, pay), (Pairs{{"100", 1}, {"102", 2}, {"120", 3}}));
+}
+
+// Rows read together share their names; a name added to one row is that row's alone, and a field
+// constant, its text in any case and a missing name read as the table has them.
+TEST_F(Store, RowsReadTogetherShareNamesButNotNewOnes) {
+    storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp1, 3, pay, "102", 2000, {{"SF_SORSZAM", 2}});
+    std::vector<Record> rows = store->employeeRows(kEmp1);
+    ASSERT_EQ(rows.size(), 2u);
+    Record added = rows[0];
+    added.set("sf_uj", 5);
+    added.set("SF_OSSZEG", 1500.0);
+    struct Case {
+        const Record* row;
+        double amount;
+        bool hasNew;
+    };
+    const Case cases[] = {{&rows[0], 1000, false}, {&rows[1], 2000, false}, {&added, 1500, true}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(c.row->number(SF_OSSZEG), c.amount);
+        EXPECT_DOUBLE_EQ(c.row->number("sf_osszeg"), c.amount);
+        EXPECT_EQ(c.row->has(QStringLiteral("SF_UJ")), c.hasNew);
+        if (c.hasNew)
+            EXPECT_EQ(c.row->integer("SF_UJ"), 5);
+        else
+            EXPECT_THROW(c.row->value("SF_UJ"), MissingFieldError);
+    }
 }
 
 TEST_F(Store, MonthHasRowsWhateverThePaymentDate) {

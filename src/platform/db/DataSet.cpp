@@ -83,7 +83,6 @@ DataSet::~DataSet() = default;
 
 void DataSet::buildFields(const std::vector<FieldDef>& storage) {
     fields_.clear();
-    fieldIndex_.clear();
     columnCount_ = static_cast<int>(storage.size());
     // Declared fields nearly always come in the table's own order: try the same place first, and look
     // the others up in a map made once, so a wide table does not cost a search per field.
@@ -135,7 +134,7 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
         };
         fields_.push_back(std::move(f));
     }
-    fieldIndex_.clear();
+    forgetFieldIndex();
 }
 
 void DataSet::openFields() {
@@ -151,7 +150,6 @@ void DataSet::openFields() {
 void DataSet::dropFields() {
     closeStorage();
     fields_.clear();
-    fieldIndex_.clear();
 }
 
 void DataSet::open() {
@@ -191,7 +189,6 @@ void DataSet::close() {
     eof_ = bof_ = true;
     closeStorage();
     fields_.clear();
-    fieldIndex_.clear();
     notify(DataEvent::Closed);
 }
 
@@ -244,7 +241,7 @@ Field* DataSet::findField(const QString& name) {
             if (!fieldIndex_.contains(n)) fieldIndex_.insert(n, first);
         }
     }
-    if (auto it = fieldIndex_.constFind(name); it != fieldIndex_.constEnd())
+    if (auto it = fieldIndex_.constFind(name); it != fieldIndex_.constEnd() && *it < fieldCount())
         return fields_[static_cast<size_t>(*it)].get();
     for (auto& f : fields_)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
@@ -252,6 +249,33 @@ Field* DataSet::findField(const QString& name) {
 }
 const Field* DataSet::findField(const QString& name) const {
     return const_cast<DataSet*>(this)->findField(name);
+}
+
+void DataSet::forgetFieldIndex() {
+    // A dataset opened again with the same fields (a working copy per employee) keeps what its names
+    // resolved to; the look-ups check that a place still has a field, since a closed dataset has none.
+    std::vector<QString> names;
+    names.reserve(fields_.size());
+    for (const auto& f : fields_)
+        names.push_back(f->fieldName());
+    if (names == indexedNames_) return;
+    indexedNames_ = std::move(names);
+    fieldIndex_.clear();
+    if (fieldMemo_) fieldMemo_->clear();
+}
+
+Field& DataSet::fieldByName(const FieldName& name) {
+    if (fieldMemo_) {
+        if (const int* i = fieldMemo_->find(name); i && *i < fieldCount()) return *fields_[static_cast<size_t>(*i)];
+    } else {
+        fieldMemo_ = std::make_unique<NameMemo<int>>();
+    }
+    Field& f = fieldByName(QString(name));
+    fieldMemo_->remember(name, f.index());
+    return f;
+}
+const Field& DataSet::fieldByName(const FieldName& name) const {
+    return const_cast<DataSet*>(this)->fieldByName(name);
 }
 
 Field& DataSet::fieldByName(const QString& name) {
@@ -288,20 +312,8 @@ DataSetState DataSet::effectiveState() const {
 }
 
 QVariant DataSet::currentValue(int rowIndex) const {
-    switch (state_) {
-        case DataSetState::Edit:
-        case DataSetState::Insert:
-            return buffer_[static_cast<size_t>(rowIndex)];
-        case DataSetState::SetKey:
-            return keyBuffer_[static_cast<size_t>(rowIndex)];
-        case DataSetState::Inactive:
-            return QVariant();
-        default:
-            break;
-    }
-    if (!onRow_ && !walking_) return QVariant();
-    const Row* r = rawCurrent();
-    return r ? (*r)[static_cast<size_t>(rowIndex)] : QVariant();
+    const QVariant* slot = currentSlot(rowIndex);
+    return slot ? *slot : QVariant();
 }
 
 void DataSet::setCurrentValue(const Field& field, const QVariant& stored) {
@@ -499,10 +511,36 @@ bool DataSet::bookmarkValid(const Bookmark& b) {
     return rawGoto(b.id);
 }
 
+const QVariant* DataSet::currentSlot(int rowIndex) const {
+    switch (state_) {
+        case DataSetState::Edit:
+        case DataSetState::Insert:
+            return &buffer_[static_cast<size_t>(rowIndex)];
+        case DataSetState::SetKey:
+            return &keyBuffer_[static_cast<size_t>(rowIndex)];
+        case DataSetState::Inactive:
+            return nullptr;
+        default:
+            break;
+    }
+    if (!onRow_ && !walking_) return nullptr;
+    const Row* r = rawCurrent();
+    return r ? &(*r)[static_cast<size_t>(rowIndex)] : nullptr;
+}
+
 bool DataSet::matches(const std::vector<Field*>& fields, const std::vector<QVariant>& values,
                       LocateOptions o) {
+    static const QVariant kNone;
     for (size_t i = 0; i < fields.size(); ++i) {
-        const QVariant have = fields[i]->storedValue();
+        // A data field's value is read where it lies; a lookup field's is worked out.
+        const int rowIndex = fields[i]->rowIndex();
+        QVariant computed;
+        const QVariant* slot = rowIndex >= 0 ? currentSlot(rowIndex) : nullptr;
+        if (rowIndex < 0) {
+            computed = fields[i]->storedValue();
+            slot = &computed;
+        }
+        const QVariant& have = slot ? *slot : kNone;
         const QVariant& want = values[i];
         if (o.partialKey && IsTextType(fields[i]->dataType())) {
             if (want.isNull()) continue;  // an empty prefix matches every row
@@ -551,7 +589,16 @@ std::vector<Field*> ResolveFields(DataSet& ds, const QString& names) {
 bool DataSet::locate(const QString& fieldList, const std::vector<QVariant>& values, LocateOptions o) {
     requireActive();
     checkBrowseMode();
-    const std::vector<Field*> fs = ResolveFields(*this, fieldList);
+    return locateFields(ResolveFields(*this, fieldList), values, o);
+}
+
+bool DataSet::locate(const FieldName& field, const QVariant& value, LocateOptions o) {
+    requireActive();
+    checkBrowseMode();
+    return locateFields({&fieldByName(field)}, {value}, o);
+}
+
+bool DataSet::locateFields(const std::vector<Field*>& fs, const std::vector<QVariant>& values, LocateOptions o) {
     if (fs.size() != values.size())
         throw EngineError(EngineCode::FieldNotFound,
                           QStringLiteral("A keresett mezők és értékek száma eltér."));

@@ -18,6 +18,7 @@
 
 #include "platform/db/EngineError.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldName.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
 
@@ -88,6 +89,9 @@ public:
     const Field& field(int index) const;
     Field& fieldByName(const QString& name);  // throws EngineError when there is none
     const Field& fieldByName(const QString& name) const;
+    // The same for a name of static storage: resolved by text once per opening, then by its address.
+    Field& fieldByName(const FieldName& name);
+    const Field& fieldByName(const FieldName& name) const;
     Field* findField(const QString& name);
     const Field* findField(const QString& name) const;
     QStringList fieldNames() const;
@@ -121,6 +125,7 @@ public:
     bool locate(const QString& field, const QVariant& value, LocateOptions options = {}) {
         return locate(field, std::vector<QVariant>{value}, options);
     }
+    bool locate(const FieldName& field, const QVariant& value, LocateOptions options = {});
     // The result fields of the first matching row without moving; null QVariant(s) when none matches.
     QVariant lookup(const QString& keyFields, const std::vector<QVariant>& keyValues,
                     const QString& resultField);
@@ -180,7 +185,8 @@ protected:
     virtual const Row* rawCurrent() const = 0;
     virtual qint64 rawId() const = 0;
     virtual bool rawGoto(qint64 id) = 0;
-    // Writes the buffer; afterwards the cursor stands on the written row.
+    // Writes the buffer (and may take its values: it is dropped after a post); afterwards the cursor
+    // stands on the written row.
     virtual void rawPost(Row& buffer, bool inserting, bool appendAtEnd) = 0;
     // Deletes the current row; afterwards the cursor stands on the next row, or the prior, or none.
     virtual void rawDelete() = 0;
@@ -220,11 +226,18 @@ private:
     std::vector<int> rowIndexesOf(const std::vector<Field*>& fields) const;
     Row seekRow(const std::vector<Field*>& fields, const std::vector<QVariant>& stored) const;
     bool matches(const std::vector<Field*>& fields, const std::vector<QVariant>& values, LocateOptions o);
+    bool locateFields(const std::vector<Field*>& fields, const std::vector<QVariant>& values, LocateOptions o);
+    // The value currentValue gives, where it lies; null when it gives the null value.
+    const QVariant* currentSlot(int rowIndex) const;
     void requireActive() const;
     void requireBrowse();
 
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_;  // exact name -> first field of that name in any case; rebuilt lazily
+    std::unique_ptr<NameMemo<int>> fieldMemo_;  // names of static storage -> their fields; made on first use
+    std::vector<QString> indexedNames_;         // the fields both look-ups were made for
+    // Both look-ups start again when the fields just made differ from those they were made for.
+    void forgetFieldIndex();
     struct LookupSpec {
         FieldDef def;
         QString keyFields;

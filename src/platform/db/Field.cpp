@@ -42,13 +42,15 @@ bool ParseDateTimeText(const QString& text, double* serial) {
 // Dates the program keeps lie between these years; anything else is a typing error ("0216.03.01").
 constexpr int kFirstYear = 1900, kLastYear = 2099;
 
-void CheckDateRange(double serial, const QString& text, const QString& field) {
+// `text` gives what the user wrote, made only for the message (a date is written on every item row).
+template <typename Text>
+void CheckDateRange(double serial, Text&& text, const QString& field) {
     if (serial == 0.0) return;
     const int year = kEpoch.addDays(static_cast<qint64>(std::floor(serial))).year();
     if (year < kFirstYear || year > kLastYear)
         throw EngineError(EngineCode::ConvertError,
                           QStringLiteral("'%1' nem érvényes dátum: az év %2 és %3 közé essen (%4 mező).")
-                              .arg(text)
+                              .arg(text())
                               .arg(kFirstYear)
                               .arg(kLastYear)
                               .arg(field));
@@ -303,7 +305,8 @@ QVariant Field::toStored(const QVariant& in) const {
             }
             if (def_.type == FieldType::Time) return QVariant(IsoTimeText(serial));
             if (serial == 0.0) return QVariant();  // 0 is the empty date
-            CheckDateRange(serial, isText ? in.toString() : QString::number(serial), def_.name);
+            CheckDateRange(
+                serial, [&] { return isText ? in.toString() : QString::number(serial); }, def_.name);
             if (def_.type == FieldType::Date) return QVariant(IsoDateText(serial));
             return QVariant(IsoDateTimeText(serial));
         }

@@ -1,5 +1,7 @@
 #include "platform/db/MemTable.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace dv {
@@ -50,6 +52,16 @@ void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {
                               QStringLiteral("Számított mezőre nem lehet rendezni."));
         cols.push_back(f.rowIndex());
     }
+    // A field every row holds the same value in decides nothing: left out of each comparison (the
+    // month's working copy is sorted with employee, month and payment date first, shared by all rows).
+    if (!rows_.empty())
+        std::erase_if(cols, [&](int c) {
+            const QVariant& first = rows_.front().row[static_cast<size_t>(c)];
+            if (first.typeId() == QMetaType::Double && std::isnan(first.toDouble())) return false;
+            for (const MemRow& r : rows_)
+                if (CompareValues(r.row[static_cast<size_t>(c)], first, caseInsensitive) != 0) return false;
+            return true;
+        });
     const qint64 current = rawId();
     std::stable_sort(rows_.begin(), rows_.end(), [&](const MemRow& a, const MemRow& b) {
         for (int c : cols) {

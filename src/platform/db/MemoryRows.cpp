@@ -42,11 +42,12 @@ bool MemoryRows::rawGoto(qint64 id) {
 }
 
 void MemoryRows::rawPost(Row& buffer, bool inserting, bool appendAtEnd) {
+    // The buffer is dropped once posted: its values move into the row instead of being copied.
     if (!inserting) {
-        rows_[static_cast<size_t>(pos_)].row = buffer;
+        rows_[static_cast<size_t>(pos_)].row = std::move(buffer);
         return;
     }
-    MemRow r{nextId_++, buffer};
+    MemRow r{nextId_++, std::move(buffer)};
     if (appendAtEnd || pos_ < 0) {
         rows_.push_back(std::move(r));
         pos_ = static_cast<int>(rows_.size()) - 1;

@@ -198,6 +198,23 @@ double SerialFromIso(const QString& text) {
 }
 
 int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
+    // Sorts and locates on the month's working copy compare codes and numbers of one kind many times
+    // over: those first, from where they lie, before the general checks below.
+    if (!caseInsensitive && !a.data_ptr().is_null && !b.data_ptr().is_null) {
+        const int kind = a.typeId();
+        if (kind == b.typeId()) {
+            if (kind == QMetaType::QString) {
+                const int c = QString::compare(*static_cast<const QString*>(a.constData()),
+                                               *static_cast<const QString*>(b.constData()), Qt::CaseSensitive);
+                return c < 0 ? -1 : (c > 0 ? 1 : 0);
+            }
+            if (kind == QMetaType::LongLong) {
+                const qint64 x = *static_cast<const qint64*>(a.constData());
+                const qint64 y = *static_cast<const qint64*>(b.constData());
+                return x < y ? -1 : (x > y ? 1 : 0);
+            }
+        }
+    }
     const bool an = a.isNull(), bn = b.isNull();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
     const int at = a.typeId(), bt = b.typeId();

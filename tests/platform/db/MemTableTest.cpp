@@ -141,5 +141,111 @@ TEST_F(MemTableTest, LocateExactAndPrefix) {
     EXPECT_EQ(m.fieldByName("JC_KOD").asString(), "1000");
 }
 
+// A sort field every row shares decides nothing, but one that differs in a single row, even the last,
+// still comes first.
+TEST(MemTableSort, SharedFieldsDecideNothingOneDifferentRowStillCounts) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<const char*>> rows;  // A, B, C
+        const char* order;
+        QStringList expected;                        // B;C of the rows after the sort
+    };
+    const Case cases[] = {
+        {"A shared", {{"x", "2", "a"}, {"x", "1", "b"}, {"x", "1", "a"}}, "A;B;C", {"1a", "1b", "2a"}},
+        {"A differs in the last row",
+         {{"x", "2", "a"}, {"x", "1", "b"}, {"w", "9", "z"}},
+         "A;B;C",
+         {"9z", "1b", "2a"}},
+        {"B shared in the middle", {{"x", "5", "b"}, {"y", "5", "a"}, {"x", "5", "a"}}, "A;B;C", {"5a", "5b", "5a"}},
+        {"every field shared keeps the order", {{"x", "5", "a"}, {"x", "5", "a"}}, "A;B;C", {"5a", "5a"}},
+    };
+    for (const Case& c : cases) {
+        MemTable m;
+        m.setFieldDefs({FieldDef{"A", FieldType::String, 5}, FieldDef{"B", FieldType::String, 5},
+                        FieldDef{"C", FieldType::String, 5}});
+        m.open();
+        for (const auto& r : c.rows) {
+            m.append();
+            for (int i = 0; i < 3; ++i)
+                m.field(i).setAsString(QString::fromLatin1(r[static_cast<size_t>(i)]));
+            m.post();
+        }
+        m.sortOnFields(QString::fromLatin1(c.order));
+        QStringList got;
+        for (m.first(); !m.eof(); m.next())
+            got << m.fieldByName("B").asString() + m.fieldByName("C").asString();
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+// Locating by a constant name finds what locating by the name's text finds, in the copy's current
+// order, with an edit pending posted first; a miss stays on the row it was on.
+TEST_F(MemTableTest, LocateByConstantNameAsByText) {
+    static constexpr FieldName kKod{"JC_KOD", u"JC_KOD", 6};
+    for (const char* c : {"327", "26", "327", "1000"})
+        add(c, QString("név %1").arg(c));
+    struct Case {
+        const char* wanted;
+        bool found;
+        int recNo;  // where the cursor stands afterwards
+    };
+    const Case cases[] = {{"327", true, 1}, {"1000", true, 4}, {"26", true, 2}, {"32", false, 2},
+                          {"3271", false, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(m.locate(kKod, QString(c.wanted)), c.found) << c.wanted;
+        EXPECT_EQ(m.recNo(), c.recNo) << c.wanted;
+        if (c.found) {
+            EXPECT_EQ(m.fieldByName(kKod).asString(), c.wanted);
+            const int byConstant = m.recNo();
+            m.first();
+            EXPECT_TRUE(m.locate("JC_KOD", QString(c.wanted)));
+            EXPECT_EQ(m.recNo(), byConstant) << c.wanted;
+        }
+    }
+    m.last();
+    m.edit();
+    m.fieldByName(kKod).setAsString("999");
+    EXPECT_TRUE(m.locate(kKod, QString("999")));  // the edit is posted before the search
+    EXPECT_EQ(m.state(), DataSetState::Browse);
+    EXPECT_EQ(m.recNo(), 4);
+}
+
+// A field named by a constant name finds its field again after the dataset is opened with other
+// fields, in another order or after it was closed; with the same fields it keeps finding the same one.
+TEST(MemTableNames, ConstantNamesFollowTheFieldsOfEachOpening) {
+    static constexpr FieldName kB{"B", u"B", 1};
+    static constexpr FieldName kLowerC{"c", u"c", 1};
+    struct Opening {
+        const char* name;
+        std::vector<const char*> fields;
+        int bAt;  // the place of B, -1 when there is none
+        int cAt;  // the place of C (named in lower case)
+    };
+    const Opening openings[] = {
+        {"first", {"A", "B", "C"}, 1, 2},
+        {"same again", {"A", "B", "C"}, 1, 2},
+        {"reordered", {"C", "A", "B"}, 2, 0},
+        {"fewer", {"C"}, -1, 0},
+        {"wider", {"X", "Y", "C", "B"}, 3, 2},
+    };
+    MemTable m;
+    for (const Opening& o : openings) {
+        std::vector<FieldDef> defs;
+        for (const char* f : o.fields)
+            defs.push_back(FieldDef{f, FieldType::String, 10});
+        m.close();
+        m.setFieldDefs(defs);
+        m.open();
+        if (o.bAt < 0)
+            EXPECT_THROW(m.fieldByName(kB), EngineError) << o.name;
+        else
+            EXPECT_EQ(&m.fieldByName(kB), &m.field(o.bAt)) << o.name;
+        EXPECT_EQ(&m.fieldByName(kLowerC), &m.field(o.cAt)) << o.name;
+        EXPECT_EQ(&m.fieldByName(kLowerC), &m.fieldByName(QStringLiteral("C"))) << o.name;
+    }
+    m.close();
+    EXPECT_THROW(m.fieldByName(kLowerC), EngineError);  // a closed dataset has no fields
+}
+
 }  // namespace
 }  // namespace dv::test
