@@ -119,6 +119,30 @@ void Run(sqlite3_stmt* s, RawDb& db) {
     sqlite3_reset(s);
 }
 
+// The table's own CREATE statements (table, then its indexes) run again under another table name; an
+// index keeps its name with the new table's name in front.
+void CopyTableSchema(RawDb& raw, const QString& from, const QString& to) {
+    sqlite3_stmt* s = raw.prepare(QStringLiteral(
+        "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
+        "ORDER BY type = 'index', rowid"));
+    BindText(s, 1, from.toUtf8());
+    QStringList statements;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+        if (type == QLatin1String("index")) {
+            const int on = sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
+            sql = sql.left(on).replace(name, to + QLatin1Char('_') + name) + sql.mid(on).replace(from, to);
+        } else {
+            sql.replace(from, to);
+        }
+        statements << sql;
+    }
+    sqlite3_reset(s);
+    for (const QString& sql : statements) raw.exec(sql.toUtf8().constData());
+}
+
 QString ColumnList(RawDb& db, const QString& table) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db.handle(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8().constData(),
@@ -232,9 +256,9 @@ int main(int argc, char** argv) {
     RawDb raw(company.folder() + QStringLiteral("/") + QLatin1String(kDatabaseFileName));
     const QString cols = ColumnList(raw, QStringLiteral("Szamfejt_001"));
     raw.exec("DROP TABLE IF EXISTS Szamfejt_floor");
-    raw.exec("CREATE TABLE Szamfejt_floor AS SELECT * FROM Szamfejt_001 WHERE 0");
-    raw.exec("CREATE INDEX Szamfejt_floor_key ON Szamfejt_floor (SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, "
-             "SF_SORSZAM)");
+    // The floor writes into a table made like the payroll table, with its key and every index: each insert
+    // then keeps the same indexes up to date as ours does.
+    CopyTableSchema(raw, QStringLiteral("Szamfejt_001"), QStringLiteral("Szamfejt_floor"));
     std::vector<std::vector<RawRow>> stored(numbers.size());
     {
         sqlite3_stmt* s = raw.prepare(
