@@ -34,7 +34,23 @@ DesignScale DesignScale::of(const QFont& font) {
 }
 
 DesignScale DesignScale::current() {
-    return of(QApplication::font());
+    // Every window asks many times while it is built; measuring the font is the dear part, so the last
+    // answer is kept for as long as the application font and the screen's resolution stay the same.
+    struct Measured {
+        QFont font;
+        qreal dotsPerInch = -1;
+        DesignScale scale;
+    };
+    static Measured last;
+    const QFont font = QApplication::font();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dotsPerInch = screen ? screen->logicalDotsPerInch() : 0;
+    if (last.dotsPerInch != dotsPerInch || last.font != font || last.font.resolveMask() != font.resolveMask()) {
+        last.scale = of(font);
+        last.font = font;
+        last.dotsPerInch = dotsPerInch;
+    }
+    return last.scale;
 }
 
 int DesignWidth(int designPixels) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "UiTestSupport.h"
+#include "platform/base/Rounding.h"
+#include "platform/ui/DesignGeometry.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/prompt/Prompt.h"
@@ -345,6 +348,24 @@ TEST(FormEvents, AFieldIsCheckedOnceOnLeavingUnlessTheWindowWatchesItTwice) {
 }
 
 }  // namespace
+// Design sizes are measured from the application font; the measure is kept between calls, so a changed
+// font must still give the new sizes at once, and the old font the old ones again.
+TEST(DesignGeometry, SizesFollowTheApplicationFont) {
+    const QFont original = QApplication::font();
+    const int before = DesignWidth(600);
+    EXPECT_EQ(DesignWidth(600), before);
+    QFont larger = original;
+    larger.setPointSizeF(original.pointSizeF() * 2);
+    QApplication::setFont(larger);
+    const int after = DesignWidth(600);
+    EXPECT_GT(after, before);
+    EXPECT_EQ(after, static_cast<int>(RoundHalfAway(600.0L * DesignScale::of(larger).x)));
+    EXPECT_GT(DesignHeight(100), static_cast<int>(RoundHalfAway(100.0L * DesignScale::of(original).y)));
+    QApplication::setFont(original);
+    EXPECT_EQ(DesignWidth(600), before);
+}
+
 }  // namespace dv
 
 #include "FormTest.moc"
+
