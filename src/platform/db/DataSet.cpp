@@ -316,6 +316,12 @@ QVariant DataSet::currentValue(int rowIndex) const {
     return slot ? *slot : QVariant();
 }
 
+const QVariant& DataSet::storedAt(int rowIndex) const {
+    static const QVariant kNone;
+    const QVariant* slot = currentSlot(rowIndex);
+    return slot ? *slot : kNone;
+}
+
 void DataSet::setCurrentValue(const Field& field, const QVariant& stored) {
     const int rowIndex = field.rowIndex();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
@@ -563,6 +569,12 @@ bool DataSet::canSeek(const std::vector<Field*>& fields, LocateOptions o) const 
     return true;
 }
 
+bool DataSet::canSeekOn(const Field& field, LocateOptions o) const {
+    if (o.caseInsensitive || o.partialKey || !seekable()) return false;
+    if (filtered_ && (filterExpr_ || filterRecord_)) return false;
+    return !field.isLookup();
+}
+
 std::vector<int> DataSet::rowIndexesOf(const std::vector<Field*>& fields) const {
     std::vector<int> out;
     for (const Field* f : fields)
@@ -595,7 +607,18 @@ bool DataSet::locate(const QString& fieldList, const std::vector<QVariant>& valu
 bool DataSet::locate(const FieldName& field, const QVariant& value, LocateOptions o) {
     requireActive();
     checkBrowseMode();
-    return locateFields({&fieldByName(field)}, {value}, o);
+    Field& f = fieldByName(field);
+    if (!canSeekOn(f, o)) return locateFields({&f}, {value}, o);
+    // The item routines locate one code many times per run: one value sought directly, without the
+    // key row and lists a locate on several fields builds.
+    const QVariant wanted = f.toSearchValue(value);
+    WalkGuard guard(onRow_, onRow_ ? rawId() : -1, [this](qint64 i) { return rawGoto(i); });
+    if (!rawFindValue(f.rowIndex(), wanted)) return false;
+    guard.release();
+    onRow_ = true;
+    eof_ = bof_ = false;
+    afterMove();
+    return true;
 }
 
 bool DataSet::locateFields(const std::vector<Field*>& fs, const std::vector<QVariant>& values, LocateOptions o) {
@@ -924,6 +947,12 @@ bool DataSet::rawFindKey(const std::vector<int>& keyRows, const Row& key) {
         if (same) return true;
     }
     return false;
+}
+
+bool DataSet::rawFindValue(int rowIndex, const QVariant& stored) {
+    Row key(static_cast<size_t>(columnCount_));
+    key[static_cast<size_t>(rowIndex)] = stored;
+    return rawFindKey({rowIndex}, key);
 }
 
 // ---- observers --------------------------------------------------------------------------------------

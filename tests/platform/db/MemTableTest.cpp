@@ -210,6 +210,58 @@ TEST_F(MemTableTest, LocateByConstantNameAsByText) {
     EXPECT_EQ(m.recNo(), 4);
 }
 
+// A locate on one constant name looks for the value in its stored form (a number given as text, an
+// empty text as the empty value), takes the first match in the current order after a sort, and
+// leaves out the rows a filter hides.
+TEST_F(MemTableTest, LocateByConstantNameSeeksStoredFormInOrderAndFilter) {
+    static constexpr FieldName kDarab{"JC_DARAB", u"JC_DARAB", 8};
+    static constexpr FieldName kNev{"JC_NEV", u"JC_NEV", 6};
+    struct Row {
+        const char* code;
+        const char* name;  // "" is stored empty
+        int count;
+    };
+    for (const Row& r : {Row{"D", "", 5}, Row{"A", "a", 7}, Row{"C", "c", 5}, Row{"B", "", 9}}) {
+        m.append();
+        m.fieldByName("JC_KOD").setAsString(r.code);
+        m.fieldByName("JC_NEV").setAsString(r.name);
+        m.fieldByName("JC_DARAB").setAsInteger(r.count);
+        m.post();
+    }
+    struct Case {
+        const char* what;
+        bool sorted;
+        const char* filter;
+        const FieldName* field;
+        QVariant value;
+        const char* expected;  // the code of the row found; nullptr when none
+    };
+    const Case cases[] = {
+        {"number given as text", false, "", &kDarab, QString("5"), "D"},
+        {"number as float", false, "", &kDarab, 9.0, "B"},
+        {"empty text finds the empty value", false, "", &kNev, QString(""), "D"},
+        {"first in the sorted order", true, "", &kDarab, 5, "C"},
+        {"first empty after sort", true, "", &kNev, QVariant(), "B"},
+        {"filter hides the first match", false, "JC_KOD <> 'D'", &kDarab, 5, "C"},
+        {"filter hides every match", false, "JC_KOD = 'A'", &kDarab, 5, nullptr},
+        {"no such value", false, "", &kDarab, 6, nullptr},
+    };
+    for (const Case& c : cases) {
+        m.setFiltered(false);
+        m.setFilter(QString());
+        m.sortOnFields(c.sorted ? QStringLiteral("JC_KOD") : QStringLiteral("JC_OSSZEG"));
+        if (*c.filter) {
+            m.setFilter(QString::fromLatin1(c.filter));
+            m.setFiltered(true);
+        }
+        m.last();
+        const QString before = m.fieldByName("JC_KOD").asString();
+        const bool found = m.locate(*c.field, c.value);
+        EXPECT_EQ(found, c.expected != nullptr) << c.what;
+        EXPECT_EQ(m.fieldByName("JC_KOD").asString(), c.expected ? QString(c.expected) : before) << c.what;
+    }
+}
+
 // A field named by a constant name finds its field again after the dataset is opened with other
 // fields, in another order or after it was closed; with the same fields it keeps finding the same one.
 TEST(MemTableNames, ConstantNamesFollowTheFieldsOfEachOpening) {
