@@ -341,6 +341,18 @@ void Field::setValue(const QVariant& v) {
     setStoredValue(toStored(v));
 }
 void Field::setAsString(const QString& text) {
+    // A text into a text field, as toStored takes it, without going through a boxed value first:
+    // the item routines write several texts per row.
+    if (def_.type == FieldType::String && rowIndex_ >= 0) {
+        if (text.isEmpty()) {
+            setStoredValue(QVariant());
+            return;
+        }
+        CheckNoControls(text, false, def_.name);
+        setStoredValue(def_.size > 0 && text.size() > def_.size ? QVariant(CutToCharacters(text, def_.size))
+                                                                 : QVariant(text));
+        return;
+    }
     setValue(QVariant(text));
 }
 void Field::setAsInteger(std::int64_t v) {

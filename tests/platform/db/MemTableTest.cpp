@@ -262,6 +262,45 @@ TEST_F(MemTableTest, LocateByConstantNameSeeksStoredFormInOrderAndFilter) {
     }
 }
 
+// A text written into a text field stores what the field's general conversion stores: cut to whole
+// characters, empty as the empty value, a control character refused with the field's message.
+TEST_F(MemTableTest, TextWrittenAsTheFieldStoresIt) {
+    const QString emoji = QString::fromUtf8("abcdefghi\xF0\x9F\x98\x80z");  // the tenth character is one emoji
+    const QString cases[] = {QString("rövid"), QString("Árvíztűrő tükörfúrógép"), emoji, QString(),
+                             QString("a\tb"), QString("ab") + QChar(0x7F)};
+    int refused = 0;
+    for (const QString& text : cases) {
+        Field& f = m.fieldByName("JC_NEV");
+        m.append();
+        QVariant expected;
+        QString refusal;
+        try {
+            f.setValue(QVariant(text));
+            expected = f.storedValue();
+        } catch (const EngineError& e) {
+            refusal = e.message();
+        }
+        m.cancel();
+        m.append();
+        if (!refusal.isEmpty()) {
+            ++refused;
+            try {
+                f.setAsString(text);
+                ADD_FAILURE() << "accepted: " << text.toStdString();
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.message(), refusal);
+            }
+        } else {
+            f.setAsString(text);
+            EXPECT_EQ(f.storedValue(), expected) << text.toStdString();
+            EXPECT_EQ(f.storedValue().isNull(), text.isEmpty()) << text.toStdString();
+            if (text == emoji) EXPECT_EQ(f.asString(), QString::fromUtf8("abcdefghi\xF0\x9F\x98\x80"));  // pair kept whole
+        }
+        m.cancel();
+    }
+    EXPECT_EQ(refused, 2);  // the tab and the DEL
+}
+
 // A field named by a constant name finds its field again after the dataset is opened with other
 // fields, in another order or after it was closed; with the same fields it keeps finding the same one.
 TEST(MemTableNames, ConstantNamesFollowTheFieldsOfEachOpening) {
