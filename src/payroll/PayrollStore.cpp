@@ -750,7 +750,11 @@ bool PayrollStore::insertDirectly(const InsertPlan& plan, const std::vector<int>
     const size_t n = plan.fields.size();
     // The copy has the table's fields, so its stored values are what the handle would bind; they are
     // read where they lie, and the row's own number is bound in place of its SF_SORSZAM.
-    const auto valueAt = [&](size_t k) -> const QVariant& { return copy.storedAt(rowIndexes[k]); };
+    static const QVariant kNone;
+    const Row* row = copy.storedRow();
+    const auto valueAt = [&](size_t k) -> const QVariant& {
+        return row ? (*row)[static_cast<size_t>(rowIndexes[k])] : kNone;
+    };
     for (int k : plan.required)
         if (valueAt(static_cast<size_t>(k)).isNull()) return false;
     const QVariant numberValue(qint64{number});

@@ -316,12 +316,6 @@ QVariant DataSet::currentValue(int rowIndex) const {
     return slot ? *slot : QVariant();
 }
 
-const QVariant& DataSet::storedAt(int rowIndex) const {
-    static const QVariant kNone;
-    const QVariant* slot = currentSlot(rowIndex);
-    return slot ? *slot : kNone;
-}
-
 void DataSet::setCurrentValue(const Field& field, const QVariant& stored) {
     const int rowIndex = field.rowIndex();
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
@@ -517,20 +511,24 @@ bool DataSet::bookmarkValid(const Bookmark& b) {
     return rawGoto(b.id);
 }
 
-const QVariant* DataSet::currentSlot(int rowIndex) const {
+const Row* DataSet::storedRow() const {
     switch (state_) {
         case DataSetState::Edit:
         case DataSetState::Insert:
-            return &buffer_[static_cast<size_t>(rowIndex)];
+            return &buffer_;
         case DataSetState::SetKey:
-            return &keyBuffer_[static_cast<size_t>(rowIndex)];
+            return &keyBuffer_;
         case DataSetState::Inactive:
             return nullptr;
         default:
             break;
     }
     if (!onRow_ && !walking_) return nullptr;
-    const Row* r = rawCurrent();
+    return rawCurrent();
+}
+
+const QVariant* DataSet::currentSlot(int rowIndex) const {
+    const Row* r = storedRow();
     return r ? &(*r)[static_cast<size_t>(rowIndex)] : nullptr;
 }
 

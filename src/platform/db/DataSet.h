@@ -166,10 +166,10 @@ public:
     void disableControls() { ++controlsDisabled_; }
     void enableControls();
 
-    // The stored value of the data field at rowIndex in the current record (the edit buffer while
-    // editing), where it lies; the null value when there is no current record. For readers of many
-    // values at once, such as a save binding every column of every row.
-    const QVariant& storedAt(int rowIndex) const;
+    // The stored values of the current record (the edit buffer while editing) where they lie, each
+    // at its field's rowIndex(); null when there is no current record. For readers of many values at
+    // once, such as a save binding every column of every row.
+    const Row* storedRow() const;
 
     // Field access for Field; not for callers.
     QVariant currentValue(int rowIndex) const;

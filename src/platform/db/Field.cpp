@@ -359,6 +359,13 @@ void Field::setAsInteger(std::int64_t v) {
     setValue(QVariant(static_cast<qint64>(v)));
 }
 void Field::setAsFloat(double v) {
+    // An amount into an amount field, as toStored takes it (finite only), without the general switch.
+    if ((def_.type == FieldType::Float || def_.type == FieldType::Currency || def_.type == FieldType::BCD) &&
+        rowIndex_ >= 0) {
+        if (!std::isfinite(v)) ConvertFail(QString::number(v), QStringLiteral("szám"), def_.name);
+        setStoredValue(QVariant(v));
+        return;
+    }
     setValue(QVariant(v));
 }
 void Field::setAsBoolean(bool v) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "DbFixture.h"
 #include "platform/db/MemTable.h"
 
@@ -294,11 +297,50 @@ TEST_F(MemTableTest, TextWrittenAsTheFieldStoresIt) {
             f.setAsString(text);
             EXPECT_EQ(f.storedValue(), expected) << text.toStdString();
             EXPECT_EQ(f.storedValue().isNull(), text.isEmpty()) << text.toStdString();
-            if (text == emoji) EXPECT_EQ(f.asString(), QString::fromUtf8("abcdefghi\xF0\x9F\x98\x80"));  // pair kept whole
+            if (text == emoji) {
+                EXPECT_EQ(f.asString(), QString::fromUtf8("abcdefghi\xF0\x9F\x98\x80"));  // pair kept whole
+            }
         }
         m.cancel();
     }
     EXPECT_EQ(refused, 2);  // the tab and the DEL
+}
+
+// An amount written into a number field stores what the general conversion stores: an amount field
+// keeps it as given, a whole-number field rounds it, and neither takes a NaN or an infinity.
+TEST_F(MemTableTest, AmountWrittenAsTheFieldStoresIt) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* field;
+        double amount;
+        QVariant stored;  // invalid: refused
+    };
+    const Case cases[] = {
+        {"JC_OSSZEG", 1234.5, 1234.5},   {"JC_OSSZEG", -0.25, -0.25},     {"JC_OSSZEG", std::nan(""), {}},
+        {"JC_OSSZEG", -inf, {}},         {"JC_DARAB", 2.5, qint64(3)},    {"JC_DARAB", inf, {}},
+    };
+    for (const Case& c : cases) {
+        Field& f = m.fieldByName(c.field);
+        m.append();
+        QString refusal;
+        try {
+            f.setValue(QVariant(c.amount));
+        } catch (const EngineError& e) {
+            refusal = e.message();
+        }
+        m.cancel();
+        m.append();
+        try {
+            f.setAsFloat(c.amount);
+            EXPECT_TRUE(c.stored.isValid()) << c.field << " " << c.amount;
+            EXPECT_EQ(f.storedValue(), c.stored) << c.field << " " << c.amount;
+            EXPECT_EQ(f.storedValue().typeId(), c.stored.typeId()) << c.field << " " << c.amount;
+        } catch (const EngineError& e) {
+            EXPECT_FALSE(c.stored.isValid()) << c.field << " " << c.amount;
+            EXPECT_EQ(e.message(), refusal);
+        }
+        m.cancel();
+    }
 }
 
 // A field named by a constant name finds its field again after the dataset is opened with other
