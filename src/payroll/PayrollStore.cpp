@@ -656,11 +656,16 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
             written.emplace();
             written->reserve(static_cast<size_t>(copy.recordCount()) * 32 * plan.versionPlaces.size());
         }
+        std::vector<int> rowIndexes;
+        rowIndexes.reserve(plan.fields.size());
+        for (int i : plan.fields)
+            rowIndexes.push_back(copy.field(i).rowIndex());
+        std::vector<QByteArray> texts;
         int counter = 0;
         bool inserted = false;
         for (copy.first(); !copy.eof(); copy.next()) {
             ++counter;
-            if (direct && insertDirectly(plan, copy, counter, *db, &written)) {
+            if (direct && insertDirectly(plan, rowIndexes, copy, counter, *db, texts, &written)) {
                 inserted = true;
                 continue;
             }
@@ -739,21 +744,26 @@ const PayrollStore::InsertPlan& PayrollStore::insertPlan(MemTable& copy, Table& 
     return insertPlan_;
 }
 
-bool PayrollStore::insertDirectly(const InsertPlan& plan, MemTable& copy, int number, Database& db,
+bool PayrollStore::insertDirectly(const InsertPlan& plan, const std::vector<int>& rowIndexes, MemTable& copy,
+                                  int number, Database& db, std::vector<QByteArray>& texts,
                                   std::optional<std::string>* version) {
-    for (int k : plan.required)
-        if (copy.field(plan.fields[static_cast<size_t>(k)]).isNull()) return false;
     const size_t n = plan.fields.size();
-    std::vector<QVariant> values(n);
+    // The copy has the table's fields, so its stored values are what the handle would bind; they are
+    // read where they lie, and the row's own number is bound in place of its SF_SORSZAM.
+    static const QVariant kNone;
+    const Row* row = copy.storedRow();
+    const auto valueAt = [&](size_t k) -> const QVariant& {
+        return row ? (*row)[static_cast<size_t>(rowIndexes[k])] : kNone;
+    };
+    for (int k : plan.required)
+        if (valueAt(static_cast<size_t>(k)).isNull()) return false;
+    const QVariant numberValue(qint64{number});
     // The texts in UTF-8, bound without a copy of SQLite's own: they stay until the row is written.
-    std::vector<QByteArray> texts(n);
+    texts.resize(n);
     Statement s = db.prepare(plan.sql);
     sqlite3_stmt* raw = s.raw();
-    // The copy has the table's fields, so its stored values are what the handle would bind.
     for (size_t k = 0; k < n; ++k) {
-        values[k] = static_cast<int>(k) == plan.number ? QVariant(qint64(number))
-                                                       : copy.field(plan.fields[k]).storedValue();
-        const QVariant& v = values[k];
+        const QVariant& v = static_cast<int>(k) == plan.number ? numberValue : valueAt(k);
         // A statement is handed out with every parameter NULL: a NULL needs no call of its own.
         if (v.isNull()) continue;
         const int place = static_cast<int>(k) + 1;
@@ -771,7 +781,8 @@ bool PayrollStore::insertDirectly(const InsertPlan& plan, MemTable& copy, int nu
         AddInteger(bytes, sqlite3_last_insert_rowid(db.handle()));
         for (size_t c = 0; c < plan.versionPlaces.size(); ++c) {
             const size_t k = static_cast<size_t>(plan.versionPlaces[c]);
-            if (!AddStored(bytes, values[k], texts[k], plan.versionAffinities[c])) {
+            const QVariant& v = static_cast<int>(k) == plan.number ? numberValue : valueAt(k);
+            if (!AddStored(bytes, v, texts[k], plan.versionAffinities[c])) {
                 version->reset();
                 return true;
             }

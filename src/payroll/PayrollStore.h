@@ -167,7 +167,10 @@ private:
     // When `version` is given, the row as SQLite stores it (its identity first) is laid after what it
     // holds, in the fingerprint's form; it is cleared (the rows are read back instead) when a value's
     // stored form cannot be told from the value alone.
-    static bool insertDirectly(const InsertPlan& plan, MemTable& copy, int number, Database& db,
+    // `rowIndexes` are the plan's fields' places in the copy's rows; `texts` holds the bound UTF-8
+    // texts, kept by the caller so that its buffers serve every row.
+    static bool insertDirectly(const InsertPlan& plan, const std::vector<int>& rowIndexes, MemTable& copy,
+                               int number, Database& db, std::vector<QByteArray>& texts,
                                std::optional<std::string>* version);
     InsertPlan insertPlan_;
 

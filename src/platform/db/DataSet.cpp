@@ -511,20 +511,24 @@ bool DataSet::bookmarkValid(const Bookmark& b) {
     return rawGoto(b.id);
 }
 
-const QVariant* DataSet::currentSlot(int rowIndex) const {
+const Row* DataSet::storedRow() const {
     switch (state_) {
         case DataSetState::Edit:
         case DataSetState::Insert:
-            return &buffer_[static_cast<size_t>(rowIndex)];
+            return &buffer_;
         case DataSetState::SetKey:
-            return &keyBuffer_[static_cast<size_t>(rowIndex)];
+            return &keyBuffer_;
         case DataSetState::Inactive:
             return nullptr;
         default:
             break;
     }
     if (!onRow_ && !walking_) return nullptr;
-    const Row* r = rawCurrent();
+    return rawCurrent();
+}
+
+const QVariant* DataSet::currentSlot(int rowIndex) const {
+    const Row* r = storedRow();
     return r ? &(*r)[static_cast<size_t>(rowIndex)] : nullptr;
 }
 
@@ -563,6 +567,12 @@ bool DataSet::canSeek(const std::vector<Field*>& fields, LocateOptions o) const 
     return true;
 }
 
+bool DataSet::canSeekOn(const Field& field, LocateOptions o) const {
+    if (o.caseInsensitive || o.partialKey || !seekable()) return false;
+    if (filtered_ && (filterExpr_ || filterRecord_)) return false;
+    return !field.isLookup();
+}
+
 std::vector<int> DataSet::rowIndexesOf(const std::vector<Field*>& fields) const {
     std::vector<int> out;
     for (const Field* f : fields)
@@ -595,7 +605,18 @@ bool DataSet::locate(const QString& fieldList, const std::vector<QVariant>& valu
 bool DataSet::locate(const FieldName& field, const QVariant& value, LocateOptions o) {
     requireActive();
     checkBrowseMode();
-    return locateFields({&fieldByName(field)}, {value}, o);
+    Field& f = fieldByName(field);
+    if (!canSeekOn(f, o)) return locateFields({&f}, {value}, o);
+    // The item routines locate one code many times per run: one value sought directly, without the
+    // key row and lists a locate on several fields builds.
+    const QVariant wanted = f.toSearchValue(value);
+    WalkGuard guard(onRow_, onRow_ ? rawId() : -1, [this](qint64 i) { return rawGoto(i); });
+    if (!rawFindValue(f.rowIndex(), wanted)) return false;
+    guard.release();
+    onRow_ = true;
+    eof_ = bof_ = false;
+    afterMove();
+    return true;
 }
 
 bool DataSet::locateFields(const std::vector<Field*>& fs, const std::vector<QVariant>& values, LocateOptions o) {
@@ -924,6 +945,12 @@ bool DataSet::rawFindKey(const std::vector<int>& keyRows, const Row& key) {
         if (same) return true;
     }
     return false;
+}
+
+bool DataSet::rawFindValue(int rowIndex, const QVariant& stored) {
+    Row key(static_cast<size_t>(columnCount_));
+    key[static_cast<size_t>(rowIndex)] = stored;
+    return rawFindKey({rowIndex}, key);
 }
 
 // ---- observers --------------------------------------------------------------------------------------

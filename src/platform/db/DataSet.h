@@ -166,6 +166,11 @@ public:
     void disableControls() { ++controlsDisabled_; }
     void enableControls();
 
+    // The stored values of the current record (the edit buffer while editing) where they lie, each
+    // at its field's rowIndex(); null when there is no current record. For readers of many values at
+    // once, such as a save binding every column of every row.
+    const Row* storedRow() const;
+
     // Field access for Field; not for callers.
     QVariant currentValue(int rowIndex) const;
     void setCurrentValue(const Field& field, const QVariant& stored);
@@ -197,6 +202,8 @@ protected:
     // The first row (in order) whose values at keyRows equal key's; the cursor moves there when found and
     // may move when not. Serves key mode and exact look-ups. The default walks the rows.
     virtual bool rawFindKey(const std::vector<int>& keyRows, const Row& key);
+    // The same for one field's stored value (a locate on one field); the default asks rawFindKey.
+    virtual bool rawFindValue(int rowIndex, const QVariant& stored);
     // True when rawFindKey is a direct search worth using for exact Locate and Lookup.
     virtual bool seekable() const { return false; }
     virtual std::vector<int> keyRowIndexes() const { return {}; }
@@ -223,6 +230,7 @@ private:
     void openFields();
     void dropFields();
     bool canSeek(const std::vector<Field*>& fields, LocateOptions o) const;
+    bool canSeekOn(const Field& field, LocateOptions o) const;
     std::vector<int> rowIndexesOf(const std::vector<Field*>& fields) const;
     Row seekRow(const std::vector<Field*>& fields, const std::vector<QVariant>& stored) const;
     bool matches(const std::vector<Field*>& fields, const std::vector<QVariant>& values, LocateOptions o);

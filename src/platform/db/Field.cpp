@@ -341,12 +341,31 @@ void Field::setValue(const QVariant& v) {
     setStoredValue(toStored(v));
 }
 void Field::setAsString(const QString& text) {
+    // A text into a text field, as toStored takes it, without going through a boxed value first:
+    // the item routines write several texts per row.
+    if (def_.type == FieldType::String && rowIndex_ >= 0) {
+        if (text.isEmpty()) {
+            setStoredValue(QVariant());
+            return;
+        }
+        CheckNoControls(text, false, def_.name);
+        setStoredValue(def_.size > 0 && text.size() > def_.size ? QVariant(CutToCharacters(text, def_.size))
+                                                                 : QVariant(text));
+        return;
+    }
     setValue(QVariant(text));
 }
 void Field::setAsInteger(std::int64_t v) {
     setValue(QVariant(static_cast<qint64>(v)));
 }
 void Field::setAsFloat(double v) {
+    // An amount into an amount field, as toStored takes it (finite only), without the general switch.
+    if ((def_.type == FieldType::Float || def_.type == FieldType::Currency || def_.type == FieldType::BCD) &&
+        rowIndex_ >= 0) {
+        if (!std::isfinite(v)) ConvertFail(QString::number(v), QStringLiteral("szám"), def_.name);
+        setStoredValue(QVariant(v));
+        return;
+    }
     setValue(QVariant(v));
 }
 void Field::setAsBoolean(bool v) {

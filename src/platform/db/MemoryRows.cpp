@@ -61,6 +61,33 @@ void MemoryRows::rawDelete() {
     if (pos_ >= static_cast<int>(rows_.size())) pos_ = static_cast<int>(rows_.size()) - 1;
 }
 
+bool MemoryRows::rawFindKey(const std::vector<int>& keyRows, const Row& key) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const Row& r = rows_[i].row;
+        bool same = true;
+        for (int k : keyRows)
+            if (CompareValues(r[static_cast<size_t>(k)], key[static_cast<size_t>(k)]) != 0) {
+                same = false;
+                break;
+            }
+        if (same) {
+            pos_ = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MemoryRows::rawFindValue(int rowIndex, const QVariant& stored) {
+    const size_t c = static_cast<size_t>(rowIndex);
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (CompareValues(rows_[i].row[c], stored) == 0) {
+            pos_ = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
 void MemoryRows::clearRows() {
     rows_.clear();
     pos_ = -1;

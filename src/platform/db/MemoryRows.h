@@ -25,6 +25,10 @@ protected:
     int rawRecordCount() override { return static_cast<int>(rows_.size()); }
     int rawRecNo() override { return pos_ + 1; }
     void rawRefresh() override {}
+    // Exact look-ups compare the rows where they lie, without the cursor's per-row work.
+    bool rawFindKey(const std::vector<int>& keyRows, const Row& key) override;
+    bool rawFindValue(int rowIndex, const QVariant& stored) override;
+    bool seekable() const override { return true; }
 
     void clearRows();
     void addRow(Row row);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "DbFixture.h"
 #include "platform/db/MemTable.h"
 
@@ -208,6 +211,136 @@ TEST_F(MemTableTest, LocateByConstantNameAsByText) {
     EXPECT_TRUE(m.locate(kKod, QString("999")));  // the edit is posted before the search
     EXPECT_EQ(m.state(), DataSetState::Browse);
     EXPECT_EQ(m.recNo(), 4);
+}
+
+// A locate on one constant name looks for the value in its stored form (a number given as text, an
+// empty text as the empty value), takes the first match in the current order after a sort, and
+// leaves out the rows a filter hides.
+TEST_F(MemTableTest, LocateByConstantNameSeeksStoredFormInOrderAndFilter) {
+    static constexpr FieldName kDarab{"JC_DARAB", u"JC_DARAB", 8};
+    static constexpr FieldName kNev{"JC_NEV", u"JC_NEV", 6};
+    struct Row {
+        const char* code;
+        const char* name;  // "" is stored empty
+        int count;
+    };
+    for (const Row& r : {Row{"D", "", 5}, Row{"A", "a", 7}, Row{"C", "c", 5}, Row{"B", "", 9}}) {
+        m.append();
+        m.fieldByName("JC_KOD").setAsString(r.code);
+        m.fieldByName("JC_NEV").setAsString(r.name);
+        m.fieldByName("JC_DARAB").setAsInteger(r.count);
+        m.post();
+    }
+    struct Case {
+        const char* what;
+        bool sorted;
+        const char* filter;
+        const FieldName* field;
+        QVariant value;
+        const char* expected;  // the code of the row found; nullptr when none
+    };
+    const Case cases[] = {
+        {"number given as text", false, "", &kDarab, QString("5"), "D"},
+        {"number as float", false, "", &kDarab, 9.0, "B"},
+        {"empty text finds the empty value", false, "", &kNev, QString(""), "D"},
+        {"first in the sorted order", true, "", &kDarab, 5, "C"},
+        {"first empty after sort", true, "", &kNev, QVariant(), "B"},
+        {"filter hides the first match", false, "JC_KOD <> 'D'", &kDarab, 5, "C"},
+        {"filter hides every match", false, "JC_KOD = 'A'", &kDarab, 5, nullptr},
+        {"no such value", false, "", &kDarab, 6, nullptr},
+    };
+    for (const Case& c : cases) {
+        m.setFiltered(false);
+        m.setFilter(QString());
+        m.sortOnFields(c.sorted ? QStringLiteral("JC_KOD") : QStringLiteral("JC_OSSZEG"));
+        if (*c.filter) {
+            m.setFilter(QString::fromLatin1(c.filter));
+            m.setFiltered(true);
+        }
+        m.last();
+        const QString before = m.fieldByName("JC_KOD").asString();
+        const bool found = m.locate(*c.field, c.value);
+        EXPECT_EQ(found, c.expected != nullptr) << c.what;
+        EXPECT_EQ(m.fieldByName("JC_KOD").asString(), c.expected ? QString(c.expected) : before) << c.what;
+    }
+}
+
+// A text written into a text field stores what the field's general conversion stores: cut to whole
+// characters, empty as the empty value, a control character refused with the field's message.
+TEST_F(MemTableTest, TextWrittenAsTheFieldStoresIt) {
+    const QString emoji = QString::fromUtf8("abcdefghi\xF0\x9F\x98\x80z");  // the tenth character is one emoji
+    const QString cases[] = {QString("rövid"), QString("Árvíztűrő tükörfúrógép"), emoji, QString(),
+                             QString("a\tb"), QString("ab") + QChar(0x7F)};
+    int refused = 0;
+    for (const QString& text : cases) {
+        Field& f = m.fieldByName("JC_NEV");
+        m.append();
+        QVariant expected;
+        QString refusal;
+        try {
+            f.setValue(QVariant(text));
+            expected = f.storedValue();
+        } catch (const EngineError& e) {
+            refusal = e.message();
+        }
+        m.cancel();
+        m.append();
+        if (!refusal.isEmpty()) {
+            ++refused;
+            try {
+                f.setAsString(text);
+                ADD_FAILURE() << "accepted: " << text.toStdString();
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.message(), refusal);
+            }
+        } else {
+            f.setAsString(text);
+            EXPECT_EQ(f.storedValue(), expected) << text.toStdString();
+            EXPECT_EQ(f.storedValue().isNull(), text.isEmpty()) << text.toStdString();
+            if (text == emoji) {
+                EXPECT_EQ(f.asString(), QString::fromUtf8("abcdefghi\xF0\x9F\x98\x80"));  // pair kept whole
+            }
+        }
+        m.cancel();
+    }
+    EXPECT_EQ(refused, 2);  // the tab and the DEL
+}
+
+// An amount written into a number field stores what the general conversion stores: an amount field
+// keeps it as given, a whole-number field rounds it, and neither takes a NaN or an infinity.
+TEST_F(MemTableTest, AmountWrittenAsTheFieldStoresIt) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* field;
+        double amount;
+        QVariant stored;  // invalid: refused
+    };
+    const Case cases[] = {
+        {"JC_OSSZEG", 1234.5, 1234.5},   {"JC_OSSZEG", -0.25, -0.25},     {"JC_OSSZEG", std::nan(""), {}},
+        {"JC_OSSZEG", -inf, {}},         {"JC_DARAB", 2.5, qint64(3)},    {"JC_DARAB", inf, {}},
+    };
+    for (const Case& c : cases) {
+        Field& f = m.fieldByName(c.field);
+        m.append();
+        QString refusal;
+        try {
+            f.setValue(QVariant(c.amount));
+        } catch (const EngineError& e) {
+            refusal = e.message();
+        }
+        m.cancel();
+        m.append();
+        try {
+            f.setAsFloat(c.amount);
+            EXPECT_TRUE(c.stored.isValid()) << c.field << " " << c.amount;
+            EXPECT_EQ(f.storedValue(), c.stored) << c.field << " " << c.amount;
+            EXPECT_EQ(f.storedValue().typeId(), c.stored.typeId()) << c.field << " " << c.amount;
+        } catch (const EngineError& e) {
+            EXPECT_FALSE(c.stored.isValid()) << c.field << " " << c.amount;
+            EXPECT_EQ(e.message(), refusal);
+        }
+        m.cancel();
+    }
 }
 
 // A field named by a constant name finds its field again after the dataset is opened with other
