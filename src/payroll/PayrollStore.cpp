@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -409,29 +411,50 @@ QString PayrollStore::versionKey(const QString& torzsszam, int month, DateTime p
 namespace {
 
 // The fingerprint of the stored rows is SQLite's own column values (kind and bytes) laid end to end,
-// each row closed by a separator, and then sealed. These lay one value down.
-using Fingerprint = std::string;
-void AddBytes(Fingerprint& bytes, const void* data, size_t size) {
-    bytes.append(static_cast<const char*>(data), size);
-}
+// each row closed by a separator, and then sealed. These lay one value down, each with one reservation
+// of room: a row of the payroll table lays some fifty values.
+class Fingerprint {
+public:
+    explicit Fingerprint(size_t expected = 0) { bytes_.resize(expected); }
+    Q_ALWAYS_INLINE char* room(size_t n) {
+        if (used_ + n > bytes_.size()) grow(n);
+        char* at = bytes_.data() + used_;
+        used_ += n;
+        return at;
+    }
+    const char* data() const { return bytes_.data(); }
+    size_t size() const { return used_; }
+
+private:
+    Q_NEVER_INLINE void grow(size_t n) { bytes_.resize(std::max(bytes_.size() * 2, used_ + n + 256)); }
+    std::string bytes_;
+    size_t used_ = 0;
+};
 void AddInteger(Fingerprint& bytes, sqlite3_int64 v) {
-    bytes.push_back(static_cast<char>(SQLITE_INTEGER));
-    AddBytes(bytes, &v, sizeof v);
+    char* at = bytes.room(1 + sizeof v);
+    at[0] = static_cast<char>(SQLITE_INTEGER);
+    std::memcpy(at + 1, &v, sizeof v);
 }
 void AddFloat(Fingerprint& bytes, double v) {
-    bytes.push_back(static_cast<char>(SQLITE_FLOAT));
-    AddBytes(bytes, &v, sizeof v);
+    char* at = bytes.room(1 + sizeof v);
+    at[0] = static_cast<char>(SQLITE_FLOAT);
+    std::memcpy(at + 1, &v, sizeof v);
 }
 void AddNull(Fingerprint& bytes) {
-    bytes.push_back(static_cast<char>(SQLITE_NULL));
+    *bytes.room(1) = static_cast<char>(SQLITE_NULL);
 }
 void AddText(Fingerprint& bytes, int kind, const void* data, int size) {
-    bytes.push_back(static_cast<char>(kind));
     const quint32 length = static_cast<quint32>(size);
-    AddBytes(bytes, &length, sizeof length);
-    if (size > 0) AddBytes(bytes, data, static_cast<size_t>(size));
+    const size_t n = size > 0 ? static_cast<size_t>(size) : 0;
+    char* at = bytes.room(1 + sizeof length + n);
+    at[0] = static_cast<char>(kind);
+    std::memcpy(at + 1, &length, sizeof length);
+    if (n > 0) std::memcpy(at + 1 + sizeof length, data, n);
 }
 constexpr char kRowEnd = '\x1e';
+void EndRow(Fingerprint& bytes) {
+    *bytes.room(1) = kRowEnd;
+}
 
 // Two 64-bit hashes of the bytes under different seeds, and their length: the question is only whether
 // another save replaced the rows, never a defence against forged rows.
@@ -480,11 +503,11 @@ bool CertainlyNotANumber(const QString& text) {
 // Lays down a bound value (a text with its UTF-8 as bound) as SQLite stores it in a column of that
 // affinity and reads it back; false when that cannot be told for certain from the value alone.
 bool AddStored(Fingerprint& bytes, const QVariant& v, const QByteArray& utf8, char affinity) {
-    if (v.isNull()) {
+    if (IsNullValue(v)) {
         AddNull(bytes);
         return true;
     }
-    switch (v.typeId()) {
+    switch (TypeIdOf(v)) {
         case QMetaType::LongLong: {
             const qint64 i = v.toLongLong();
             if (affinity == 'T') return false;
@@ -560,7 +583,7 @@ QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, Date
             else
                 AddText(bytes, kind, sqlite3_column_blob(raw, i), sqlite3_column_bytes(raw, i));
         }
-        bytes.push_back(kRowEnd);
+        EndRow(bytes);
     }
     return Seal(bytes);
 }
@@ -616,6 +639,43 @@ bool PayrollStore::storesAsLoaded(MemTable& copy, const std::vector<Row>& loaded
     return true;
 }
 
+struct PayrollStore::InsertState {
+    InsertState(Statement&& insert, size_t parameters, bool fingerprint, size_t rows)
+        : statement(std::move(insert)), bound(parameters), texts(parameters) {
+        // Room for a row of small values, most of them NULL, is reserved once.
+        if (fingerprint) written.emplace(rows * (parameters * 4 + 16));
+    }
+    Statement statement;
+    std::vector<QVariant> bound;    // what each parameter holds now; null: NULL, as handed out
+    std::vector<QByteArray> texts;  // a bound text's UTF-8, bound without a copy: kept while bound
+    std::optional<Fingerprint> written;
+};
+
+namespace {
+
+// Whether a parameter holding `held` would store the same as binding `v`: the same kind and the same
+// value (a float by its bits, so that 0 and -0 stay apart as SQLite keeps them).
+bool HoldsSame(const QVariant& v, const QVariant& held) {
+    const bool none = IsNullValue(v);
+    if (none || IsNullValue(held)) return none && IsNullValue(held);
+    const int type = TypeIdOf(v);
+    if (type != TypeIdOf(held)) return false;
+    switch (type) {
+        case QMetaType::LongLong:
+            return v.data_ptr().get<qint64>() == held.data_ptr().get<qint64>();
+        case QMetaType::Double: {
+            const double a = v.data_ptr().get<double>(), b = held.data_ptr().get<double>();
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        }
+        case QMetaType::QString:
+            return *static_cast<const QString*>(v.constData()) == *static_cast<const QString*>(held.constData());
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateTime paymentDate,
                                       MemTable& copy) {
     Table& t = payrollTable();
@@ -651,25 +711,23 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         const bool direct = plan.usable && !t.beforePost;
         // The fingerprint of what is stored now, worked out from the rows as they are written (numbered
         // 1..n in the copy's order, so in the order the fingerprint reads them) instead of read back.
-        std::optional<std::string> written;
-        if (direct && !plan.versionPlaces.empty()) {
-            written.emplace();
-            written->reserve(static_cast<size_t>(copy.recordCount()) * 32 * plan.versionPlaces.size());
-        }
+        std::optional<InsertState> state;
+        if (direct)
+            state.emplace(db->prepare(plan.sql), plan.fields.size(), !plan.versionPlaces.empty(),
+                          static_cast<size_t>(copy.recordCount()));
         std::vector<int> rowIndexes;
         rowIndexes.reserve(plan.fields.size());
         for (int i : plan.fields)
             rowIndexes.push_back(copy.field(i).rowIndex());
-        std::vector<QByteArray> texts;
         int counter = 0;
         bool inserted = false;
         for (copy.first(); !copy.eof(); copy.next()) {
             ++counter;
-            if (direct && insertDirectly(plan, rowIndexes, copy, counter, *db, texts, &written)) {
+            if (state && insertDirectly(plan, rowIndexes, copy, counter, *db, *state)) {
                 inserted = true;
                 continue;
             }
-            written.reset();
+            if (state) state->written.reset();
             // A row the direct insert cannot take goes through the handle, which checks it and shows
             // its messages as for any post.
             t.append();
@@ -680,7 +738,9 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         // Cursors on the table read their rows again, as after a post through the handle.
         if (inserted) db->noteChange(tableName(QStringLiteral("Szamfejt")));
         if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
-        const QByteArray saved = written ? Seal(*written) : storedVersion(torzsszam, month, paymentDate);
+        const QByteArray saved =
+            state && state->written ? Seal(*state->written) : storedVersion(torzsszam, month, paymentDate);
+        state.reset();
         tx.commit();
         loadedVersions_[key] = saved;
         loadedRows_.erase(key);
@@ -745,8 +805,7 @@ const PayrollStore::InsertPlan& PayrollStore::insertPlan(MemTable& copy, Table& 
 }
 
 bool PayrollStore::insertDirectly(const InsertPlan& plan, const std::vector<int>& rowIndexes, MemTable& copy,
-                                  int number, Database& db, std::vector<QByteArray>& texts,
-                                  std::optional<std::string>* version) {
+                                  int number, Database& db, InsertState& state) {
     const size_t n = plan.fields.size();
     // The copy has the table's fields, so its stored values are what the handle would bind; they are
     // read where they lie, and the row's own number is bound in place of its SF_SORSZAM.
@@ -756,38 +815,43 @@ bool PayrollStore::insertDirectly(const InsertPlan& plan, const std::vector<int>
         return row ? (*row)[static_cast<size_t>(rowIndexes[k])] : kNone;
     };
     for (int k : plan.required)
-        if (valueAt(static_cast<size_t>(k)).isNull()) return false;
+        if (IsNullValue(valueAt(static_cast<size_t>(k)))) return false;
     const QVariant numberValue(qint64{number});
-    // The texts in UTF-8, bound without a copy of SQLite's own: they stay until the row is written.
-    texts.resize(n);
-    Statement s = db.prepare(plan.sql);
+    Statement& s = state.statement;
     sqlite3_stmt* raw = s.raw();
     for (size_t k = 0; k < n; ++k) {
         const QVariant& v = static_cast<int>(k) == plan.number ? numberValue : valueAt(k);
-        // A statement is handed out with every parameter NULL: a NULL needs no call of its own.
-        if (v.isNull()) continue;
+        QVariant& held = state.bound[k];
+        // The rows of one employee-month share most of their columns (the header, the dates, the
+        // NULLs): what the parameter holds already is not bound again.
+        if (HoldsSame(v, held)) continue;
         const int place = static_cast<int>(k) + 1;
-        if (v.typeId() == QMetaType::QString) {
-            texts[k] = static_cast<const QString*>(v.constData())->toUtf8();
-            if (sqlite3_bind_text64(raw, place, texts[k].constData(), static_cast<sqlite3_uint64>(texts[k].size()),
-                                    SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK)
-                continue;
+        int rc = SQLITE_ERROR;
+        if (IsNullValue(v)) {
+            rc = sqlite3_bind_null(raw, place);
+        } else if (TypeIdOf(v) == QMetaType::QString) {
+            state.texts[k] = static_cast<const QString*>(v.constData())->toUtf8();
+            const QByteArray& text = state.texts[k];
+            rc = sqlite3_bind_text64(raw, place, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                     SQLITE_STATIC, SQLITE_UTF8);
         }
-        s.bind(place, v);  // reports a failure as every bind does
+        if (rc != SQLITE_OK) s.bind(place, v);  // the general way, which reports a failure as every bind does
+        held = v;
     }
     s.run();
-    if (version && *version) {
-        std::string& bytes = **version;
+    sqlite3_reset(raw);  // the parameters keep their values for the next row
+    if (state.written) {
+        Fingerprint& bytes = *state.written;
         AddInteger(bytes, sqlite3_last_insert_rowid(db.handle()));
         for (size_t c = 0; c < plan.versionPlaces.size(); ++c) {
             const size_t k = static_cast<size_t>(plan.versionPlaces[c]);
             const QVariant& v = static_cast<int>(k) == plan.number ? numberValue : valueAt(k);
-            if (!AddStored(bytes, v, texts[k], plan.versionAffinities[c])) {
-                version->reset();
+            if (!AddStored(bytes, v, state.texts[k], plan.versionAffinities[c])) {
+                state.written.reset();
                 return true;
             }
         }
-        bytes.push_back(kRowEnd);
+        EndRow(bytes);
     }
     return true;
 }

@@ -162,16 +162,18 @@ private:
         std::vector<char> versionAffinities;
     };
     const InsertPlan& insertPlan(MemTable& copy, Table& t);
+    // What the inserts of one save keep from row to row: the insert statement, what each of its
+    // parameters holds (a parameter keeps its value between rows, so a value the row before had in
+    // that column is not bound again) and the fingerprint of the rows written so far.
+    struct InsertState;
     // Inserts the copy's current row numbered `number`; false (nothing written) when a required field
     // is empty, so that the handle refuses it with its own message.
-    // When `version` is given, the row as SQLite stores it (its identity first) is laid after what it
-    // holds, in the fingerprint's form; it is cleared (the rows are read back instead) when a value's
-    // stored form cannot be told from the value alone.
-    // `rowIndexes` are the plan's fields' places in the copy's rows; `texts` holds the bound UTF-8
-    // texts, kept by the caller so that its buffers serve every row.
+    // While the state keeps a fingerprint, the row as SQLite stores it (its identity first) is laid
+    // after it; the fingerprint is dropped (the rows are read back instead) when a value's stored form
+    // cannot be told from the value alone.
+    // `rowIndexes` are the plan's fields' places in the copy's rows.
     static bool insertDirectly(const InsertPlan& plan, const std::vector<int>& rowIndexes, MemTable& copy,
-                               int number, Database& db, std::vector<QByteArray>& texts,
-                               std::optional<std::string>* version);
+                               int number, Database& db, InsertState& state);
     InsertPlan insertPlan_;
 
     template <typename Fn>

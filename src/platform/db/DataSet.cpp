@@ -768,7 +768,9 @@ void DataSet::insert() {
     checkBrowseMode();
     if (!canModify())
         throw EngineError(EngineCode::ReadOnly, QStringLiteral("Az adathalmaz csak olvasható."));
-    buffer_.assign(static_cast<size_t>(columnCount_), QVariant());
+    // Every value NULL; made in place, not copied from a NULL one by one.
+    buffer_.clear();
+    buffer_.resize(static_cast<size_t>(columnCount_));
     state_ = DataSetState::Insert;
     appendMode_ = false;
     modified_ = false;

@@ -117,13 +117,24 @@ QVariant Field::storedValue() const {
     return owner_->currentValue(rowIndex_);
 }
 
+const QVariant& Field::storedRef(QVariant& holder) const {
+    if (rowIndex_ >= 0) {
+        if (const QVariant* slot = owner_->currentSlot(rowIndex_)) return *slot;
+        return holder;  // no current row: null
+    }
+    if (lookup_) holder = lookup_();
+    return holder;
+}
+
 bool Field::isNull() const {
-    return storedValue().isNull();
+    QVariant holder;
+    return IsNullValue(storedRef(holder));
 }
 
 QString Field::asString() const {
-    const QVariant v = storedValue();
-    if (v.isNull()) return QString();
+    QVariant holder;
+    const QVariant& v = storedRef(holder);
+    if (IsNullValue(v)) return QString();
     switch (def_.type) {
         case FieldType::Float:
         case FieldType::Currency:
@@ -143,15 +154,18 @@ QString Field::asString() const {
         default:
             break;
     }
-    if (v.typeId() == QMetaType::Double) return NumberText(v.toDouble());
+    const int kind = TypeIdOf(v);
+    if (kind == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    if (kind == QMetaType::Double) return NumberText(v.toDouble());
     return v.toString();
 }
 
 std::int64_t Field::asInteger() const {
-    const QVariant v = storedValue();
-    if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::Double) return RoundToInt(v.toDouble(), def_.name);
-    if (v.typeId() == QMetaType::QString) {
+    QVariant holder;
+    const QVariant& v = storedRef(holder);
+    if (IsNullValue(v)) return 0;
+    if (TypeIdOf(v) == QMetaType::Double) return RoundToInt(v.toDouble(), def_.name);
+    if (TypeIdOf(v) == QMetaType::QString) {
         if (def_.type == FieldType::Date || def_.type == FieldType::DateTime)
             return static_cast<std::int64_t>(std::floor(SerialFromIso(v.toString())));
         bool ok = false;
@@ -163,9 +177,10 @@ std::int64_t Field::asInteger() const {
 }
 
 double Field::asFloat() const {
-    const QVariant v = storedValue();
-    if (v.isNull()) return 0.0;
-    if (v.typeId() == QMetaType::QString) {
+    QVariant holder;
+    const QVariant& v = storedRef(holder);
+    if (IsNullValue(v)) return 0.0;
+    if (TypeIdOf(v) == QMetaType::QString) {
         if (def_.type == FieldType::Date || def_.type == FieldType::Time || def_.type == FieldType::DateTime)
             return SerialFromIso(v.toString());
         bool ok = false;
@@ -175,13 +190,15 @@ double Field::asFloat() const {
         if (!ok) ConvertFail(v.toString(), QStringLiteral("szám"), def_.name);
         return d;
     }
+    if (TypeIdOf(v) == QMetaType::Double) return v.data_ptr().get<double>();
     return v.toDouble();
 }
 
 double Field::asDateTime() const {
-    const QVariant v = storedValue();
-    if (v.isNull()) return 0.0;
-    if (v.typeId() == QMetaType::QString) {
+    QVariant holder;
+    const QVariant& v = storedRef(holder);
+    if (IsNullValue(v)) return 0.0;
+    if (TypeIdOf(v) == QMetaType::QString) {
         double s = 0;
         if (def_.type == FieldType::Date || def_.type == FieldType::Time || def_.type == FieldType::DateTime)
             return SerialFromIso(v.toString());
@@ -192,9 +209,10 @@ double Field::asDateTime() const {
 }
 
 bool Field::asBoolean() const {
-    const QVariant v = storedValue();
-    if (v.isNull()) return false;
-    if (v.typeId() == QMetaType::QString) {
+    QVariant holder;
+    const QVariant& v = storedRef(holder);
+    if (IsNullValue(v)) return false;
+    if (TypeIdOf(v) == QMetaType::QString) {
         const QString t = v.toString().trimmed().toUpper();
         return t == u"TRUE" || t == u"T" || t == u"I" || t == u"Y" || t == u"1";
     }
@@ -202,8 +220,9 @@ bool Field::asBoolean() const {
 }
 
 QVariant Field::value() const {
-    const QVariant v = storedValue();
-    if (v.isNull()) return QVariant();
+    QVariant holder;
+    const QVariant& v = storedRef(holder);
+    if (IsNullValue(v)) return QVariant();
     if (IsIntegerType(def_.type)) return QVariant(static_cast<qint64>(asInteger()));
     if (IsFloatType(def_.type)) return QVariant(asFloat());
     if (def_.type == FieldType::Boolean) return QVariant(asBoolean());
@@ -213,8 +232,8 @@ QVariant Field::value() const {
 }
 
 QVariant Field::toStored(const QVariant& in) const {
-    if (in.isNull() || !in.isValid()) return QVariant();
-    const int t = in.typeId();
+    if (IsNullValue(in)) return QVariant();
+    const int t = TypeIdOf(in);
     const bool isText = t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
     const bool isBool = t == QMetaType::Bool;
     switch (def_.type) {
@@ -323,7 +342,7 @@ QVariant Field::toStored(const QVariant& in) const {
 }
 
 QVariant Field::toSearchValue(const QVariant& v) const {
-    if (IsTextType(def_.type) && v.isValid() && !v.isNull() && v.typeId() == QMetaType::QString) {
+    if (IsTextType(def_.type) && !IsNullValue(v) && TypeIdOf(v) == QMetaType::QString) {
         const QString s = v.toString();
         return s.isEmpty() ? QVariant() : QVariant(s);
     }

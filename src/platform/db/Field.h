@@ -64,6 +64,9 @@ public:
 
 private:
     friend class DataSet;
+    // The stored value where it lies (a data field's slot in the current row), or a lookup field's
+    // worked out into `holder`: the readers below convert it without a copy of their own.
+    const QVariant& storedRef(QVariant& holder) const;
     DataSet* owner_;
     FieldDef def_;
     int rowIndex_;

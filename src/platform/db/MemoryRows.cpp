@@ -80,6 +80,22 @@ bool MemoryRows::rawFindKey(const std::vector<int>& keyRows, const Row& key) {
 
 bool MemoryRows::rawFindValue(int rowIndex, const QVariant& stored) {
     const size_t c = static_cast<size_t>(rowIndex);
+    // A code sought among codes: text beside text is the same exactly when it is equal, which needs
+    // no ordering of the two.
+    if (!IsNullValue(stored) && TypeIdOf(stored) == QMetaType::QString) {
+        const QString& wanted = *static_cast<const QString*>(stored.constData());
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const QVariant& v = rows_[i].row[c];
+            const bool same = !IsNullValue(v) && TypeIdOf(v) == QMetaType::QString
+                                  ? *static_cast<const QString*>(v.constData()) == wanted
+                                  : CompareValues(v, stored) == 0;
+            if (same) {
+                pos_ = static_cast<int>(i);
+                return true;
+            }
+        }
+        return false;
+    }
     for (size_t i = 0; i < rows_.size(); ++i)
         if (CompareValues(rows_[i].row[c], stored) == 0) {
             pos_ = static_cast<int>(i);

@@ -201,8 +201,8 @@ int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
     // Sorts and locates on the month's working copy compare codes and numbers of one kind many times
     // over: those first, from where they lie, before the general checks below.
     if (!caseInsensitive && !a.data_ptr().is_null && !b.data_ptr().is_null) {
-        const int kind = a.typeId();
-        if (kind == b.typeId()) {
+        const int kind = TypeIdOf(a);
+        if (kind == TypeIdOf(b)) {
             if (kind == QMetaType::QString) {
                 const int c = QString::compare(*static_cast<const QString*>(a.constData()),
                                                *static_cast<const QString*>(b.constData()), Qt::CaseSensitive);
@@ -215,9 +215,9 @@ int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
             }
         }
     }
-    const bool an = a.isNull(), bn = b.isNull();
+    const bool an = IsNullValue(a), bn = IsNullValue(b);
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
-    const int at = a.typeId(), bt = b.typeId();
+    const int at = TypeIdOf(a), bt = TypeIdOf(b);
     const bool aNum =
         at == QMetaType::LongLong || at == QMetaType::Double || at == QMetaType::Int || at == QMetaType::Bool;
     const bool bNum =

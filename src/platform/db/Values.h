@@ -34,4 +34,15 @@ double SerialFromIso(const QString& text);  // any of the three forms; 0 for tex
 // by byte (case-insensitively when asked). Returns <0, 0, >0.
 int CompareValues(const QVariant& a, const QVariant& b, bool caseInsensitive = false);
 
+// QVariant::isNull and QVariant::typeId as Qt answers them, inline: the working copy and the save ask
+// them for every value of every row, and Qt's own are calls into the library.
+inline bool IsNullValue(const QVariant& v) {
+    const QVariant::DataPtr& d = v.data_ptr();
+    if (d.is_null || d.packedType == 0) return true;
+    return (d.type().flags() & QMetaType::IsPointer) && *static_cast<void* const*>(d.storage()) == nullptr;
+}
+inline int TypeIdOf(const QVariant& v) {
+    return v.data_ptr().typeId();
+}
+
 }  // namespace dv

@@ -8,6 +8,7 @@
 #include "DbFixture.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Field.h"
+#include "platform/db/Values.h"
 
 #include <cmath>
 #include <limits>
@@ -220,6 +221,36 @@ TEST(FieldValueRules, StoredFormOrRefusal) {
         QVariant got;
         ASSERT_NO_THROW(got = f.toStored(c.in)) << c.name;
         EXPECT_EQ(got, c.stored) << c.name;
+    }
+}
+
+// The inline answers must be Qt's own for every kind of value a row or a caller can hold: a wrong
+// "null" would drop a value from a save, a wrong type would bind it as something else.
+TEST(InlineVariantQuestions, AgreeWithQt) {
+    int dummy = 0;
+    const std::vector<QVariant> values = {
+        QVariant(),
+        QVariant(QString()),
+        QVariant(QString("")),
+        QVariant(QString("x")),
+        QVariant(qint64(0)),
+        QVariant(qint64(-5)),
+        QVariant(0.0),
+        QVariant(std::nan("")),
+        QVariant(QByteArray()),
+        QVariant(QByteArray("ab")),
+        QVariant(true),
+        QVariant(3),
+        QVariant::fromValue(nullptr),
+        QVariant::fromValue(static_cast<void*>(nullptr)),
+        QVariant::fromValue(static_cast<void*>(&dummy)),
+        QVariant(QMetaType::fromType<QString>()),
+        QVariant(QMetaType::fromType<qint64>()),
+        QVariant(QMetaType()),
+    };
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(IsNullValue(values[i]), values[i].isNull()) << "value " << i;
+        EXPECT_EQ(TypeIdOf(values[i]), values[i].typeId()) << "value " << i;
     }
 }
 
