@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDir>
 #include <functional>
 
 #include "PayrollFixture.h"
@@ -8,6 +9,7 @@
 #include "payroll/PayrollFields.h"
 #include "payroll/WorkingCopy.h"
 #include "platform/db/Database.h"
+#include "platform/db/Paths.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Table.h"
@@ -78,6 +80,59 @@ TEST_F(Store, LoadThenSaveRoundTripKeepsEveryField) {
     EXPECT_EQ(r.date("SF_IG"), D(2016, 3, 31));
     EXPECT_EQ(r.integer("SF_NAP"), 21);
     EXPECT_TRUE(rows[1].isNull("SF_AANOV"));
+}
+
+// Consecutive rows share most of their values, and a column's value may come, go and come back from
+// one row to the next: each row must be stored with its own values, kinds included, whatever the row
+// before it held.
+TEST_F(Store, EachRowIsStoredWithItsOwnValuesWhateverTheRowBeforeHeld) {
+    struct Case {
+        const char* code;
+        QVariant text, amount, whole;
+    };
+    const std::vector<Case> rows = {
+        {"100", QString("A"), 1.25, qint64(7)},
+        {"101", QVariant(), 1.25, qint64(7)},     // the text goes
+        {"102", QString("A"), QVariant(), qint64(8)},  // comes back; the amount goes
+        {"103", QString("A"), 2.5, QVariant()},   // the same text again; a new amount
+        {"104", QString("B"), 2.5, qint64(8)},
+    };
+    for (const Case& c : rows)
+        copyRow({{"SF_DGTORZSSZAM", kEmp1},
+                 {"SF_HONAP", 3},
+                 {"SF_KIFIZDAT", pay},
+                 {"SF_JCKOD", c.code},
+                 {"SF_TSTR5", c.text},
+                 {"SF_TNUM2", c.amount},
+                 {"SF_TINT3", c.whole}});
+    store->replaceComputation(kEmp1, 3, pay, copy);
+
+    // What SQLite holds, read past our layers: kind and value of each column, row by row.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QDir(folder).filePath(kDatabaseFileName).toUtf8().constData(), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT SF_SORSZAM, SF_JCKOD, quote(SF_TSTR5), quote(SF_TNUM2), quote(SF_TINT3), "
+                                 "SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT FROM Szamfejt_001 ORDER BY SF_SORSZAM",
+                                 -1, &s, nullptr),
+              SQLITE_OK);
+    QStringList got;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QStringList line;
+        for (int i = 0; i < 8; ++i)
+            line << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+        got << line.join(" | ");
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    const QString tail = " | " + kEmp1 + " | 3 | 2016-03-10";
+    EXPECT_EQ(got, (QStringList{"1 | 100 | 'A' | 1.25 | 7" + tail,
+                                "2 | 101 | NULL | 1.25 | 7" + tail,
+                                "3 | 102 | 'A' | NULL | 8" + tail,
+                                "4 | 103 | 'A' | 2.5 | NULL" + tail,
+                                "5 | 104 | 'B' | 2.5 | 8" + tail}));
 }
 
 TEST_F(Store, SaveLeavesExactlyTheCopyNumberedOneToN) {
