@@ -184,7 +184,9 @@ std::vector<ChainStep> BuildComputationChain(const StepRoutines& routines) {
                 step.inFull = [](const PayrollContext&) { return false; };
                 break;
         }
-        step.inRerun = [row](const QString& changed) { return RunsInRerun(row, changed); };
+        // The order's rows live as long as the program: the step points at its row instead of copying it.
+        const ComputationRow* at = &row;
+        step.inRerun = [at](const QString& changed) { return RunsInRerun(*at, changed); };
         step.fullTicks = Ticks(row, ChainMode::Full);
         step.rerunTicks = Ticks(row, ChainMode::Rerun);
         steps.push_back(std::move(step));

@@ -219,16 +219,24 @@ static QString SelectText(const QString& table, const QString& field, const QStr
         .arg(QuoteIdentifier(table), QuoteIdentifier(field), order);
 }
 
-std::vector<Record> PayrollStore::selectWhere(const QString& table, const QString& base, const QString& field,
+template <typename Make>
+const QString& PayrollStore::keptText(Text which, Make&& make) const {
+    QString& text = texts_[static_cast<size_t>(which)];
+    if (text.isEmpty()) text = make();
+    return text;
+}
+
+std::vector<Record> PayrollStore::selectWhere(Text which, const QString& base, bool company, const QString& field,
                                               const QString& value, const QString& order) {
-    if (auto rows = readRecords(SelectText(table, field, order), {value}, base)) return std::move(*rows);
-    return SelectWhere(*database(), table, base, field, value, order);
+    const auto table = [&] { return company ? tableName(base) : base; };
+    const QString& text = keptText(which, [&] { return SelectText(table(), field, order); });
+    if (auto rows = readRecords(text, {value}, base)) return std::move(*rows);
+    return SelectWhere(*database(), table(), base, field, value, order);
 }
 
 std::optional<Record> PayrollStore::employee(const QString& torzsszam) {
     std::vector<Record> rows =
-        selectWhere(tableName(QStringLiteral("Dolgozo")), QStringLiteral("Dolgozo"),
-                    DG_TORZSSZAM, torzsszam, DG_TORZSSZAM);
+        selectWhere(Text::Employee, QStringLiteral("Dolgozo"), true, DG_TORZSSZAM, torzsszam, DG_TORZSSZAM);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -250,13 +258,13 @@ std::map<QString, Record> PayrollStore::workplaces() {
 }
 
 std::vector<Record> PayrollStore::recurringItems(const QString& torzsszam) {
-    return selectWhere(tableName(QStringLiteral("RJogcim")), QStringLiteral("RJogcim"),
-                       RJ_DGTORZSSZAM, torzsszam, QStringLiteral("RJ_JCKOD, RJ_SORSZAM"));
+    return selectWhere(Text::Recurring, QStringLiteral("RJogcim"), true, RJ_DGTORZSSZAM, torzsszam,
+                       QStringLiteral("RJ_JCKOD, RJ_SORSZAM"));
 }
 
 std::vector<Record> PayrollStore::dependants(const QString& torzsszam) {
-    return selectWhere(tableName(QStringLiteral("Hozzatartozo")), QStringLiteral("Hozzatartozo"),
-                       HT_DGTORZSSZAM, torzsszam, QStringLiteral("rowid"));
+    return selectWhere(Text::Dependants, QStringLiteral("Hozzatartozo"), true, HT_DGTORZSSZAM, torzsszam,
+                       QStringLiteral("rowid"));
 }
 
 PayrollStore::DataVersion PayrollStore::dataVersion() {
@@ -294,8 +302,8 @@ std::optional<Record> PayrollStore::company() {
 }
 
 std::optional<Record> PayrollStore::readCompany() {
-    std::vector<Record> rows = selectWhere(QStringLiteral("Cegek"), QStringLiteral("Cegek"),
-                                           CG_KOD, code_, QStringLiteral("rowid"));
+    std::vector<Record> rows =
+        selectWhere(Text::Company, QStringLiteral("Cegek"), false, CG_KOD, code_, QStringLiteral("rowid"));
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
 }
@@ -326,10 +334,11 @@ std::vector<Record> PayrollStore::employeeRows(const QString& torzsszam) {
 }
 
 std::vector<Record> PayrollStore::readEmployeeRows(const QString& torzsszam) {
-    const QString table = tableName(QStringLiteral("Szamfejt"));
-    if (auto rows = readRecords(SelectText(table, QStringLiteral("SF_DGTORZSSZAM"),
-                                           QStringLiteral("SF_HONAP, SF_KIFIZDAT, SF_SORSZAM")),
-                                {torzsszam}, QStringLiteral("Szamfejt")))
+    const QString& text = keptText(Text::EmployeeRows, [&] {
+        return SelectText(tableName(QStringLiteral("Szamfejt")), QStringLiteral("SF_DGTORZSSZAM"),
+                          QStringLiteral("SF_HONAP, SF_KIFIZDAT, SF_SORSZAM"));
+    });
+    if (auto rows = readRecords(text, {torzsszam}, QStringLiteral("Szamfejt")))
         return std::move(*rows);
     Query q;
     SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
@@ -342,9 +351,10 @@ std::vector<Record> PayrollStore::readEmployeeRows(const QString& torzsszam) {
 }
 
 bool PayrollStore::monthHasRows(const QString& torzsszam, int month) {
-    Statement s = database()->prepare(
-        QStringLiteral("SELECT 1 FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 LIMIT 1")
-            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt")))));
+    Statement s = database()->prepare(keptText(Text::MonthHasRows, [&] {
+        return QStringLiteral("SELECT 1 FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 LIMIT 1")
+            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))));
+    }));
     s.bindAll({torzsszam, month});
     return s.step();
 }
@@ -357,13 +367,13 @@ void PayrollStore::prepareWorkingCopy(MemTable& copy) {
 }
 
 int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy) {
-    const QString table = tableName(QStringLiteral("Szamfejt"));
+    const QString& text = keptText(Text::LoadMonth, [&] {
+        return QStringLiteral("SELECT * FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3 "
+                              "ORDER BY SF_SORSZAM")
+            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))));
+    });
     const Columns* cols = nullptr;
-    std::optional<std::vector<Row>> rows = readRows(
-        QStringLiteral("SELECT * FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3 "
-                       "ORDER BY SF_SORSZAM")
-            .arg(QuoteIdentifier(table)),
-        {torzsszam, month, IsoDateText(paymentDate)}, &cols);
+    std::optional<std::vector<Row>> rows = readRows(text, {torzsszam, month, IsoDateText(paymentDate)}, &cols);
     int n = 0;
     if (rows && (rows->empty() || static_cast<int>(cols->names.size()) == copy.fieldCount())) {
         // The copy has the payroll table's fields in the table's order: a column goes to the field
@@ -382,7 +392,7 @@ int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime 
         }
     } else {
         Query q;
-        SelectRows(q, *database(), table, torzsszam,
+        SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
                    QStringLiteral("AND SF_HONAP = :honap AND SF_KIFIZDAT = :datum ORDER BY SF_SORSZAM"));
         q.paramByName(QStringLiteral("honap")).setAsInteger(month);
         q.paramByName(QStringLiteral("datum")).setAsDate(paymentDate);
@@ -558,9 +568,11 @@ QString PayrollStore::storedVersionSql() const {
     // Row identities are part of it: a save deletes and appends, so even identical rows come back new.
     // In the order of the table's working index (whose last column is the row identity), so that SQLite
     // walks the index instead of sorting the rows whole.
-    return QStringLiteral("SELECT rowid, * FROM %1 WHERE SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND SF_KIFIZDAT = ? "
-                          "ORDER BY SF_SORSZAM, rowid")
-        .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))));
+    return keptText(Text::StoredVersion, [&] {
+        return QStringLiteral("SELECT rowid, * FROM %1 WHERE SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND "
+                              "SF_KIFIZDAT = ? ORDER BY SF_SORSZAM, rowid")
+            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))));
+    });
 }
 
 QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, DateTime paymentDate) {
@@ -745,7 +757,9 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         loadedVersions_[key] = saved;
         loadedRows_.erase(key);
     }
-    t.refresh();
+    // A handle the caller shares shows the saved rows at once. The store's own handle is looked at by
+    // nobody: it reads afresh when it is next used, as every other cursor on the table does.
+    if (payroll_ != ownTable_.get()) t.refresh();
     copy.emptyTable();
 }
 
@@ -827,13 +841,18 @@ bool PayrollStore::insertDirectly(const InsertPlan& plan, const std::vector<int>
         if (HoldsSame(v, held)) continue;
         const int place = static_cast<int>(k) + 1;
         int rc = SQLITE_ERROR;
-        if (IsNullValue(v)) {
+        const int kind = IsNullValue(v) ? QMetaType::UnknownType : TypeIdOf(v);
+        if (kind == QMetaType::UnknownType) {
             rc = sqlite3_bind_null(raw, place);
-        } else if (TypeIdOf(v) == QMetaType::QString) {
+        } else if (kind == QMetaType::QString) {
             state.texts[k] = static_cast<const QString*>(v.constData())->toUtf8();
             const QByteArray& text = state.texts[k];
             rc = sqlite3_bind_text64(raw, place, text.constData(), static_cast<sqlite3_uint64>(text.size()),
                                      SQLITE_STATIC, SQLITE_UTF8);
+        } else if (kind == QMetaType::LongLong) {
+            rc = sqlite3_bind_int64(raw, place, v.data_ptr().get<qint64>());
+        } else if (kind == QMetaType::Double) {
+            rc = sqlite3_bind_double(raw, place, v.data_ptr().get<double>());
         }
         if (rc != SQLITE_OK) s.bind(place, v);  // the general way, which reports a failure as every bind does
         held = v;

@@ -124,7 +124,15 @@ private:
     // when a stored value is not of its column's kind (the caller reads those rows the generic way).
     std::optional<std::vector<Record>> readRecords(const QString& sql, const std::vector<QVariant>& binds,
                                                    const QString& base);
-    std::vector<Record> selectWhere(const QString& table, const QString& base, const QString& field,
+    // The statement texts this store runs for every employee-month, each made once: they name the
+    // company's tables, which do not change under a store.
+    enum class Text { Employee, Recurring, Dependants, Company, EmployeeRows, LoadMonth, StoredVersion, DeleteMonth,
+                      MonthHasRows, Count };
+    template <typename Make>
+    const QString& keptText(Text which, Make&& make) const;
+    mutable std::array<QString, static_cast<size_t>(Text::Count)> texts_;
+    // The rows of a table (the company's own `base` table, or `base` itself) whose field equals a value.
+    std::vector<Record> selectWhere(Text which, const QString& base, bool company, const QString& field,
                                     const QString& value, const QString& order);
     std::optional<Record> readCompany();
     std::vector<Record> readEmployeeRows(const QString& torzsszam);
