@@ -53,8 +53,25 @@ int CountDays(PayrollContext& ctx, const QString& kind) {
 
 }  // namespace
 
+namespace {
+
+// The header fields, in the order FillItemHeader writes them.
+const FieldName* const kItemHeaderFields[] = {&SF_HONAP, &SF_DGTORZSSZAM, &SF_DGNEV, &SF_DGMHKOD,
+                                              &SF_DGKHKOD, &SF_DGMNYP, &SF_KIFIZDAT};
+
+}  // namespace
+
 void FillItemHeader(PayrollContext& ctx) {
     MemTable& copy = ctx.workingCopy();
+    // Within a run every row gets the same header: once converted and checked, its stored values are
+    // written as they are.
+    std::vector<QVariant>& kept = ctx.runItemHeader();
+    if (ctx.inRun() && !kept.empty()) {
+        size_t i = 0;
+        for (const FieldName* f : kItemHeaderFields)
+            copy.fieldByName(*f).setStoredValue(kept[i++]);
+        return;
+    }
     const Record& e = ctx.employee();
     copy.fieldByName(SF_HONAP).setAsInteger(ctx.month());
     copy.fieldByName(SF_KIFIZDAT).setAsDateTime(ctx.payment());
@@ -65,6 +82,12 @@ void FillItemHeader(PayrollContext& ctx) {
     const Record* mh = workplace.isEmpty() ? nullptr : ctx.workplace(workplace);
     SetText(copy, SF_DGKHKOD, mh ? mh->text(MH_KHKOD) : QString());
     SetText(copy, SF_DGMNYP, e.text(DG_MNYP));
+    if (ctx.inRun()) {
+        std::vector<QVariant> values;
+        for (const FieldName* f : kItemHeaderFields)
+            values.push_back(copy.fieldByName(*f).storedValue());
+        kept = std::move(values);
+    }
 }
 
 void PutComputedItem(PayrollContext& ctx, const QString& code, double amount, double contributionBase,

@@ -46,6 +46,7 @@ void PayrollContext::setEmployeeRecord(Record employee, std::vector<Record> recu
     employee_ = std::move(employee);
     recurring_ = std::move(recurring);
     dependants_ = std::move(dependants);
+    itemHeader_.clear();
     beginComputation();
 }
 
@@ -121,11 +122,13 @@ void PayrollContext::beginRun() {
     forgetChangedSettings();
     inRun_ = true;
     companyRead_ = false;
+    itemHeader_.clear();
 }
 
 void PayrollContext::endRun() {
     inRun_ = false;
     companyRead_ = false;
+    itemHeader_.clear();
 }
 
 void PayrollContext::beginComputation() {

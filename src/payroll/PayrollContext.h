@@ -69,6 +69,10 @@ public:
     const std::optional<Record>& company();
     void beginRun();
     void endRun();
+    bool inRun() const { return inRun_; }
+    // The values the item header (FillItemHeader) stored in a row, kept while a run lasts and its
+    // employee stays: every row of the run gets the same header. Empty outside a run.
+    std::vector<QVariant>& runItemHeader() { return itemHeader_; }
     void setPreviousYear(PayrollStore* store) { previous_ = store; }
 
     // ---- master data
@@ -152,6 +156,7 @@ private:
     mutable PayrollStore::DataVersion settingsRead_;
     bool inRun_ = false;
     bool companyRead_ = false;
+    std::vector<QVariant> itemHeader_;
     std::optional<Record> company_;
 };
 

@@ -17,6 +17,7 @@
 
 #include "platform/base/Dates.h"
 #include "platform/db/FieldName.h"
+#include "platform/db/Values.h"
 
 namespace dv {
 
@@ -52,8 +53,8 @@ public:
     bool empty() const { return values_.empty(); }
     bool has(const QString& field) const;
     bool has(const FieldName& field) const { return find(field) != nullptr; }
-    bool isNull(const QString& field) const { return at(field).isNull(); }
-    bool isNull(const FieldName& field) const { return at(field).isNull(); }
+    bool isNull(const QString& field) const { return IsNullValue(at(field)); }
+    bool isNull(const FieldName& field) const { return IsNullValue(at(field)); }
     QVariant value(const QString& field) const { return at(field); }  // natural type (dates as day serials)
     QVariant value(const FieldName& field) const { return at(field); }
     QString text(const QString& field) const { return Text(at(field)); }
@@ -69,9 +70,23 @@ public:
     void set(const QString& field, const QVariant& value);
 
 private:
-    static QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-    static double Number(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-    static qint64 Integer(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
+    // A record holds what the database holds: text, whole numbers and floats are read where they lie,
+    // anything else as Qt converts it.
+    static QString Text(const QVariant& v) {
+        if (IsNullValue(v)) return QString();
+        if (TypeIdOf(v) == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+        return v.toString();
+    }
+    static double Number(const QVariant& v) {
+        if (IsNullValue(v)) return 0.0;
+        if (TypeIdOf(v) == QMetaType::Double) return v.data_ptr().get<double>();
+        return v.toDouble();
+    }
+    static qint64 Integer(const QVariant& v) {
+        if (IsNullValue(v)) return 0;
+        if (TypeIdOf(v) == QMetaType::LongLong) return v.data_ptr().get<qint64>();
+        return v.toLongLong();
+    }
     const QVariant* find(const QString& field) const;
     const QVariant* find(const FieldName& field) const;
     const QVariant& at(const QString& field) const;

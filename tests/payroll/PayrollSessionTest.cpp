@@ -191,6 +191,41 @@ TEST_F(SessionTest, YearToDateTotalsAreRebuiltForEachEmployee) {
     EXPECT_DOUBLE_EQ(session->context().totals().item108, 0);
 }
 
+// Every row a computation writes carries the header of that computation: its employee, month and
+// payment date, whatever the session computed before it.
+TEST_F(SessionTest, EveryComputedRowCarriesTheHeaderOfItsOwnComputation) {
+    InsertRow(folder, "MHely_001", {{"MH_KOD", "000020"}, {"MH_NEV", "Telephely"}, {"MH_KHKOD", "000088"}});
+    session = std::make_unique<PayrollSession>(*store, notifier);  // reads the workplaces as they are now
+    addEmployee(kEmp1);
+    addEmployee(kEmp2, {{"DG_NEV", "Próba Béla"}, {"DG_MHKOD", "000020"}, {"DG_MNYP", "0077"}});
+    struct Case {
+        QString emp;
+        int month;
+        DateTime pay;
+        QString name, workplace, paymentPlace, pensionFund;
+    };
+    const std::vector<Case> cases = {
+        {kEmp1, 3, Pay(), "Minta Anna", "000010", "000077", "0042"},
+        {kEmp2, 3, D(2016, 3, 10), "Próba Béla", "000020", "000088", "0077"},
+        {kEmp1, 4, D(2016, 4, 30), "Minta Anna", "000010", "000077", "0042"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(session->load(c.emp, c.month, c.pay)) << c.emp.toStdString();
+        ASSERT_GT(wc().recordCount(), 1);
+        for (wc().first(); !wc().eof(); wc().next()) {
+            const QString code = wc().fieldByName("SF_JCKOD").asString();
+            EXPECT_EQ(wc().fieldByName("SF_DGTORZSSZAM").asString(), c.emp) << code.toStdString();
+            EXPECT_EQ(wc().fieldByName("SF_HONAP").asInteger(), c.month) << code.toStdString();
+            EXPECT_EQ(wc().fieldByName("SF_KIFIZDAT").asDateTime(), c.pay) << code.toStdString();
+            EXPECT_EQ(wc().fieldByName("SF_DGNEV").asString(), c.name) << code.toStdString();
+            EXPECT_EQ(wc().fieldByName("SF_DGMHKOD").asString(), c.workplace) << code.toStdString();
+            EXPECT_EQ(wc().fieldByName("SF_DGKHKOD").asString(), c.paymentPlace) << code.toStdString();
+            EXPECT_EQ(wc().fieldByName("SF_DGMNYP").asString(), c.pensionFund) << code.toStdString();
+        }
+        session->discard();
+    }
+}
+
 TEST_F(SessionTest, AnAddedItemIsPostedAndTheMonthRecomputed) {
     addEmployee(kEmp1);
     ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
