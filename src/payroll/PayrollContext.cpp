@@ -1,5 +1,7 @@
 #include "payroll/PayrollContext.h"
 
+#include "platform/db/Database.h"
+
 #include "core/Paths.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
@@ -36,6 +38,7 @@ void PayrollContext::loadMasterData() {
 }
 
 void PayrollContext::setEmployee(const QString& torzsszam) {
+    const ReadTogether together(store_.database());  // the employee's master rows as one state of the file
     auto e = store_.employee(torzsszam);
     if (!e) throw MissingEmployeeError(torzsszam);
     setEmployeeRecord(std::move(*e), store_.recurringItems(torzsszam), store_.dependants(torzsszam));

@@ -1,5 +1,7 @@
 #include "payroll/PayrollSession.h"
 
+#include "platform/db/Database.h"
+
 #include "core/Catalogue.h"
 #include "core/Paths.h"
 #include "payroll/InsuredPeriods.h"
@@ -145,16 +147,22 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
     loaded_ = true;
     changedCode_.clear();
 
-    const int stored = LoadComputation(ctx_);
-    // Rebuilt from this employee's own rows, so nothing of the one loaded before reaches him (the
-    // full computation rebuilds them as its first step).
-    ctx_.beginComputation();
-    if (stored > 0) AccumulateYearTotals(ctx_);
+    int stored = 0;
+    std::vector<Record> rows;
+    {
+        // The stored month, its year and what is known of it, read as one state of the file.
+        const ReadTogether together(store_.database());
+        stored = LoadComputation(ctx_);
+        // Rebuilt from this employee's own rows, so nothing of the one loaded before reaches him (the
+        // full computation rebuilds them as its first step).
+        ctx_.beginComputation();
+        if (stored > 0) AccumulateYearTotals(ctx_);
+        rows = ctx_.storedRows();
+    }
     // The month's payment dates, and the last computation's date when this one is earlier.
     QStringList dates;
     QString lastNoted;
     DateTime lastComputation = 0;
-    const std::vector<Record> rows = ctx_.storedRows();
     for (const Record& r : rows) {
         if (r.integer(SF_HONAP) != ctx_.payrollMonth || r.date(SF_KIFIZDAT) == 0) continue;
         const QString text = DateToTextOrEmpty(r.date(SF_KIFIZDAT));

@@ -1,5 +1,6 @@
 #include "payroll/SummaryItems.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/base/Rounding.h"
@@ -15,9 +16,20 @@ namespace {
 
 // The pay element's type (JC_TIPUS) is one of these; a row without pay element has none (no type is
 // the empty text).
+// Whether a text is exactly these ASCII characters: codes and types are compared for every row of
+// every computation, without a call into Qt's general comparison.
+bool Is(const QString& t, const char* ascii) {
+    const qsizetype n = static_cast<qsizetype>(std::strlen(ascii));
+    if (t.size() != n) return false;
+    const QChar* c = t.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i].unicode() != static_cast<unsigned char>(ascii[i])) return false;
+    return true;
+}
+
 bool TypeIn(const QString& t, std::initializer_list<const char*> types) {
     for (const char* type : types)
-        if (t == QLatin1String(type)) return true;
+        if (Is(t, type)) return true;
     return false;
 }
 
@@ -47,7 +59,7 @@ void ComputeSummaryItems(PayrollContext& ctx) {
         if (TypeIn(type, {"F", "B", "M"})) s754 += amount;
         if (TypeIn(type, {"1", "2"}) && payable) payablePayments += amount;
         if (TypeIn(type, {"C", "G", "H", "I", "J", "K", "L", "N", "T", "U", "V"}) ||
-            Code(copy) == QLatin1String("339"))
+            Is(Code(copy), "339"))
             s756 += amount;
         if (TypeIn(type, {"3", "4"}) && payable) s757 += amount;
     });
@@ -68,19 +80,19 @@ PayrollTotals ComputePayrollTotals(PayrollContext& ctx) {
         if (TypeIn(type, {"1"})) income += amount;
         if (TypeIn(type, {"2"})) other += amount;
         const QString code = Code(copy);
-        if (code == QLatin1String("757"))
+        if (Is(code, "757"))
             s757 += amount;
-        else if (code == QLatin1String("754"))
+        else if (Is(code, "754"))
             s754 += amount;
-        else if (code == QLatin1String("752"))
+        else if (Is(code, "752"))
             s752 += amount;
-        else if (code == QLatin1String("753"))
+        else if (Is(code, "753"))
             s753 += amount;
-        else if (code == QLatin1String("756"))
+        else if (Is(code, "756"))
             s756 += amount;
-        else if (code == QLatin1String("751"))
+        else if (Is(code, "751"))
             s751 += amount;
-        else if (code == QLatin1String("750"))
+        else if (Is(code, "750"))
             s750 += amount;
     });
     PayrollTotals t;

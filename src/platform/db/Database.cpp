@@ -601,6 +601,11 @@ TableRef Database::resolve(const QString& tableText) {
 }
 
 void Database::begin() {
+    if (txDepth_ == 0 && readOpen_) {
+        // Writing needs the write lock from the start: the reads' transaction ends first.
+        readOpen_ = false;
+        if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("COMMIT"));
+    }
     if (txDepth_ == 0)
         exec(QStringLiteral("BEGIN IMMEDIATE"));
     else
@@ -628,6 +633,29 @@ void Database::rollbackLevel() {
         exec(QStringLiteral("RELEASE dv_tx%1").arg(txDepth_));
     }
     noteChange();
+}
+
+// ---- ReadTogether -----------------------------------------------------------------------------------
+
+ReadTogether::ReadTogether(Database& db) : keep_(db.shared_from_this()), db_(db) {
+    if (db_.txDepth_ > 0 || db_.readOpen_ || !sqlite3_get_autocommit(db_.db_)) return;
+    db_.exec(QStringLiteral("BEGIN"));
+    db_.readOpen_ = true;
+    began_ = true;
+}
+
+ReadTogether::~ReadTogether() {
+    if (!began_ || !db_.readOpen_) return;
+    db_.readOpen_ = false;
+    try {
+        if (!sqlite3_get_autocommit(db_.db_)) db_.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // Nothing was written: rolling back gives the shared lock up just as well.
+        try {
+            if (!sqlite3_get_autocommit(db_.db_)) db_.exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+    }
 }
 
 // ---- Transaction ------------------------------------------------------------------------------------

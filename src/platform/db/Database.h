@@ -130,6 +130,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class ReadTogether;
     friend class Statement;
     explicit Database(const QString& folder);
     void begin();
@@ -155,6 +156,25 @@ private:
     quint64 stamp_ = 0;
     std::map<QString, quint64> tableStamps_;
     int txDepth_ = 0;
+    bool readOpen_ = false;  // a ReadTogether began a read transaction that is still open
+};
+
+// Reads that belong together, under one shared lock: the file is checked and locked once for all of
+// them instead of once per statement, and they see one state of it. Only reads may run inside; a
+// transaction begun inside ends it first (its reads then see the file as the transaction does).
+// Inside a transaction, or inside another such scope, it does nothing.
+class ReadTogether {
+public:
+    explicit ReadTogether(Database& db);
+    explicit ReadTogether(const std::shared_ptr<Database>& db) : ReadTogether(*db) {}
+    ~ReadTogether();
+    ReadTogether(const ReadTogether&) = delete;
+    ReadTogether& operator=(const ReadTogether&) = delete;
+
+private:
+    std::shared_ptr<Database> keep_;
+    Database& db_;
+    bool began_ = false;
 };
 
 // Changes that belong together: all of them or none. Rolls back in its destructor unless committed.

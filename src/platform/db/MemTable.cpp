@@ -30,6 +30,8 @@ std::vector<FieldDef> MemTable::openStorage() {
     if (defs_.empty())
         throw EngineError(EngineCode::FieldNotFound, QStringLiteral("A memóriatáblának nincs mezője."));
     clearRows();
+    sortedOn_ = QString();  // the fields are made anew
+    sortColumns_.clear();
     return defs_;
 }
 
@@ -44,20 +46,26 @@ void MemTable::emptyTable() {
 void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {
     if (!active()) throw EngineError(EngineCode::Inactive, QStringLiteral("Az adathalmaz nincs megnyitva."));
     checkBrowseMode();
-    std::vector<int> cols;
-    for (const auto& n : fieldList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const Field& f = fieldByName(n.trimmed());
-        if (f.isLookup())
-            throw EngineError(EngineCode::FieldNotFound,
-                              QStringLiteral("Számított mezőre nem lehet rendezni."));
-        cols.push_back(f.rowIndex());
+    // The working copy is sorted on the same list after every change: its names are resolved once.
+    if (sortedOn_.isNull() || sortedOn_ != fieldList) {
+        std::vector<int> named;
+        for (const auto& n : fieldList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const Field& f = fieldByName(n.trimmed());
+            if (f.isLookup())
+                throw EngineError(EngineCode::FieldNotFound,
+                                  QStringLiteral("Számított mezőre nem lehet rendezni."));
+            named.push_back(f.rowIndex());
+        }
+        sortColumns_ = std::move(named);
+        sortedOn_ = fieldList.isNull() ? QString(QLatin1String("")) : fieldList;
     }
+    std::vector<int> cols = sortColumns_;
     // A field every row holds the same value in decides nothing: left out of each comparison (the
     // month's working copy is sorted with employee, month and payment date first, shared by all rows).
     if (!rows_.empty())
         std::erase_if(cols, [&](int c) {
             const QVariant& first = rows_.front().row[static_cast<size_t>(c)];
-            if (first.typeId() == QMetaType::Double && std::isnan(first.toDouble())) return false;
+            if (TypeIdOf(first) == QMetaType::Double && std::isnan(first.toDouble())) return false;
             for (const MemRow& r : rows_)
                 if (CompareValues(r.row[static_cast<size_t>(c)], first, caseInsensitive) != 0) return false;
             return true;

@@ -28,6 +28,9 @@ protected:
 
 private:
     std::vector<FieldDef> defs_;
+    // The last sort's field list and the row places it named, while the fields stay those opened.
+    QString sortedOn_;
+    std::vector<int> sortColumns_;
 };
 
 }  // namespace dv

@@ -922,5 +922,71 @@ TEST_F(TableTest, LookUpsOnAVanishedTableReportTheErrorAndDoNotAbort) {
     EXPECT_THROW(t.locate("JC_NEV", QVariant("Ketto")), EngineError);
 }
 
+// Reads grouped under one shared lock hold it while they run, and only then: another workstation
+// cannot write meanwhile (its write waits), and can as soon as the scope ends, however it ends. A
+// transaction begun inside writes as any other and leaves no transaction open behind the scope.
+TEST_F(TableTest, ReadsTogetherHoldOneSharedLockOnlyWhileTheyRun) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/Dovrima.db").toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0);  // another workstation that does not wait
+    const auto otherWrites = [&](const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); };
+    const auto count = [&] {
+        Statement s = db->prepare("SELECT count(*) FROM Jogcim");
+        return s.step() ? s.int64(0) : -1;
+    };
+
+    {
+        const ReadTogether together(db);
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(otherWrites("INSERT INTO Jogcim(JC_KOD) VALUES ('200')"), SQLITE_BUSY);
+        EXPECT_EQ(count(), 1);
+        {
+            const ReadTogether inner(db);  // nested: the outer one keeps the lock
+        }
+        EXPECT_EQ(otherWrites("INSERT INTO Jogcim(JC_KOD) VALUES ('200')"), SQLITE_BUSY);
+    }
+    EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+    EXPECT_EQ(otherWrites("INSERT INTO Jogcim(JC_KOD) VALUES ('200')"), SQLITE_OK);
+    EXPECT_EQ(count(), 2);
+
+    // Left by an exception: the lock goes all the same.
+    try {
+        const ReadTogether together(db);
+        EXPECT_EQ(count(), 2);
+        throw EngineError(EngineCode::SqlError, "hiba");
+    } catch (const EngineError&) {
+    }
+    EXPECT_EQ(otherWrites("INSERT INTO Jogcim(JC_KOD) VALUES ('300')"), SQLITE_OK);
+
+    // A transaction inside: it writes and commits; nothing stays open behind the scope.
+    {
+        const ReadTogether together(db);
+        EXPECT_EQ(count(), 3);
+        Transaction tx(db);
+        addRow(t, "400");
+        tx.commit();
+        EXPECT_EQ(count(), 4);
+    }
+    EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+    EXPECT_EQ(otherWrites("INSERT INTO Jogcim(JC_KOD) VALUES ('500')"), SQLITE_OK);
+
+    // Inside a transaction it changes nothing: the transaction's own end decides.
+    {
+        Transaction tx(db);
+        {
+            const ReadTogether together(db);
+            addRow(t, "600");
+        }
+        EXPECT_FALSE(sqlite3_get_autocommit(db->handle()));
+        tx.rollback();
+    }
+    EXPECT_EQ(count(), 5);
+    sqlite3_close(other);
+}
+
 }  // namespace
 }  // namespace dv::test
