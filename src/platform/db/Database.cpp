@@ -402,14 +402,31 @@ void Database::exec(const QString& sql, const std::vector<QVariant>& values) {
     s.run();
 }
 
+namespace {
+// Table names compare as SQLite's NOCASE does: ASCII letters only.
+QString NoCaseKey(const QString& name) {
+    QString key = name;
+    for (QChar& c : key)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+}  // namespace
+
 bool Database::tableExists(const QString& name) {
     QString folder, base;
     SplitTableText(name, &folder, &base);
     if (!IsValidIdentifier(base)) return false;
-    Statement s = prepare(
-        QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE"));
-    s.bind(1, base);
-    return s.step();
+    // A company switch asks for dozens of tables one after the other, and each question scanned the
+    // whole catalogue of the file: the names are read once and kept while the schema's version stays.
+    const qint64 version = schemaVersion(QStringLiteral("\"main\""));
+    if (version != tableNamesVersion_) {
+        tableNames_.clear();
+        Statement s = prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table'"));
+        while (s.step())
+            tableNames_.insert(NoCaseKey(s.value(0).toString()));
+        tableNamesVersion_ = version;
+    }
+    return tableNames_.contains(NoCaseKey(base));
 }
 
 namespace {
@@ -620,6 +637,7 @@ void Database::rollbackLevel() {
     // A rolled-back change of structure gives the schema its old version number back, which a later
     // change would reach again with another structure: the kept descriptions cannot be trusted.
     described_.clear();
+    tableNamesVersion_ = -1;
     --txDepth_;
     if (txDepth_ == 0) {
         if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));

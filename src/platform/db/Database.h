@@ -8,6 +8,7 @@
 // synchronous=FULL and autocommit, so every change is on disk when the call returns; a busy timeout
 // makes a second workstation wait for a short write instead of failing at once.
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -150,6 +151,8 @@ private:
         TableDef def;
     };
     std::map<QString, Described> described_;  // by "schema.table", lower case
+    QSet<QString> tableNames_;  // the main schema's tables, ASCII letters in lower case
+    qint64 tableNamesVersion_ = -1;
     qint64 schemaVersion(const QString& quotedSchema);
     TableDef readTableDef(const QString& base, const QString& quotedSchema);
     quint64 stamp_ = 0;
