@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOption>
-#include <array>
 #include <optional>
 
 namespace dv {
@@ -28,19 +27,17 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         if (size != QSize(kMainButtonIconSide, kMainButtonIconSide) || state != QIcon::Off)
             return standard().pixmap(size, 1.0, mode, state);
-        std::optional<QPixmap>& kept = pixmaps_[static_cast<size_t>(mode)];
-        if (!kept) {
-            const QPixmap normal = normalPixmap();
-            if (mode == QIcon::Normal) {
-                kept = normal;
-            } else {
-                // What the style's icon does for a mode it has no picture of.
-                QStyleOption opt(0);
-                opt.palette = QGuiApplication::palette();
-                kept = QApplication::style()->generatedIconPixmap(mode, normal, &opt);
-            }
+        if (!normal_) {
+            const QImage image(reinterpret_cast<const uchar*>(main_button_icons::kPixels[index_]),
+                               kMainButtonIconSide, kMainButtonIconSide, QImage::Format_ARGB32_Premultiplied);
+            normal_ = QPixmap::fromImage(image);  // the pixels lie in the program for as long as it runs
         }
-        return *kept;
+        if (mode == QIcon::Normal) return *normal_;
+        // What the style's icon does for a mode it has no picture of; made anew each time, since it
+        // follows the palette of the moment.
+        QStyleOption opt(0);
+        opt.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, *normal_, &opt);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
         if (scale == 1.0) return pixmap(size, mode, state);
@@ -63,18 +60,13 @@ public:
     QIconEngine* clone() const override { return new PreDrawnIconEngine(index_); }
 
 private:
-    QPixmap normalPixmap() const {
-        const QImage image(reinterpret_cast<const uchar*>(main_button_icons::kPixels[index_]),
-                           kMainButtonIconSide, kMainButtonIconSide, QImage::Format_ARGB32_Premultiplied);
-        return QPixmap::fromImage(image);  // the pixels lie in the program for as long as it runs
-    }
     const QIcon& standard() {
         if (!standard_) standard_ = QApplication::style()->standardIcon(kMainButtonGlyphs[index_]);
         return *standard_;
     }
 
     int index_;
-    std::array<std::optional<QPixmap>, 4> pixmaps_;  // by QIcon::Mode
+    std::optional<QPixmap> normal_;
     std::optional<QIcon> standard_;
 };
 
