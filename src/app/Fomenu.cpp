@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/MainButtonIcons.h"
 #include "app/help/HelpDocument.h"
 #include "core/DataModule1.h"
 #include "core/Paths.h"
@@ -143,24 +144,15 @@ void TFomenuForm::buildPanels() {
     panel3_ = new QWidget(panel2_);
     panel3_->setObjectName(QStringLiteral("Panel3"));
     panel3_->setFixedHeight(115);
-    const struct {
-        const char* hint;
-        QStyle::StandardPixmap glyph;
-    } buttons[] = {
-        {"Cég kiválasztás", QStyle::SP_DirHomeIcon},
-        {"Dolgozó", QStyle::SP_FileDialogDetailedView},
-        {"Egyedi számfejtés", QStyle::SP_FileDialogContentsView},
-        {"Csoportos számfejtés", QStyle::SP_FileDialogListView},
-        {"Mentés", QStyle::SP_DialogSaveButton},
-        {"Kilépés", QStyle::SP_DialogCloseButton},
-    };
+    const char* const hints[] = {"Cég kiválasztás",      "Dolgozó", "Egyedi számfejtés",
+                                 "Csoportos számfejtés", "Mentés",  "Kilépés"};
     for (int i = 0; i < 6; ++i) {
         auto* b = new QPushButton(panel3_);
         b->setObjectName(QStringLiteral("BitBtn%1").arg(i + 1));
         b->setProperty("Tag", i + 1);
-        b->setToolTip(QString::fromUtf8(buttons[i].hint));
-        b->setIcon(style()->standardIcon(buttons[i].glyph));
-        b->setIconSize(QSize(48, 48));
+        b->setToolTip(QString::fromUtf8(hints[i]));
+        b->setIcon(MainButtonIcon(i, *style()));
+        b->setIconSize(QSize(kMainButtonIconSide, kMainButtonIconSide));
         b->setGeometry(8 + 112 * i, 7, 100, 100);
         const int tag = i + 1;
         connect(b, &QPushButton::clicked, this, [this, tag, b] {

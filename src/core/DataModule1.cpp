@@ -264,6 +264,7 @@ void TDM1::TablaBezar() {
         WriteThrough(*t);
         t->close();
     }
+    yearDatabase_.reset();
 }
 
 void TDM1::RxMemory1AfterPost(DataSet&) {

@@ -12,11 +12,13 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QPushButton>
+#include <QStyle>
 #include <QSet>
 #include <QTemporaryFile>
 
 #include "platform/ui/DesignGeometry.h"
 #include "app/Fomenu.h"
+#include "app/MainButtonIcons.h"
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
@@ -307,6 +309,31 @@ TEST_F(FomenuTest, SingleCompanyIsOpenedDirectly) {
     QApplication::processEvents();
     EXPECT_EQ(selected, QStringList{QStringLiteral("004")});
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The year database opened by the start-up stays open for the windows opened later (one connection,
+// its structures read once), until TablaBezar lets it go before a restore replaces the file.
+TEST_F(FomenuTest, YearDatabaseStaysOpenUntilTheTablesAreClosed) {
+    prepareYear();
+    setUserName(QStringLiteral("Nagy Béla"));
+    addCompany(QStringLiteral("004"));
+    ASSERT_FALSE(Database::isOpen(YearFolder()));
+    TFomenuForm& w = create();
+    Database* during = nullptr;
+    w.engineServices()->selectCompanyStep = [&](const QString&) {
+        during = Database::open(YearFolder()).get();
+    };
+    w.show();
+    QApplication::processEvents();
+    ASSERT_NE(during, nullptr);
+    EXPECT_TRUE(dm.keepsYearDatabase());
+    for (Table* t : dm.tables())
+        EXPECT_FALSE(t->active()) << dm.handleName(t).toStdString();
+    EXPECT_TRUE(Database::isOpen(YearFolder()));
+    EXPECT_EQ(Database::open(YearFolder()).get(), during);
+    dm.TablaBezar();
+    EXPECT_FALSE(dm.keepsYearDatabase());
+    EXPECT_FALSE(Database::isOpen(YearFolder()));
 }
 
 TEST_F(FomenuTest, CompanyMadeInTheMaintenanceWindowIsOpened) {
@@ -695,6 +722,37 @@ TEST_F(FomenuTest, LayoutFollowsTheWindowSize) {
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("BitBtn6"))->x(),
               w.findChild<QWidget*>(QStringLiteral("Panel3"))->width() - 108);
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("BitBtn5"))->x(), 456);
+}
+
+// The large buttons show the style's own icons, pixel for pixel, in every mode and at a high
+// resolution too (the test platform has no icon theme, so the pictures drawn at build time are used).
+TEST_F(FomenuTest, LargeButtonsShowTheStylesIcons) {
+    TFomenuForm& w = create();
+    ASSERT_TRUE(MainButtonIconsPreDrawn(*w.style()));
+    const QStyle::StandardPixmap glyphs[] = {
+        QStyle::SP_DirHomeIcon,        QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView,
+        QStyle::SP_FileDialogListView, QStyle::SP_DialogSaveButton,       QStyle::SP_DialogCloseButton};
+    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = w.findChild<QPushButton*>(QStringLiteral("BitBtn%1").arg(i + 1));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->iconSize(), QSize(48, 48));
+        EXPECT_FALSE(b->icon().isNull());
+        const QIcon expected = w.style()->standardIcon(glyphs[i]);
+        for (const QIcon::Mode mode : modes)
+            for (const qreal dpr : {1.0, 2.0}) {
+                const QPixmap shown = b->icon().pixmap(QSize(48, 48), dpr, mode);
+                const QPixmap style = expected.pixmap(QSize(48, 48), dpr, mode);
+                EXPECT_EQ(shown.size(), style.size()) << i << " " << mode << " " << dpr;
+                EXPECT_EQ(shown.devicePixelRatio(), style.devicePixelRatio()) << i << " " << mode << " " << dpr;
+                EXPECT_TRUE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
+                            style.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
+                    << i << " " << mode << " " << dpr;
+            }
+        EXPECT_EQ(b->icon().actualSize(QSize(48, 48)), expected.actualSize(QSize(48, 48))) << i;
+        EXPECT_EQ(b->icon().actualSize(QSize(20, 20)), expected.actualSize(QSize(20, 20))) << i;
+        EXPECT_TRUE(b->icon().pixmap(QSize(20, 20)).toImage() == expected.pixmap(QSize(20, 20)).toImage()) << i;
+    }
 }
 
 TEST_F(FomenuTest, ScreenshotAfterStartup) {

@@ -81,9 +81,9 @@ DataSet::~DataSet() = default;
 
 // ---- life -------------------------------------------------------------------------------------------
 
-void DataSet::buildFields(const std::vector<FieldDef>& storage) {
-    fields_.clear();
-    columnCount_ = static_cast<int>(storage.size());
+std::vector<int> DataSet::matchDeclaredFields(const std::vector<FieldDef>& storage) const {
+    std::vector<int> columns;
+    columns.reserve(declaredFields_.size());
     // Declared fields nearly always come in the table's own order: try the same place first, and look
     // the others up in a map made once, so a wide table does not cost a search per field.
     QHash<QString, int> byName;
@@ -95,22 +95,35 @@ void DataSet::buildFields(const std::vector<FieldDef>& storage) {
                 byName.insert(storage[i].name.toUpper(), static_cast<int>(i));
         return byName.value(name.toUpper(), -1);
     };
+    for (const auto& d : declaredFields_) {
+        const int i = storageIndex(d.name, columns.size());
+        if (i < 0)
+            throw EngineError(EngineCode::FieldNotFound,
+                              QStringLiteral("A táblából hiányzik a(z) %1 mező.").arg(d.name));
+        const FieldDef& s = storage[static_cast<size_t>(i)];
+        const bool sameType =
+            s.type == d.type || (IsTextType(s.type) && IsTextType(d.type) && d.type == s.type);
+        if (!sameType)
+            throw EngineError(EngineCode::TypeMismatch,
+                              QStringLiteral("A(z) %1 mező típusa eltér a várttól.").arg(d.name));
+        columns.push_back(i);
+    }
+    return columns;
+}
+
+void DataSet::buildFields(const std::vector<FieldDef>& storage) {
+    fields_.clear();
+    columnCount_ = static_cast<int>(storage.size());
     if (declaredFields_.empty()) {
         for (size_t i = 0; i < storage.size(); ++i)
             fields_.push_back(
                 std::make_unique<Field>(this, storage[i], static_cast<int>(i), static_cast<int>(i)));
     } else {
-        for (const auto& d : declaredFields_) {
-            const int i = storageIndex(d.name, fields_.size());
-            if (i < 0)
-                throw EngineError(EngineCode::FieldNotFound,
-                                  QStringLiteral("A táblából hiányzik a(z) %1 mező.").arg(d.name));
+        const std::vector<int> columns = matchDeclaredFields(storage);
+        for (size_t k = 0; k < declaredFields_.size(); ++k) {
+            const FieldDef& d = declaredFields_[k];
+            const int i = columns[k];
             const FieldDef& s = storage[static_cast<size_t>(i)];
-            const bool sameType =
-                s.type == d.type || (IsTextType(s.type) && IsTextType(d.type) && d.type == s.type);
-            if (!sameType)
-                throw EngineError(EngineCode::TypeMismatch,
-                                  QStringLiteral("A(z) %1 mező típusa eltér a várttól.").arg(d.name));
             FieldDef f = d;
             f.name = s.name;
             f.size = s.size;
@@ -174,7 +187,15 @@ void DataSet::open() {
 void DataSet::checkOpen() {
     if (active())
         throw EngineError(EngineCode::SqlError, QStringLiteral("Nyitott táblán nem végezhető el a művelet."));
-    openFields();
+    // The checks of the fields only: the start-up checks dozens of tables, and fields made for each
+    // column only to be dropped again cost it more than the checks.
+    const std::vector<FieldDef> storage = openStorage();
+    try {
+        matchDeclaredFields(storage);
+    } catch (...) {
+        dropFields();
+        throw;
+    }
     dropFields();
 }
 

@@ -225,6 +225,8 @@ private:
     bool moveForward();
     bool moveBackward();
     void afterMove();
+    // The storage column of each declared field; throws when one is missing or has another type.
+    std::vector<int> matchDeclaredFields(const std::vector<FieldDef>& storage) const;
     void buildFields(const std::vector<FieldDef>& defs);
     // The storage opened and the fields built from it (closed again on failure); and both let go.
     void openFields();

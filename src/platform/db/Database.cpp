@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -402,14 +404,36 @@ void Database::exec(const QString& sql, const std::vector<QVariant>& values) {
     s.run();
 }
 
+namespace {
+// Table names compare as SQLite's NOCASE does: ASCII letters only.
+QString NoCaseKey(const QString& name) {
+    QString key = name;
+    for (QChar& c : key)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+}  // namespace
+
 bool Database::tableExists(const QString& name) {
     QString folder, base;
     SplitTableText(name, &folder, &base);
     if (!IsValidIdentifier(base)) return false;
-    Statement s = prepare(
-        QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE"));
-    s.bind(1, base);
-    return s.step();
+    return !mainTableName(base, schemaVersion(QStringLiteral("\"main\""))).isEmpty();
+}
+
+QString Database::mainTableName(const QString& base, qint64 version) {
+    // A company switch asks for dozens of tables one after the other, and each question scanned the
+    // whole catalogue of the file: the names are read once and kept while the schema's version stays.
+    if (version != tableNamesVersion_) {
+        tableNames_.clear();
+        Statement s = prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table'"));
+        while (s.step()) {
+            const QString name = s.value(0).toString();
+            tableNames_.insert(NoCaseKey(name), name);
+        }
+        tableNamesVersion_ = version;
+    }
+    return tableNames_.value(NoCaseKey(base));
 }
 
 namespace {
@@ -489,33 +513,48 @@ TableDef Database::describeTable(const QString& name, const QString& schema) {
     const qint64 version = schemaVersion(qs);
     if (const auto it = described_.find(key); it != described_.end() && it->second.schemaVersion == version)
         return it->second.def;
-    TableDef def = readTableDef(base, qs);
+    TableDef def = readTableDef(base, qs, version);
     described_[key] = {version, def};
     return def;
 }
 
-TableDef Database::readTableDef(const QString& base, const QString& qs) {
+namespace {
+// A text column of a catalogue statement, read where it lies (a start reads thousands of them).
+QString ColumnText(const Statement& s, int i) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.raw(), i));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(s.raw(), i)) : QString();
+}
+bool ColumnTextIs(const Statement& s, int i, const char* expected, bool caseInsensitive = false) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.raw(), i));
+    if (!text) return false;
+    return caseInsensitive ? sqlite3_stricmp(text, expected) == 0 : std::strcmp(text, expected) == 0;
+}
+}  // namespace
+
+TableDef Database::readTableDef(const QString& base, const QString& qs, qint64 version) {
     TableDef def;
-    {
+    if (qs == QLatin1String("\"main\"")) {
+        def.name = mainTableName(base, version);
+    } else {
         Statement s =
             prepare(QStringLiteral(
                         "SELECT name FROM %1.sqlite_master WHERE type='table' AND name = ?1 COLLATE NOCASE")
                         .arg(qs));
         s.bind(1, base);
-        if (!s.step())
-            throw EngineError(EngineCode::NoSuchTable, QStringLiteral("A tábla nem létezik: %1").arg(base));
-        def.name = s.value(0).toString();
+        if (s.step()) def.name = ColumnText(s, 0);
     }
+    if (def.name.isEmpty())
+        throw EngineError(EngineCode::NoSuchTable, QStringLiteral("A tábla nem létezik: %1").arg(base));
     std::map<int, QString> pk;
     {
         Statement s = prepare(QStringLiteral("PRAGMA %1.table_info(%2)").arg(qs, QuoteIdentifier(def.name)));
         while (s.step()) {
             FieldDef f;
-            f.name = s.value(1).toString();
-            f.type = FieldTypeFromSql(s.value(2).toString(), &f.size);
+            f.name = ColumnText(s, 1);
+            f.type = FieldTypeFromSql(ColumnText(s, 2), &f.size);
             f.required = s.int64(3) != 0;
-            def.fields.push_back(f);
             if (s.int64(5) > 0) pk[static_cast<int>(s.int64(5))] = f.name;
+            def.fields.push_back(std::move(f));
         }
     }
     for (const auto& [n, f] : pk)
@@ -524,8 +563,7 @@ TableDef Database::readTableDef(const QString& base, const QString& qs) {
     {
         Statement s = prepare(QStringLiteral("PRAGMA %1.index_list(%2)").arg(qs, QuoteIdentifier(def.name)));
         while (s.step())
-            if (s.value(3).toString() == QLatin1String("c"))
-                indexes.emplace_back(s.value(1).toString(), s.int64(2) != 0);
+            if (ColumnTextIs(s, 3, "c")) indexes.emplace_back(ColumnText(s, 1), s.int64(2) != 0);
     }
     for (const auto& [iname, unique] : indexes) {
         IndexDef idx;
@@ -534,10 +572,9 @@ TableDef Database::readTableDef(const QString& base, const QString& qs) {
         Statement s = prepare(QStringLiteral("PRAGMA %1.index_xinfo(%2)").arg(qs, QuoteIdentifier(iname)));
         while (s.step()) {
             if (s.int64(5) == 0) continue;  // not a key column
-            idx.fields << s.value(2).toString();
+            idx.fields << ColumnText(s, 2);
             idx.descending = s.int64(3) != 0;
-            idx.caseInsensitive =
-                s.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+            idx.caseInsensitive = ColumnTextIs(s, 4, "NOCASE", true);
         }
         def.indexes.push_back(idx);
     }
@@ -625,6 +662,7 @@ void Database::rollbackLevel() {
     // A rolled-back change of structure gives the schema its old version number back, which a later
     // change would reach again with another structure: the kept descriptions cannot be trusted.
     described_.clear();
+    tableNamesVersion_ = -1;
     --txDepth_;
     if (txDepth_ == 0) {
         if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));

@@ -8,6 +8,7 @@
 // synchronous=FULL and autocommit, so every change is on disk when the call returns; a busy timeout
 // makes a second workstation wait for a short write instead of failing at once.
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -151,8 +152,12 @@ private:
         TableDef def;
     };
     std::map<QString, Described> described_;  // by "schema.table", lower case
+    QHash<QString, QString> tableNames_;  // the main schema's tables by their names in ASCII lower case
+    qint64 tableNamesVersion_ = -1;
     qint64 schemaVersion(const QString& quotedSchema);
-    TableDef readTableDef(const QString& base, const QString& quotedSchema);
+    TableDef readTableDef(const QString& base, const QString& quotedSchema, qint64 version);
+    // The stored spelling of a table of the main schema at that schema version; empty when there is none.
+    QString mainTableName(const QString& base, qint64 version);
     quint64 stamp_ = 0;
     std::map<QString, quint64> tableStamps_;
     int txDepth_ = 0;

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <sys/stat.h>
+
+#include <optional>
 
 #include "platform/db/EngineError.h"
 #include "platform/db/Paths.h"
@@ -14,6 +17,8 @@ namespace dv {
 namespace {
 const QString kAliasHeader = QStringLiteral("ALIAS ");
 const QString kPathHeader = QStringLiteral("PATH ");
+// Saves of the configuration by this program, so that what was read before a save is not used after it.
+quint64 g_configSaves = 0;
 
 // A folder inside the home is written relative to it, so that a home copied or moved elsewhere opens
 // its own data; a folder elsewhere (a shared drive) stays as configured.
@@ -107,6 +112,7 @@ void EngineConfig::save() const {
             out << e.name << '=' << e.value << '\n';
     }
     out.flush();
+    ++g_configSaves;
     if (!file.commit())
         throw EngineError(EngineCode::Config,
                           QStringLiteral("A motor beállításai nem írhatók: %1").arg(file.fileName()));
@@ -180,10 +186,62 @@ bool EngineConfig::setEntry(const QString& path, const QString& name, const QStr
     return false;
 }
 
+namespace {
+
+// What the configuration file is at the moment: any write of it, by this program or another, leaves
+// another stamp (a save replaces the file, so even a change within one clock tick has a new inode).
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const QString& path) {
+    struct stat st {};
+    FileStamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
+}
+
+// Every table handle resolves its alias when it opens, dozens of times at each start: the file is read
+// again only when its stamp or its place (another home) has changed, or this program has saved it.
+struct KeptConfig {
+    QString path;
+    FileStamp stamp;
+    quint64 saves = 0;
+    EngineConfig config;
+};
+const EngineConfig& CurrentConfig() {
+    static std::optional<KeptConfig> kept;
+    const QString path = EngineConfigPath();
+    const FileStamp stamp = StampOf(path);  // taken before reading: a write meanwhile is seen next time
+    if (!kept || kept->path != path || !(kept->stamp == stamp) || kept->saves != g_configSaves) {
+        kept.reset();
+        EngineConfig loaded = EngineConfig::load();
+        kept = KeptConfig{path, stamp, g_configSaves, std::move(loaded)};
+    }
+    return kept->config;
+}
+
+}  // namespace
+
 QString DatabaseFolder(const QString& databaseName) {
     const QString name = databaseName.trimmed();
     if (name.isEmpty()) return QString();
-    const EngineConfig cfg = EngineConfig::load();
+    const EngineConfig& cfg = CurrentConfig();
     if (cfg.isAlias(name)) return QDir::cleanPath(cfg.aliasParams(name).front().mid(5));
     QString path = name;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));

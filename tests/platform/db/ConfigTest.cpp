@@ -10,12 +10,48 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineConfig.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/Paths.h"
 #include "support/TempHome.h"
 
 namespace dv::test {
 namespace {
 
 class EngineConfigTest : public HomeTest {};
+
+// An alias's folder is what the file says at the moment: after a save of this program, a file written by
+// another one (in place, or replaced), a removed file, and in another home.
+TEST_F(EngineConfigTest, AliasFolderFollowsEveryChangeOfTheFile) {
+    auto saveAlias = [](const QString& folder) {
+        EngineConfig cfg = EngineConfig::load();
+        cfg.addStandardAlias("VX16", folder, "PARADOX");
+        cfg.save();
+    };
+    auto writeByHand = [](const QByteArray& text) {
+        QFile f(EngineConfigPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    saveAlias("/data/a/2016");
+    EXPECT_EQ(DatabaseFolder("VX16"), "/data/a/2016");
+    ASSERT_TRUE(QFile::remove(EngineConfigPath()));
+    EXPECT_THROW(DatabaseFolder("VX16"), EngineError);
+    saveAlias("/data/b/2016");
+    EXPECT_EQ(DatabaseFolder("VX16"), "/data/b/2016");
+    writeByHand("[ALIAS VX16]\nDEFAULT DRIVER=PARADOX\nPATH=/data/cc/2016\n");
+    EXPECT_EQ(DatabaseFolder("VX16"), "/data/cc/2016");
+    writeByHand("[ALIAS VX17]\nDEFAULT DRIVER=PARADOX\nPATH=/data/ddd/2017\n");
+    EXPECT_THROW(DatabaseFolder("VX16"), EngineError);
+    EXPECT_EQ(DatabaseFolder("VX17"), "/data/ddd/2017");
+
+    QTemporaryDir other;
+    const QByteArray first = qgetenv("DOVRIMA_HOME");
+    qputenv("DOVRIMA_HOME", other.path().toUtf8());
+    saveAlias(other.path() + "/2016");
+    EXPECT_EQ(DatabaseFolder("VX16"), other.path() + "/2016");
+    qputenv("DOVRIMA_HOME", first);
+    EXPECT_EQ(DatabaseFolder("VX17"), "/data/ddd/2017");
+    EXPECT_THROW(DatabaseFolder("VX16"), EngineError);
+}
 
 TEST_F(EngineConfigTest, FreshHomeHasNoAliasAndLocalShareFalse) {
     const EngineConfig cfg = EngineConfig::load();

@@ -747,6 +747,38 @@ TEST_F(TableTest, KeptStructureFollowsChangesOfIt) {
     EXPECT_TRUE(after.field("JC_HARMADIK"));
 }
 
+// Whether a table exists follows every change of the file's tables: another connection's, a rolled-back
+// one of ours (whose version number a later change reaches again), with names compared as SQLite's
+// NOCASE does (ASCII letters only).
+TEST_F(TableTest, TableExistenceFollowsChangesOfTheTables) {
+    db->createTable(jogcimDef());
+    auto otherConnection = [&](const char* sql) {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(db->filePath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(other);
+    };
+    EXPECT_TRUE(db->tableExists("JOGCIM.db"));
+    EXPECT_FALSE(db->tableExists("Kulso"));
+    otherConnection("CREATE TABLE Kulso (K_KOD CHAR(3))");
+    EXPECT_TRUE(db->tableExists("kulso"));
+    otherConnection("DROP TABLE Jogcim");
+    EXPECT_FALSE(db->tableExists("Jogcim"));
+    {
+        Transaction tx(db);
+        db->createTable(jogcimDef("Belso"));
+        EXPECT_TRUE(db->tableExists("Belso"));
+    }  // rolled back: the schema has its old version number again, which the next change raises once more
+    db->createTable(jogcimDef("Harmadik"));
+    EXPECT_FALSE(db->tableExists("Belso"));
+    EXPECT_TRUE(db->tableExists("Harmadik"));
+    db->createTable(jogcimDef(QStringLiteral("Árak")));
+    EXPECT_TRUE(db->tableExists(QStringLiteral("ÁRAK")));
+    EXPECT_FALSE(db->tableExists(QStringLiteral("árak")));
+    EXPECT_FALSE(db->tableExists("Kulso'--"));
+}
+
 TEST_F(TableTest, NamesClearedOrUnknownReachNoTable) {
     db->createTable(jogcimDef());
     Table t;
