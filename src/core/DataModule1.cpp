@@ -264,7 +264,6 @@ void TDM1::TablaBezar() {
         WriteThrough(*t);
         t->close();
     }
-    yearDatabase_.reset();
 }
 
 void TDM1::RxMemory1AfterPost(DataSet&) {

@@ -8,8 +8,7 @@
 //  - the record filters that other windows attach to the handles at run time, whose criteria come from
 //    outside the filtered table (the current employee, Query1's row, the monthly-return headers and
 //    fields of the payroll and carried-over data windows, reached through the accessors below);
-//  - TablaBezar, which flushes and closes every handle (and the year database it keeps open) before a
-//    restore overwrites the files.
+//  - TablaBezar, which flushes and closes every handle before a restore overwrites the files.
 
 #include <QString>
 #include <functional>
@@ -108,13 +107,8 @@ public:
     // reaches the code that posted or deleted. Every handle has it as afterPost and afterDelete; a window
     // that needs an after-post of its own on a module handle calls it from there too.
     void WriteThrough(Table& table);
-    // Flushes and closes every open handle in the fixed order, and lets go of the year database the
-    // module keeps open; names and settings stay.
+    // Flushes and closes every open handle in the fixed order; names and settings stay.
     void TablaBezar();
-    // Keeps the year database open while the program runs (until TablaBezar), so that a window opened
-    // later does not open it again and read its structure afresh.
-    void keepYearDatabase(std::shared_ptr<void> database) { yearDatabase_ = std::move(database); }
-    bool keepsYearDatabase() const { return yearDatabase_ != nullptr; }
     // Keeps the month working copy in key order; the payroll window attaches it as RxMemory1's afterPost.
     void RxMemory1AfterPost(DataSet& dataSet);
     // No calendar row can be added through the handle; the calendar window attaches it.
@@ -167,7 +161,6 @@ private:
     std::vector<Entry> entries_;
     std::vector<Table*> tables_;
     std::vector<Table*> closeOrder_;
-    std::shared_ptr<void> yearDatabase_;
     std::vector<DataSourceLink*> sources_;
 };
 

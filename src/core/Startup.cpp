@@ -177,11 +177,7 @@ void EngineStartupServices::createYearDatabase() {
 }
 
 std::shared_ptr<void> EngineStartupServices::holdYearDatabase() {
-    // Held beyond the sequence: closing it here would cost the start its closing, and the first window
-    // opened afterwards the opening and the reading of every structure again.
-    std::shared_ptr<Database> db = Database::forName(CurrentAlias());
-    dm_.keepYearDatabase(db);
-    return db;
+    return Database::forName(CurrentAlias());
 }
 
 void EngineStartupServices::prepareTables() {

@@ -31,8 +31,7 @@ public:
     // templates, upgrades them, clears the per-company names. Throws on failure.
     virtual void prepareTables() = 0;
     // Keeps the year database open while the sequence runs, so its tables are not opened on a fresh
-    // connection (and their structure read again) one after the other; none by default. The engine's
-    // services leave it held by the data module after the sequence too.
+    // connection (and their structure read again) one after the other; none by default.
     virtual std::shared_ptr<void> holdYearDatabase() { return nullptr; }
     // Block B: the common value-set table, open and writable. Throws on failure.
     virtual void openValueSets() = 0;

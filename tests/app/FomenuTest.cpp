@@ -311,31 +311,6 @@ TEST_F(FomenuTest, SingleCompanyIsOpenedDirectly) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
-// The year database opened by the start-up stays open for the windows opened later (one connection,
-// its structures read once), until TablaBezar lets it go before a restore replaces the file.
-TEST_F(FomenuTest, YearDatabaseStaysOpenUntilTheTablesAreClosed) {
-    prepareYear();
-    setUserName(QStringLiteral("Nagy Béla"));
-    addCompany(QStringLiteral("004"));
-    ASSERT_FALSE(Database::isOpen(YearFolder()));
-    TFomenuForm& w = create();
-    Database* during = nullptr;
-    w.engineServices()->selectCompanyStep = [&](const QString&) {
-        during = Database::open(YearFolder()).get();
-    };
-    w.show();
-    QApplication::processEvents();
-    ASSERT_NE(during, nullptr);
-    EXPECT_TRUE(dm.keepsYearDatabase());
-    for (Table* t : dm.tables())
-        EXPECT_FALSE(t->active()) << dm.handleName(t).toStdString();
-    EXPECT_TRUE(Database::isOpen(YearFolder()));
-    EXPECT_EQ(Database::open(YearFolder()).get(), during);
-    dm.TablaBezar();
-    EXPECT_FALSE(dm.keepsYearDatabase());
-    EXPECT_FALSE(Database::isOpen(YearFolder()));
-}
-
 TEST_F(FomenuTest, CompanyMadeInTheMaintenanceWindowIsOpened) {
     prepareYear();
     setUserName(QStringLiteral("Nagy Béla"));
