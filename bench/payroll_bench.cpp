@@ -1,21 +1,23 @@
 // payroll_bench <employees> [--home DIR] [--dump FILE]: a company with that many generated employees
 // (wages from 111,000 to about 600,000, every seventh with family allowance for one to three children,
-// every eleventh first married), whose March is computed and saved for all, one after the other, as
-// the group computation does. Then, in the same run:
-//  - the floor: the same reads, the same rows written with the same transactions (one durable
-//    transaction per employee-month), through raw prepared SQLite statements into a twin table;
-//  - the re-save: every stored month loaded and saved again, unchanged, through the session.
+// every eleventh first married), whose March is computed and saved for all, as the group computation
+// does, side by side with the floor: the same reads and the same rows written with the same
+// transactions (one durable transaction per employee-month), through raw prepared SQLite statements
+// into a twin table. The two take turns by blocks of a tenth of the employees (a hundred at least), so that a
+// stretch of load from elsewhere on a shared machine falls on both alike; each figure is its median block's.
+// Then every stored month is loaded and saved again, unchanged, through the session (the re-save).
 // Prints one figure per line as `key: value`:
-//   rate          employee-months computed and saved per second (one core)
-//   floor_rate    employee-months per second of the raw SQLite loop
-//   floor_ratio   floor_rate / rate
-//   resave_ratio  seconds of the re-save / seconds of the first saves
-//   sum750        the sum of item 750 over the company
-//   rows_digest   SHA-256 of the stored rows in key order (what --dump writes)
+//   rate            employee-months computed and saved per second (one core)
+//   floor_rate      employee-months per second of the raw SQLite loop
+//   floor_ratio     floor_rate / rate
+//   resave_ratio    seconds of a re-save / seconds of a first save
+//   seconds, floor_seconds, resave_seconds  the passes' whole times
+//   sum750          the sum of item 750 over the company
+//   rows_digest     SHA-256 of the stored rows in key order (what --dump writes)
 // --home DIR puts the generated home under DIR (a tmpfs measures the CPU path without disk syncs);
 // --dump FILE writes the stored rows, one line each, so two builds can be compared row by row.
-// Under `valgrind --tool=callgrind --collect-atstart=no` only the first compute-and-save pass is
-// counted, so instruction counts per employee-month compare between builds on a loaded machine.
+// Under `valgrind --tool=callgrind --collect-atstart=no` only our compute-and-save blocks are counted,
+// so instruction counts per employee-month compare between builds on a loaded machine.
 #include <sqlite3.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -28,6 +30,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <variant>
 
@@ -180,6 +183,34 @@ QByteArray DumpRows(RawDb& db, const QString& table) {
     return out;
 }
 
+// Times a pass in blocks of employees, each block started and stopped by the caller; the pass's
+// figure is the median block's seconds per employee-month.
+class BlockClock {
+public:
+    // A tenth of the employees, but not fewer than a hundred: each turn of the floor makes our
+    // connection read its pages again, which a block must outweigh.
+    static int blockSize(int employees) { return std::max(employees / 10, std::min(employees, 100)); }
+    void start() { timer_.start(); }
+    void stop(int employeesInBlock) {
+        const double seconds = timer_.nsecsElapsed() / 1e9;
+        total_ += seconds;
+        perEmployee_.push_back(seconds / employeesInBlock);
+    }
+    double total() const { return total_; }
+    double medianPerEmployee() const {
+        std::vector<double> b = perEmployee_;
+        std::sort(b.begin(), b.end());
+        const size_t n = b.size();
+        return n % 2 ? b[n / 2] : (b[n / 2 - 1] + b[n / 2]) / 2;
+    }
+    double rate() const { return 1.0 / medianPerEmployee(); }
+
+private:
+    QElapsedTimer timer_;
+    double total_ = 0;
+    std::vector<double> perEmployee_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,24 +265,6 @@ int main(int argc, char** argv) {
     const DateTime pay = EncodeDate(2016, 3, 31);
     const int month = 3;
 
-    // ---- our path: compute and save every employee's month
-    double sum750 = 0;
-    QElapsedTimer timer;
-    timer.start();
-    DV_COUNT_TOGGLE();
-    for (const QString& emp : numbers) {
-        if (!session.load(emp, month, pay) || !session.lastRunSucceeded()) {
-            std::fprintf(stderr, "A számítás nem sikerült: %s\n", qPrintable(emp));
-            return 2;
-        }
-        MemTable& wc = session.workingCopy();
-        if (wc.locate(QStringLiteral("SF_JCKOD"), QStringLiteral("750")))
-            sum750 += wc.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
-        if (!session.save()) return 2;
-    }
-    const double firstSeconds = timer.nsecsElapsed() / 1e9;
-    DV_COUNT_TOGGLE();
-
     // ---- the floor: the same reads and the same rows, one transaction per employee-month, raw SQLite
     RawDb raw(company.folder() + QStringLiteral("/") + QLatin1String(kDatabaseFileName));
     const QString cols = ColumnList(raw, QStringLiteral("Szamfejt_001"));
@@ -259,21 +272,13 @@ int main(int argc, char** argv) {
     // The floor writes into a table made like the payroll table, with its key and every index: each insert
     // then keeps the same indexes up to date as ours does.
     CopyTableSchema(raw, QStringLiteral("Szamfejt_001"), QStringLiteral("Szamfejt_floor"));
-    std::vector<std::vector<RawRow>> stored(numbers.size());
-    {
-        sqlite3_stmt* s = raw.prepare(
-            QStringLiteral("SELECT %1 FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = ?1 ORDER BY SF_SORSZAM").arg(cols));
-        for (size_t e = 0; e < numbers.size(); ++e) {
-            BindText(s, 1, numbers[e].toUtf8());
-            while (sqlite3_step(s) == SQLITE_ROW)
-                stored[e].push_back(ReadRow(s));
-            sqlite3_reset(s);
-        }
-    }
     const int columns = static_cast<int>(cols.count(QLatin1Char(',')) + 1);
     QStringList marks;
     for (int i = 1; i <= columns; ++i)
         marks << QStringLiteral("?%1").arg(i);
+    sqlite3_stmt* readStored = raw.prepare(
+        QStringLiteral("SELECT %1 FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = ?1 ORDER BY SF_SORSZAM")
+            .arg(cols));
     sqlite3_stmt* readEmployee = raw.prepare(QStringLiteral("SELECT * FROM Dolgozo_001 WHERE DG_TORZSSZAM = ?1"));
     sqlite3_stmt* readRecurring = raw.prepare(
         QStringLiteral("SELECT * FROM RJogcim_001 WHERE RJ_DGTORZSSZAM = ?1 ORDER BY RJ_JCKOD, RJ_SORSZAM"));
@@ -292,55 +297,97 @@ int main(int argc, char** argv) {
     sqlite3_stmt* begin = raw.prepare(QStringLiteral("BEGIN IMMEDIATE"));
     sqlite3_stmt* commit = raw.prepare(QStringLiteral("COMMIT"));
     const QByteArray payText = IsoDateText(pay).toUtf8();
-    timer.restart();
-    for (size_t e = 0; e < numbers.size(); ++e) {
-        const QByteArray emp = numbers[e].toUtf8();
-        for (sqlite3_stmt* s : {readEmployee, readRecurring, readDependants, readYear}) {
-            BindText(s, 1, emp);
-            ReadAll(s, raw);
-        }
-        ReadAll(readCompany, raw);
-        BindText(readMonth, 1, emp);
-        sqlite3_bind_int(readMonth, 2, month);
-        BindText(readMonth, 3, payText);
-        ReadAll(readMonth, raw);
-        Run(begin, raw);
-        ReadAll(readMonth, raw);  // the stored rows, checked under the write lock
-        BindText(remove, 1, emp);
-        sqlite3_bind_int(remove, 2, month);
-        BindText(remove, 3, payText);
-        Run(remove, raw);
-        for (const RawRow& row : stored[e]) {
-            for (int i = 0; i < columns; ++i) {
-                const Cell& c = row[static_cast<size_t>(i)];
-                if (const auto* n = std::get_if<qint64>(&c))
-                    sqlite3_bind_int64(insert, i + 1, *n);
-                else if (const auto* d = std::get_if<double>(&c))
-                    sqlite3_bind_double(insert, i + 1, *d);
-                else if (const auto* t = std::get_if<QByteArray>(&c))
-                    BindText(insert, i + 1, *t);
-                else
-                    sqlite3_bind_null(insert, i + 1);
+
+    // ---- our path and the floor, a block of employees each in turn: the machine may be shared, and
+    // a stretch of work from elsewhere then falls on both alike. Our path computes and saves the
+    // block's months; the floor writes the rows ours stored, read beforehand, untimed.
+    double sum750 = 0;
+    BlockClock first, floorClock;
+    const int block = BlockClock::blockSize(employees);
+    for (int from = 0; from < employees; from += block) {
+        const int to = std::min(employees, from + block);
+        first.start();
+        DV_COUNT_TOGGLE();
+        for (int place = from; place < to; ++place) {
+            const QString& emp = numbers[static_cast<size_t>(place)];
+            if (!session.load(emp, month, pay) || !session.lastRunSucceeded()) {
+                std::fprintf(stderr, "A számítás nem sikerült: %s\n", qPrintable(emp));
+                return 2;
             }
-            Run(insert, raw);
+            MemTable& wc = session.workingCopy();
+            if (wc.locate(QStringLiteral("SF_JCKOD"), QStringLiteral("750")))
+                sum750 += wc.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+            if (!session.save()) return 2;
         }
-        Run(commit, raw);
+        DV_COUNT_TOGGLE();
+        first.stop(to - from);
+
+        std::vector<std::vector<RawRow>> stored(static_cast<size_t>(to - from));
+        for (int place = from; place < to; ++place) {
+            BindText(readStored, 1, numbers[static_cast<size_t>(place)].toUtf8());
+            while (sqlite3_step(readStored) == SQLITE_ROW)
+                stored[static_cast<size_t>(place - from)].push_back(ReadRow(readStored));
+            sqlite3_reset(readStored);
+        }
+
+        floorClock.start();
+        for (int place = from; place < to; ++place) {
+            const QByteArray emp = numbers[static_cast<size_t>(place)].toUtf8();
+            for (sqlite3_stmt* s : {readEmployee, readRecurring, readDependants, readYear}) {
+                BindText(s, 1, emp);
+                ReadAll(s, raw);
+            }
+            ReadAll(readCompany, raw);
+            BindText(readMonth, 1, emp);
+            sqlite3_bind_int(readMonth, 2, month);
+            BindText(readMonth, 3, payText);
+            ReadAll(readMonth, raw);
+            Run(begin, raw);
+            ReadAll(readMonth, raw);  // the stored rows, checked under the write lock
+            BindText(remove, 1, emp);
+            sqlite3_bind_int(remove, 2, month);
+            BindText(remove, 3, payText);
+            Run(remove, raw);
+            for (const RawRow& row : stored[static_cast<size_t>(place - from)]) {
+                for (int i = 0; i < columns; ++i) {
+                    const Cell& c = row[static_cast<size_t>(i)];
+                    if (const auto* n = std::get_if<qint64>(&c))
+                        sqlite3_bind_int64(insert, i + 1, *n);
+                    else if (const auto* d = std::get_if<double>(&c))
+                        sqlite3_bind_double(insert, i + 1, *d);
+                    else if (const auto* t = std::get_if<QByteArray>(&c))
+                        BindText(insert, i + 1, *t);
+                    else
+                        sqlite3_bind_null(insert, i + 1);
+                }
+                Run(insert, raw);
+            }
+            Run(commit, raw);
+        }
+        floorClock.stop(to - from);
     }
-    const double floorSeconds = timer.nsecsElapsed() / 1e9;
+    const double firstSeconds = first.total();
+    const double floorSeconds = floorClock.total();
     raw.exec("DROP TABLE Szamfejt_floor");
 
     const QByteArray rows = DumpRows(raw, QStringLiteral("Szamfejt_001"));
 
     // ---- every stored month loaded and saved again, unchanged, through the session
     company.setQuiet(true);  // each load tells that the month is computed already
-    timer.restart();
-    for (const QString& emp : numbers) {
-        if (!session.load(emp, month, pay) || !session.lastRunSucceeded() || !session.save()) {
-            std::fprintf(stderr, "Az újramentés nem sikerült: %s\n", qPrintable(emp));
-            return 2;
+    BlockClock resave;
+    for (int from = 0; from < employees; from += block) {
+        const int to = std::min(employees, from + block);
+        resave.start();
+        for (int place = from; place < to; ++place) {
+            const QString& emp = numbers[static_cast<size_t>(place)];
+            if (!session.load(emp, month, pay) || !session.lastRunSucceeded() || !session.save()) {
+                std::fprintf(stderr, "Az újramentés nem sikerült: %s\n", qPrintable(emp));
+                return 2;
+            }
         }
+        resave.stop(to - from);
     }
-    const double resaveSeconds = timer.nsecsElapsed() / 1e9;
+    const double resaveSeconds = resave.total();
     if (DumpRows(raw, QStringLiteral("Szamfejt_001")) != rows) {
         std::fprintf(stderr, "Az újramentés megváltoztatta a tárolt sorokat!\n");
         return 2;
@@ -353,15 +400,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    const double rate = employees / firstSeconds;
-    const double floorRate = employees / floorSeconds;
+    const double rate = first.rate();
+    const double floorRate = floorClock.rate();
     std::printf("employees: %d\n", employees);
     std::printf("seconds: %.3f\n", firstSeconds);
+    std::printf("floor_seconds: %.3f\n", floorSeconds);
     std::printf("rate: %.1f\n", rate);
     std::printf("floor_rate: %.1f\n", floorRate);
     std::printf("floor_ratio: %.2f\n", floorRate / rate);
     std::printf("resave_seconds: %.3f\n", resaveSeconds);
-    std::printf("resave_ratio: %.2f\n", resaveSeconds / firstSeconds);
+    std::printf("resave_ratio: %.2f\n", resave.medianPerEmployee() / first.medianPerEmployee());
     std::printf("sum750: %.0f\n", sum750);
     std::printf("rows_digest: %s\n",
                 QCryptographicHash::hash(rows, QCryptographicHash::Sha256).toHex().constData());

@@ -12,13 +12,29 @@ void SetText(MemTable& copy, const FieldName& field, const QString& value) {
     copy.fieldByName(field).setAsString(value);
 }
 
+const FieldName* const kCostObjectFields[] = {&SF_MHKOD, &SF_MUNKSZAM, &SF_GYUJTO};
+
 void FillCostObjects(PayrollContext& ctx) {
     MemTable& copy = ctx.workingCopy();
+    // The employee's, so the same for every new row of a run: converted once, written as stored.
+    std::vector<QVariant>& kept = ctx.runCostObjects();
+    if (ctx.inRun() && !kept.empty()) {
+        size_t i = 0;
+        for (const FieldName* f : kCostObjectFields)
+            copy.fieldByName(*f).setStoredValue(kept[i++]);
+        return;
+    }
     const Record& e = ctx.employee();
     // An empty text is stored as NULL, so an empty cost object stays empty.
     SetText(copy, SF_MHKOD, e.text(DG_MHKOD));
     SetText(copy, SF_MUNKSZAM, e.text(DG_MUNKSZAM));
     SetText(copy, SF_GYUJTO, e.text(DG_GYUJTO));
+    if (ctx.inRun()) {
+        std::vector<QVariant> values;
+        for (const FieldName* f : kCostObjectFields)
+            values.push_back(copy.fieldByName(*f).storedValue());
+        kept = std::move(values);
+    }
 }
 
 // Copies code, type and name of the pay element; without one the row keeps the code it was written
@@ -56,8 +72,8 @@ int CountDays(PayrollContext& ctx, const QString& kind) {
 namespace {
 
 // The header fields, in the order FillItemHeader writes them.
-const FieldName* const kItemHeaderFields[] = {&SF_HONAP, &SF_DGTORZSSZAM, &SF_DGNEV, &SF_DGMHKOD,
-                                              &SF_DGKHKOD, &SF_DGMNYP, &SF_KIFIZDAT};
+const FieldName* const kItemHeaderFields[] = {&SF_HONAP,   &SF_DGTORZSSZAM, &SF_DGNEV,   &SF_DGMHKOD,
+                                              &SF_DGKHKOD, &SF_DGMNYP,      &SF_KIFIZDAT};
 
 }  // namespace
 

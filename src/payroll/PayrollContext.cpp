@@ -50,6 +50,7 @@ void PayrollContext::setEmployeeRecord(Record employee, std::vector<Record> recu
     recurring_ = std::move(recurring);
     dependants_ = std::move(dependants);
     itemHeader_.clear();
+    costObjects_.clear();
     beginComputation();
 }
 
@@ -126,12 +127,14 @@ void PayrollContext::beginRun() {
     inRun_ = true;
     companyRead_ = false;
     itemHeader_.clear();
+    costObjects_.clear();
 }
 
 void PayrollContext::endRun() {
     inRun_ = false;
     companyRead_ = false;
     itemHeader_.clear();
+    costObjects_.clear();
 }
 
 void PayrollContext::beginComputation() {

@@ -73,6 +73,8 @@ public:
     // The values the item header (FillItemHeader) stored in a row, kept while a run lasts and its
     // employee stays: every row of the run gets the same header. Empty outside a run.
     std::vector<QVariant>& runItemHeader() { return itemHeader_; }
+    // The same for the cost objects a new item row takes from the employee (FillCostObjects).
+    std::vector<QVariant>& runCostObjects() { return costObjects_; }
     void setPreviousYear(PayrollStore* store) { previous_ = store; }
 
     // ---- master data
@@ -157,6 +159,7 @@ private:
     bool inRun_ = false;
     bool companyRead_ = false;
     std::vector<QVariant> itemHeader_;
+    std::vector<QVariant> costObjects_;
     std::optional<Record> company_;
 };
 

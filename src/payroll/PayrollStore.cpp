@@ -226,8 +226,9 @@ const QString& PayrollStore::keptText(Text which, Make&& make) const {
     return text;
 }
 
-std::vector<Record> PayrollStore::selectWhere(Text which, const QString& base, bool company, const QString& field,
-                                              const QString& value, const QString& order) {
+std::vector<Record> PayrollStore::selectWhere(Text which, const QString& base, bool company,
+                                              const QString& field, const QString& value,
+                                              const QString& order) {
     const auto table = [&] { return company ? tableName(base) : base; };
     const QString& text = keptText(which, [&] { return SelectText(table(), field, order); });
     if (auto rows = readRecords(text, {value}, base)) return std::move(*rows);
@@ -338,8 +339,7 @@ std::vector<Record> PayrollStore::readEmployeeRows(const QString& torzsszam) {
         return SelectText(tableName(QStringLiteral("Szamfejt")), QStringLiteral("SF_DGTORZSSZAM"),
                           QStringLiteral("SF_HONAP, SF_KIFIZDAT, SF_SORSZAM"));
     });
-    if (auto rows = readRecords(text, {torzsszam}, QStringLiteral("Szamfejt")))
-        return std::move(*rows);
+    if (auto rows = readRecords(text, {torzsszam}, QStringLiteral("Szamfejt"))) return std::move(*rows);
     Query q;
     SelectRows(q, *database(), tableName(QStringLiteral("Szamfejt")), torzsszam,
                QStringLiteral("ORDER BY SF_HONAP, SF_KIFIZDAT, SF_SORSZAM"));
@@ -368,12 +368,14 @@ void PayrollStore::prepareWorkingCopy(MemTable& copy) {
 
 int PayrollStore::loadComputation(const QString& torzsszam, int month, DateTime paymentDate, MemTable& copy) {
     const QString& text = keptText(Text::LoadMonth, [&] {
-        return QStringLiteral("SELECT * FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3 "
-                              "ORDER BY SF_SORSZAM")
+        return QStringLiteral(
+                   "SELECT * FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3 "
+                   "ORDER BY SF_SORSZAM")
             .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))));
     });
     const Columns* cols = nullptr;
-    std::optional<std::vector<Row>> rows = readRows(text, {torzsszam, month, IsoDateText(paymentDate)}, &cols);
+    std::optional<std::vector<Row>> rows =
+        readRows(text, {torzsszam, month, IsoDateText(paymentDate)}, &cols);
     int n = 0;
     if (rows && (rows->empty() || static_cast<int>(cols->names.size()) == copy.fieldCount())) {
         // The copy has the payroll table's fields in the table's order: a column goes to the field
@@ -569,8 +571,9 @@ QString PayrollStore::storedVersionSql() const {
     // In the order of the table's working index (whose last column is the row identity), so that SQLite
     // walks the index instead of sorting the rows whole.
     return keptText(Text::StoredVersion, [&] {
-        return QStringLiteral("SELECT rowid, * FROM %1 WHERE SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND "
-                              "SF_KIFIZDAT = ? ORDER BY SF_SORSZAM, rowid")
+        return QStringLiteral(
+                   "SELECT rowid, * FROM %1 WHERE SF_DGTORZSSZAM = ? AND SF_HONAP = ? AND "
+                   "SF_KIFIZDAT = ? ORDER BY SF_SORSZAM, rowid")
             .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))));
     });
 }
@@ -680,7 +683,8 @@ bool HoldsSame(const QVariant& v, const QVariant& held) {
             return std::memcmp(&a, &b, sizeof a) == 0;
         }
         case QMetaType::QString:
-            return *static_cast<const QString*>(v.constData()) == *static_cast<const QString*>(held.constData());
+            return *static_cast<const QString*>(v.constData()) ==
+                   *static_cast<const QString*>(held.constData());
         default:
             return false;
     }

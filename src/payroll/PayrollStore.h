@@ -126,8 +126,18 @@ private:
                                                    const QString& base);
     // The statement texts this store runs for every employee-month, each made once: they name the
     // company's tables, which do not change under a store.
-    enum class Text { Employee, Recurring, Dependants, Company, EmployeeRows, LoadMonth, StoredVersion, DeleteMonth,
-                      MonthHasRows, Count };
+    enum class Text {
+        Employee,
+        Recurring,
+        Dependants,
+        Company,
+        EmployeeRows,
+        LoadMonth,
+        StoredVersion,
+        DeleteMonth,
+        MonthHasRows,
+        Count
+    };
     template <typename Make>
     const QString& keptText(Text which, Make&& make) const;
     mutable std::array<QString, static_cast<size_t>(Text::Count)> texts_;

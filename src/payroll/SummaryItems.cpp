@@ -58,8 +58,7 @@ void ComputeSummaryItems(PayrollContext& ctx) {
         if (TypeIn(type, {"E", "6"})) s753 += amount;
         if (TypeIn(type, {"F", "B", "M"})) s754 += amount;
         if (TypeIn(type, {"1", "2"}) && payable) payablePayments += amount;
-        if (TypeIn(type, {"C", "G", "H", "I", "J", "K", "L", "N", "T", "U", "V"}) ||
-            Is(Code(copy), "339"))
+        if (TypeIn(type, {"C", "G", "H", "I", "J", "K", "L", "N", "T", "U", "V"}) || Is(Code(copy), "339"))
             s756 += amount;
         if (TypeIn(type, {"3", "4"}) && payable) s757 += amount;
     });

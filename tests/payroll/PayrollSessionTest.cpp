@@ -221,6 +221,8 @@ TEST_F(SessionTest, EveryComputedRowCarriesTheHeaderOfItsOwnComputation) {
             EXPECT_EQ(wc().fieldByName("SF_DGMHKOD").asString(), c.workplace) << code.toStdString();
             EXPECT_EQ(wc().fieldByName("SF_DGKHKOD").asString(), c.paymentPlace) << code.toStdString();
             EXPECT_EQ(wc().fieldByName("SF_DGMNYP").asString(), c.pensionFund) << code.toStdString();
+            EXPECT_EQ(wc().fieldByName("SF_MHKOD").asString(), c.workplace)
+                << code.toStdString();  // cost object
         }
         session->discard();
     }

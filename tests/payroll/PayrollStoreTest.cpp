@@ -9,9 +9,9 @@
 #include "payroll/PayrollFields.h"
 #include "payroll/WorkingCopy.h"
 #include "platform/db/Database.h"
-#include "platform/db/Paths.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/Paths.h"
 #include "platform/db/Table.h"
 
 namespace dv::test {
@@ -91,10 +91,9 @@ TEST_F(Store, EachRowIsStoredWithItsOwnValuesWhateverTheRowBeforeHeld) {
         QVariant text, amount, whole;
     };
     const std::vector<Case> rows = {
-        {"100", QString("A"), 1.25, qint64(7)},
-        {"101", QVariant(), 1.25, qint64(7)},     // the text goes
+        {"100", QString("A"), 1.25, qint64(7)},       {"101", QVariant(), 1.25, qint64(7)},  // the text goes
         {"102", QString("A"), QVariant(), qint64(8)},  // comes back; the amount goes
-        {"103", QString("A"), 2.5, QVariant()},   // the same text again; a new amount
+        {"103", QString("A"), 2.5, QVariant()},        // the same text again; a new amount
         {"104", QString("B"), 2.5, qint64(8)},
     };
     for (const Case& c : rows)
@@ -113,11 +112,12 @@ TEST_F(Store, EachRowIsStoredWithItsOwnValuesWhateverTheRowBeforeHeld) {
                               SQLITE_OPEN_READONLY, nullptr),
               SQLITE_OK);
     sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT SF_SORSZAM, SF_JCKOD, quote(SF_TSTR5), quote(SF_TNUM2), quote(SF_TINT3), "
-                                 "SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT FROM Szamfejt_001 ORDER BY SF_SORSZAM",
-                                 -1, &s, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db,
+                           "SELECT SF_SORSZAM, SF_JCKOD, quote(SF_TSTR5), quote(SF_TNUM2), quote(SF_TINT3), "
+                           "SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT FROM Szamfejt_001 ORDER BY SF_SORSZAM",
+                           -1, &s, nullptr),
+        SQLITE_OK);
     QStringList got;
     while (sqlite3_step(s) == SQLITE_ROW) {
         QStringList line;
@@ -128,10 +128,8 @@ TEST_F(Store, EachRowIsStoredWithItsOwnValuesWhateverTheRowBeforeHeld) {
     sqlite3_finalize(s);
     sqlite3_close(db);
     const QString tail = " | " + kEmp1 + " | 3 | 2016-03-10";
-    EXPECT_EQ(got, (QStringList{"1 | 100 | 'A' | 1.25 | 7" + tail,
-                                "2 | 101 | NULL | 1.25 | 7" + tail,
-                                "3 | 102 | 'A' | NULL | 8" + tail,
-                                "4 | 103 | 'A' | 2.5 | NULL" + tail,
+    EXPECT_EQ(got, (QStringList{"1 | 100 | 'A' | 1.25 | 7" + tail, "2 | 101 | NULL | 1.25 | 7" + tail,
+                                "3 | 102 | 'A' | NULL | 8" + tail, "4 | 103 | 'A' | 2.5 | NULL" + tail,
                                 "5 | 104 | 'B' | 2.5 | 8" + tail}));
 }
 

@@ -152,7 +152,7 @@ private:
         TableDef def;
     };
     std::map<QString, Described> described_;  // by "schema.table", lower case
-    QHash<QString, QString> tableNames_;  // the main schema's tables by their names in ASCII lower case
+    QHash<QString, QString> tableNames_;      // the main schema's tables by their names in ASCII lower case
     qint64 tableNamesVersion_ = -1;
     qint64 schemaVersion(const QString& quotedSchema);
     TableDef readTableDef(const QString& base, const QString& quotedSchema, qint64 version);

@@ -1,11 +1,11 @@
 #include "platform/db/EngineConfig.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
-#include <sys/stat.h>
 
 #include <optional>
 

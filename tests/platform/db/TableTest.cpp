@@ -754,8 +754,9 @@ TEST_F(TableTest, TableExistenceFollowsChangesOfTheTables) {
     db->createTable(jogcimDef());
     auto otherConnection = [&](const char* sql) {
         sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(db->filePath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_open_v2(db->filePath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
         sqlite3_close(other);
     };
@@ -965,7 +966,9 @@ TEST_F(TableTest, ReadsTogetherHoldOneSharedLockOnlyWhileTheyRun) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((folder + "/Dovrima.db").toUtf8().constData(), &other), SQLITE_OK);
     sqlite3_busy_timeout(other, 0);  // another workstation that does not wait
-    const auto otherWrites = [&](const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); };
+    const auto otherWrites = [&](const char* sql) {
+        return sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+    };
     const auto count = [&] {
         Statement s = db->prepare("SELECT count(*) FROM Jogcim");
         return s.step() ? s.int64(0) : -1;
