@@ -770,6 +770,19 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
 const PayrollStore::InsertPlan& PayrollStore::insertPlan(MemTable& copy, Table& t) {
     // The copy is made from the payroll table (prepareWorkingCopy), so its data fields are the table's
     // columns; checked by name, since a copy of another structure gets a plan of its own.
+    // Every save asks: the kept plan is checked field by field where the fields lie.
+    if (!insertPlan_.sql.isEmpty()) {
+        size_t k = 0;
+        bool same = true;
+        for (int i = 0; i < copy.fieldCount() && same; ++i) {
+            const Field& f = copy.field(i);
+            if (f.isLookup()) continue;
+            same = k < insertPlan_.fields.size() && insertPlan_.fields[k] == i &&
+                   insertPlan_.names[static_cast<qsizetype>(k)] == f.fieldName();
+            ++k;
+        }
+        if (same && k == insertPlan_.fields.size()) return insertPlan_;
+    }
     QStringList names;
     std::vector<int> fields;
     for (int i = 0; i < copy.fieldCount(); ++i)
@@ -777,7 +790,6 @@ const PayrollStore::InsertPlan& PayrollStore::insertPlan(MemTable& copy, Table& 
             names << copy.field(i).fieldName();
             fields.push_back(i);
         }
-    if (names == insertPlan_.names && !insertPlan_.sql.isEmpty()) return insertPlan_;
     InsertPlan plan;
     plan.names = names;
     plan.fields = std::move(fields);
