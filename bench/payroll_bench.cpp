@@ -3,8 +3,9 @@
 // every eleventh first married), whose March is computed and saved for all, as the group computation
 // does, side by side with the floor: the same reads and the same rows written with the same
 // transactions (one durable transaction per employee-month), through raw prepared SQLite statements
-// into a twin table. The two take turns by blocks of a tenth of the employees (a hundred at least), so that a
-// stretch of load from elsewhere on a shared machine falls on both alike; each figure is its median block's.
+// into the payroll table of a copy of the year database. The two take turns by blocks of a tenth of
+// the employees, so that a stretch of load from elsewhere on a shared machine falls on both alike;
+// each figure is its median block's.
 // Then every stored month is loaded and saved again, unchanged, through the session (the re-save).
 // Prints one figure per line as `key: value`:
 //   rate            employee-months computed and saved per second (one core)
@@ -122,30 +123,6 @@ void Run(sqlite3_stmt* s, RawDb& db) {
     sqlite3_reset(s);
 }
 
-// The table's own CREATE statements (table, then its indexes) run again under another table name; an
-// index keeps its name with the new table's name in front.
-void CopyTableSchema(RawDb& raw, const QString& from, const QString& to) {
-    sqlite3_stmt* s = raw.prepare(QStringLiteral(
-        "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
-        "ORDER BY type = 'index', rowid"));
-    BindText(s, 1, from.toUtf8());
-    QStringList statements;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-        QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
-        if (type == QLatin1String("index")) {
-            const int on = sql.indexOf(QLatin1String(" ON "), 0, Qt::CaseInsensitive);
-            sql = sql.left(on).replace(name, to + QLatin1Char('_') + name) + sql.mid(on).replace(from, to);
-        } else {
-            sql.replace(from, to);
-        }
-        statements << sql;
-    }
-    sqlite3_reset(s);
-    for (const QString& sql : statements) raw.exec(sql.toUtf8().constData());
-}
-
 QString ColumnList(RawDb& db, const QString& table) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db.handle(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8().constData(),
@@ -187,9 +164,7 @@ QByteArray DumpRows(RawDb& db, const QString& table) {
 // figure is the median block's seconds per employee-month.
 class BlockClock {
 public:
-    // A tenth of the employees, but not fewer than a hundred: each turn of the floor makes our
-    // connection read its pages again, which a block must outweigh.
-    static int blockSize(int employees) { return std::max(employees / 10, std::min(employees, 100)); }
+    static int blockSize(int employees) { return std::max(1, employees / 10); }
     void start() { timer_.start(); }
     void stop(int employeesInBlock) {
         const double seconds = timer_.nsecsElapsed() / 1e9;
@@ -265,18 +240,25 @@ int main(int argc, char** argv) {
     const DateTime pay = EncodeDate(2016, 3, 31);
     const int month = 3;
 
-    // ---- the floor: the same reads and the same rows, one transaction per employee-month, raw SQLite
-    RawDb raw(company.folder() + QStringLiteral("/") + QLatin1String(kDatabaseFileName));
-    const QString cols = ColumnList(raw, QStringLiteral("Szamfejt_001"));
-    raw.exec("DROP TABLE IF EXISTS Szamfejt_floor");
-    // The floor writes into a table made like the payroll table, with its key and every index: each insert
-    // then keeps the same indexes up to date as ours does.
-    CopyTableSchema(raw, QStringLiteral("Szamfejt_001"), QStringLiteral("Szamfejt_floor"));
+    // ---- the floor: the same reads and the same rows, one transaction per employee-month, raw SQLite.
+    // It works in a byte copy of the year database made now (master data, the empty payroll table with
+    // its key and every index), so that its writes and ours, taking turns, never make the other
+    // connection drop its cached pages.
+    const QString ourFile = company.folder() + QStringLiteral("/") + QLatin1String(kDatabaseFileName);
+    const QString floorFile = company.folder() + QStringLiteral("/floor.db");
+    QFile::remove(floorFile);
+    if (!QFile::copy(ourFile, floorFile)) {
+        std::fprintf(stderr, "A fájl nem másolható: %s\n", qPrintable(floorFile));
+        return 2;
+    }
+    RawDb raw(floorFile);
+    RawDb ours(ourFile);  // reads what our path stored, untimed
+    const QString cols = ColumnList(ours, QStringLiteral("Szamfejt_001"));
     const int columns = static_cast<int>(cols.count(QLatin1Char(',')) + 1);
     QStringList marks;
     for (int i = 1; i <= columns; ++i)
         marks << QStringLiteral("?%1").arg(i);
-    sqlite3_stmt* readStored = raw.prepare(
+    sqlite3_stmt* readStored = ours.prepare(
         QStringLiteral("SELECT %1 FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = ?1 ORDER BY SF_SORSZAM")
             .arg(cols));
     sqlite3_stmt* readEmployee = raw.prepare(QStringLiteral("SELECT * FROM Dolgozo_001 WHERE DG_TORZSSZAM = ?1"));
@@ -286,14 +268,14 @@ int main(int argc, char** argv) {
         raw.prepare(QStringLiteral("SELECT * FROM Hozzatartozo_001 WHERE HT_DGTORZSSZAM = ?1 ORDER BY rowid"));
     sqlite3_stmt* readCompany = raw.prepare(QStringLiteral("SELECT * FROM Cegek WHERE CG_KOD = '001'"));
     sqlite3_stmt* readYear = raw.prepare(QStringLiteral(
-        "SELECT * FROM Szamfejt_floor WHERE SF_DGTORZSSZAM = ?1 ORDER BY SF_HONAP, SF_KIFIZDAT, SF_SORSZAM"));
+        "SELECT * FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = ?1 ORDER BY SF_HONAP, SF_KIFIZDAT, SF_SORSZAM"));
     sqlite3_stmt* readMonth = raw.prepare(QStringLiteral(
-        "SELECT rowid, * FROM Szamfejt_floor WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3 "
+        "SELECT rowid, * FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3 "
         "ORDER BY SF_SORSZAM"));
     sqlite3_stmt* remove = raw.prepare(QStringLiteral(
-        "DELETE FROM Szamfejt_floor WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3"));
+        "DELETE FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 AND SF_KIFIZDAT = ?3"));
     sqlite3_stmt* insert = raw.prepare(
-        QStringLiteral("INSERT INTO Szamfejt_floor (%1) VALUES (%2)").arg(cols, marks.join(QLatin1Char(','))));
+        QStringLiteral("INSERT INTO Szamfejt_001 (%1) VALUES (%2)").arg(cols, marks.join(QLatin1Char(','))));
     sqlite3_stmt* begin = raw.prepare(QStringLiteral("BEGIN IMMEDIATE"));
     sqlite3_stmt* commit = raw.prepare(QStringLiteral("COMMIT"));
     const QByteArray payText = IsoDateText(pay).toUtf8();
@@ -368,9 +350,8 @@ int main(int argc, char** argv) {
     }
     const double firstSeconds = first.total();
     const double floorSeconds = floorClock.total();
-    raw.exec("DROP TABLE Szamfejt_floor");
 
-    const QByteArray rows = DumpRows(raw, QStringLiteral("Szamfejt_001"));
+    const QByteArray rows = DumpRows(ours, QStringLiteral("Szamfejt_001"));
 
     // ---- every stored month loaded and saved again, unchanged, through the session
     company.setQuiet(true);  // each load tells that the month is computed already
@@ -388,7 +369,7 @@ int main(int argc, char** argv) {
         resave.stop(to - from);
     }
     const double resaveSeconds = resave.total();
-    if (DumpRows(raw, QStringLiteral("Szamfejt_001")) != rows) {
+    if (DumpRows(ours, QStringLiteral("Szamfejt_001")) != rows) {
         std::fprintf(stderr, "Az újramentés megváltoztatta a tárolt sorokat!\n");
         return 2;
     }
