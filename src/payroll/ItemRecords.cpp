@@ -12,29 +12,38 @@ void SetText(MemTable& copy, const FieldName& field, const QString& value) {
     copy.fieldByName(field).setAsString(value);
 }
 
-const FieldName* const kCostObjectFields[] = {&SF_MHKOD, &SF_MUNKSZAM, &SF_GYUJTO};
-
-void FillCostObjects(PayrollContext& ctx) {
+// Values a run writes into every row alike (the header, the employee's cost objects) are converted
+// and checked once: the first row writes them field by field, the stored values are kept for the run,
+// and the rows after it get those as they are. `write` is the field-by-field way.
+template <size_t N, typename Write>
+void FillKept(PayrollContext& ctx, const FieldName* const (&fields)[N], std::vector<QVariant>& kept,
+              Write&& write) {
     MemTable& copy = ctx.workingCopy();
-    // The employee's, so the same for every new row of a run: converted once, written as stored.
-    std::vector<QVariant>& kept = ctx.runCostObjects();
     if (ctx.inRun() && !kept.empty()) {
         size_t i = 0;
-        for (const FieldName* f : kCostObjectFields)
+        for (const FieldName* f : fields)
             copy.fieldByName(*f).setStoredValue(kept[i++]);
         return;
     }
-    const Record& e = ctx.employee();
-    // An empty text is stored as NULL, so an empty cost object stays empty.
-    SetText(copy, SF_MHKOD, e.text(DG_MHKOD));
-    SetText(copy, SF_MUNKSZAM, e.text(DG_MUNKSZAM));
-    SetText(copy, SF_GYUJTO, e.text(DG_GYUJTO));
+    write(copy);
     if (ctx.inRun()) {
         std::vector<QVariant> values;
-        for (const FieldName* f : kCostObjectFields)
+        for (const FieldName* f : fields)
             values.push_back(copy.fieldByName(*f).storedValue());
         kept = std::move(values);
     }
+}
+
+const FieldName* const kCostObjectFields[] = {&SF_MHKOD, &SF_MUNKSZAM, &SF_GYUJTO};
+
+void FillCostObjects(PayrollContext& ctx) {
+    FillKept(ctx, kCostObjectFields, ctx.runCostObjects(), [&](MemTable& copy) {
+        const Record& e = ctx.employee();
+        // An empty text is stored as NULL, so an empty cost object stays empty.
+        SetText(copy, SF_MHKOD, e.text(DG_MHKOD));
+        SetText(copy, SF_MUNKSZAM, e.text(DG_MUNKSZAM));
+        SetText(copy, SF_GYUJTO, e.text(DG_GYUJTO));
+    });
 }
 
 // Copies code, type and name of the pay element; without one the row keeps the code it was written
@@ -67,43 +76,26 @@ int CountDays(PayrollContext& ctx, const QString& kind) {
     return n;
 }
 
-}  // namespace
-
-namespace {
-
-// The header fields, in the order FillItemHeader writes them.
+// The fields of an item row's header.
 const FieldName* const kItemHeaderFields[] = {&SF_HONAP,   &SF_DGTORZSSZAM, &SF_DGNEV,   &SF_DGMHKOD,
                                               &SF_DGKHKOD, &SF_DGMNYP,      &SF_KIFIZDAT};
 
 }  // namespace
 
 void FillItemHeader(PayrollContext& ctx) {
-    MemTable& copy = ctx.workingCopy();
-    // Within a run every row gets the same header: once converted and checked, its stored values are
-    // written as they are.
-    std::vector<QVariant>& kept = ctx.runItemHeader();
-    if (ctx.inRun() && !kept.empty()) {
-        size_t i = 0;
-        for (const FieldName* f : kItemHeaderFields)
-            copy.fieldByName(*f).setStoredValue(kept[i++]);
-        return;
-    }
-    const Record& e = ctx.employee();
-    copy.fieldByName(SF_HONAP).setAsInteger(ctx.month());
-    copy.fieldByName(SF_KIFIZDAT).setAsDateTime(ctx.payment());
-    SetText(copy, SF_DGTORZSSZAM, e.text(DG_TORZSSZAM));
-    SetText(copy, SF_DGNEV, e.text(DG_NEV));
-    const QString workplace = e.text(DG_MHKOD);
-    SetText(copy, SF_DGMHKOD, workplace);
-    const Record* mh = workplace.isEmpty() ? nullptr : ctx.workplace(workplace);
-    SetText(copy, SF_DGKHKOD, mh ? mh->text(MH_KHKOD) : QString());
-    SetText(copy, SF_DGMNYP, e.text(DG_MNYP));
-    if (ctx.inRun()) {
-        std::vector<QVariant> values;
-        for (const FieldName* f : kItemHeaderFields)
-            values.push_back(copy.fieldByName(*f).storedValue());
-        kept = std::move(values);
-    }
+    // Within a run every row gets the same header.
+    FillKept(ctx, kItemHeaderFields, ctx.runItemHeader(), [&](MemTable& copy) {
+        const Record& e = ctx.employee();
+        copy.fieldByName(SF_HONAP).setAsInteger(ctx.month());
+        copy.fieldByName(SF_KIFIZDAT).setAsDateTime(ctx.payment());
+        SetText(copy, SF_DGTORZSSZAM, e.text(DG_TORZSSZAM));
+        SetText(copy, SF_DGNEV, e.text(DG_NEV));
+        const QString workplace = e.text(DG_MHKOD);
+        SetText(copy, SF_DGMHKOD, workplace);
+        const Record* mh = workplace.isEmpty() ? nullptr : ctx.workplace(workplace);
+        SetText(copy, SF_DGKHKOD, mh ? mh->text(MH_KHKOD) : QString());
+        SetText(copy, SF_DGMNYP, e.text(DG_MNYP));
+    });
 }
 
 void PutComputedItem(PayrollContext& ctx, const QString& code, double amount, double contributionBase,
