@@ -14,8 +14,6 @@ namespace dv {
 
 namespace {
 
-// The pay element's type (JC_TIPUS) is one of these; a row without pay element has none (no type is
-// the empty text).
 // Whether a text is exactly these ASCII characters: codes and types are compared for every row of
 // every computation, without a call into Qt's general comparison.
 bool Is(const QString& t, const char* ascii) {
@@ -27,6 +25,8 @@ bool Is(const QString& t, const char* ascii) {
     return true;
 }
 
+// The pay element's type (JC_TIPUS) is one of these; a row without pay element has none (no type is
+// the empty text).
 bool TypeIn(const QString& t, std::initializer_list<const char*> types) {
     for (const char* type : types)
         if (Is(t, type)) return true;

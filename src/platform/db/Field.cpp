@@ -113,8 +113,8 @@ Field::Field(DataSet* owner, FieldDef def, int rowIndex, int position)
     : owner_(owner), def_(std::move(def)), rowIndex_(rowIndex), position_(position) {}
 
 QVariant Field::storedValue() const {
-    if (rowIndex_ < 0) return lookup_ ? lookup_() : QVariant();
-    return owner_->currentValue(rowIndex_);
+    QVariant holder;
+    return storedRef(holder);
 }
 
 const QVariant& Field::storedRef(QVariant& holder) const {
