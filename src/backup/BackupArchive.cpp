@@ -237,7 +237,7 @@ bool BackupArchive::unzipDataWithMessages(const QString& archivePath, RestoreMod
         const int n = unzipData(archivePath, mode, companyCode);
         if (n < 1)
             box(kUnzipIncomplete + untouched, MsgIcon::Error);
-        else if (mode == RestoreMode::Full && !previousDatabase_.isEmpty())
+        else if (!previousDatabase_.isEmpty())
             box(QString::number(n) + kUnzipDone + QLatin1Char('\n') +
                     kPreviousDatabaseKept.arg(QDir::toNativeSeparators(previousDatabase_)),
                 MsgIcon::None);
@@ -377,16 +377,33 @@ int BackupArchive::unzipData(const QString& archivePath, RestoreMode mode, const
     reader.verify({{database, staged}});
     CheckRestorableDatabase(staged, settings_.catalogue, folderYear());
 
+    const QStringList& workTables = settings_.catalogue.workTableStems;
     if (mode == RestoreMode::Companies) {
         QStringList tables;
         for (const auto& t : DatabaseTables(staged))
-            if (IsCompanyTable(t, code)) tables << t;
+            if (IsCompanyTable(t, code) && !IsWorkTable(t, workTables)) tables << t;
         if (tables.isEmpty()) return 0;
         closeHandles();
-        ReplaceTables(databasePath(), staged, tables);
+        // The database as it was just before, beside the year folders as a full restore keeps the old
+        // file, so that a wrong restore can be undone. It is taken under the replace's write lock, and it
+        // stays only when the replace is committed.
+        const QString aside = previousDatabasePath();
+        try {
+            ReplaceTables(databasePath(), staged, tables, [&] {
+                const QString copy = staging.filePath(QStringLiteral("elozo.db"));
+                SnapshotDatabase(databasePath(), copy);
+                if (!QFile::rename(copy, aside))
+                    throw BackupError(QStringLiteral("Az előző adatbázis nem tehető félre: %1").arg(aside));
+            });
+        } catch (...) {
+            QFile::remove(aside);
+            throw;
+        }
+        previousDatabase_ = aside;
         // All of them live in the one database file: that is the file restored.
         return 1;
     }
+    DropWorkTables(staged, workTables);
 
     // An idle workstation holds no SQLite lock, but it would go on with the old file in its hands.
     if (Database::otherProgramsIn(settings_.aliasFolder)) throw BackupError(kOtherWorkstations);

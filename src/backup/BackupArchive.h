@@ -5,7 +5,8 @@
 //
 // Nothing live is touched until the archive has been proven good: a restore unpacks into a private staging
 // folder, checks every member's CRC and the staged database's integrity, and only then replaces a company's
-// tables in one transaction or swaps the database file in one step.
+// tables in one transaction or swaps the database file in one step. Either way the database it replaced is
+// kept beside the year folders.
 
 #include <QDateTime>
 #include <QString>
@@ -152,7 +153,7 @@ public:
 
     // Whether the last unzipData closed the program's handles (the live database was about to change).
     bool handlesClosed() const { return handlesClosed_; }
-    // Where the last full restore put the database it replaced.
+    // Where the last restore put the database it replaced (a company restore: a copy of it).
     const QString& previousDatabase() const { return previousDatabase_; }
     // The year the alias folder is for: its name when that is a year, else its database's calendar.
     int folderYear() const;

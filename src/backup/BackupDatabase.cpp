@@ -5,9 +5,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <filesystem>
+#include <map>
 
 #include "core/Catalogue.h"
+#include "core/EngineSetup.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/Values.h"
 
 namespace dv {
 
@@ -52,8 +55,16 @@ public:
         if (rc != SQLITE_DONE) throw failure(sql);
         return rows;
     }
+    // As query, but every column of each row (a NULL as a null text).
+    QList<QStringList> table(const QString& sql, const QStringList& params = {}) {
+        QList<QStringList> rows;
+        const int rc = run(sql, params, nullptr, &rows);
+        if (rc != SQLITE_DONE) throw failure(sql);
+        return rows;
+    }
     // As query, but returns SQLite's result code instead of throwing.
-    int run(const QString& sql, const QStringList& params = {}, QStringList* rows = nullptr) {
+    int run(const QString& sql, const QStringList& params = {}, QStringList* rows = nullptr,
+            QList<QStringList>* wholeRows = nullptr) {
         sqlite3_stmt* st = nullptr;
         const QByteArray text = sql.toUtf8();
         const char* tail = nullptr;
@@ -69,9 +80,18 @@ public:
             keep << params[i].toUtf8();
             sqlite3_bind_text(st, i + 1, keep.back().constData(), int(keep.back().size()), SQLITE_STATIC);
         }
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             if (rows)
                 rows->append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+            if (wholeRows) {
+                QStringList cells;
+                for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                    cells << (text ? QString::fromUtf8(text) : QString());
+                }
+                wholeRows->append(cells);
+            }
+        }
         sqlite3_finalize(st);
         return rc;
     }
@@ -164,13 +184,15 @@ bool IsCompanyTable(const QString& table, const QString& companyCode) {
     return table.size() > suffix.size() && table.endsWith(suffix, Qt::CaseInsensitive);
 }
 
-void ReplaceTables(const QString& livePath, const QString& sourcePath, const QStringList& tables) {
+void ReplaceTables(const QString& livePath, const QString& sourcePath, const QStringList& tables,
+                   const std::function<void()>& beforeChange) {
     for (const auto& t : tables)
         requirePlainName(t);
     Connection db(livePath, SQLITE_OPEN_READWRITE);
     db.query(QStringLiteral("ATTACH DATABASE ?1 AS mentes"), {sourcePath});
     if (db.run(QStringLiteral("BEGIN IMMEDIATE")) != SQLITE_DONE) throw db.failure(QStringLiteral("BEGIN IMMEDIATE"));
     try {
+        if (beforeChange) beforeChange();
         for (const auto& t : tables) {
             const QStringList create = db.query(
                 QStringLiteral("SELECT sql FROM mentes.sqlite_master WHERE type = 'table' AND name = ?1"),
@@ -213,18 +235,16 @@ void ReplaceTables(const QString& livePath, const QString& sourcePath, const QSt
 
 RestoreCatalogue ProgramRestoreCatalogue() {
     RestoreCatalogue c;
-    c.columns = [](const QString& table) -> std::optional<QStringList> {
+    c.table = [](const QString& table) -> std::optional<TableDef> {
         const TableDef* def = FindCatalogueTable(table);
         if (!def) return std::nullopt;
-        QStringList names;
-        for (const auto& f : def->fields)
-            names << f.name;
-        return names;
+        return *def;
     };
     c.commonTables = CommonTables();
     c.companyTables = CompanyCoreTables();
     c.calendarTable = QStringLiteral("Naptar");
     c.calendarDateColumn = QStringLiteral("NT_DATUM");
+    c.workTableStems = ListWorkTableStems();
     return c;
 }
 
@@ -264,7 +284,131 @@ int yearOf(Connection& db, const RestoreCatalogue& c) {
     return years.size() == 1 ? years[0].toInt() : 0;
 }
 
+// A declared type as the program writes it, without spaces and in capitals ("CHAR(20)").
+QString typeKey(const QString& declared) {
+    QString k = declared.toUpper();
+    k.remove(QRegularExpression(QStringLiteral("\\s")));
+    return k;
+}
+
+// The CREATE TABLE text without its quoted names and strings, so that a keyword is not found in a name.
+QString unquotedSql(const QString& sql) {
+    static const QRegularExpression quotedParts(
+        QStringLiteral("\"(?:[^\"]|\"\")*\"|'(?:[^']|'')*'|`[^`]*`|\\[[^\\]]*\\]"));
+    QString s = sql;
+    s.replace(quotedParts, QStringLiteral(" x "));
+    return s;
+}
+
+// The table as the program makes it: each column of the catalogue's type and required flag, compared
+// with the ordinary (binary) collation, the catalogue's key in its order, no constraint of another kind,
+// and no index that is not the catalogue's. Rows saved into any other form of the table would be read or
+// refused differently (a column without a type keeps what is typed as text, a table without its key
+// merges rows, an extra unique index refuses a save).
+void checkTableDefinition(Connection& db, const QString& t, const TableDef& def) {
+    auto refuse = [&](const QString& what) {
+        return BackupError(QStringLiteral("A(z) %1 tábla szerkezete eltér a programétól: %2").arg(t, what));
+    };
+    std::map<int, QString> keyColumns;
+    for (const QStringList& col :
+         db.table(QStringLiteral("SELECT name, type, \"notnull\", pk, hidden FROM pragma_table_xinfo(?1)"), {t})) {
+        const QString& name = col[0];
+        if (col[4] != QLatin1String("0")) throw refuse(QStringLiteral("a(z) %1 oszlop számított").arg(name));
+        const FieldDef* f = def.field(name);
+        if (!f) throw refuse(QStringLiteral("idegen oszlop: %1").arg(name));
+        const QString want = SqlTypeFor(f->type, f->size);
+        if (typeKey(col[1]) != typeKey(want))
+            throw refuse(QStringLiteral("a(z) %1 oszlop típusa %2, nem %3")
+                             .arg(name, col[1].isEmpty() ? QStringLiteral("nincs megadva") : col[1], want));
+        if ((col[2] != QLatin1String("0")) != f->required)
+            throw refuse(f->required ? QStringLiteral("a(z) %1 oszlop nem kötelező").arg(name)
+                                     : QStringLiteral("a(z) %1 oszlop kötelező").arg(name));
+        if (col[3] != QLatin1String("0")) keyColumns[col[3].toInt()] = name;
+        const char* collation = nullptr;
+        int autoIncrement = 0;
+        const QByteArray table = t.toUtf8(), column = name.toUtf8();
+        if (sqlite3_table_column_metadata(db.get(), "main", table.constData(), column.constData(), nullptr,
+                                          &collation, nullptr, nullptr, &autoIncrement) != SQLITE_OK)
+            throw db.failure(QStringLiteral("column metadata ") + t + QLatin1Char('.') + name);
+        if (!collation || sqlite3_stricmp(collation, "BINARY") != 0 || autoIncrement != 0)
+            throw refuse(QStringLiteral("a(z) %1 oszlop összehasonlítása vagy számozása más").arg(name));
+    }
+    QStringList key, wantKey;
+    for (const auto& [n, name] : keyColumns)
+        key << name.toUpper();
+    for (const auto& k : def.primaryKey)
+        wantKey << k.trimmed().toUpper();
+    if (key != wantKey)
+        throw refuse(QStringLiteral("a kulcsa (%1) nem a program kulcsa (%2)")
+                         .arg(key.isEmpty() ? QStringLiteral("nincs") : key.join(QStringLiteral(", ")),
+                              wantKey.isEmpty() ? QStringLiteral("nincs") : wantKey.join(QStringLiteral(", "))));
+
+    if (!db.query(QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(?1)"), {t}).isEmpty())
+        throw refuse(QStringLiteral("idegen kulcsa van"));
+    const QStringList create =
+        db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1"), {t});
+    static const QRegularExpression otherConstraint(QStringLiteral("\\b(CHECK\\s*\\(|ON\\s+CONFLICT\\b)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    if (create.size() != 1 || otherConstraint.match(unquotedSql(create[0])).hasMatch())
+        throw refuse(QStringLiteral("a programétól eltérő megkötése van"));
+
+    QSet<QString> present;
+    for (const QStringList& index :
+         db.table(QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1)"), {t})) {
+        const QString& name = index[0];
+        if (index[2] == QLatin1String("pk")) continue;  // the key, compared above
+        const IndexDef* want = nullptr;
+        for (const auto& i : def.indexes)
+            if ((t + QLatin1Char('_') + i.name).compare(name, Qt::CaseInsensitive) == 0) want = &i;
+        if (index[2] != QLatin1String("c") || !want || index[3] != QLatin1String("0"))
+            throw refuse(QStringLiteral("idegen index: %1").arg(name));
+        QStringList columns, wantColumns;
+        for (const QStringList& k : db.table(QStringLiteral("SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1) "
+                                                            "WHERE key = 1 ORDER BY seqno"),
+                                             {name})) {
+            const bool noCase = k[2].compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+            const bool binary = k[2].compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0;
+            if (k[0].isEmpty() || (k[1] != QLatin1String("0")) != want->descending ||
+                !(want->caseInsensitive ? noCase : binary))
+                throw refuse(QStringLiteral("a(z) %1 index más").arg(name));
+            columns << k[0].toUpper();
+        }
+        for (const auto& f : want->fields)
+            wantColumns << f.trimmed().toUpper();
+        if (columns != wantColumns || (index[1] != QLatin1String("0")) != want->unique)
+            throw refuse(QStringLiteral("a(z) %1 index más").arg(name));
+        present.insert(want->name.toUpper());
+    }
+    for (const auto& i : def.indexes)
+        if (i.unique && !present.contains(i.name.toUpper()))
+            throw refuse(QStringLiteral("hiányzik a(z) %1 egyedi index").arg(t + QLatin1Char('_') + i.name));
+}
+
 }  // namespace
+
+bool IsWorkTable(const QString& table, const QStringList& stems) {
+    static const QRegularExpression suffix(QStringLiteral("^(_[A-Za-z0-9_]{1,15})?$"));
+    for (const auto& stem : stems)
+        if (table.startsWith(stem) && suffix.match(table.mid(stem.size())).hasMatch()) return true;
+    return false;
+}
+
+void DropWorkTables(const QString& path, const QStringList& stems) {
+    QStringList work;
+    for (const auto& t : DatabaseTables(path))
+        if (IsWorkTable(t, stems)) work << t;
+    if (work.isEmpty()) return;
+    Connection db(path, SQLITE_OPEN_READWRITE);
+    if (db.run(QStringLiteral("BEGIN IMMEDIATE")) != SQLITE_DONE) throw db.failure(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        for (const auto& t : work)
+            db.query(QStringLiteral("DROP TABLE %1").arg(quoted(t)));
+        if (db.run(QStringLiteral("COMMIT")) != SQLITE_DONE) throw db.failure(QStringLiteral("COMMIT"));
+    } catch (...) {
+        db.run(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
 
 int DatabaseYear(const QString& path, const RestoreCatalogue& catalogue) {
     try {
@@ -289,9 +433,13 @@ void CheckRestorableDatabase(const QString& path, const RestoreCatalogue& c, int
     const QSet<QString> present = upperSet(tables);
     QMap<QString, QStringList> companySets;  // code -> core tables found
     for (const QString& t : tables) {
-        const std::optional<QStringList> expected = c.columns(t);
-        if (!expected) throw BackupError(QStringLiteral("Ismeretlen tábla a mentésben: %1").arg(t));
-        const QSet<QString> want = upperSet(*expected), have = upperSet(tableColumns(db, t));
+        if (IsWorkTable(t, c.workTableStems)) continue;  // never restored
+        const std::optional<TableDef> def = c.table(t);
+        if (!def) throw BackupError(QStringLiteral("Ismeretlen tábla a mentésben: %1").arg(t));
+        QStringList expected;
+        for (const auto& f : def->fields)
+            expected << f.name;
+        const QSet<QString> want = upperSet(expected), have = upperSet(tableColumns(db, t));
         if (want != have) {
             QStringList missing = QStringList(want.begin(), want.end()), extra;
             missing.removeIf([&](const QString& n) { return have.contains(n); });
@@ -303,6 +451,7 @@ void CheckRestorableDatabase(const QString& path, const RestoreCatalogue& c, int
                                              "idegen: %3)")
                                   .arg(t, missing.join(QStringLiteral(", ")), extra.join(QStringLiteral(", "))));
         }
+        checkTableDefinition(db, t, *def);
         if (IsCompanyTable(t, QString())) {
             const QString base = t.chopped(4);
             for (const auto& core : c.companyTables)

@@ -9,6 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/db/Schema.h"
+
 namespace dv {
 
 // A failure of backup or restore, with the Hungarian text shown after the operation's error line.
@@ -27,13 +29,18 @@ void CheckDatabaseIntegrity(const QString& path);
 
 // What a restorable database must look like: the program's own tables and nothing else.
 struct RestoreCatalogue {
-    // The stored columns of the program's table of that name (a company table by its "<Base>_<code>"
-    // name); nullopt for a table the program does not keep.
-    std::function<std::optional<QStringList>(const QString& table)> columns;
+    // The program's table of that name (a company table by its "<Base>_<code>" name), as the program makes
+    // it: its stored fields with their types, its key and its indexes; nullopt for a table the program does
+    // not keep.
+    std::function<std::optional<TableDef>(const QString& table)> table;
     QStringList commonTables;   // in every year database
     QStringList companyTables;  // base names of the set every company has in full
     QString calendarTable;      // whose dates tell the database's year; empty: the year is not checked
     QString calendarDateColumn;
+    // The stems of the lists' per-workstation work tables ("List_Berlap"). Such a table is recognised by
+    // its stem and a computer-name suffix; a backup made while a list was open holds it, and a restore
+    // leaves it out.
+    QStringList workTableStems;
 };
 
 // The program's catalogue.
@@ -43,9 +50,19 @@ RestoreCatalogue ProgramRestoreCatalogue();
 int DatabaseYear(const QString& path, const RestoreCatalogue& catalogue);
 
 // Refuses (BackupError naming what is wrong) a staged database that may not replace live data: not a
-// rollback-journal SQLite file, a trigger or view, a table the program does not keep or with other
-// columns, a missing common table, an incomplete company set, or a year other than `year` (0: any).
+// rollback-journal SQLite file, a trigger or view, a table the program does not keep, or one whose
+// columns, column types, required flags, collations, key, constraints or indexes are not the program's
+// (an index of the catalogue that is missing passes, unless it is unique: older sets lack the ones added
+// since, and the company upgrade adds them), a missing common table, an incomplete company set, or a year
+// other than `year` (0: any). Work tables of the lists pass: they are never restored.
 void CheckRestorableDatabase(const QString& path, const RestoreCatalogue& catalogue, int year);
+
+// A list's work table: one of the stems, then nothing or "_" and a computer name as the work tables'
+// suffix makes it (1 to 15 letters, digits or "_").
+bool IsWorkTable(const QString& table, const QStringList& stems);
+
+// Drops the work tables of the lists from a staged database before it goes live.
+void DropWorkTables(const QString& path, const QStringList& stems);
 
 // The tables of a database, in name order.
 QStringList DatabaseTables(const QString& path);
@@ -59,8 +76,12 @@ bool IsCreateTableOf(const QString& sql, const QString& table);
 bool IsCreateIndexOn(const QString& sql, const QString& table);
 
 // Replaces the named tables of the live database (structure, indexes and rows) by those of `sourcePath`,
-// inside one transaction: afterwards all of them are replaced, or, after an error, none.
-void ReplaceTables(const QString& livePath, const QString& sourcePath, const QStringList& tables);
+// inside one transaction: afterwards all of them are replaced, or, after an error, none. `beforeChange`,
+// when given, runs once the transaction holds the database's write lock and before anything is changed
+// (no other workstation can write meanwhile, so a copy it takes is the very state replaced); its failure
+// stops the replace.
+void ReplaceTables(const QString& livePath, const QString& sourcePath, const QStringList& tables,
+                   const std::function<void()>& beforeChange = {});
 
 // A second name for the live database file at `asidePath` (a hard link, or a copy where the file system has
 // none), so that the live name can be given to another file while the old one stays. BackupError on failure.

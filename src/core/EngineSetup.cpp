@@ -167,4 +167,11 @@ QString WorkTableName(const QString& stem) {
     return stem + ComputerNameSuffix();
 }
 
+const QStringList& ListWorkTableStems() {
+    using namespace work_table;
+    static const QStringList stems = {kPaySlip, kReturnCheck,  kLabourStatistics,  kPensionFundList, kCostAllocation,
+                                      kPayCard, kAnnualSheet, kIncomeCertificate, kFundChoice,      kJobSeeker};
+    return stems;
+}
+
 }  // namespace dv

@@ -44,4 +44,20 @@ QString ComputerNameSuffixFor(const QString& hostName);
 // A per-workstation work table: the stem and the computer-name suffix ("List_Berlap_PC01").
 QString WorkTableName(const QString& stem);
 
+// The stems of the lists' work tables. Every list that builds a work table takes its stem from here:
+// backups made while a list was open hold its table, and a restore leaves out only tables of these stems.
+namespace work_table {
+inline const QString kPaySlip = QStringLiteral("List_Berlap");
+inline const QString kReturnCheck = QStringLiteral("List_BevEll");
+inline const QString kLabourStatistics = QStringLiteral("List_Stat");
+inline const QString kPensionFundList = QStringLiteral("List_MNYP");
+inline const QString kCostAllocation = QStringLiteral("List_KoltsFeloszt");
+inline const QString kPayCard = QStringLiteral("List_Berkarton");
+inline const QString kAnnualSheet = QStringLiteral("List_Adatlap");
+inline const QString kIncomeCertificate = QStringLiteral("List_JovedelemIg");
+inline const QString kFundChoice = QStringLiteral("List_PenztarVal");
+inline const QString kJobSeeker = QStringLiteral("List_MunkanelkJar");
+}  // namespace work_table
+const QStringList& ListWorkTableStems();
+
 }  // namespace dv

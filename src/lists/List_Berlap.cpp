@@ -556,7 +556,7 @@ bool TList_BerlapForm::run(const std::function<void(TList_BerlapQRForm&)>& previ
     const PaySlipSelection s = selection();
     std::unique_ptr<TList_BerlapQRForm> report;
     WorkTableRun work;
-    work.stem = QStringLiteral("List_Berlap");
+    work.stem = work_table::kPaySlip;
     work.fillFailure = kPaySlipFillFailure;
     work.fill = [&](TDM1& m, const QString& name) {
         RowProgress progress(ProgressBar1);

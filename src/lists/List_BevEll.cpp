@@ -606,7 +606,7 @@ bool TList_BevEllForm::run(const std::function<void(TList_BevEllQRForm&)>& previ
     const BevEllSelection s = selection();
     report->setMonths(s.months);
     WorkTableRun run;
-    run.stem = QStringLiteral("List_BevEll");
+    run.stem = work_table::kReturnCheck;
     run.fill = [this, &s](TDM1& module, const QString& table) {
         if (!CreateBevEllTable(module, table)) return false;
         RowProgress progress(ProgressBar1);

@@ -210,7 +210,7 @@ bool TList_KoltsFelosztForm::run(const std::function<void(TList_KoltsFelosztQRFo
                  << QStringLiteral("Where SF_HONAP = :honap") << QStringLiteral("And SF_DGTORZSSZAM = :pTORZSSZAM")
                  << QStringLiteral("And SF_KIFIZDAT = :pKIFIZDAT") << QStringLiteral("Order By SF_JCKOD, SF_SORSZAM");
     Query1.open();
-    return allocate(WorkTableName(QStringLiteral("List_KoltsFeloszt")), preview);
+    return allocate(WorkTableName(work_table::kCostAllocation), preview);
 }
 
 bool TList_KoltsFelosztForm::allocate(const QString& tableName,

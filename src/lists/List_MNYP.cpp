@@ -239,7 +239,7 @@ bool TList_MNYPForm::run(const std::function<void(TList_MNYPQRForm&)>& preview) 
     const MnypSelection s = selection();
     std::unique_ptr<TList_MNYPQRForm> report;
     WorkTableRun work;
-    work.stem = QStringLiteral("List_MNYP");
+    work.stem = work_table::kPensionFundList;
     work.fill = [&](TDM1& m, const QString& name) {
         RowProgress progress(ProgressBar1);
         return FillMnypTable(

@@ -385,7 +385,7 @@ bool TList_StatForm::run(const std::function<void(TList_StatQRForm&)>& preview) 
     const StatSelection s = selection();
     std::unique_ptr<TList_StatQRForm> report;
     WorkTableRun work;
-    work.stem = QStringLiteral("List_Stat");
+    work.stem = work_table::kLabourStatistics;
     work.fillFailure = QStringLiteral("HIBA történt az adatok felgyűjtésekor! ");
     work.fill = [&](TDM1& m, const QString& name) {
         RowProgress progress(ProgressBar1);

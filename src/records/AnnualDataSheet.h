@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/EngineSetup.h"
 #include "platform/db/FieldType.h"
 
 class QProgressBar;
@@ -19,7 +20,7 @@ namespace dv {
 
 class TDM1;
 
-inline const QString kAnnualSheetStem = QStringLiteral("List_Adatlap");
+inline const QString& kAnnualSheetStem = work_table::kAnnualSheet;
 
 // One field of the work table, in the table's order.
 struct SheetField {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/EngineSetup.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
 
@@ -16,7 +17,7 @@ namespace dv {
 
 class TDM1;
 
-inline const QString kJobSeekerStem = QStringLiteral("List_MunkanelkJar");
+inline const QString& kJobSeekerStem = work_table::kJobSeeker;
 
 // The four calendar quarters before the quarter of the exit date (an empty exit date, or one before
 // April, gives the previous calendar year).

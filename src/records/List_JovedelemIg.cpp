@@ -28,7 +28,7 @@ namespace dv {
 
 namespace {
 
-const QString kStem = QStringLiteral("List_JovedelemIg");
+const QString& kStem = work_table::kIncomeCertificate;
 const QString kErrorCaption = QStringLiteral("Üzenetkezelő");
 constexpr int kColumns = 10;  // M01 .. M10; M09 and M10 stay empty
 using Columns = std::array<QString, kColumns>;

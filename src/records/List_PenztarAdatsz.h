@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/EngineSetup.h"
 #include "lists/ListReportForm.h"
 #include "records/EmployeeYearLists.h"
 
@@ -17,7 +18,7 @@ class QProgressBar;
 
 namespace dv {
 
-inline const QString kFundChoiceStem = QStringLiteral("List_PenztarVal");
+inline const QString& kFundChoiceStem = work_table::kFundChoice;
 
 // The ranges and the correcting flag of one run.
 struct FundChoiceSelection {

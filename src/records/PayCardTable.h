@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/EngineSetup.h"
 #include "lists/QueryList.h"
 #include "records/JobSeekerCertificate.h"
 
@@ -19,7 +20,7 @@ namespace dv {
 
 class TDM1;
 
-inline const QString kPayCardStem = QStringLiteral("List_Berkarton");
+inline const QString& kPayCardStem = work_table::kPayCard;
 // The code and name of the allowance row; "Érv" sorts after every pay element code.
 inline const QString kAllowanceCode = QStringLiteral("Érv");
 inline const QString kAllowanceName = QStringLiteral("kedv");

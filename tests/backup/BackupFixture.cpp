@@ -76,13 +76,13 @@ void BackupTest::SetUp() {
         CREATE TABLE Dolgozo_001 (DG_TORZSSZAM TEXT PRIMARY KEY, DG_NEV TEXT);
         CREATE INDEX Dolgozo_001_nev ON Dolgozo_001 (DG_NEV);
         INSERT INTO Dolgozo_001 VALUES ('00000000001', 'Kovács Ödön'), ('00000000002', 'Szűts Árpád');
-        CREATE TABLE IF NOT EXISTS "Szamfejt_001" (SF_DGTORZSSZAM TEXT, SF_HONAP INTEGER, SF_JCKOD TEXT, SF_OSSZEG REAL);
+        CREATE TABLE IF NOT EXISTS "Szamfejt_001" (SF_DGTORZSSZAM TEXT, SF_HONAP INT, SF_JCKOD TEXT, SF_OSSZEG FLOAT);
         INSERT INTO Szamfejt_001 VALUES ('00000000001', 3, '100', 250000), ('00000000001', 3, '750', 166250);
         DELETE FROM Szamfejt_001 WHERE SF_JCKOD = '100';
         INSERT INTO Szamfejt_001 VALUES ('00000000002', 3, '100', 300000);
         CREATE TABLE [Dolgozo_002] (DG_TORZSSZAM TEXT PRIMARY KEY, DG_NEV TEXT);
         INSERT INTO Dolgozo_002 VALUES ('00000000009', 'Nagy Éva');
-        CREATE TABLE Ertekkeszlet_002 (EK_TIPUS TEXT, EK_ERTEK TEXT, EK_ERTEKNUM REAL, PRIMARY KEY (EK_TIPUS, EK_ERTEK))
+        CREATE TABLE Ertekkeszlet_002 (EK_TIPUS TEXT, EK_ERTEK TEXT, EK_ERTEKNUM FLOAT, PRIMARY KEY (EK_TIPUS, EK_ERTEK))
             WITHOUT ROWID;
         INSERT INTO Ertekkeszlet_002 VALUES ('0', '02', 1.5);
     )");
@@ -97,12 +97,38 @@ QString BackupTest::dbPath() const {
 
 RestoreCatalogue FixtureCatalogue() {
     RestoreCatalogue c;
-    c.columns = [](const QString& table) -> std::optional<QStringList> {
+    c.table = [](const QString& table) -> std::optional<TableDef> {
         const QString base = IsCompanyTable(table, QString()) ? table.chopped(4) : table;
-        if (base == "Cegek") return QStringList{"CG_KOD", "CG_NEV", "CG_RNEV"};
-        if (base == "Dolgozo") return QStringList{"DG_TORZSSZAM", "DG_NEV"};
-        if (base == "Szamfejt") return QStringList{"SF_DGTORZSSZAM", "SF_HONAP", "SF_JCKOD", "SF_OSSZEG"};
-        if (base == "Ertekkeszlet") return QStringList{"EK_TIPUS", "EK_ERTEK", "EK_ERTEKNUM"};
+        auto def = [](std::initializer_list<std::pair<const char*, FieldType>> fields, QStringList key,
+                      std::vector<IndexDef> indexes = {}) {
+            TableDef t;
+            for (const auto& [name, type] : fields) {
+                FieldDef f;
+                f.name = QString::fromLatin1(name);
+                f.type = type;
+                t.fields.push_back(f);
+            }
+            t.primaryKey = std::move(key);
+            t.indexes = std::move(indexes);
+            return t;
+        };
+        const FieldType text = FieldType::Memo;
+        if (base == "Cegek") return def({{"CG_KOD", text}, {"CG_NEV", text}, {"CG_RNEV", text}}, {"CG_KOD"});
+        if (base == "Dolgozo")
+            return def({{"DG_TORZSSZAM", text}, {"DG_NEV", text}}, {"DG_TORZSSZAM"}, {IndexDef{"nev", {"DG_NEV"}}});
+        if (base == "Szamfejt")
+            return def({{"SF_DGTORZSSZAM", text},
+                        {"SF_HONAP", FieldType::Integer},
+                        {"SF_JCKOD", text},
+                        {"SF_OSSZEG", FieldType::Float}},
+                       {});
+        if (base == "Ertekkeszlet") {
+            TableDef t = def({{"EK_TIPUS", text}, {"EK_ERTEK", text}, {"EK_ERTEKNUM", FieldType::Float}},
+                             {"EK_TIPUS", "EK_ERTEK"});
+            // The key of a table without row ids is required by SQLite itself.
+            t.fields[0].required = t.fields[1].required = true;
+            return t;
+        }
         return std::nullopt;
     };
     c.commonTables = {"Cegek"};

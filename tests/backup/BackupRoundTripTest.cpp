@@ -38,6 +38,16 @@ protected:
         BackupArchive(settings()).restoreCompaniesAction(field);
         return prompter.messageTexts();
     }
+    // Where the database a restore replaced was kept, beside the year folder.
+    QString keptDatabase() const {
+        const QStringList kept = QDir(home.file("Dovrima")).entryList({"2016_Dovrima_*.db"}, QDir::Files);
+        EXPECT_EQ(kept.size(), 1);
+        return home.file("Dovrima/" + kept.value(0));
+    }
+    // The closing box of a company restore: it says where.
+    QString restoredKeeping() const {
+        return "1 Fájl sikeresen kicsomagolva!\nAz előző adatbázis megmaradt: " + keptDatabase();
+    }
 };
 
 TEST_F(BackupRoundTrip, ArchiveHoldsTheFolderFilesWithTheirFolderButNoJournalNorSubfolders) {
@@ -92,9 +102,11 @@ TEST_F(BackupRoundTrip, CompanyRestoreBringsBackExactlyThatCompany) {
     changeLiveData();
     const QStringList changed = state(dbPath());
 
-    EXPECT_EQ(restoreCompanies("001"),
-              QStringList({"Biztos benne, hogy a(z) 001 céget szeretné visszatölteni?",
-                           "1 Fájl sikeresen kicsomagolva!"}));
+    const QStringList before = state(dbPath());
+    const QStringList messages = restoreCompanies("001");
+    EXPECT_EQ(messages,
+              QStringList({"Biztos benne, hogy a(z) 001 céget szeretné visszatölteni?", restoredKeeping()}));
+    EXPECT_EQ(state(keptDatabase()), before);
     EXPECT_EQ(handleCloses, 1);
     const QStringList now = state(dbPath());
     const QStringList company1 = {"Dolgozo_001", "Szamfejt_001"};
@@ -110,9 +122,9 @@ TEST_F(BackupRoundTrip, EmptyCodeRestoresEveryCompanyButNotTheCommonTables) {
     const QStringList atBackup = backUp();
     changeLiveData();
     const QStringList changed = state(dbPath());
-    EXPECT_EQ(restoreCompanies(""),
-              QStringList({"Biztos benne, hogy a(z) összes céget szeretné visszatölteni?",
-                           "1 Fájl sikeresen kicsomagolva!"}));
+    const QStringList messages = restoreCompanies("");
+    EXPECT_EQ(messages,
+              QStringList({"Biztos benne, hogy a(z) összes céget szeretné visszatölteni?", restoredKeeping()}));
     const QStringList now = state(dbPath());
     const QStringList companies = {"Dolgozo_001", "Szamfejt_001", "Dolgozo_002", "Ertekkeszlet_002"};
     EXPECT_EQ(linesOf(now, companies), linesOf(atBackup, companies));

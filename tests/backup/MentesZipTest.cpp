@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/QtPrompter.h"
 #include "platform/ui/WindowRegistry.h"
 
 namespace dv {
@@ -247,8 +249,18 @@ TEST_P(BackupWindowRestore, BringsBackExactlyTheCompanyTables) {
     prompter.answerFile(archivePath());
     click("BitBtn6");
 
+    const QStringList aside = QDir(home.file("Dovrima")).entryList({"2016_Dovrima_*.db"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    const QString kept = "Az előző adatbázis megmaradt: " + home.file("Dovrima/" + aside[0]);
     ASSERT_EQ(prompter.messageTexts(),
-              QStringList({RestoreQuestion(QString::fromUtf8(c.named)), QString::fromUtf8(c.message)}));
+              QStringList({RestoreQuestion(QString::fromUtf8(c.named)), QString::fromUtf8(c.message) + "\n" + kept}));
+    {
+        // For looking at: the closing box as the user sees it.
+        auto box = QtPrompter().buildMessageBox(*prompter.lastMessage());
+        box->show();
+        QDir().mkpath(DV_SCREENSHOT_DIR);
+        box->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/MentesZip_Visszatoltes_") + c.name + ".png");
+    }
     const MessageRequest& question = prompter.prompts().front().message;
     EXPECT_EQ(question.caption, "Üzenetkezelő");
     EXPECT_EQ(question.icon, MsgIcon::Question);

@@ -9,6 +9,8 @@
 #include <zlib.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include "BackupFixture.h"
 #include "ZipTestUtil.h"
@@ -55,6 +57,26 @@ protected:
             w.addData(n, d);
         w.write();
     }
+    // SQL that makes the table anew from its stored CREATE text with `from` replaced by `to`, rows kept (its
+    // indexes go with the old table).
+    QString rebuilt(const QString& table, const QString& from, const QString& to) {
+        test::TestDb live(folder + "/Dovrima.db");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(live.get(), "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
+                           nullptr);
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        QString create;
+        if (sqlite3_step(st) == SQLITE_ROW) create = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        EXPECT_TRUE(create.contains(from)) << create.toStdString() << " / " << from.toStdString();
+        create.replace(from, to);
+        return QStringLiteral("ALTER TABLE \"%1\" RENAME TO regi; %2; INSERT INTO \"%1\" SELECT * FROM regi; DROP TABLE regi")
+            .arg(table, create);
+    }
+    QStringList keptDatabases() const {
+        return QDir(home.file("Dovrima")).entryList({"*_Dovrima_*"}, QDir::Files);
+    }
     QStringList folderEntries() const {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
@@ -64,6 +86,10 @@ protected:
 
 TEST_F(RestoreChecks, BadDatabasesAreRefusedInBothModesWithTheLiveDataUntouched) {
     const QByteArray bigZeros(80 << 20, '\0');
+    QStringList names;
+    for (const auto& f : CatalogueTable("Szamfejt").fields)
+        names << f.name;
+    const QString payrollColumns = names.join(", ");
     struct Case {
         const char* what;
         std::vector<std::pair<QString, QByteArray>> members;
@@ -85,6 +111,69 @@ TEST_F(RestoreChecks, BadDatabasesAreRefusedInBothModesWithTheLiveDataUntouched)
          "A mentés éve (2015)"},
         {"missing company table", {{"2016/Dovrima.db", changed("DROP TABLE Jogcim_001")}}, "Jogcim_001"},
         {"inflates past the limit", {{"2016/Dovrima.db", changed("")}, {"2016/nulla.bin", bigZeros}}, "túl nagy"},
+        // Only the lists' own work tables are left out of a restore; any other name is still foreign.
+        {"unknown list stem", {{"2016/Dovrima.db", changed("CREATE TABLE List_Ismeretlen_PC01 (a TEXT)")}},
+         "Ismeretlen tábla a mentésben: List_Ismeretlen_PC01"},
+        {"stem without the separator", {{"2016/Dovrima.db", changed("CREATE TABLE List_BerlapPC01 (a TEXT)")}},
+         "Ismeretlen tábla a mentésben: List_BerlapPC01"},
+        {"suffix longer than a computer name",
+         {{"2016/Dovrima.db", changed("CREATE TABLE List_Berlap_ABCDEFGHIJKLMNOP (a TEXT)")}},
+         "Ismeretlen tábla a mentésben: List_Berlap_ABCDEFGHIJKLMNOP"},
+        {"suffix with a character no computer name keeps",
+         {{"2016/Dovrima.db", changed("CREATE TABLE \"List_Berlap_PC-01\" (a TEXT)")}},
+         "Ismeretlen tábla a mentésben: List_Berlap_PC-01"},
+        {"stem followed by a bare separator", {{"2016/Dovrima.db", changed("CREATE TABLE List_Berlap_ (a TEXT)")}},
+         "Ismeretlen tábla a mentésben: List_Berlap_"},
+        // The right column names in another form of the table.
+        {"payroll without types or indexes",
+         {{"2016/Dovrima.db", changed(QStringLiteral("ALTER TABLE Szamfejt_001 RENAME TO regi; CREATE TABLE "
+                                                     "Szamfejt_001 (%1); INSERT INTO Szamfejt_001 SELECT * FROM regi; "
+                                                     "DROP TABLE regi")
+                                          .arg(payrollColumns))}},
+         "Szamfejt_001 tábla szerkezete eltér a programétól: a(z) SF_DGTORZSSZAM oszlop típusa nincs megadva"},
+        {"column of another type",
+         {{"2016/Dovrima.db", changed(rebuilt("Szamfejt_001", "\"SF_OSSZEG\" FLOAT", "\"SF_OSSZEG\" TEXT"))}},
+         "SF_OSSZEG oszlop típusa TEXT, nem FLOAT"},
+        {"text column of another size",
+         {{"2016/Dovrima.db", changed(rebuilt("Szamfejt_001", "\"SF_JCKOD\" CHAR(4)", "\"SF_JCKOD\" CHAR(40)"))}},
+         "SF_JCKOD oszlop típusa CHAR(40), nem CHAR(4)"},
+        {"required column made optional",
+         {{"2016/Dovrima.db", changed(rebuilt("MHely_001", "\"MH_NEV\" CHAR(50) NOT NULL", "\"MH_NEV\" CHAR(50)"))}},
+         "MH_NEV oszlop nem kötelező"},
+        {"column compared without case",
+         {{"2016/Dovrima.db", changed(rebuilt("MHely_001", "\"MH_NEV\" CHAR(50)", "\"MH_NEV\" CHAR(50) COLLATE NOCASE"))}},
+         "MH_NEV oszlop összehasonlítása"},
+        {"key dropped", {{"2016/Dovrima.db", changed(rebuilt("MHely_001", ", PRIMARY KEY (\"MH_KOD\")", ""))}},
+         "kulcsa (nincs) nem a program kulcsa (MH_KOD)"},
+        {"key on other columns",
+         {{"2016/Dovrima.db", changed(rebuilt("MHely_001", "PRIMARY KEY (\"MH_KOD\")", "PRIMARY KEY (\"MH_KOD\",\"MH_NEV\")"))}},
+         "kulcsa (MH_KOD, MH_NEV) nem a program kulcsa (MH_KOD)"},
+        {"key that replaces rows",
+         {{"2016/Dovrima.db", changed(rebuilt("MHely_001", "PRIMARY KEY (\"MH_KOD\")", "PRIMARY KEY (\"MH_KOD\") ON CONFLICT REPLACE"))}},
+         "MHely_001 tábla szerkezete eltér a programétól: a programétól eltérő megkötése van"},
+        {"check constraint",
+         {{"2016/Dovrima.db", changed(rebuilt("Szamfejt_001", "\"SF_OSSZEG\" FLOAT", "\"SF_OSSZEG\" FLOAT CHECK (SF_OSSZEG > 0)"))}},
+         "Szamfejt_001 tábla szerkezete eltér a programétól: a programétól eltérő megkötése van"},
+        {"unique constraint",
+         {{"2016/Dovrima.db", changed(rebuilt("Szamfejt_001", "\"SF_JCKOD\" CHAR(4)", "\"SF_JCKOD\" CHAR(4) UNIQUE"))}},
+         "Szamfejt_001 tábla szerkezete eltér a programétól: idegen index: sqlite_autoindex_Szamfejt_001_1"},
+        {"extra unique index",
+         {{"2016/Dovrima.db", changed("CREATE UNIQUE INDEX Szamfejt_001_Egyedi ON Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP)")}},
+         "idegen index: Szamfejt_001_Egyedi"},
+        {"the program's index made unique",
+         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtJogcim; CREATE UNIQUE INDEX "
+                                      "Szamfejt_001_SzamfejtJogcim ON Szamfejt_001 (SF_JCKOD)")}},
+         "a(z) Szamfejt_001_SzamfejtJogcim index más"},
+        {"the program's index on another column",
+         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtJogcim; CREATE INDEX "
+                                      "Szamfejt_001_SzamfejtJogcim ON Szamfejt_001 (SF_JCNEV)")}},
+         "a(z) Szamfejt_001_SzamfejtJogcim index más"},
+        {"partial index",
+         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtJogcim; CREATE INDEX "
+                                      "Szamfejt_001_SzamfejtJogcim ON Szamfejt_001 (SF_JCKOD) WHERE SF_OSSZEG > 0")}},
+         "idegen index: Szamfejt_001_SzamfejtJogcim"},
+        {"unique index of the calendar missing", {{"2016/Dovrima.db", changed("DROP INDEX Naptar_NaptarHonapNap")}},
+         "hiányzik a(z) Naptar_NaptarHonapNap egyedi index"},
     };
     const QByteArray live = test::FileChecksum(folder + "/Dovrima.db");
     const QStringList entries = folderEntries();
@@ -111,6 +200,94 @@ TEST_F(RestoreChecks, BadDatabasesAreRefusedInBothModesWithTheLiveDataUntouched)
             EXPECT_TRUE(QDir(home.file("Dovrima")).entryList({"*_Dovrima_*"}).isEmpty());
         }
     }
+}
+
+// Printing a list leaves its work table in the year database while the window is open, and backups made
+// meanwhile (or before the windows dropped them) carry it. Each restore takes such an archive and brings
+// back the program's tables without any work table.
+TEST_F(RestoreChecks, ArchivesHoldingListWorkTablesAreRestoredWithoutThem) {
+    const QString withWorkTables = R"(
+        CREATE TABLE "List_Berlap_PC01" ("DOLGOZO_KOD" CHAR(11), "SOR" CHAR(10), PRIMARY KEY ("DOLGOZO_KOD","SOR"));
+        INSERT INTO "List_Berlap_PC01" VALUES ('11111111111', 'IR_0100');
+        CREATE TABLE "List_Stat_001" ("A101" FLOAT);
+        CREATE TABLE "List_Adatlap" ("DOLGKOD" CHAR(11), PRIMARY KEY ("DOLGKOD"));
+        CREATE TABLE "List_JovedelemIg_gep_2" ("TETEL" CHAR(5));
+        INSERT INTO MHely_001 (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000100', 'Műhely', '000001');
+    )";
+    struct Case {
+        RestoreMode mode;
+        const char* code;
+    };
+    const QString live = folder + "/Dovrima.db";
+    for (const Case c : {Case{RestoreMode::Companies, "001"}, Case{RestoreMode::Companies, ""},
+                         Case{RestoreMode::Full, ""}}) {
+        SCOPED_TRACE(std::string(c.mode == RestoreMode::Full ? "full" : "companies ") + c.code);
+        writeArchive({{"2016/Dovrima.db", changed(withWorkTables)}});
+        prompter.clear();
+        BackupArchive a(settings());
+        a.unzipDataWithMessages(archive(), c.mode, c.code);
+        EXPECT_TRUE(prompter.messageTexts().value(0).startsWith("1 Fájl sikeresen kicsomagolva!"))
+            << prompter.messageTexts().value(0).toStdString();
+        test::TestDb db(live);
+        EXPECT_EQ(db.tables().filter(QRegularExpression("^List_")), QStringList());
+        EXPECT_EQ(db.rows("MHely_001").size(), 1);  // the company's tables did come back
+        db.exec("DELETE FROM MHely_001");
+    }
+}
+
+// A set made before an index was added to the catalogue lacks it; the company upgrade adds it later.
+TEST_F(RestoreChecks, AnOlderSetWithoutALaterIndexIsRestored) {
+    for (const RestoreMode mode : {RestoreMode::Companies, RestoreMode::Full}) {
+        writeArchive({{"2016/Dovrima.db", changed("DROP INDEX IF EXISTS Szamfejt_001_SzamfejtKifizetes")}});
+        prompter.clear();
+        BackupArchive a(settings());
+        a.unzipDataWithMessages(archive(), mode, "001");
+        EXPECT_TRUE(prompter.messageTexts().value(0).startsWith("1 Fájl sikeresen kicsomagolva!"))
+            << prompter.messageTexts().value(0).toStdString();
+    }
+}
+
+// As a full restore keeps the file it replaced, a company restore keeps the database as it was just
+// before, so that restoring the wrong archive or company can be undone.
+TEST_F(RestoreChecks, ACompanyRestoreKeepsTheDatabaseItReplaced) {
+    BackupArchive(settings()).zipAllData(archive());
+    const QString live = folder + "/Dovrima.db";
+    test::TestDb(live).exec("INSERT INTO MHely_001 (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000200', 'Raktár', '000001')");
+    const QStringList typed = test::TestDb(live).rows("MHely_001");
+    ASSERT_EQ(typed.size(), 1);
+
+    BackupArchive a(settings());
+    a.unzipDataWithMessages(archive(), RestoreMode::Companies, "001");
+    ASSERT_EQ(keptDatabases().size(), 1);
+    const QString kept = home.file("Dovrima/" + keptDatabases()[0]);
+    EXPECT_EQ(QFileInfo(a.previousDatabase()), QFileInfo(kept));
+    EXPECT_EQ(prompter.messageTexts(), QStringList({"1 Fájl sikeresen kicsomagolva!\n" +
+                                                    kPreviousDatabaseKept.arg(QDir::toNativeSeparators(kept))}));
+    EXPECT_TRUE(QFileInfo(kept).fileName().startsWith("2016_Dovrima_")) << kept.toStdString();
+    EXPECT_TRUE(test::TestDb(live).rows("MHely_001").isEmpty());
+    EXPECT_EQ(test::TestDb(kept).rows("MHely_001"), typed);
+    CheckDatabaseIntegrity(kept);
+    EXPECT_FALSE(folderEntries().join(",").contains("visszatoltes")) << folderEntries().join(",").toStdString();
+}
+
+// A replace that fails half-way keeps neither the restored tables nor a copy.
+TEST_F(RestoreChecks, AFailedCompanyRestoreChangesNothingAndKeepsNoCopy) {
+    BackupArchive(settings()).zipAllData(archive());
+    const QString live = folder + "/Dovrima.db";
+    // The payroll's index name taken by an index of another table: re-making the payroll's fails.
+    test::TestDb(live).exec("DROP INDEX Szamfejt_001_SzamfejtJogcim; CREATE INDEX Szamfejt_001_SzamfejtJogcim ON "
+                            "Cegek (CG_NEV)");
+    const QByteArray before = test::FileChecksum(live);
+    const QStringList entries = folderEntries();
+    BackupArchive a(settings());
+    a.unzipDataWithMessages(archive(), RestoreMode::Companies, "001");
+    const QString text = prompter.messageTexts().value(0);
+    EXPECT_TRUE(text.startsWith(kUnzipFailed)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(kLiveDataUntouched)) << text.toStdString();
+    EXPECT_EQ(test::FileChecksum(live), before);
+    EXPECT_EQ(folderEntries(), entries);
+    EXPECT_EQ(keptDatabases(), QStringList());
+    EXPECT_TRUE(a.previousDatabase().isEmpty());
 }
 
 TEST_F(RestoreChecks, ManyEntriesSharingOneStreamAreRefusedBeforeInflating) {
