@@ -14,6 +14,7 @@
 #include "core/Paths.h"
 #include "lists/ListConditions.h"
 #include "lists/QueryList.h"
+#include "lists/WorkTableList.h"
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/db/Query.h"
@@ -462,6 +463,8 @@ void ListSelectionForm::done(int result) {
         FormClose();
         while (!tables_.empty())
             tables_.pop_back();
+        // The report forms are freed above: nothing reads a work table any more.
+        DropListWorkTables(dm_);
     }
     Form::done(result);
 }

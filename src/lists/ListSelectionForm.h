@@ -168,7 +168,8 @@ protected:
     virtual void FormShow() {}
     // The print button.
     virtual void BitBtn1Click() = 0;
-    // Closing: the report forms made with the window are freed here, then the tables are given back.
+    // Closing: the report forms made with the window are freed here, then the tables are given back and
+    // this workstation's work tables of the lists dropped.
     virtual void FormClose() {}
 
     void showEvent(QShowEvent* event) override;

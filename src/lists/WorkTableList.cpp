@@ -5,6 +5,7 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "lists/QueryList.h"
+#include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 
@@ -71,6 +72,21 @@ bool RunWorkTableList(TDM1& dm, const WorkTableRun& run) {
         return false;
     }
     return true;
+}
+
+void DropListWorkTables(TDM1& dm) {
+    const QString databaseName = dm.TableSzamfejt.databaseName();
+    if (databaseName.isEmpty()) return;
+    try {
+        const auto db = Database::forName(databaseName);
+        for (const QString& stem : ListWorkTableStems()) {
+            const QString name = WorkTableName(stem);
+            if (db->tableExists(name)) db->dropTable(name);
+        }
+    } catch (const std::exception& e) {
+        // Another workstation holding the database busy must not keep the window from closing.
+        LogEngineFailure(QStringLiteral("A lista munkatáblája nem törölhető: ") + FailureWhat(e));
+    }
 }
 
 }  // namespace dv

@@ -28,6 +28,11 @@ struct WorkTableRun {
 // Returns true when the report was previewed.
 bool RunWorkTableList(TDM1& dm, const WorkTableRun& run);
 
+// Drops this workstation's work tables of every list (ListWorkTableStems) from the year's database: a
+// list window calls it when it closes, so that no work table outlives the window that printed from it. A
+// table that cannot be dropped now stays; the next run makes it afresh.
+void DropListWorkTables(TDM1& dm);
+
 // A failure's own text: the engine's message, or the exception's text.
 QString FailureWhat(const std::exception& e);
 

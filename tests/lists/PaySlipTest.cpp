@@ -559,6 +559,26 @@ TEST_F(PaySlipTest, WindowPresetsOptionsAndPrinting) {
     EXPECT_TRUE(WindowRegistry::instance().has("TList_BerlapForm"));
 }
 
+// The slips' work table lives as long as the window that printed from it: a backup taken after the window
+// closed must not carry it.
+TEST_F(PaySlipTest, ClosingTheWindowDropsItsWorkTable) {
+    RegisterListWindows(*dm);
+    const QString table = WorkTableName(work_table::kPaySlip);
+    bool whileOpen = false;
+    size_t pages = 0;
+    WhenModal<TList_BerlapForm>([&](TList_BerlapForm* w) {
+        w->CurrencyEdit1->setValue("05");
+        w->DateEdit1->setValueText("2016.05.10");
+        pages = capturePreview([&] { w->BitBtn1->click(); }).pages.size();
+        whileOpen = db->tableExists(table);
+        w->BitBtn2->click();
+    });
+    EXPECT_TRUE(WindowRegistry::instance().open("TList_BerlapForm"));
+    EXPECT_EQ(pages, 3u);
+    EXPECT_TRUE(whileOpen);
+    EXPECT_FALSE(db->tableExists(table));
+}
+
 TEST_F(PaySlipTest, NoEmployeeInTheSelectionGivesTheHeaderAlone) {
     auto& w = openSlips();
     w.MaskEdit5->setValue("44444444444");
