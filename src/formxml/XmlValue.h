@@ -2,11 +2,10 @@
 // One rule for every value this program writes into an XML file (the form-import files and the pension
 // insurance file alike), so that no writer hands over a document that an XML reader rejects.
 //
-// A value is written on one line with "&" as "&amp;" and "<" as "&lt;"; nothing else is changed. A
-// value that such a line cannot carry refuses the whole file instead of being altered silently: a
-// control character (also tab and line breaks: every element is one line), a character XML 1.0 does
-// not allow, the text "]]>" (which no reader accepts inside a value), or a character Windows-1250, the
-// files' encoding, cannot hold.
+// A value is written with "&" as "&amp;" and "<" as "&lt;"; nothing else is changed. A value the file
+// cannot carry refuses the whole file instead of being altered silently: a character XML 1.0 does not
+// allow (a control character other than tab, CR and LF), the text "]]>" (which no reader accepts inside
+// a value), or a character Windows-1250, the files' encoding, cannot hold.
 
 #include <QString>
 #include <stdexcept>

@@ -196,7 +196,7 @@ TEST_F(NyenyiXmlFile, MarkupInValuesGivesAWellFormedFileOrARefusal) {
          QStringLiteral("12345678901 törzsszámú dolgozó: a(z) szuletesiHely mező értéke windows-1250 kódolással "
                         "nem írható karaktert tartalmaz, ezért a fájl nem készült el.")},
         // The record table refuses it; a value from elsewhere is checked here too.
-        {"line break", nullptr, QStringLiteral("Minta\nKft."),
+        {"escape character", nullptr, QStringLiteral("Minta\x1b" "Kft."),
          QStringLiteral("Cég: a(z) megnevezes mező értéke vezérlőkaraktert tartalmaz, ezért a fájl nem készült el.")},
     };
     for (const Case& c : cases) {

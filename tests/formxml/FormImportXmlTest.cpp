@@ -203,9 +203,8 @@ TEST_F(FormImportXmlTest, UnwritableValueRefusesTheFile) {
     const Case cases[] = {
         {"control character", QStringLiteral("Kov\x01" "cs"), "vezérlőkaraktert tartalmaz"},
         {"end of a character data section", QStringLiteral("a]]>b"), "\"]]>\" jelsorozatot tartalmaz"},
-        // Every element is one line of the file.
-        {"line break", QStringLiteral("Fő utca\n1."), "vezérlőkaraktert tartalmaz"},
-        {"tab", QStringLiteral("Fő utca\t1."), "vezérlőkaraktert tartalmaz"},
+        {"escape character", QStringLiteral("Fő utca\x1b" "1."), "vezérlőkaraktert tartalmaz"},
+        {"not a character", QStringLiteral("Fő utca") + QChar(0xFFFF), "vezérlőkaraktert tartalmaz"},
         {"outside the code page", QStringLiteral("漢"), "windows-1250 kódolással nem írható karaktert tartalmaz"},
     };
     for (const Case& c : cases) {
