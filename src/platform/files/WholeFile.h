@@ -49,8 +49,9 @@ public:
     void overwrite(qint64 offset, const QByteArray& bytes);
     qint64 size() const { return size_; }
 
-    // Syncs the file, renames it over the target and syncs the folder. Throws FileWriteError, and then
-    // the temporary is gone and the target as it was.
+    // Syncs the file, renames it over the target and syncs the folder. Throws FileWriteError: before the
+    // rename the temporary is then gone and the target as it was; a folder that cannot be synced after
+    // it is reported too (the new file is in place, but may not outlive a power cut).
     void commit();
     // Removes the temporary; the target stays as it was.
     void cancel();
