@@ -34,6 +34,29 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// Reads a child's answer up to the end of its pipe, and closes the pipe.
+QByteArray ReadToEnd(int fd) {
+    QByteArray got;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got.append(buffer, n);
+    }
+    ::close(fd);
+    return got;
+}
+
+// The body's text, or what escaped it: the child must answer either way.
+QString Answer(const std::function<QString()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        return QStringLiteral("<escaped: %1>").arg(QString::fromUtf8(e.what()));
+    }
+}
+
 }  // namespace
 
 QString RunInChild(const ChildLimits& limits, const std::function<QString()>& body) {
@@ -53,24 +76,10 @@ QString RunInChild(const ChildLimits& limits, const std::function<QString()>& bo
             lim.rlim_cur = rlim_t(limits.fileSizeLimit);
             if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) ::_exit(91);
         }
-        QString answer;
-        try {
-            answer = body();
-        } catch (const std::exception& e) {
-            answer = QStringLiteral("<escaped: %1>").arg(QString::fromUtf8(e.what()));
-        }
-        ::_exit(WriteAll(pipeFds[1], answer.toUtf8()) ? 0 : 92);
+        ::_exit(WriteAll(pipeFds[1], Answer(body).toUtf8()) ? 0 : 92);
     }
     ::close(pipeFds[1]);
-    QByteArray got;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got.append(buffer, n);
-    }
-    ::close(pipeFds[0]);
+    const QByteArray got = ReadToEnd(pipeFds[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -129,28 +138,13 @@ StoppedChild::StoppedChild(const std::function<QString()>& body) {
     pid_ = ::fork();
     if (pid_ == 0) {
         ::close(fds[0]);
-        QString answer;
-        try {
-            answer = body();
-        } catch (const std::exception& e) {
-            answer = QStringLiteral("<escaped: %1>").arg(QString::fromUtf8(e.what()));
-        }
-        if (!WriteAll(fds[1], answer.toUtf8())) ::_exit(92);
+        if (!WriteAll(fds[1], Answer(body).toUtf8())) ::_exit(92);
         ::close(fds[1]);
         for (;;)
             ::pause();
     }
     ::close(fds[1]);
-    QByteArray got;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got.append(buffer, n);
-    }
-    ::close(fds[0]);
-    answer_ = QString::fromUtf8(got);
+    answer_ = QString::fromUtf8(ReadToEnd(fds[0]));
 }
 
 StoppedChild::~StoppedChild() {
