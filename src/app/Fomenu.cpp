@@ -17,6 +17,7 @@
 
 #include "app/MainButtonIcons.h"
 #include "app/help/HelpDocument.h"
+#include "backup/StagingFolder.h"
 #include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
@@ -95,6 +96,7 @@ TFomenuForm::TFomenuForm(TDM1& dm, StartupServices* services, QWidget* parent)
             WindowRegistry::instance().open(QStringLiteral("TTorzskezCegekForm"));
         };
         ownServices_->companySelectionStep = [this] { FormHiv(0); };
+        ownServices_->removeStagingStep = [](const QString& aliasFolder) { RemoveStaleStagingFolders(aliasFolder); };
         services_ = ownServices_.get();
     }
     setWindowTitle(ProgramTitle() + QStringLiteral("     ") + MakerLine() + QStringLiteral("     ") +

@@ -9,6 +9,7 @@
 #include "backup/StagingFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/Presence.h"
+#include "platform/files/WholeFile.h"
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -422,6 +423,11 @@ int BackupArchive::unzipData(const QString& archivePath, RestoreMode mode, const
         QFile::remove(aside);  // the live file is still the old one
         throw BackupError(QStringLiteral("Az adatbázis nem cserélhető: %1 (%2)")
                               .arg(databasePath(), QString::fromLocal8Bit(ec.message().c_str())));
+    }
+    // The new name must outlive a power cut too; a folder that cannot be synced keeps the file restored.
+    try {
+        SyncFolder(settings_.aliasFolder);
+    } catch (const FileWriteError&) {
     }
     if (QFileInfo::exists(aside)) previousDatabase_ = aside;
     return 1;

@@ -3,6 +3,7 @@
 #include "core/DataModule1.h"
 #include "core/YearStartup.h"
 
+#include <QDir>
 #include <exception>
 
 #include "core/Catalogue.h"
@@ -10,6 +11,7 @@
 #include "core/Paths.h"
 #include "core/YearDatabase.h"
 #include "platform/db/EngineConfig.h"
+#include "platform/files/WholeFile.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Table.h"
@@ -85,6 +87,8 @@ StartupOutcome RunStartupSequence(StartupServices& services, StartupHost& host) 
             return StartupOutcome::Ended;
         }
     }
+
+    services.removeLeftovers();
 
     // A fresh home gets its year database before anything opens a table of it; a failure counts as a
     // damaged database.
@@ -170,6 +174,18 @@ bool EngineStartupServices::aliasExists() {
 
 void EngineStartupServices::ensureAlias() {
     EnsureParadoxAlias(CurrentAlias(), YearFolder());
+}
+
+void EngineStartupServices::removeLeftovers() {
+    // A leftover that cannot be removed now stays for the next start; it never stops this one.
+    try {
+        RemoveAbandonedTemporaries(HomeFolder(), true);
+        const QString alias = AliasPath(CurrentAlias());
+        if (!alias.isEmpty() && !QDir::cleanPath(alias).startsWith(QDir::cleanPath(HomeFolder()) + QLatin1Char('/')))
+            RemoveAbandonedTemporaries(alias, false);
+        if (removeStagingStep && !alias.isEmpty()) removeStagingStep(alias);
+    } catch (const std::exception&) {
+    }
 }
 
 void EngineStartupServices::createYearDatabase() {

@@ -25,6 +25,9 @@ public:
     virtual void setLocalShareOn() = 0;  // reports its own failures
     virtual bool aliasExists() = 0;
     virtual void ensureAlias() = 0;  // reports its own failures
+    // Removes what programs of this workstation killed while writing left behind (temporary copies of
+    // exports, staging folders of backups) once their owner is gone; never fails the start.
+    virtual void removeLeftovers() {}
     // Creates the year database in the alias folder when it has none. Throws on failure.
     virtual void createYearDatabase() = 0;
     // Block A: binds the tables to the alias, adds missing columns, test-opens the common tables and
@@ -86,11 +89,15 @@ public:
     std::function<void(const QString& code)> selectCompanyStep;
     std::function<void()> companyMaintenanceStep;
     std::function<void()> companySelectionStep;
+    // Removes the stale staging folders of backups in the alias folder given (the backup's own rule).
+    std::function<void(const QString& aliasFolder)> removeStagingStep;
 
     bool localShareOn() override;
     void setLocalShareOn() override;
     bool aliasExists() override;
     void ensureAlias() override;
+    // The temporaries in the home folder's tree and in the alias folder, then removeStagingStep.
+    void removeLeftovers() override;
     void createYearDatabase() override;
     void prepareTables() override;
     std::shared_ptr<void> holdYearDatabase() override;

@@ -1,6 +1,5 @@
 #include "dataservice/BankTransfer.h"
 
-#include <QSaveFile>
 #include <limits>
 
 #include "core/DataModule1.h"
@@ -255,16 +254,5 @@ QString GroupTransferFileName(TransferBank bank, const QString& originator, cons
            (bank == TransferBank::Bpb ? QStringLiteral(".121") : QStringLiteral(".CAT"));
 }
 
-
-void WriteTransferFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw std::runtime_error(reason.toStdString());
-    }
-    if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
-}
 
 }  // namespace dv

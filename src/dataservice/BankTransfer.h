@@ -90,9 +90,4 @@ QByteArray BuildGroupTransferFile(TransferBank bank, const GroupTransferHeader& 
 // part is the cleaned copy of SafeFileNamePart.
 QString GroupTransferFileName(TransferBank bank, const QString& originator, const QString& serial);
 
-// Writes the bytes under a temporary name in the target folder and renames it to the path only
-// when all of it is written; a failure leaves no file of that name behind (an older one stays).
-// Throws std::runtime_error with the reason.
-void WriteTransferFile(const QString& path, const QByteArray& bytes);
-
 }  // namespace dv

@@ -14,6 +14,7 @@
 #include "core/ExportFolder.h"
 #include "core/Paths.h"
 #include "lists/ReadOnlyUse.h"
+#include "platform/files/WholeFile.h"
 #include "pickers/Kivalaszt.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
@@ -229,7 +230,7 @@ void BankTransferForm::BitBtn1Click() {
     try {
         const std::vector<TransferItem> items =
             SelectTransferItems(dm_, MaskEdit7->value(), DateEdit3->date().value_or(0), bank_ != TransferBank::Otp);
-        WriteTransferFile(path, buildFile(*company, items));
+        WriteFileWhole(path, buildFile(*company, items));
     } catch (const TransferRefused& refused) {
         ShowError(refused.text(), QStringLiteral("Üzenet"));
         return;

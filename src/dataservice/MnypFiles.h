@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/WholeFile.h"
+#include "platform/files/WholeFile.h"
 #include "dataservice/MnypData.h"
 
 namespace dv {

@@ -1,13 +1,14 @@
 #include "dataservice/NyenyiXml.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <map>
 #include <vector>
 
 #include "core/FixedWidth.h"
 #include "dataservice/NyenyiRecords.h"
+#include "formxml/XmlValue.h"
 #include "payroll/Record.h"
+#include "platform/files/WholeFile.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -44,7 +45,7 @@ public:
     void open(const QString& tag) { line(QLatin1Char('<') + tag + QLatin1Char('>')); }
     void close(const QString& tag) { line(QStringLiteral("</") + tag + QLatin1Char('>')); }
     void value(const QString& tag, const QString& v) {
-        line(QLatin1Char('<') + tag + QLatin1Char('>') + escape(v) + QStringLiteral("</") + tag + QLatin1Char('>'));
+        line(QLatin1Char('<') + tag + QLatin1Char('>') + escape(tag, v) + QStringLiteral("</") + tag + QLatin1Char('>'));
     }
     void setContext(const QString& c) { context_ = c; }
     QByteArray bytes() const {
@@ -60,16 +61,14 @@ public:
     }
 
 private:
-    // A control character would make the document unreadable for the authority: refuse the file.
-    QString escape(const QString& v) const {
-        for (const QChar c : v)
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                throw NyenyiXmlValueError(
-                    QStringLiteral("%1: a(z) \"%2\" érték vezérlőkaraktert tartalmaz!").arg(context_, QString(v).simplified()));
-        QString e = v;
-        e.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-        e.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-        return e;
+    // A value the file cannot carry refuses the file, naming whose it is and where it goes.
+    QString escape(const QString& tag, const QString& v) const {
+        try {
+            return XmlValue(v);
+        } catch (const XmlValueRefused& e) {
+            throw NyenyiXmlValueError(QStringLiteral("%1: a(z) %2 mező értéke %3, ezért a fájl nem készült el.")
+                                          .arg(context_, tag, e.reason()));
+        }
     }
     QString context_;
     QString out_;
@@ -337,9 +336,7 @@ QString WriteNyenyiXmlFile(const NyenyiXmlSource& source, const QString& folder,
                            QStringList* skipped) {
     const QString path = QDir(folder).filePath(NyenyiXmlFileName(companyCode));
     const QByteArray bytes = BuildNyenyiXml(source, skipped);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    WriteFileWhole(path, bytes);
     return path;
 }
 

@@ -1,9 +1,10 @@
 #include "formxml/FormImportXml.h"
+#include "formxml/XmlValue.h"
 
 #include <QFileInfo>
 
 #include "core/FixedWidth.h"
-#include "core/WholeFile.h"
+#include "platform/files/WholeFile.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/FieldType.h"
 #include "platform/prompt/Prompt.h"
@@ -12,18 +13,6 @@
 namespace dv {
 
 namespace {
-
-// Characters XML 1.0 does not allow in a document at all; tab, CR and LF are allowed.
-bool ForbiddenInXml(QChar c) {
-    const char16_t u = c.unicode();
-    return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0xFFFE || u == 0xFFFF;
-}
-
-QString Escaped(QString value) {
-    value.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    value.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    return value;
-}
 
 bool LeftOut(SkipRule rule, const QString& value) {
     if (rule == SkipRule::Empty) return value.isEmpty();
@@ -51,14 +40,16 @@ void FormImportXml::line(const QString& name, const QString& value, const QStrin
         const QString who = subject_.isEmpty() ? QString() : subject_ + QStringLiteral(": ");
         throw FormXmlRefused(who + QStringLiteral("a(z) %1 mező értéke %2, ezért a fájl nem készült el.").arg(field, why));
     };
-    for (const QChar c : value)
-        if (ForbiddenInXml(c)) refuse(QStringLiteral("vezérlőkaraktert tartalmaz"));
-    // Escaping "&" and "<" alone leaves this one sequence that no XML reader accepts in a value.
-    if (value.contains(QLatin1String("]]>"))) refuse(QStringLiteral("\"]]>\" jelsorozatot tartalmaz"));
+    QString escaped;
+    try {
+        escaped = XmlValue(value);
+    } catch (const XmlValueRefused& e) {
+        refuse(e.reason());
+    }
 
     QString text = QLatin1Char('<') + name;
     if (!id.isEmpty()) text += QStringLiteral(" eazon=\"") + id + QLatin1Char('"');
-    text += QLatin1Char('>') + Escaped(value);
+    text += QLatin1Char('>') + escaped;
     if (close) text += QStringLiteral("</") + name + QLatin1Char('>');
     try {
         bytes_ += EncodeWindows1250(text);

@@ -5,11 +5,10 @@
 //
 // The file is line-oriented: one element, opening tag or closing tag per line, no indentation, CR LF
 // after every line, no byte-order mark, the bytes in Windows-1250 as the declaration says. Values are
-// escaped ("&" and "<" only); names and field ids are written as they are.
+// written by XmlValue (XmlValue.h); names and field ids are written as they are.
 //
-// A value that would make the document unreadable (a control character other than tab, CR and LF, or
-// the text "]]>") or that Windows-1250 cannot hold refuses the whole file: the refusal names the
-// person the sheet is about and the field, and nothing is written under the file's name.
+// A value XmlValue refuses refuses the whole file: the refusal names the person the sheet is about and
+// the field, and nothing is written under the file's name.
 //
 // A writer that must put bytes of another code page into a value (the citizenship recoded to code page
 // 852) passes DecodeWindows1250 of those bytes: decoding and encoding give back every byte.

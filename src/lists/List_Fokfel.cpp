@@ -8,7 +8,7 @@
 
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
-#include "core/WholeFile.h"
+#include "platform/files/WholeFile.h"
 #include "lists/ListConditions.h"
 #include "lists/ListLayout.h"
 #include "lists/WorkTableList.h"

@@ -1,10 +1,11 @@
 #include "report/PrintPDF.h"
 
+#include "platform/files/WholeFile.h"
+
 #include <zlib.h>
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -574,40 +575,43 @@ void TPrintPDF::EndDoc() {
     line(tail, "%%EOF");
 
     // Written whole or not at all: a temporary file in the target's folder, renamed at the end.
-    QSaveFile file(FileName);
-    auto fail = [&] {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    auto fail = [&](const QString& reason) {
         open_ = false;
         held_ = QByteArray();
         spill_.reset();
-        throw PdfError(QStringLiteral("A fájl nem írható: %1 (%2)").arg(FileName, reason).toStdString());
+        throw PdfError(reason.toStdString());
     };
-    if (FileName.isEmpty() || !file.open(QIODevice::WriteOnly)) fail();
-    if (file.write(out_) != out_.size()) fail();
-    if (!images_.empty() && !spill_) {
-        for (size_t i = 0; i < images_.size(); ++i) {
-            const StoredImage& img = images_[i];
-            if (file.write(imageHeads[i]) != imageHeads[i].size()) fail();
-            if (file.write(held_.constData() + img.spillOffset, img.size) != img.size) fail();
-            if (file.write("endstream\r\nendobj\r\n") != 19) fail();
-        }
-    } else if (!images_.empty()) {
-        spill_->flush();
-        if (!spill_->seek(0)) fail();
-        for (size_t i = 0; i < images_.size(); ++i) {
-            if (file.write(imageHeads[i]) != imageHeads[i].size()) fail();
-            qint64 left = images_[i].size;
-            while (left > 0) {
-                const QByteArray chunk = spill_->read(std::min<qint64>(left, 1 << 20));
-                if (chunk.isEmpty() || file.write(chunk) != chunk.size()) fail();
-                left -= chunk.size();
+    try {
+        WholeFileWriter file(FileName);
+        file.write(out_);
+        if (!images_.empty() && !spill_) {
+            for (size_t i = 0; i < images_.size(); ++i) {
+                const StoredImage& img = images_[i];
+                file.write(imageHeads[i]);
+                file.write(held_.constData() + img.spillOffset, img.size);
+                file.write("endstream\r\nendobj\r\n", 19);
             }
-            if (file.write("endstream\r\nendobj\r\n") != 19) fail();
+        } else if (!images_.empty()) {
+            spill_->flush();
+            if (!spill_->seek(0)) fail(QStringLiteral("A fájl nem írható: %1 (%2)").arg(FileName, spill_->errorString()));
+            for (size_t i = 0; i < images_.size(); ++i) {
+                file.write(imageHeads[i]);
+                qint64 left = images_[i].size;
+                while (left > 0) {
+                    const QByteArray chunk = spill_->read(std::min<qint64>(left, 1 << 20));
+                    if (chunk.isEmpty())
+                        fail(QStringLiteral("A fájl nem írható: %1 (%2)").arg(FileName, spill_->errorString()));
+                    file.write(chunk);
+                    left -= chunk.size();
+                }
+                file.write("endstream\r\nendobj\r\n", 19);
+            }
         }
+        file.write(tail);
+        file.commit();
+    } catch (const FileWriteError& e) {
+        fail(QStringLiteral("A fájl nem írható: %1 (%2)").arg(FileName, e.reason()));
     }
-    if (file.write(tail) != tail.size()) fail();
-    if (!file.commit()) fail();
     open_ = false;
     held_ = QByteArray();
     spill_.reset();

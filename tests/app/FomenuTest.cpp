@@ -19,6 +19,7 @@
 #include "platform/ui/DesignGeometry.h"
 #include "app/Fomenu.h"
 #include "app/MainButtonIcons.h"
+#include "backup/StagingFolder.h"
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
@@ -28,10 +29,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Table.h"
+#include "platform/files/WholeFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/ChildProcess.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempHome.h"
 
@@ -282,6 +285,56 @@ TEST_F(FomenuTest, NoUserNameEndsTheProgram) {
         EXPECT_TRUE(opened.isEmpty()) << label.toStdString() << ": no company choice after the end";
         window.reset();
     }
+}
+
+// Programs of this workstation killed while exporting or backing up left their temporary copy and their
+// staging folder behind; the start removes those, and keeps what a running program still works on.
+TEST_F(FomenuTest, StartRemovesWhatKilledProgramsLeftAndKeepsWhatRunningOnesWrite) {
+    prepareYear();
+    setUserName(QStringLiteral("Nagy Béla"));
+    addCompany(QStringLiteral("001"));
+    const QString exports = home.file(QStringLiteral("ADATSZLG/2016/BankiUtOTP"));
+    ASSERT_TRUE(QDir().mkpath(exports));
+    const QString transfer = exports + QStringLiteral("/M1234567.051");
+    {
+        QFile old(transfer);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("korabbi");
+    }
+    auto exporting = [](const QString& path) {
+        return [path] {
+            auto* w = new WholeFileWriter(path);  // killed before it finishes
+            w->write(QByteArray(20000, 'x'));
+            w->overwrite(0, "y");
+            return w->temporaryPath();
+        };
+    };
+    auto backingUp = [] {
+        auto* staging = new StagingFolder(YearFolder());
+        QFile f(staging->filePath(QStringLiteral("Dovrima.db")));
+        if (!f.open(QIODevice::WriteOnly)) return QString();
+        f.write(QByteArray(20000, 'x'));
+        return staging->path();
+    };
+    test::StoppedChild killedExport(exporting(transfer));
+    test::StoppedChild runningExport(exporting(home.file(QStringLiteral("ADATSZLG/2016/NY001.xml"))));
+    test::StoppedChild killedBackup(backingUp);
+    test::StoppedChild runningBackup(backingUp);
+    killedExport.kill();
+    killedBackup.kill();
+    for (const auto* c : {&killedExport, &runningExport})
+        ASSERT_TRUE(QFile::exists(c->answer())) << c->answer().toStdString();
+    for (const auto* c : {&killedBackup, &runningBackup})
+        ASSERT_TRUE(QDir(c->answer()).exists()) << c->answer().toStdString();
+
+    start();
+    EXPECT_FALSE(QFile::exists(killedExport.answer()));
+    EXPECT_FALSE(QDir(killedBackup.answer()).exists());
+    EXPECT_TRUE(QFile::exists(runningExport.answer()));
+    EXPECT_TRUE(QDir(runningBackup.answer()).exists());
+    QFile kept(transfer);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "korabbi");
 }
 
 TEST_F(FomenuTest, StoredNameWithBlanksIsUsedUnchanged) {

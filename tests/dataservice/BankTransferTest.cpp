@@ -7,6 +7,7 @@
 
 #include "TransferFixture.h"
 #include "dataservice/BankTransfer.h"
+#include "platform/files/WholeFile.h"
 
 namespace dv::test {
 namespace {
@@ -177,8 +178,8 @@ TEST(BankTransferWrite, FileAppearsWholeOrNotAtAll) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("M1234567.051"));
-    WriteTransferFile(path, "first\r\n");
-    WriteTransferFile(path, "second\r\n");
+    WriteFileWhole(path, "first\r\n");
+    WriteFileWhole(path, "second\r\n");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("second\r\n"));
@@ -186,7 +187,7 @@ TEST(BankTransferWrite, FileAppearsWholeOrNotAtAll) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("M1234567.051")});
     // A folder that is not there: the error names the reason and no file appears.
     const QString missing = dir.filePath(QStringLiteral("nincs/M1234567.051"));
-    EXPECT_THROW(WriteTransferFile(missing, "x"), std::runtime_error);
+    EXPECT_THROW(WriteFileWhole(missing, "x"), std::runtime_error);
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 

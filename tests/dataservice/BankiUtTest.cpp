@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/ChildProcess.h"
 #include "support/RecordingPrompter.h"
 
 namespace dv::test {
@@ -249,6 +252,55 @@ TEST_F(BankWindows, RefusedOrFailedFileLeavesNothingUnderTheName) {
     prompter.clear();
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(prompter.messageTexts().isEmpty());
+}
+
+// A disk that fills up, or a folder the clerk may not write: the window says what failed, never that
+// the sending is done, and the earlier file stays as it was.
+TEST_F(BankWindows, AFailedWriteIsNeverAnnouncedAsSent) {
+    auto& w = open<TBankiUtForm>();
+    type("MaskEdit7", kCode);
+    type("DateEdit3", QStringLiteral("20160205"));
+    type("DateEdit1", QStringLiteral("20160205"));
+    type("DateEdit2", QStringLiteral("20160206"));
+    const QString path = target(QStringLiteral("M1234567.051"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("korabbi utalas");
+    }
+    struct Case {
+        const char* name;
+        ChildLimits limits;
+        bool readOnlyFolder;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"full disk, nothing fits", {0, false}, false, QStringLiteral("Írási hiba: %1 (a fájl nagyobb lenne a megengedettnél)")},
+        {"full disk half-way", {200, false}, false, QStringLiteral("Írási hiba: %1 (a fájl nagyobb lenne a megengedettnél)")},
+        {"read-only folder", {-1, true}, true, QStringLiteral("A fájl nem hozható létre: %1 (nincs írási jog)")},
+    };
+    for (const Case& c : cases) {
+        if (c.readOnlyFolder) ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0555), 0);
+        prompter.clear();
+        prompter.answerFile(path);
+        {
+            ScopedLimits limits(c.limits);
+            QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        }
+        const QString answer = prompter.messageTexts().join(QLatin1Char('|'));
+        if (c.readOnlyFolder) ::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755);
+        EXPECT_EQ(answer, QStringLiteral("Hiba történt a(z) %1 fájl írása során...\n").arg(path) + c.reason.arg(path))
+            << c.name;
+        EXPECT_EQ(readFile(path), "korabbi utalas") << c.name;
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"M1234567.051"})
+            << c.name;
+    }
+    // The same window with room on the disk sends, and says so.
+    prompter.clear();
+    prompter.answerFile(path);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(readFile(path), ExpectedOtpFile());
+    EXPECT_EQ(prompter.messageTexts(), QStringList{QStringLiteral("A küldés befejeződött!")});
 }
 
 TEST_F(BankWindows, TheMenuNamesOpenTheBankWindows) {

@@ -10,6 +10,7 @@
 #include "payroll/Record.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
+#include "platform/text/CodePage.h"
 #include "support/RecordingPrompter.h"
 
 namespace dv::test {
@@ -142,6 +143,96 @@ TEST_F(NyenyiXmlFile, AControlCharacterRefusesTheFileAndKeepsTheOldOne) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"NY001.xml"});
+}
+
+// Values are written by the same rule as every other XML file of the program: "&" and "<" as entities,
+// quotes and ">" as they are; the one sequence no reader takes in a value refuses the file, naming whose
+// value it is, and the old file stays.
+TEST_F(NyenyiXmlFile, MarkupInValuesGivesAWellFormedFileOrARefusal) {
+    auto setRow = [&](const QString& emp, const char* type, const char* name, const QString& v) {
+        for (records.first(); !records.eof(); records.next())
+            if (records.fieldByName("Torzsszam").asString() == emp && records.fieldByName("Rekordjel").asString() == type) {
+                records.edit();
+                records.fieldByName(QString::fromLatin1(name)).setAsString(v);
+                records.post();
+                return;
+            }
+        ADD_FAILURE() << type;
+    };
+    setRow("12345678901", "04", "04_SzulHely", QStringLiteral("Győr \"Belváros\" <1> & 2 > 1"));
+    company.set("CG_NEV", QStringLiteral("\"Minta\" & <Társa> Kft."));
+    const QString path = WriteNyenyiXmlFile(source(), dir.path(), "001");
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", path}), 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray got = f.readAll();
+    f.close();
+    EXPECT_TRUE(got.contains(
+        EncodeWindows1250(QStringLiteral("<szuletesiHely>Győr \"Belváros\" &lt;1> &amp; 2 > 1</szuletesiHely>\r\n"))))
+        << got.toStdString();
+    EXPECT_TRUE(got.contains(EncodeWindows1250(QStringLiteral("<megnevezes>\"Minta\" &amp; &lt;Társa> Kft.</megnevezes>\r\n"))));
+
+    setRow("12345678901", "04", "04_SzulHely", QStringLiteral("Győr"));
+    company.set("CG_NEV", QStringLiteral("Minta & Társa Kft."));
+    struct Case {
+        const char* name;
+        const char* field;  // of employee 12345678901's row 04; null: the company name
+        QString value;
+        QString message;
+    };
+    const Case cases[] = {
+        {"birthplace", "04_SzulHely", QStringLiteral("Győr]]>"),
+         QStringLiteral("12345678901 törzsszámú dolgozó: a(z) szuletesiHely mező értéke \"]]>\" jelsorozatot "
+                        "tartalmaz, ezért a fájl nem készült el.")},
+        {"mother's name", "04_AnyjaNev", QStringLiteral("Tóth ]]>Ilona"),
+         QStringLiteral("12345678901 törzsszámú dolgozó: a(z) utoNev1 mező értéke \"]]>\" jelsorozatot "
+                        "tartalmaz, ezért a fájl nem készült el.")},
+        {"name", "04_Nev", QStringLiteral("Kovács]]> Éva"),
+         QStringLiteral("12345678901 törzsszámú dolgozó: a(z) csaladiNev mező értéke \"]]>\" jelsorozatot "
+                        "tartalmaz, ezért a fájl nem készült el.")},
+        {"company name", nullptr, QStringLiteral("Minta ]]> Kft."),
+         QStringLiteral("Cég: a(z) megnevezes mező értéke \"]]>\" jelsorozatot tartalmaz, ezért a fájl nem készült el.")},
+        {"outside the code page", "04_SzulHely", QStringLiteral("東京"),
+         QStringLiteral("12345678901 törzsszámú dolgozó: a(z) szuletesiHely mező értéke windows-1250 kódolással "
+                        "nem írható karaktert tartalmaz, ezért a fájl nem készült el.")},
+        // The record table refuses it; a value from elsewhere is checked here too.
+        {"escape character", nullptr, QStringLiteral("Minta\x1b" "Kft."),
+         QStringLiteral("Cég: a(z) megnevezes mező értéke vezérlőkaraktert tartalmaz, ezért a fájl nem készült el.")},
+    };
+    for (const Case& c : cases) {
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QString before;
+        if (c.field) {
+            for (records.first(); !records.eof(); records.next())
+                if (records.fieldByName("Torzsszam").asString() == "12345678901" &&
+                    records.fieldByName("Rekordjel").asString() == "04")
+                    before = records.fieldByName(QString::fromLatin1(c.field)).asString();
+            setRow("12345678901", "04", c.field, c.value);
+        } else {
+            before = company.text("CG_NEV");
+            company.set("CG_NEV", c.value);
+        }
+        try {
+            WriteNyenyiXmlFile(source(), dir.path(), "001");
+            ADD_FAILURE() << c.name << ": written";
+        } catch (const NyenyiXmlValueError& e) {
+            EXPECT_EQ(e.text(), c.message) << c.name;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "old") << c.name;
+        f.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"NY001.xml"}) << c.name;
+        if (c.field)
+            setRow("12345678901", "04", c.field, before);
+        else
+            company.set("CG_NEV", before);
+    }
+    // Put back as they were, the rows give the hand-written file again.
+    EXPECT_EQ(BuildNyenyiXml(source()), Golden());
 }
 
 TEST_F(NyenyiXmlFile, OnlyTheCompanyRowsGiveACompleteEmptyDocument) {

@@ -9,6 +9,8 @@
 #include "platform/base/Dates.h"
 #include "platform/db/FieldType.h"
 #include "support/FakeField.h"
+#include "support/ChildProcess.h"
+#include "support/QtPrint.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempHome.h"
 
@@ -201,6 +203,8 @@ TEST_F(FormImportXmlTest, UnwritableValueRefusesTheFile) {
     const Case cases[] = {
         {"control character", QStringLiteral("Kov\x01" "cs"), "vezérlőkaraktert tartalmaz"},
         {"end of a character data section", QStringLiteral("a]]>b"), "\"]]>\" jelsorozatot tartalmaz"},
+        {"escape character", QStringLiteral("Fő utca\x1b" "1."), "vezérlőkaraktert tartalmaz"},
+        {"not a character", QStringLiteral("Fő utca") + QChar(0xFFFF), "vezérlőkaraktert tartalmaz"},
         {"outside the code page", QStringLiteral("漢"), "windows-1250 kódolással nem írható karaktert tartalmaz"},
     };
     for (const Case& c : cases) {
@@ -265,6 +269,39 @@ TEST_F(FormImportXmlTest, FailureWhileWritingLeavesNoFileUnderTheName) {
     EXPECT_TRUE(prompts.messageTexts()[0].startsWith("Hiba történt a(z) proba.xml fájl írása során...\rA fájl nem hozható létre: "))
         << prompts.messageTexts()[0].toStdString();
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// A disk that fills up while the file is written: refused with the reason, the old file as it was.
+TEST_F(FormImportXmlTest, AFullDiskKeepsTheOldFileAndSaysSo) {
+    {
+        QFile old(path());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("korabbi");
+    }
+    // Files below, around and above 16 KiB, each under a ceiling it passes.
+    const std::pair<int, long long> cases[] = {{1, 100}, {358, 8000}, {2000, 50000}};
+    for (const auto& c : cases) {
+        const int fields = c.first;
+        const long long limit = c.second;
+        const QString answer = RunInChild({limit, false}, [&] {
+            const bool ok = WriteFormImportFile(path(), SkipRule::Empty, [&](FormImportXml& x) {
+                FormSheetHeader h;
+                h.formId = QStringLiteral("1608M");
+                h.taxpayerName = QStringLiteral("Példa Kft.");
+                x.beginSheet(h);
+                for (int i = 0; i < fields; ++i)
+                    x.field(QStringLiteral("0A0001C%1A").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("123456789"));
+                x.endSheet();
+            });
+            return (ok ? QStringLiteral("written|") : QStringLiteral("refused|")) + prompts.messageTexts().join('|');
+        });
+        EXPECT_EQ(answer, QStringLiteral("refused|Hiba történt a(z) proba.xml fájl írása során...\rÍrási hiba: %1 "
+                                         "(a fájl nagyobb lenne a megengedettnél)")
+                              .arg(path()))
+            << fields;
+        EXPECT_EQ(read(path()), "korabbi") << fields;
+        EXPECT_EQ(filesInHome(), QStringList{"proba.xml"}) << fields;
+    }
 }
 
 TEST_F(FormImportXmlTest, FileWithoutSheetsIsTheEnvelopeAlone) {

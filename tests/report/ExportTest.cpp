@@ -8,6 +8,7 @@
 #include "report/PdfTestUtil.h"
 #include "report/ReportContext.h"
 #include "report/SampleReport.h"
+#include "support/ChildProcess.h"
 #include "support/QtPrint.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempHome.h"
@@ -231,4 +232,45 @@ TEST_F(PdfExport, WriteFailureIsReportedAndLeavesNoFile) {
     EXPECT_TRUE(text.startsWith("Error exporting report\nA fájl nem írható: " + target + ".PDF (")) << text.toStdString();
     EXPECT_EQ(prompts.lastMessage()->icon, MsgIcon::Error);
     EXPECT_FALSE(QFileInfo::exists(target + ".PDF"));
+}
+
+// A disk that fills up while the PDF is written: whatever its size, the export fails with the reason and
+// the earlier file of that name stays as it was.
+TEST_F(PdfExport, AFullDiskKeepsTheEarlierFileAndSaysSo) {
+    for (const int rows : {2, 40, 400}) {
+        SampleReport s = MakeSampleReport(rows, false, false, "List_KifizQRForm");
+        const std::vector<Page> pages = s.report->buildAll();
+        QDir().mkpath(pdfFolder());
+        const QString probe = pdfFolder() + "/meret";
+        prompts.answerFile(probe);
+        ASSERT_TRUE(ExportReportToPdf(exporter, s.report.get(), pages));
+        const qint64 size = QFileInfo(probe + ".PDF").size();
+        QFile::remove(probe + ".PDF");
+
+        const QString target = pdfFolder() + "/lista.PDF";
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("regi");
+        }
+        for (const long long limit : {size / 2, size - 1}) {
+            prompts.clear();
+            prompts.answerFile(pdfFolder() + "/lista");
+            bool ok = false;
+            {
+                ScopedLimits limits({limit, false});
+                ok = ExportReportToPdf(exporter, s.report.get(), pages);
+            }
+            const QString answer =
+                (ok ? QStringLiteral("written|") : QStringLiteral("refused|")) + prompts.messageTexts().join('|');
+            EXPECT_EQ(answer, "refused|Error exporting report\nA fájl nem írható: " + target +
+                                  " (a fájl nagyobb lenne a megengedettnél)")
+                << size << " bytes, limit " << limit;
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "regi") << size;
+            EXPECT_EQ(QDir(pdfFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"lista.PDF"}) << size;
+        }
+        QFile::remove(target);
+    }
 }

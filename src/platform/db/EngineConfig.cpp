@@ -1,10 +1,11 @@
 #include "platform/db/EngineConfig.h"
 
+#include "platform/files/WholeFile.h"
+
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <optional>
@@ -96,12 +97,8 @@ EngineConfig EngineConfig::load() {
 
 void EngineConfig::save() const {
     QDir().mkpath(HomeFolder());
-    QSaveFile file(EngineConfigPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw EngineError(EngineCode::Config,
-                          QStringLiteral("A motor beállításai nem írhatók: %1").arg(file.fileName()));
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
+    QString text;
+    QTextStream out(&text);
     out << "# Dovrima engine configuration\n";
     for (const auto& a : aliases_)
         out << '[' << kAliasHeader << a.name << "]\nDEFAULT DRIVER=" << a.driver << "\nPATH=" << StoredAliasPath(a.path)
@@ -113,9 +110,11 @@ void EngineConfig::save() const {
     }
     out.flush();
     ++g_configSaves;
-    if (!file.commit())
-        throw EngineError(EngineCode::Config,
-                          QStringLiteral("A motor beállításai nem írhatók: %1").arg(file.fileName()));
+    try {
+        WriteFileWhole(EngineConfigPath(), text.toUtf8());
+    } catch (const FileWriteError&) {
+        throw EngineError(EngineCode::Config, QStringLiteral("A motor beállításai nem írhatók: %1").arg(EngineConfigPath()));
+    }
 }
 
 bool EngineConfig::isAlias(const QString& name) const {

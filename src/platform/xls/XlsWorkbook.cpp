@@ -1,10 +1,11 @@
 #include "platform/xls/XlsWorkbook.h"
 
+#include "platform/files/WholeFile.h"
+
 #include "platform/text/CodePage.h"
 #include "platform/xls/CompoundFile.h"
 
 #include <QDate>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
@@ -377,9 +378,11 @@ QByteArray XlsSheet::toXls() const {
 
 void XlsSheet::save(const QString& path) const {
     const QByteArray bytes = toXls();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw XlsError(QStringLiteral("A fájl nem írható: %1\n%2").arg(path, file.errorString()));
+    try {
+        WriteFileWhole(path, bytes);
+    } catch (const FileWriteError& e) {
+        throw XlsError(QStringLiteral("A fájl nem írható: %1\n%2").arg(path, e.reason()));
+    }
 }
 
 }  // namespace dv

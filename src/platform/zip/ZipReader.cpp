@@ -2,10 +2,10 @@
 
 #include <zlib.h>
 #include <QDir>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <algorithm>
 #include <QStringDecoder>
+#include <optional>
 
 #include "platform/zip/ZipFormat.h"
 #include "platform/zip/ZipMeter.h"
@@ -187,22 +187,20 @@ QByteArray ZipReader::read(const ZipEntry& entry) {
 }
 
 void ZipReader::streamToFile(const ZipEntry& entry, const QString& filePath, void* meter) {
-    QSaveFile out(filePath);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ZipError(ZipErrorKind::Io,
-                       QStringLiteral("A fájl nem hozható létre: %1 (%2)").arg(filePath, out.errorString()));
-    stream(
-        entry,
-        [&](const char* p, qint64 n) {
-            if (out.write(p, n) != n)
-                throw ZipError(ZipErrorKind::Io,
-                               QStringLiteral("Írási hiba: %1 (%2)").arg(filePath, out.errorString()));
-        },
-        meter);
-    // Until here the old file is untouched: a failed check discards the temporary copy.
-    if (!out.commit())
-        throw ZipError(ZipErrorKind::Io,
-                       QStringLiteral("Írási hiba: %1 (%2)").arg(filePath, out.errorString()));
+    std::optional<WholeFileWriter> out;
+    try {
+        out.emplace(filePath);
+    } catch (const FileWriteError& e) {
+        throw ZipError(ZipErrorKind::Io, QStringLiteral("A fájl nem hozható létre: %1 (%2)").arg(filePath, e.reason()));
+    }
+    try {
+        stream(
+            entry, [&](const char* p, qint64 n) { out->write(p, n); }, meter);
+        // Until here the old file is untouched: a failed check discards the temporary copy.
+        out->commit();
+    } catch (const FileWriteError& e) {
+        throw ZipError(ZipErrorKind::Io, QStringLiteral("Írási hiba: %1 (%2)").arg(filePath, e.reason()));
+    }
 }
 
 void ZipReader::extractTo(const ZipEntry& entry, const QString& filePath) {

@@ -23,17 +23,30 @@ Writer::Writer(QString path, quint64 volumeSize, ZipNextVolume nextVolume)
     openVolume(path_);
 }
 
-Writer::~Writer() = default;  // an uncommitted QSaveFile discards its temporary file
+Writer::~Writer() = default;  // an unfinished volume's temporary file is removed
 
 void Writer::openVolume(const QString& name) {
-    file_ = std::make_unique<QSaveFile>(name);
-    if (!file_->open(QIODevice::WriteOnly))
-        ioError(QStringLiteral("A fájl nem hozható létre"), name, file_->errorString());
+    try {
+        file_ = std::make_unique<WholeFileWriter>(name);
+    } catch (const FileWriteError& e) {
+        ioError(QStringLiteral("A fájl nem hozható létre"), name, e.reason());
+    }
+}
+
+// A write error keeps the wording of the archive's other errors and its kind.
+template <typename F>
+void Writer::checked(F&& step) {
+    const QString name = file_->path();
+    try {
+        step();
+    } catch (const FileWriteError& e) {
+        ioError(QStringLiteral("Írási hiba"), name, e.reason());
+    }
 }
 
 void Writer::nextVolume() {
-    const QString done = file_->fileName();
-    if (!file_->commit()) ioError(QStringLiteral("Írási hiba"), done, file_->errorString());
+    const QString done = file_->path();
+    checked([&] { file_->commit(); });
     completed_ << done;
     file_.reset();
     QString name = ZipVolumeName(path_, int(disk_) + 2);
@@ -47,8 +60,7 @@ void Writer::write(const char* data, qint64 size) {
     while (size > 0) {
         if (volumeSize_ && offset_ >= volumeSize_) nextVolume();
         const qint64 n = volumeSize_ ? std::min<qint64>(size, qint64(volumeSize_ - offset_)) : size;
-        if (file_->write(data, n) != n)
-            ioError(QStringLiteral("Írási hiba"), file_->fileName(), file_->errorString());
+        checked([&] { file_->write(data, n); });
         offset_ += quint64(n);
         data += n;
         size -= n;
@@ -61,21 +73,20 @@ void Writer::keepTogether(qint64 size) {
 
 bool Writer::patch(quint32 disk, quint64 offset, const QByteArray& bytes) {
     if (disk != disk_ || !file_) return false;
-    const qint64 here = file_->pos();
-    if (!file_->seek(qint64(offset)) || file_->write(bytes) != bytes.size() || !file_->seek(here))
-        ioError(QStringLiteral("Írási hiba"), file_->fileName(), file_->errorString());
+    checked([&] { file_->overwrite(qint64(offset), bytes); });
     return true;
 }
 
 void Writer::finish() {
-    if (!file_->commit()) ioError(QStringLiteral("Írási hiba"), file_->fileName(), file_->errorString());
-    completed_ << file_->fileName();
+    const QString done = file_->path();
+    checked([&] { file_->commit(); });
+    completed_ << done;
     file_.reset();
     finished_ = true;
 }
 
 void Writer::abort() {
-    if (file_) file_->cancelWriting();
+    if (file_) file_->cancel();
     file_.reset();
     for (const auto& name : completed_)
         QFile::remove(name);

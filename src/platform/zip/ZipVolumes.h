@@ -3,11 +3,11 @@
 // asks for each next volume; the reader joins the volumes back into one logical stream.
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
+#include "platform/files/WholeFile.h"
 #include "platform/zip/Zip.h"
 
 namespace dv::zipvol {
@@ -35,11 +35,13 @@ public:
 private:
     void openVolume(const QString& name);
     void nextVolume();
+    template <typename F>
+    void checked(F&& step);
 
     QString path_;
     quint64 volumeSize_;
     ZipNextVolume next_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<WholeFileWriter> file_;
     QStringList completed_;
     quint32 disk_ = 0;
     quint64 offset_ = 0;

@@ -1,0 +1,217 @@
+#include "platform/files/WholeFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <cerrno>
+#include <cstring>
+
+namespace dv {
+
+namespace {
+
+// Fewer, larger writes; still every one of them checked before the file is renamed.
+constexpr qsizetype kChunk = 64 * 1024;
+const QString kMarker = QStringLiteral(".~dv.");
+// A temporary younger than this is not judged by its lock alone: its owner may just be taking it.
+constexpr qint64 kLockGraceSeconds = 60;
+
+// The workstation's name as it can stand in a file name.
+QString HostTag() {
+    QString host = QSysInfo::machineHostName();
+    for (QChar& c : host)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-')) c = QLatin1Char('_');
+    return host.isEmpty() ? QStringLiteral("_") : host;
+}
+
+QString Reason(int error) {
+    switch (error) {
+        case ENOSPC:
+            return QStringLiteral("nincs elég hely a lemezen");
+        case EFBIG:
+            return QStringLiteral("a fájl nagyobb lenne a megengedettnél");
+        case EDQUOT:
+            return QStringLiteral("elfogyott a felhasználó lemezkvótája");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("nincs írási jog");
+        case EROFS:
+            return QStringLiteral("a kötet csak olvasható");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("a mappa nem létezik");
+        case EISDIR:
+            return QStringLiteral("ilyen nevű mappa létezik");
+        case EIO:
+            return QStringLiteral("adathordozó-hiba");
+        case ENAMETOOLONG:
+            return QStringLiteral("túl hosszú a fájl neve");
+        default:
+            return QStringLiteral("rendszerhiba %1: %2").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+}  // namespace
+
+bool ProcessRunning(qint64 pid) {
+    if (pid <= 0) return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+WholeFileWriter::WholeFileWriter(const QString& path) : path_(path) {
+    if (path.isEmpty()) throw FileWriteError(QStringLiteral("Nincs megadva a fájl neve."));
+    const QFileInfo target(path);
+    const QString base = target.absoluteDir().filePath(target.fileName()) + kMarker +
+                         QString::number(::getpid()) + QLatin1Char('@') + HostTag() + QLatin1Char('.');
+    int error = 0;
+    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+        const QString suffix = QString::number(QRandomGenerator::global()->bounded(quint32(2176782336u)), 36);  // 36^6
+        temp_ = base + suffix.rightJustified(6, QLatin1Char('0'));
+        fd_ = ::open(Native(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        error = errno;
+        if (fd_ < 0 && error != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temp_.clear();
+        throw FileWriteError(QStringLiteral("A fájl nem hozható létre: %1 (%2)").arg(path, Reason(error)), Reason(error));
+    }
+    // The lock tells a start-up on this workstation that the file is still being written.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    // A replaced file keeps who may read it.
+    struct stat st;
+    if (::stat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd_, st.st_mode & 07777);
+}
+
+WholeFileWriter::~WholeFileWriter() {
+    cancel();
+}
+
+void WholeFileWriter::fail(const QString& what, int error) {
+    cancel();
+    throw FileWriteError(QStringLiteral("%1: %2 (%3)").arg(what, path_, Reason(error)), Reason(error));
+}
+
+void WholeFileWriter::drain() {
+    const char* p = pending_.constData();
+    qsizetype left = pending_.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(QStringLiteral("Írási hiba"), n < 0 ? errno : ENOSPC);
+        p += n;
+        left -= n;
+    }
+    pending_.clear();
+}
+
+void WholeFileWriter::write(const char* data, qint64 size) {
+    if (fd_ < 0) throw FileWriteError(QStringLiteral("Írási hiba: %1 (a fájl már le van zárva)").arg(path_));
+    pending_.append(data, qsizetype(size));
+    size_ += size;
+    if (pending_.size() >= kChunk) drain();
+}
+
+void WholeFileWriter::overwrite(qint64 offset, const QByteArray& bytes) {
+    if (fd_ < 0 || offset < 0 || offset + bytes.size() > size_)
+        throw FileWriteError(QStringLiteral("Írási hiba: %1 (a fájlon kívüli hely)").arg(path_));
+    drain();
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    off_t at = off_t(offset);
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd_, p, size_t(left), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(QStringLiteral("Írási hiba"), n < 0 ? errno : ENOSPC);
+        p += n;
+        left -= n;
+        at += n;
+    }
+}
+
+void WholeFileWriter::commit() {
+    if (fd_ < 0) throw FileWriteError(QStringLiteral("Írási hiba: %1 (a fájl már le van zárva)").arg(path_));
+    drain();
+    if (::fsync(fd_) != 0) fail(QStringLiteral("A fájl nem írható ki a lemezre"), errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int error = errno;
+        cancel();
+        throw FileWriteError(QStringLiteral("A fájl nem írható ki a lemezre: %1 (%2)").arg(path_, Reason(error)), Reason(error));
+    }
+    if (::rename(Native(temp_).constData(), Native(path_).constData()) != 0) {
+        const int error = errno;
+        cancel();
+        throw FileWriteError(QStringLiteral("A fájl nem menthető: %1 (%2)").arg(path_, Reason(error)), Reason(error));
+    }
+    temp_.clear();
+    SyncFolder(QFileInfo(path_).absolutePath());
+}
+
+void WholeFileWriter::cancel() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.isEmpty()) ::unlink(Native(temp_).constData());
+    temp_.clear();
+    pending_.clear();
+}
+
+void WriteFileWhole(const QString& path, const QByteArray& bytes) {
+    WholeFileWriter file(path);
+    file.write(bytes);
+    file.commit();
+}
+
+void SyncFolder(const QString& folder) {
+    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw FileWriteError(QStringLiteral("A mappa nem nyitható meg: %1 (%2)").arg(folder, Reason(errno)));
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // Some file systems cannot sync a folder at all; that is not a failed write.
+    if (rc != 0 && error != EINVAL && error != ENOTSUP && error != EROFS && error != EBADF)
+        throw FileWriteError(QStringLiteral("A mappa nem írható ki a lemezre: %1 (%2)").arg(folder, Reason(error)));
+}
+
+int RemoveAbandonedTemporaries(const QString& folder, bool recursive) {
+    static const QRegularExpression kName(QStringLiteral("^.+\\.~dv\\.(\\d+)@([A-Za-z0-9_-]+)\\.[0-9a-z]{6}$"));
+    const QString host = HostTag();
+    int removed = 0;
+    QDirIterator it(folder, {QStringLiteral("*") + kMarker + QStringLiteral("*")}, QDir::Files | QDir::Hidden,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QRegularExpressionMatch m = kName.match(it.fileName());
+        if (!m.hasMatch() || m.captured(2) != host) continue;  // not ours, or another workstation's
+        const qint64 pid = m.captured(1).toLongLong();
+        bool gone = !ProcessRunning(pid);
+        if (!gone) {
+            // The id may since belong to another program: the owner holds the lock while it writes.
+            const QFileInfo info(path);
+            if (info.lastModified().secsTo(QDateTime::currentDateTime()) < kLockGraceSeconds) continue;
+            const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::close(fd);
+        }
+        if (gone && ::unlink(Native(path).constData()) == 0) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace dv

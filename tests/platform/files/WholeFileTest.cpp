@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/files/WholeFile.h"
+#include "support/ChildProcess.h"
+#include "support/QtPrint.h"
+
+namespace dv::test {
+namespace {
+
+QByteArray Pattern(qsizetype size) {
+    QByteArray b(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        b[i] = char('A' + i % 23);
+    return b;
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class WholeFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("FokFel_001.txt"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    QString path;
+    const QByteArray earlier = Pattern(3000).replace(0, 5, "regi:");
+};
+
+// The bytes that do not fit were once kept back in a buffer and lost at the end while the old file
+// was replaced and success was reported; every size around that buffer and around the writer's own
+// chunk is refused.
+TEST_F(WholeFile, AFileThatCannotGrowIsRefusedAndTheEarlierOneStays) {
+    struct Case {
+        qsizetype size;
+        long long limit;
+    };
+    const Case cases[] = {{1, 0},         {100, 0},         {4097, 4096},     {14820, 4096},
+                          {16383, 16382}, {16384, 16383},   {16385, 16384},   {37000, 20000},
+                          {65536, 65535}, {65537, 65536},   {200000, 131072}};
+    for (const Case& c : cases) {
+        const QString answer = RunInChild({c.limit, false}, [&] {
+            try {
+                WriteFileWhole(path, Pattern(c.size));
+                return QStringLiteral("written");
+            } catch (const FileWriteError& e) {
+                return e.text();
+            }
+        });
+        EXPECT_EQ(answer, QStringLiteral("Írási hiba: %1 (a fájl nagyobb lenne a megengedettnél)").arg(path))
+            << c.size << " bytes, limit " << c.limit;
+        EXPECT_EQ(Read(path), earlier) << c.size;
+        EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"}) << c.size;
+    }
+    // The same ceiling lets a file that fits through, whole.
+    const QString answer = RunInChild({20000, false}, [&] {
+        WriteFileWhole(path, Pattern(19999));
+        return QStringLiteral("written");
+    });
+    EXPECT_EQ(answer, "written");
+    EXPECT_EQ(Read(path), Pattern(19999));
+    EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"});
+}
+
+TEST_F(WholeFile, AReadOnlyFolderIsRefusedAndTheEarlierFileStays) {
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    const QString answer = RunInChild({-1, true}, [&] {
+        try {
+            WriteFileWhole(path, Pattern(10));
+            return QStringLiteral("written");
+        } catch (const FileWriteError& e) {
+            return e.text();
+        }
+    });
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    EXPECT_EQ(answer, QStringLiteral("A fájl nem hozható létre: %1 (nincs írási jog)").arg(path));
+    EXPECT_EQ(Read(path), earlier);
+    EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"});
+}
+
+TEST_F(WholeFile, AStreamedFileAppearsOnlyWhenCommittedAndKeepsItsPatches) {
+    {
+        WholeFileWriter w(path);
+        w.write(QByteArray("0123456789"));
+        w.write(Pattern(70000));  // past one chunk
+        w.overwrite(2, "ab");
+        EXPECT_EQ(Read(path), earlier);  // nothing under the name yet
+        EXPECT_EQ(entries().size(), 2);
+        w.commit();
+    }
+    EXPECT_EQ(Read(path), QByteArray("01ab456789") + Pattern(70000));
+    EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"});
+
+    // Given up half-way: the temporary goes, the file stays.
+    {
+        WholeFileWriter w(path);
+        w.write(Pattern(100));
+    }
+    EXPECT_EQ(Read(path), QByteArray("01ab456789") + Pattern(70000));
+    EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"});
+}
+
+TEST_F(WholeFile, AReplacedFileKeepsItsPermissions) {
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    WriteFileWhole(path, "uj");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Read(path), "uj");
+}
+
+}  // namespace
+}  // namespace dv::test
