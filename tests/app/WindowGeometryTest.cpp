@@ -1,6 +1,6 @@
 // Every window of the program, with fixture data, on the screen the test runs on (registered for a
-// 1600×1000 and a 640×480 screen): no caption, code, title, tab or note is cut, and a screenshot of each
-// is left under the build folder's screenshots/<width>x<height>/ for looking at.
+// 1600×1000, a 1366×768 and a 640×480 screen): no caption, code, title, tab or note is cut, and a
+// screenshot of each is left under the build folder's screenshots/<width>x<height>/ for looking at.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
