@@ -1,8 +1,8 @@
 // The whole main menu from the user's seat: a fresh home with a company, two employees and January
 // computed and saved, the program wired as main wires it and started from a folder outside the home.
 // Every entry (the hidden ones too) is opened through the main window's own handler; no entry may raise
-// an error box, leave a file in the current folder, or open a window too large for the screen with its
-// title bar. Registered for a 1366×768 laptop screen, a 1920×1080 one and that one at 125 %.
+// an error or warning box, leave a file in the current folder, or open a window too large for the screen
+// with its title bar. Registered for a 1366×768 laptop screen, a 1920×1080 one and that one at 125 %.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -231,15 +231,18 @@ TEST_F(MenuWindows, EveryEntryOpensWithoutErrorWritesNothingHereAndFitsTheScreen
                         windows << NameOf(w);
                         w->grab().save(shots + QLatin1Char('/') + e.name + QLatin1Char('-') + NameOf(w) +
                                        QStringLiteral(".png"));
-                        EXPECT_LE(w->width(), room.width()) << NameOf(w).toStdString() << " is too wide";
-                        EXPECT_LE(w->height(), room.height()) << NameOf(w).toStdString() << " is too high";
+                        // A maximized window's frame is fitted to the screen by the window system.
+                        const QSize fits = w->isMaximized() ? area.size() : room;
+                        EXPECT_LE(w->width(), fits.width()) << NameOf(w).toStdString() << " is too wide";
+                        EXPECT_LE(w->height(), fits.height()) << NameOf(w).toStdString() << " is too high";
                     });
         if (!e.window.isEmpty()) {
             EXPECT_FALSE(windows.isEmpty()) << "no window came up";
             opened += windows.isEmpty() ? 0 : 1;
         }
         for (const RecordedPrompt& p : prompts.prompts())
-            if (p.kind == RecordedPrompt::Message && p.message.icon == MsgIcon::Error &&
+            if (p.kind == RecordedPrompt::Message &&
+                (p.message.icon == MsgIcon::Error || p.message.icon == MsgIcon::Warning) &&
                 !(e.name == QLatin1String("MNU_ProgParam") && p.message.text.startsWith(kNoPreviousYear)))
                 ADD_FAILURE() << "error box: " << p.message.text.toStdString();
         EXPECT_EQ(Contents(elsewhere.path()), before) << "written in the current folder";
