@@ -544,6 +544,14 @@ void TFomenuForm::endProgram() {
 }
 
 bool TFomenuForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        auto* closed = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = closed->windowType();
+        // Once the window's close is through, the window system may have handed the activation elsewhere.
+        if (closed->isWindow() && type != Qt::Popup && type != Qt::ToolTip)
+            QMetaObject::invokeMethod(this, [this] { takeFocusBack(); }, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* receiver = qobject_cast<QWidget*>(watched);
         // A key climbs from the focus widget to its parents: act where it starts, in this window only.
@@ -573,6 +581,24 @@ bool TFomenuForm::menuKey(QWidget* receiver, QEvent* event) {
         return true;
     }
     return PressFocusedButton(receiver, key);
+}
+
+void TFomenuForm::takeFocusBack() {
+    if (!isVisible() || endRequested_ || QApplication::activeModalWidget()) return;
+    // Another window of the program that is up and active (the help, say) keeps the focus.
+    if (QWidget* active = QApplication::activeWindow(); active && active != this && active->isVisible()) return;
+    activateWindow();
+    // The widget that had the focus in this window gets it again; the first large button otherwise.
+    QWidget* focus = focusWidget();
+    if (!focus || !focus->isVisible() || !focus->isEnabled()) {
+        focus = this;
+        for (QPushButton* b : buttons_)
+            if (b->isVisible() && b->isEnabled()) {
+                focus = b;
+                break;
+            }
+    }
+    focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFomenuForm::openMenuFromKeyboard() {

@@ -121,6 +121,9 @@ private:
     // F10, or Alt pressed and let go alone: the first menu opens, as on the platform the users come from.
     bool menuKey(QWidget* receiver, QEvent* event);
     void openMenuFromKeyboard();
+    // After a window over this one has closed: this window is made the active one again with its focus,
+    // unless another window of the program is still up and active.
+    void takeFocusBack();
     bool altAlone_ = false;
 
     // StartupHost

@@ -11,7 +11,7 @@ ValueSets::ValueSets(std::shared_ptr<Database> db, QString table) : db_(std::mov
 }
 
 ValueSets ValueSets::ForCompany(const QString& folder, const QString& companyCode) {
-    return ValueSets(Database::open(folder), QStringLiteral("Ertekkeszlet_") + companyCode);
+    return ValueSets(Database::forName(folder), QStringLiteral("Ertekkeszlet_") + companyCode);
 }
 
 std::optional<QVariant> ValueSets::read(const QString& column, const QString& type, const QString& code) const {

@@ -18,7 +18,7 @@ class ValueSets {
 public:
     // table: "Ertekkeszlet_<company code>" or "Ertekkeszlet"; checked as an identifier.
     ValueSets(std::shared_ptr<Database> db, QString table);
-    // The company's copy in the database of a year folder.
+    // The company's copy in a year's database (its alias or its folder's full path).
     static ValueSets ForCompany(const QString& folder, const QString& companyCode);
 
     const QString& table() const { return table_; }

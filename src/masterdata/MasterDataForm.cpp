@@ -105,6 +105,7 @@ QWidget* MasterDataForm::createButtonPanel(QWidget* parent) {
         row->addStretch(1);
     }
     setCancelButton(buttons_[10]);
+    setKeptInSight(panel);
     return panel;
 }
 

@@ -15,6 +15,7 @@
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineConfig.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -173,8 +174,8 @@ std::optional<std::vector<Record>> PayrollStore::readRecords(const QString& sql,
     return out;
 }
 
-PayrollStore::PayrollStore(const QString& folder, const QString& companyCode, Table* payrollTable)
-    : folder_(folder), code_(companyCode), payroll_(payrollTable) {
+PayrollStore::PayrollStore(const QString& database, const QString& companyCode, Table* payrollTable)
+    : folder_(DatabaseFolder(database)), code_(companyCode), payroll_(payrollTable) {
     if (!IsCompanyCode(code_)) throw PayrollError(QStringLiteral("Hibás cégkód: %1").arg(companyCode));
 }
 

@@ -41,14 +41,15 @@ struct CalendarDay {
 
 class PayrollStore {
 public:
-    // The company's tables in the database of `folder`; companyCode is the three-digit CG_KOD.
-    // Throws PayrollError for a code that is not three digits.
-    PayrollStore(const QString& folder, const QString& companyCode, Table* payrollTable = nullptr);
+    // The company's tables in `database`, an alias or a full folder path, resolved as every table handle
+    // resolves its database name; companyCode is the three-digit CG_KOD. Throws PayrollError for a code
+    // that is not three digits, EngineError for a database name that is neither alias nor full path.
+    PayrollStore(const QString& database, const QString& companyCode, Table* payrollTable = nullptr);
     ~PayrollStore();
     PayrollStore(const PayrollStore&) = delete;
     PayrollStore& operator=(const PayrollStore&) = delete;
 
-    const QString& folder() const { return folder_; }
+    const QString& folder() const { return folder_; }  // the resolved full path
     const QString& companyCode() const { return code_; }
     QString tableName(const QString& base) const;  // "<Base>_<code>"
     std::shared_ptr<Database> database();

@@ -1,6 +1,6 @@
 // Every window of the program, with fixture data, on the screen the test runs on (registered for a
-// 1600×1000 and a 640×480 screen): no caption, code, title, tab or note is cut, and a screenshot of each
-// is left under the build folder's screenshots/<width>x<height>/ for looking at.
+// 1600×1000, a 1366×768 and a 640×480 screen): no caption, code, title, tab or note is cut, and a
+// screenshot of each is left under the build folder's screenshots/<width>x<height>/ for looking at.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -202,7 +202,9 @@ protected:
         if (auto* page = window->findChild<QWidget*>(QStringLiteral("ScrolledPage")))
             page->grab().save(shots + QLatin1Char('/') + name + QStringLiteral("-content.png"));
         if (textsWhole) EXPECT_EQ(ClippedTexts(window, tabsMayScroll), QStringList()) << name.toStdString();
-        const QRect area = ScreenWorkArea(window);
+        // A maximized window's frame is fitted to the screen by the window system; any other window's inside
+        // leaves room for its frame.
+        const QRect area = window->isMaximized() ? window->screen()->availableGeometry() : ScreenWorkArea(window);
         EXPECT_LE(window->width(), area.width()) << name.toStdString() << " fits the screen";
         EXPECT_LE(window->height(), area.height()) << name.toStdString() << " fits the screen";
         EXPECT_EQ(CutOffControls(window), QStringList()) << name.toStdString();
@@ -507,7 +509,7 @@ TEST_F(WindowGeometry, ShellBackupAndHelpShowEveryTextWhole) {
     TFomenuForm main(dm);
     main.SetCompanyLabels(QStringLiteral("001"), QStringLiteral("Első Magyar Bérszámfejtő Korlátolt Felelősségű Társaság"),
                           QStringLiteral("Első Magyar Kft."));
-    main.resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+    main.setWindowState(Qt::WindowMaximized);  // as the program shows it
     look(&main, "Fomenu");
     main.close();
 }

@@ -234,6 +234,10 @@ std::shared_ptr<Database> Database::open(const QString& folder) {
     if (const auto known = spellings.find(folder); known != spellings.end())
         if (const auto it = reg.find(known->second); it != reg.end())
             if (auto db = it->second.lock()) return db;
+    // A relative name (an alias passed where a folder belongs) would make a database in whatever folder
+    // the program was started from: only a full path is a folder here.
+    if (QDir::isRelativePath(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'))))
+        throw EngineError(EngineCode::Config, QStringLiteral("Ismeretlen adatbázis: %1").arg(folder));
     QDir().mkpath(folder);
     const QString key = CanonicalFolder(folder);
     if (spellings.size() >= 256) spellings.clear();

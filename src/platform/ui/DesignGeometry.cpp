@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 #include "platform/base/Rounding.h"
 
@@ -78,7 +80,16 @@ int DesignColumnWidth(const QHeaderView* header, int column, int designPixels) {
 
 QRect ScreenWorkArea(const QWidget* window) {
     const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // A window's size is that of its inside: its frame comes on top. Room is kept for the frame as the
+    // window system reports it once the window is up, and for a title bar at least before that, so a
+    // window as high as the screen allows still shows its lowest row (the save and exit buttons).
+    QMargins frame(0, kTitleBarAllowance, 0, 0);
+    if (window && window->isWindow() && window->windowHandle()) {
+        const QMargins known = window->windowHandle()->frameMargins();
+        frame = QMargins(known.left(), std::max(known.top() + known.bottom(), kTitleBarAllowance), known.right(), 0);
+    }
+    return available.marginsRemoved(frame);
 }
 
 void ResizeToDesign(QWidget* window, int designWidth, int designHeight) {

@@ -36,7 +36,11 @@ int DesignColumnWidth(const QHeaderView* header, int column, int designPixels);
 // Resizes a window to its design size for the running font, never larger than the screen's work area
 // (a small screen still shows the whole window, its scroll bars taking up the rest).
 void ResizeToDesign(QWidget* window, int designWidth, int designHeight);
-// The part of the screen a window may use (the primary screen's while the window has none yet).
+// What a title bar takes above a window's inside on the desktops the program runs on, where the window
+// system has not yet told its own frame.
+inline constexpr int kTitleBarAllowance = 28;
+// The part of the screen a window's inside may use (the primary screen's while the window has none yet):
+// the screen's work area less the window's frame, a title bar's height at least.
 QRect ScreenWorkArea(const QWidget* window);
 
 }  // namespace dv

@@ -123,10 +123,18 @@ void Form::fitToScreen() {
             // The layout moves, with every control it holds, into the scrolled page; controls placed
             // by hand stay on the window.
             QSize wanted = testAttribute(Qt::WA_Resized) ? size() : content->totalSizeHint();
+            // The panel kept in sight leaves the layout before it moves; the page needs the rest.
+            QWidget* footer = keptInSight_ && content->indexOf(keptInSight_) >= 0 ? keptInSight_.data() : nullptr;
+            QSize pageNeeded = needed;
+            if (footer) {
+                content->removeWidget(footer);
+                content->activate();
+                pageNeeded = content->totalMinimumSize();
+            }
             auto* page = new QWidget;
             page->setObjectName(QStringLiteral("ScrolledPage"));
             page->setLayout(content);
-            page->setMinimumSize(needed);
+            page->setMinimumSize(pageNeeded);
             setMinimumSize(0, 0);
             auto* scroll = new QScrollArea(this);
             scroll->setObjectName(QStringLiteral("ScrollArea"));
@@ -135,11 +143,13 @@ void Form::fitToScreen() {
             scroll->setWidget(page);
             auto* outer = new QVBoxLayout(this);
             outer->setContentsMargins(0, 0, 0, 0);
-            outer->addWidget(scroll);
+            outer->addWidget(scroll, 1);
+            if (footer) outer->addWidget(footer);
             // Room for the scroll bar of the other direction, so a page scrolled up and down whose width
             // fits is not scrolled sideways too.
             if (needed.height() > area.height())
-                wanted.setWidth(std::max(wanted.width(), needed.width() + scroll->verticalScrollBar()->sizeHint().width()));
+                wanted.setWidth(
+                    std::max(wanted.width(), pageNeeded.width() + scroll->verticalScrollBar()->sizeHint().width()));
             if (needed.width() > area.width())
                 wanted.setHeight(
                     std::max(wanted.height(), needed.height() + scroll->horizontalScrollBar()->sizeHint().height()));

@@ -39,6 +39,10 @@ public:
     void setCodeField(QWidget* field, bool on = true);
     bool isCodeField(QWidget* field) const;
 
+    // A panel of the window's layout (its row of record buttons) that stays in sight below the scrolled
+    // page when the window is laid out larger than the screen.
+    void setKeptInSight(QWidget* panel) { keptInSight_ = panel; }
+
     // The button that Esc clicks (when it is enabled); without one Esc closes the window.
     void setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
     QAbstractButton* cancelButton() const { return cancelButton_; }
@@ -49,7 +53,8 @@ public:
 
     void done(int result) override;
     // Shows the window no larger than the screen's work area: content laid out larger than that (a
-    // 640×480 screen) is put in a scroll area, so every control can still be reached.
+    // 640×480 screen, or a 768-pixel-high one for a tall window) is put in a scroll area, so every control
+    // can still be reached; the panel kept in sight stays below it.
     void setVisible(bool visible) override;
 
 signals:
@@ -83,6 +88,7 @@ private:
     bool fitted_ = false;
     bool closing_ = false;
     QPointer<QAbstractButton> cancelButton_;
+    QPointer<QWidget> keptInSight_;
 };
 
 // Enter on a focused button presses it, as on the platform the users come from (Qt presses only a
