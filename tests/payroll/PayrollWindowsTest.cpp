@@ -220,6 +220,8 @@ TEST_F(PayrollWindows, AMonthEditedInTheWindowIsSavedAsTheEngineComputesTheSameE
     auto* grid = child<DbGrid>("DBGrid1");
     EXPECT_EQ(grid->rowCountShown(), w.session().workingCopy().recordCount());
     EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("100"));
+    // The amount through the display format "## ### ##0": the month's base wage of 200000 as "200 000".
+    EXPECT_EQ(grid->cellText(0, 4), QStringLiteral("200 000"));
     EXPECT_FALSE(child<QLabel>("Label24")->text().isEmpty());
     shoot(window, QStringLiteral("payroll_window_computed"));
 
