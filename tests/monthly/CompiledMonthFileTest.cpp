@@ -47,6 +47,23 @@ TEST_F(CompiledMonthFileTest, CompiledMonthIsWrittenAsTheFormFile) {
     EXPECT_TRUE(prompts.prompts().empty()) << prompts.messageTexts().join('|').toStdString();
 }
 
+// A name of one word is the person's family name, on the sheet and in the sheet's header alike; the
+// given name is left out as an empty value is.
+TEST_F(CompiledMonthFileTest, NameOfOneWordIsTheFamilyName) {
+    db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_NEV = 'Madonna' WHERE DG_TORZSSZAM = '00000000001'"));
+    compileMonth();
+    ASSERT_EQ(write(), ReturnFileOutcome::Written) << prompts.messageTexts().join('|').toStdString();
+    QByteArray expected = golden("001_03_E.xml");
+    const QByteArray header = "<nev>Zsolt Anna</nev>\r\n";
+    const QByteArray fields = "<mezo eazon=\"0A0001C017A\">Zsolt</mezo>\r\n<mezo eazon=\"0A0001C018A\">Anna</mezo>\r\n";
+    ASSERT_EQ(expected.count(header), 1);
+    ASSERT_EQ(expected.count(fields), 1);
+    expected.replace(header, "<nev>Madonna</nev>\r\n");
+    expected.replace(fields, "<mezo eazon=\"0A0001C017A\">Madonna</mezo>\r\n");
+    EXPECT_EQ(read(path()), expected);
+    EXPECT_TRUE(wellFormed(path()));
+}
+
 // The file is there whole or not at all: a longer earlier file is replaced entirely, and a failure on the
 // last person leaves the earlier file (or no file) and nothing beside it.
 TEST_F(CompiledMonthFileTest, FileIsWrittenWholeOrNotAtAll) {

@@ -134,7 +134,8 @@ TEST_F(M30FormFileTest, EmptyAndOddPersonalDataFollowTheForcedLines) {
         L("<nyomtatvanyinformacio>") + L("<nyomtatvanyazonosito>16SZJA</nyomtatvanyazonosito>") + L("<adozo>") +
         L("<nev>Madonna</nev>") + L("<adoazonosito>8000000001</adoazonosito>") + L("</adozo>") +
         L("</nyomtatvanyinformacio>") + L("<mezok>") + L(R"(<mezo eazon="0A0001E001A">8000000001</mezo>)") +
-        L(R"(<mezo eazon="0A0001E004A"></mezo>)") + L(R"(<mezo eazon="0A0001E005A">Madonna</mezo>)") + heads("0B") +
+        // A name of one word is the family name, as in every other file.
+        L(R"(<mezo eazon="0A0001E004A">Madonna</mezo>)") + L(R"(<mezo eazon="0A0001E005A"></mezo>)") + heads("0B") +
         L(R"(<mezo eazon="0B0001C0001DA"></mezo>)") + heads("0C") + heads("0D") + heads("0H") + L("</mezok>") +
         L("</nyomtatvany>") + L("</nyomtatvanyok>");
     EXPECT_EQ(read(path), expected);
