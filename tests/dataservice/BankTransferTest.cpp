@@ -187,7 +187,8 @@ TEST(BankTransferRefusals, CompanyFieldsOutsideTheCodePageAreNamed) {
         BuildGroupTransferFile(TransferBank::Mkb, g, {});
         ADD_FAILURE() << "the file was made";
     } catch (const TransferRefused& r) {
-        EXPECT_TRUE(r.text().contains(QStringLiteral("A cég: a(z) kezdeményező azonosító „Ж”"))) << r.text().toStdString();
+        // The first character code page 852 lacks: the euro sign, though Windows-1250 holds it.
+        EXPECT_TRUE(r.text().contains(QStringLiteral("A cég: a(z) kezdeményező azonosító „€”"))) << r.text().toStdString();
     }
 }
 

@@ -91,8 +91,8 @@ TEST_F(MonthlyTest, CodeTwentyOfTheDeliveredValueSetBringsThePersonIntoTheReturn
                                  "mezője nincs kitöltve!"}));
     EXPECT_EQ(column("MAB00", "TORZSSZAM", "00000000005"), Strings{"00000000005"});
     EXPECT_EQ(column("MAB04", "S300D", "00000000005"), Strings{"100000"});
-    EXPECT_EQ(column("MAB08", "ALKMIN2", "00000000005"), Strings{"20"});
     EXPECT_EQ(column("MAB09", "S574C", "00000000005"), Strings{"100000"});
+    EXPECT_EQ(column("MAB09", "ALKMIN2", "00000000005"), Strings{"20"});
 }
 
 TEST_F(MonthlyTest, HeaderRulesOfMonthKindAndTaxNumber) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "CompiledMonthFixture.h"
 #include "ReturnFileFixture.h"
 #include "monthly/EmployerSheets.h"
@@ -53,14 +55,17 @@ TEST_F(CompiledMonthFileTest, NameOfOneWordIsTheFamilyName) {
     db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_NEV = 'Madonna' WHERE DG_TORZSSZAM = '00000000001'"));
     compileMonth();
     ASSERT_EQ(write(), ReturnFileOutcome::Written) << prompts.messageTexts().join('|').toStdString();
-    QByteArray expected = golden("001_03_E.xml");
-    const QByteArray header = "<nev>Zsolt Anna</nev>\r\n";
-    const QByteArray fields = "<mezo eazon=\"0A0001C017A\">Zsolt</mezo>\r\n<mezo eazon=\"0A0001C018A\">Anna</mezo>\r\n";
+    QString expected = QString::fromLatin1(golden("001_03_E.xml"));
+    const QString header = QStringLiteral("<nev>Zsolt Anna</nev>\r\n");
     ASSERT_EQ(expected.count(header), 1);
-    ASSERT_EQ(expected.count(fields), 1);
-    expected.replace(header, "<nev>Madonna</nev>\r\n");
-    expected.replace(fields, "<mezo eazon=\"0A0001C017A\">Madonna</mezo>\r\n");
-    EXPECT_EQ(read(path()), expected);
+    expected.replace(header, QStringLiteral("<nev>Madonna</nev>\r\n"));
+    // The family name followed by the given name, on the person's page 0A and the heads of the pages
+    // after it: the family name stays, the empty given name is left out.
+    static const QRegularExpression pair(
+        QStringLiteral("(<mezo eazon=\"[^\"]+\">)Zsolt(</mezo>\r\n)<mezo eazon=\"[^\"]+\">Anna</mezo>\r\n"));
+    ASSERT_GT(expected.count(pair), 1);
+    expected.replace(pair, QStringLiteral("\\1Madonna\\2"));
+    EXPECT_EQ(read(path()), expected.toLatin1());
     EXPECT_TRUE(wellFormed(path()));
 }
 
