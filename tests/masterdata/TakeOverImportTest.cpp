@@ -292,14 +292,8 @@ TEST_F(Import, AnEmptyMappingBringsTheCompanyAloneAndSaysWhatDidNotComeOver) {
     EXPECT_TRUE(result->importedRows.empty());
     EXPECT_FALSE(result->complete());
     EXPECT_EQ(result->unmapped, QStringList({"Dolgozo", "Hozzatartozo", "MHely", "KifHely", "RJogcim"}));
-    EXPECT_EQ(ImportSummaryText(*result).toStdString(),
-              QStringLiteral("Az adatátvitel befejeződött, de nem minden adat került át.\n"
-                             "Átkerült: a cég adatai.\n"
-                             "Nem került át, mert a KonOV mezőmegfeleltető táblában nincs hozzá sor: "
-                             "dolgozók (Dolgozo), hozzátartozók (Hozzatartozo), munkahelyek (MHely), "
-                             "kifizetőhelyek (KifHely), rendszeres jogcímek (RJogcim).\n"
-                             "A KonOV tábla kitöltését a program leírása (README) ismerteti.")
-                  .toStdString());
+    // The message itself is checked where the user reads it, in the company window's test.
+    EXPECT_TRUE(ImportSummaryText(*result).contains(QStringLiteral("dolgozók (Dolgozo)")));
 }
 
 TEST_F(Import, MappingNamesAreCheckedAndAFailureLeavesNothing) {

@@ -42,12 +42,7 @@ QByteArray EncodeCodePage852(const QString& text) {
     out.reserve(text.size());
     for (const char32_t cp : text.toUcs4()) {
         const int b = ToByte852(cp);
-        if (b < 0)
-            throw EncodingError(
-                QStringLiteral("A(z) \"%1\" (U+%2) karakter nem írható 852-es kódlapra.")
-                    .arg(QString::fromUcs4(&cp, 1))
-                    .arg(QString::number(static_cast<uint>(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'))),
-                cp);
+        if (b < 0) ThrowUnmappable(cp, QStringLiteral("852-es"));
         out.append(static_cast<char>(b));
     }
     return out;
