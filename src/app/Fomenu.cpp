@@ -290,7 +290,9 @@ const TFomenuForm::MenuRow kMenu[] = {
     {"MNU_Szerviz_AdoelolegKedvNyil", "Adóelőleg kedvezmény nyilatkozat", Win, Off, Co, "TList_AdoelolegKedvNyilForm"},
     {"N3", "", Sep},
     {"MNU_Szerviz_UtTetKarb", "Utalandó tételek karbantartása", Win, Off, Co, "TUtalModForm"},
-    {"MNU_Szerviz_NyugPKarb", "Nyugdíjpénztárak karbantartása", Win, Hid, Any, "TNyugPModForm"},
+    // Shown, unlike the other fund entries: the funds are delivered empty and the employee window takes
+    // only a fund code that is here, so the user must be able to enter them.
+    {"MNU_Szerviz_NyugPKarb", "Nyugdíjpénztárak karbantartása", Win, On, Any, "TNyugPModForm"},
     {"N5", "", Sep},
     {"MNU_Szerviz_BankiUt", "Banki utalás - OTP", Win, Off, Co, "TBankiUtForm"},
     {"MNU_Szerviz_BankiUtMKB", "Munkabér átutalás - MKB", Win, Off, Co, "TBankiUtMKBForm"},

@@ -1,9 +1,11 @@
 #include "core/DataUpgrade.h"
 
 #include <initializer_list>
+#include <map>
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
+#include "core/TemplateData.h"
 #include "platform/db/Database.h"
 
 namespace dv {
@@ -160,6 +162,64 @@ void UpgradePayElements(TDM1& dm) {
     tx.commit();
 }
 
+// The insurance relation codes (value sets "G" and "L") were first delivered as the few codes the rules
+// test, under names made of the code. A set made then gets the codes delivered now that it lacks, and a
+// name of the old kind is replaced by the delivered one; a row the user has changed is left as it is.
+QString OldPlaceholderName(const QString& type, const QString& code) {
+    if (type == QLatin1String("G")) return QStringLiteral("Biztosítási jogviszony ") + code;
+    return QStringLiteral("Jogviszony ") + code;
+}
+
+void UpgradeInsuranceRelationCodes(TDM1& dm) {
+    Table& t = dm.TableErtekkeszlet;
+    const auto db = t.database();
+    const QString table = db->resolve(t.tableName()).quoted();
+    struct Row {
+        QString typeName, name;
+        bool plain = true;  // no text and no number: nothing but a code and its name
+    };
+    std::map<std::pair<QString, QString>, Row> present;
+    {
+        Statement s = db->prepare(QStringLiteral("SELECT EK_TIPUS, EK_ERTEK, EK_TIPUSNEV, EK_ERTEKNEV, EK_ERTEKCHAR, "
+                                                 "EK_ERTEKNUM FROM %1 WHERE EK_TIPUS IN ('G', 'L')")
+                                      .arg(table));
+        while (s.step())
+            present[{s.value(0).toString(), s.value(1).toString()}] = {
+                s.value(2).toString(), s.value(3).toString(), s.value(4).isNull() && s.value(5).isNull()};
+    }
+    struct Change {
+        QString type, code, typeName, name;
+        bool add;
+    };
+    std::vector<Change> changes;
+    for (const TemplateRow& r : LoadTemplateRows(QStringLiteral("Ertekkeszlet")).rows) {
+        const QString type = r.text(QStringLiteral("EK_TIPUS"));
+        if (type != QLatin1String("G") && type != QLatin1String("L")) continue;
+        const QString code = r.text(QStringLiteral("EK_ERTEK"));
+        const QString typeName = r.text(QStringLiteral("EK_TIPUSNEV"));
+        const QString name = r.text(QStringLiteral("EK_ERTEKNEV"));
+        const auto it = present.find({type, code});
+        if (it == present.end())
+            changes.push_back({type, code, typeName, name, true});
+        else if (it->second.plain && it->second.name == OldPlaceholderName(type, code) && it->second.name != name)
+            changes.push_back({type, code, typeName, name, false});
+    }
+    if (changes.empty()) return;  // the usual case: one read at each opening of a company
+    Transaction tx(db);
+    for (const Change& c : changes) {
+        if (c.add)
+            db->exec(QStringLiteral("INSERT INTO %1 (EK_TIPUS, EK_ERTEK, EK_TIPUSNEV, EK_ERTEKNEV) VALUES (?, ?, ?, ?)")
+                         .arg(table),
+                     {c.type, c.code, c.typeName, c.name});
+        else
+            db->exec(QStringLiteral("UPDATE %1 SET EK_ERTEKNEV = ? WHERE EK_TIPUS = ? AND EK_ERTEK = ? AND EK_ERTEKNEV = ?")
+                         .arg(table),
+                     {c.name, c.type, c.code, OldPlaceholderName(c.type, c.code)});
+    }
+    tx.commit();
+    db->noteChange(t.tableName());
+}
+
 // A set made before an index of the payroll table was in the catalogue gets it; once it has them all,
 // this costs a look at the schema.
 void UpgradePayrollIndexes(TDM1& dm) {
@@ -178,6 +238,7 @@ void UpgradeCompanyData(TDM1& dm) {
 
     UpgradeEmployeeFlags(dm);
     UpgradePayElements(dm);
+    UpgradeInsuranceRelationCodes(dm);
 
     // A test-open reads no row and opens no lookup source, so no other handle is left open by it.
     TestOpen(dm.TableRJogcim);

@@ -4,6 +4,7 @@
 #include "platform/base/Rounding.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/CodePage852.h"
 
 namespace dv {
 
@@ -49,7 +50,7 @@ QString TrimBlanks(const QString& text) {
 }
 
 QByteArray FixWidthText852(const QString& text, std::uint16_t width, const QString& pad, std::uint8_t align) {
-    return cutAndPad(EncodeHungarian852(text), width, padText(pad), align);
+    return cutAndPad(EncodeCodePage852(text), width, padText(pad), align);
 }
 
 QByteArray FixWidthPlain(const QString& text, std::uint16_t width, const QString& pad, std::uint8_t align) {
@@ -133,10 +134,12 @@ QString SplitAddressAtStreetType(const QString& address, std::uint8_t part) {
     return TrimBlanks(result);
 }
 
+// A name of one word ("Madonna") is all family name, in every file alike: the authorities' forms
+// require a family name, and a given name may be missing.
 QString FamilyNamePart(const QString& name) {
     const QString t = TrimBlanks(name);
     const qsizetype p = t.indexOf(QLatin1Char(' '));
-    return p < 0 ? QString() : TrimBlanks(t.left(p));
+    return p < 0 ? t : TrimBlanks(t.left(p));
 }
 
 QString GivenNamePart(const QString& name) {
@@ -147,7 +150,8 @@ QString GivenNamePart(const QString& name) {
 
 QString SplitAtFirstBlank(const QString& text, std::uint8_t part) {
     const qsizetype p = text.indexOf(QLatin1Char(' '));
-    QString before, after = text;
+    // Without a blank the whole text is the first part, as a name of one word is a family name.
+    QString before = text, after;
     if (p >= 0) {
         before = text.left(p);
         after = text.mid(p + 1);

@@ -1,8 +1,8 @@
 #pragma once
 // Fields of the fixed-width export records (bank transfers, pension funds, ledger posting, returns).
-// Results are the bytes that go into the file: Windows-1250, with the Hungarian accented letters in
-// code page 852 where the function says so. One character is one byte in both code pages.
-// Text that Windows-1250 cannot hold raises EncodingError rather than corrupting a record.
+// Results are the bytes that go into the file: Windows-1250, or the whole code page 852 where the
+// function says so. One character is one byte in both code pages. Text that the code page cannot hold
+// raises EncodingError rather than corrupting a record.
 
 #include <QByteArray>
 #include <QString>
@@ -31,8 +31,12 @@ QString DigitsOnly(const QString& text);
 QString DigitsOnlyText(const QString& text);
 // Part 0: before the street-type word, 1: the word, 2: after it.
 QString SplitAddressAtStreetType(const QString& address, std::uint8_t part);
+// A name split at its first blank: the family name before it, the given names after it. A name without
+// a blank is all family name and has no given name.
 QString FamilyNamePart(const QString& name);
 QString GivenNamePart(const QString& name);
+// Part 0 the text before the first blank, part 1 the text after it, both trimmed; without a blank the
+// whole text is part 0 and part 1 is empty.
 QString SplitAtFirstBlank(const QString& text, std::uint8_t part);
 
 // Trims characters up to and including the blank at both ends (control characters too).

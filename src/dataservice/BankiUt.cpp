@@ -44,7 +44,7 @@ bool Filled(const DateEdit* e) {
 
 }  // namespace
 
-DateTime LatestTransferDate() { return EncodeDate(ProcessingYear().toInt() + 5, 12, 31); }
+DateTime LatestTransferDate() { return EncodeDate(2020, 12, 31); }
 
 BankTransferForm::BankTransferForm(TDM1& dm, TransferBank bank, const QString& objectName, const QString& caption,
                                    QWidget* owner)

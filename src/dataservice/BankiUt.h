@@ -124,7 +124,7 @@ public:
     explicit TBankiUtBPBForm(TDM1& dm, QWidget* owner = nullptr);
 };
 
-// The dates a transfer window accepts end here: 31 December of the processing year + 5.
+// The dates a transfer window accepts end here, on 31 December 2020, whatever the processing year.
 DateTime LatestTransferDate();
 
 }  // namespace dv

@@ -10,6 +10,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/text/CodePage.h"
 
 namespace dv {
 
@@ -105,7 +106,15 @@ QString ErrorText(const std::exception& e) {
 }  // namespace
 
 QByteArray MnypItemRecord(DataSet& members) {
-    return FixedRecord(members, kItem);
+    try {
+        return FixedRecord(members, kItem);
+    } catch (const EncodingError& e) {
+        // The clerk mends the member's master data: say whose record holds the character.
+        const QString who = TrimBlanks(members.fieldByName(QStringLiteral("HF_NEV")).asString()) +
+                            QStringLiteral(" (TAJ: ") +
+                            TrimBlanks(members.fieldByName(QStringLiteral("HF_TAJSZ")).asString()) + QLatin1Char(')');
+        throw EncodingError(who + QStringLiteral(": ") + e.message(), e.codePoint());
+    }
 }
 
 QByteArray MnypHeaderRecord(DataSet& summary) {

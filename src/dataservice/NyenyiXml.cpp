@@ -188,6 +188,12 @@ QByteArray BuildNyenyiXml(const NyenyiXmlSource& src, QStringList* skipped) {
         w.open(QStringLiteral("biztositottOkmanyaival ujModositando=\"U\""));
         w.open(QStringLiteral("szemelyesAdat"));
         each("04", [&] {
+            // The authority files the whole record under the TAJ number: without it the file is refused.
+            if (rx.fieldByName(QStringLiteral("04_TAJ")).asString().trimmed().isEmpty())
+                throw NyenyiXmlValueError(
+                    QStringLiteral("A \"%1\" törzsszámú dolgozó (%2) \"TAJ szám\" mezője nincs kitöltve, ezért "
+                                   "a fájl nem készült el!")
+                        .arg(e, dg->text("DG_NEV").trimmed()));
             field(QStringLiteral("taj"), "04_TAJ");
             field(QStringLiteral("neme"), "04_Nem");
             field(QStringLiteral("allampolgarsag"), "04_Allampolg");

@@ -26,6 +26,12 @@ constexpr double kCountLeft = 22;
 constexpr double kCountWidth = 12.5;
 constexpr size_t kPrinted = kDenominations.size() - 2;  // 2 and 1 forint are not printed
 
+// The heading above a denomination's count: the two largest notes in thousands, so that a heading is
+// never wider than its count column.
+QString DenominationHeading(std::int64_t d) {
+    return d >= 10000 ? QStringLiteral("%1e").arg(d / 1000) : QString::number(d);
+}
+
 // Caption and amount on one line, the denominations on the next, the counts on the third.
 void AddSplitLines(Band& band, const QString& caption) {
     band.addLabel(QStringLiteral("AmountCaption"), 0, 0, 30, kListLine, caption);
@@ -35,7 +41,7 @@ void AddSplitLines(Band& band, const QString& caption) {
     for (size_t i = 0; i < kDenominations.size(); ++i) {
         const double left = kCountLeft + kCountWidth * static_cast<double>(std::min(i, kPrinted - 1));
         Label& h = band.addLabel(QStringLiteral("Denom%1").arg(kDenominations[i]), left, kListLine, kCountWidth,
-                                 kListLine, QString::number(kDenominations[i]), Align::Right);
+                                 kListLine, DenominationHeading(kDenominations[i]), Align::Right);
         Label& c = band.addLabel(QStringLiteral("Count%1").arg(kDenominations[i]), left, 2 * kListLine,
                                  kCountWidth, kListLine, QString(), Align::Right);
         h.enabled = c.enabled = i < kPrinted;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 #include <set>
 
 #include "core/Catalogue.h"
@@ -323,6 +324,10 @@ std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString&
         if (PostCompany(companies) != CompanyPostResult::Created) return std::nullopt;
         result.code = *code;
 
+        for (const auto& [base, name] : ImportedDataTables()) {
+            const bool mapped = std::any_of(pairs.begin(), pairs.end(), [&](const auto& p) { return p.second == base; });
+            if (!mapped) result.unmapped << base;
+        }
         for (const auto& [sourceName, base] : pairs) {
             const QString fileName =
                 sourceName.endsWith(QLatin1String(".DBF")) ? sourceName : sourceName + QStringLiteral(".DBF");
@@ -356,6 +361,7 @@ std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString&
                     if (base == QLatin1String("Dolgozo") && text(target, "DG_MUNKAREND").isEmpty())
                         setText(target, "DG_MUNKAREND", QStringLiteral("1"));
                     target.post();
+                    ++result.importedRows[target.tableName()];
                 } catch (const EngineError&) {
                     // A row the table refuses (a key twice, a required field empty, a value of the wrong
                     // kind) is left out and counted for the report.
@@ -385,10 +391,40 @@ QString ImportDoneText() {
     return QStringLiteral("Az adatátvitel sikeresen befejeződött!");
 }
 
-QString ImportIncompleteText(const ImportResult& result) {
-    QString text = QStringLiteral("Az adatátvitel befejeződött, de nem minden sor volt menthető:");
-    for (const auto& [table, rows] : result.droppedRows)
-        text += QStringLiteral("\n%1: %2 sor kimaradt").arg(table).arg(rows);
+const std::vector<std::pair<QString, QString>>& ImportedDataTables() {
+    static const std::vector<std::pair<QString, QString>> tables = {
+        {QStringLiteral("Dolgozo"), QStringLiteral("dolgozók")},
+        {QStringLiteral("Hozzatartozo"), QStringLiteral("hozzátartozók")},
+        {QStringLiteral("MHely"), QStringLiteral("munkahelyek")},
+        {QStringLiteral("KifHely"), QStringLiteral("kifizetőhelyek")},
+        {QStringLiteral("RJogcim"), QStringLiteral("rendszeres jogcímek")},
+    };
+    return tables;
+}
+
+QString ImportSummaryText(const ImportResult& result) {
+    QString text = QStringLiteral("Az adatátvitel befejeződött, de nem minden adat került át.");
+    QStringList imported{QStringLiteral("a cég adatai")};
+    for (const auto& [table, rows] : result.importedRows)
+        imported << QStringLiteral("%1: %2 sor").arg(table).arg(rows);
+    text += QStringLiteral("\nÁtkerült: ") + imported.join(QStringLiteral("; ")) + QLatin1Char('.');
+    if (result.leaversDeleted > 0)
+        text += QStringLiteral("\nAz év előtt kilépett, ezért törölt dolgozók: %1.").arg(result.leaversDeleted);
+    if (!result.droppedRows.empty()) {
+        QStringList dropped;
+        for (const auto& [table, rows] : result.droppedRows)
+            dropped << QStringLiteral("%1: %2 sor").arg(table).arg(rows);
+        text += QStringLiteral("\nNem menthető, ezért kimaradt: ") + dropped.join(QStringLiteral("; ")) +
+                QLatin1Char('.');
+    }
+    if (!result.unmapped.isEmpty()) {
+        QStringList names;
+        for (const auto& [base, name] : ImportedDataTables())
+            if (result.unmapped.contains(base)) names << QStringLiteral("%1 (%2)").arg(name, base);
+        text += QStringLiteral("\nNem került át, mert a KonOV mezőmegfeleltető táblában nincs hozzá sor: ") +
+                names.join(QStringLiteral(", ")) + QLatin1Char('.');
+        text += QStringLiteral("\nA KonOV tábla kitöltését a program leírása (README) ismerteti.");
+    }
     return text;
 }
 

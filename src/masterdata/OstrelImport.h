@@ -6,6 +6,7 @@
 // new year. Rows that cannot be saved are counted per table and reported, never passed over in silence.
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -51,11 +52,20 @@ void RememberOstrelFolder(const QString& folder);
 void EnsureMappingTable(Database& db);
 
 struct ImportResult {
-    QString code;                        // the new company's code
-    std::map<QString, int> droppedRows;  // target table -> rows that could not be saved
+    QString code;                         // the new company's code
+    std::map<QString, int> importedRows;  // target table -> rows saved (before the leavers were deleted)
+    std::map<QString, int> droppedRows;   // target table -> rows that could not be saved
+    // The company's tables the other program's data belong in (ImportedDataTables) that the field
+    // mapping names no row for, so nothing came over into them.
+    QStringList unmapped;
     int leaversDeleted = 0;
-    bool complete() const { return droppedRows.empty(); }
+    bool complete() const { return droppedRows.empty() && unmapped.empty(); }
 };
+
+// The company tables an import is expected to fill, with their names for the user: employees,
+// dependants, workplaces, payment places and recurring pay elements. The value sets and pay elements
+// come from the template and the payroll starts empty.
+const std::vector<std::pair<QString, QString>>& ImportedDataTables();
 
 // Imports the chosen company of the collected folder into a new company of Companies. nullopt when its
 // table set could not be made (the message was shown). Any failure rolls everything back, leaves
@@ -64,7 +74,8 @@ std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString&
                                                 const OstrelCompany& company, int processingYear,
                                                 DateTime today, const CopyProgress& progress = {});
 
-QString ImportDoneText();          // "Az adatátvitel sikeresen befejeződött!"
-QString ImportIncompleteText(const ImportResult& result);
+QString ImportDoneText();  // "Az adatátvitel sikeresen befejeződött!"
+// What an import that is not complete brought over and what it did not, table by table.
+QString ImportSummaryText(const ImportResult& result);
 
 }  // namespace dv

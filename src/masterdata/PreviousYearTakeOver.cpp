@@ -172,8 +172,7 @@ void ApplyHolidayRule(DataSet& employee, int processingYear) {
 }
 
 QString FarmDiscountFlag(const DataSet& previousRow) {
-    const QString flag = text(previousRow, "DG_KARRIERHID");
-    return flag.isEmpty() ? QStringLiteral("N") : flag;
+    return text(previousRow, "DG_KARRIERHID");
 }
 
 double NextYearMinimumWage(double amount) {

@@ -35,8 +35,8 @@ bool LeftBeforeYear(const DataSet& employee, int processingYear);
 // the days by age, the days of the previous year cleared, the total of additional and this year's days,
 // and 15 days of sick leave.
 void ApplyHolidayRule(DataSet& employee, int processingYear);
-// The farm discount flag from last year's career-bridge flag: "N" when the old table lacks that flag or
-// holds it empty.
+// The farm discount flag from last year's career-bridge flag as it stands: empty when the old table
+// lacks that flag or holds it empty.
 QString FarmDiscountFlag(const DataSet& previousRow);
 // The resets of an employee taken over into a new year, on the new row (insert or edit state).
 // PreviousRow is the employee's row in last year's table.

@@ -451,7 +451,7 @@ void TTorzskezCegekForm::BitBtnOstrelAdatmasolasClick() {
                                                 progressOn(nullptr, importBar_));
         if (result) {
             if (result->complete()) ShowInformation(ImportDoneText(), QStringLiteral("Üzenet"));
-            else ShowWarning(ImportIncompleteText(*result), QStringLiteral("Üzenet"));
+            else ShowWarning(ImportSummaryText(*result), QStringLiteral("Üzenet"));
             if (index + 1 < companyList_->count()) companyList_->setCurrentIndex(index + 1);
         }
     } catch (const SilentAbort&) {

@@ -33,6 +33,9 @@ const char* const kTotalCaptions[] = {"Jövedelem :",         "Egyéb juttat. :"
                                       "Tagdíjak :",          "Járulékok :",      "Adók :",
                                       "Vállalati terhek :",  "Nem kifizetendő :", "Kifizetendő :"};
 
+// The amounts of the month's items are whole forints shown with their thousands apart.
+const QString kPayrollAmountFormat = QStringLiteral("## ### ##0");
+
 }  // namespace
 
 TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
@@ -98,7 +101,7 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
                        {SF_JCNEV, QStringLiteral("Jogcím név"), 230},
                        {SF_NAP, QStringLiteral("Nap"), 40},
                        {SF_ORA, QStringLiteral("Óra"), 50},
-                       {SF_OSSZEG, QStringLiteral("Összeg"), 90}});
+                       {SF_OSSZEG, QStringLiteral("Összeg"), 90, true, false, kPayrollAmountFormat}});
     if (!narrow) grid_->setMinimumWidth(DesignWidth(520));
     middle->addWidget(grid_, 1);
     auto* totals = new QGridLayout;

@@ -129,7 +129,6 @@ const QStringList kHidden = {
     "MNU_LIST_Ossz_KoltsFel",
     "MNU_LIST_Ossz_UtalTetel",
     "MNU_LIST_Eseti_PenztarVal",
-    "MNU_Szerviz_NyugPKarb",
     "MNU_Szerviz_MNYPadatszolg",
     "MNU_Szerviz_NYENYIadatszolg",
     "MNU_Szerviz_Jav",
@@ -459,7 +458,8 @@ TEST_F(FomenuTest, MenuStartingStatesAndCaptions) {
               QStringLiteral("Dovrima 2016     ") + MakerLine() + QStringLiteral("     v.: 16.062"));
     EXPECT_EQ(choosable(),
               Set({"MNU_Torzsk_CegKival", "MNU_Torzsk_CG", "MNU_Torzsk_Kilep", "MNU_Szerviz_Naptar",
-                   "MNU_ProgParam", "MNU_ProgNaploz", "MNU_Szerviz_Ment", "MNU_Segits_Sugo"}))
+                   "MNU_Szerviz_NyugPKarb", "MNU_ProgParam", "MNU_ProgNaploz", "MNU_Szerviz_Ment",
+                   "MNU_Segits_Sugo"}))
         << Str(choosable());
     EXPECT_FALSE(menu("MNU_MAdo")->menuAction()->isEnabled());
     for (const char* m : {"MNU_Torzsk", "MNU_Szamf", "MNU_LIST_Kifiz", "MNU_LIST_Ossz", "MNU_LIST_Eseti",
@@ -543,6 +543,8 @@ TEST_F(FomenuTest, EntriesAndButtonsOpenTheirWindows) {
         {"MNU_Szamf_Egyedi", "TSzamfejtForm(0)"}, {"MNU_Szamf_Csop", "TSzamfejtForm(1)"},
         {"MNU_Szerviz_Ment", "TMentesZipForm"},   {"MNU_Ado_AdatszolgM", "TAdo_AdatszolgForm"},
         {"MNU_Torzsk_CG", "TTorzskezCegekForm"},  {"MNU_LIST_Eseti_EFO", "TList_EFOigazolasForm"},
+        // The pension funds are common to every company and start empty: their entry is the only way in.
+        {"MNU_Szerviz_NyugPKarb", "TNyugPModForm"},
     };
     for (const auto& c : cases) {
         opened.clear();
@@ -659,7 +661,7 @@ TEST_F(FomenuTest, CompanyAndTablesSwitchTheirEntries) {
         EXPECT_TRUE(action(on)->isEnabled()) << on;
     for (const char* off :
          {"MNU_Ado_M30ossz", "MNU_Ado_M30mod", "MNU_Ado_LIST_M30", "MNU_Ado_AdatszolgK", "MNU_Ado_K30ossz",
-          "MNU_Ado_Adost", "MNU_LIST_Kifiz_MNYP", "MNU_Szerviz_NyugPKarb"})
+          "MNU_Ado_Adost", "MNU_LIST_Kifiz_MNYP"})
         EXPECT_FALSE(action(off)->isEnabled()) << off;
     EXPECT_FALSE(menu("MNU_MAdo")->menuAction()->isEnabled());
     w.SetMonthlyReturnMenuEnabled(true);

@@ -281,3 +281,60 @@ TEST_F(DataUpgradeTest, OldCompanyGetsThePaymentDateIndexOnce) {
         EXPECT_NO_THROW(db->createIndex(QStringLiteral("Szamfejt_001"), index)) << index.name.toStdString();
     EXPECT_EQ(ReadWithSecondConnection(indexColumns), (QStringList{"SF_KIFIZDAT", "SF_DGKHKOD", "SF_JCKOD", "SF_OSSZEG"}));
 }
+
+// A set made when the insurance relation codes were only the rules' codes under names made of the code:
+// the upgrade adds the codes it lacks ("20" above all) and names the old placeholders, but a row the
+// user changed or added stays as it is, and a second run changes nothing.
+TEST_F(DataUpgradeTest, InsuranceRelationCodesAreCompletedAndPlaceholdersNamed) {
+    db->exec(QStringLiteral("DELETE FROM Ertekkeszlet WHERE EK_TIPUS IN ('G', 'L')"));
+    auto row = [this](const char* type, const char* code, const QString& name) {
+        InsertRow(*db, "Ertekkeszlet",
+                  {{"EK_TIPUS", QString::fromLatin1(type)}, {"EK_ERTEK", QString::fromLatin1(code)},
+                   {"EK_TIPUSNEV", QString::fromUtf8(*type == 'G' ? "Biztosítási jogv." : "Jogviszony kód")},
+                   {"EK_ERTEKNEV", name}});
+    };
+    for (const char* code : {"30", "34", "35", "37", "39", "46", "53", "60"})
+        row("G", code, QStringLiteral("Biztosítási jogviszony ") + QLatin1String(code));
+    row("G", "17", QStringLiteral("Saját elnevezés"));                       // changed by the user
+    row("G", "99", QStringLiteral("Saját kód"));                             // added by the user
+    db->exec(QStringLiteral("UPDATE Ertekkeszlet SET EK_ERTEKNEV = 'Biztosítási jogviszony 35', "
+                            "EK_ERTEKCHAR = 'x' WHERE EK_TIPUS = 'G' AND EK_ERTEK = '35'"));  // a text beside it
+    row("L", "00", QStringLiteral("Nincs"));
+    for (const char* code : {"21", "26", "30", "36", "38", "39", "43", "64"})
+        row("L", code, QStringLiteral("Jogviszony ") + QLatin1String(code));
+
+    UpgradeCompanyData(dm);
+    auto name = [this](const char* type, const char* code) {
+        const QStringList r = ReadWithSecondConnection(
+            QStringLiteral("SELECT EK_ERTEKNEV FROM Ertekkeszlet WHERE EK_TIPUS = '%1' AND EK_ERTEK = '%2'")
+                .arg(QLatin1String(type), QLatin1String(code)));
+        return r.isEmpty() ? QStringLiteral("<nincs>") : r.first();
+    };
+    struct Case {
+        const char* type;
+        const char* code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"G", "20", "Munkaviszony"},                             // added: the commonest code
+        {"G", "30", "Társas vállalkozó (nem kiegészítő tev.)"},  // a placeholder named
+        {"G", "46", "Tanulószerződéses szakképző isk. tanuló"},
+        {"G", "17", "Saját elnevezés"},                          // the user's name stays
+        {"G", "99", "Saját kód"},                                // the user's code stays
+        {"G", "35", "Biztosítási jogviszony 35"},                // a row with more than a name stays
+        {"G", "60", "Biztosítási jogviszony 60"},                // no name was found for it
+        {"L", "00", "Nincs"},
+        {"L", "20", "Munkaviszony"},
+        {"L", "30", "Társas vállalkozó (nem kiegészítő tev.)"},
+        {"L", "64", "Állami vezetői szolgálati jogviszony"},
+        {"L", "21", "Jogviszony 21"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(name(c.type, c.code).toStdString(), std::string(c.name)) << c.type << " " << c.code;
+    EXPECT_EQ(ReadWithSecondConnection("SELECT COUNT(*) FROM Ertekkeszlet WHERE EK_TIPUS = 'G'"), QStringList{"49"});
+    expectHandlesLeftClosed();
+
+    const QStringList once = ReadWithSecondConnection("SELECT * FROM Ertekkeszlet ORDER BY EK_TIPUS, EK_ERTEK");
+    UpgradeCompanyData(dm);
+    EXPECT_EQ(ReadWithSecondConnection("SELECT * FROM Ertekkeszlet ORDER BY EK_TIPUS, EK_ERTEK"), once);
+}

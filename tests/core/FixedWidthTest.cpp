@@ -45,6 +45,33 @@ TEST(FixedWidth, UnencodableTextIsRefused) {
     EXPECT_THROW(FixWidthText852(QString::fromUtf8("Név: 名"), 10, " ", 0), EncodingError);
 }
 
+// The letters of other languages go through the whole code page 852, not as their Windows-1250 bytes;
+// what 852 lacks (even where Windows-1250 has it) is refused.
+TEST(FixedWidth, Text852RecodesEveryLetterOfTheCodePage) {
+    struct Case {
+        const char* text;
+        QByteArray out;  // empty: refused
+    };
+    const Case cases[] = {
+        {"Äbel", bytes({0x8E, 'b', 'e', 'l'})},        // Windows-1250 would give 0xC4, a box line in 852
+        {"Müller", bytes({'M', 0x81, 'l', 'l', 'e', 'r'})},
+        {"Straße", bytes({'S', 't', 'r', 'a', 0xE1, 'e'})},
+        {"Čapek", bytes({0xAC, 'a', 'p', 'e', 'k'})},
+        {"Łódź", bytes({0x9D, 0xA2, 'd', 0xAB})},
+        {"Ő ű", bytes({0x8A, ' ', 0xFB})},
+        {"€ 5", {}},    // 0x80 in Windows-1250, absent from 852
+        {"„A”", {}},    // the Hungarian quotation marks, likewise
+        {"Renée", bytes({'R', 'e', 'n', 0x82, 'e'})},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        if (c.out.isEmpty())
+            EXPECT_THROW(FixWidthText852(text, 8, " ", 0), EncodingError) << c.text;
+        else
+            EXPECT_EQ(FixWidthText852(text, 8, " ", 0), c.out + QByteArray(8 - c.out.size(), ' ')) << c.text;
+    }
+}
+
 TEST(FixedWidth, NumbersTable) {
     EXPECT_EQ(FixWidthNumber(8, 1234.5), "00001235");
     EXPECT_EQ(FixWidthNumber(3, 98765), "987");
@@ -111,11 +138,12 @@ TEST(FixedWidth, NameSplitting) {
     EXPECT_EQ(FamilyNamePart(name), QStringLiteral("Kiss"));
     EXPECT_EQ(GivenNamePart(name), QString::fromUtf8("Anna Mária"));
     EXPECT_EQ(GivenNamePart(QStringLiteral("Kiss  Anna")), QStringLiteral(" Anna"));
-    EXPECT_EQ(FamilyNamePart(QStringLiteral("Kiss")), QString());
+    // A name of one word is the family name, with no given name.
+    EXPECT_EQ(FamilyNamePart(QStringLiteral(" Kiss ")), QStringLiteral("Kiss"));
     EXPECT_EQ(GivenNamePart(QStringLiteral("Kiss")), QString());
     EXPECT_EQ(SplitAtFirstBlank(QStringLiteral("Kiss Anna"), 0), QStringLiteral("Kiss"));
     EXPECT_EQ(SplitAtFirstBlank(QStringLiteral("Kiss Anna"), 1), QStringLiteral("Anna"));
-    EXPECT_EQ(SplitAtFirstBlank(QStringLiteral("Kiss"), 0), QString());
-    EXPECT_EQ(SplitAtFirstBlank(QStringLiteral("Kiss"), 1), QStringLiteral("Kiss"));
+    EXPECT_EQ(SplitAtFirstBlank(QStringLiteral("Kiss"), 0), QStringLiteral("Kiss"));
+    EXPECT_EQ(SplitAtFirstBlank(QStringLiteral("Kiss"), 1), QString());
     EXPECT_EQ(SplitAtFirstBlank(QStringLiteral("Kiss Anna"), 2), QString());
 }

@@ -53,6 +53,22 @@ TEST_F(BankTransferFiles, OtpFileOfThePaymentDateMatchesTheLayout) {
     EXPECT_EQ(steps, 3);
 }
 
+// A letter of another language goes through the whole code page 852: "Ä" is 0x8E, not the 0xC4 of
+// Windows-1250 that the bank would read as a box line.
+TEST_F(BankTransferFiles, LettersOfOtherLanguagesAreWrittenInCodePage852) {
+    UpdateRow(folder, "Dolgozo_001", "DG_TORZSSZAM", {kEmp3}, {{"DG_NEV", QString::fromUtf8("Kis Äbel")}});
+    OtpTransferHeader h;
+    h.companyAccount = QStringLiteral("11773016-12345678");
+    h.fileDate = EncodeDate(2016, 2, 5);
+    h.transferDate = EncodeDate(2016, 2, 6);
+    QByteArray expected = ExpectedOtpFile();
+    const QByteArray before = "Kis \x99" "d\x94n";
+    ASSERT_EQ(expected.count(before), 1);
+    expected.replace(before, "Kis \x8E" "bel");
+    EXPECT_EQ(BuildOtpTransferFile(h, selected(false)), expected);
+    EXPECT_EQ(BuildGroupTransferFile(TransferBank::Mkb, groupHeader(), selected(true)).count("Kis \x8E" "bel"), 2);
+}
+
 TEST_F(BankTransferFiles, GroupFilesOfThePaymentDateMatchTheLayout) {
     const QByteArray mkb = BuildGroupTransferFile(TransferBank::Mkb, groupHeader(), selected(true));
     EXPECT_EQ(mkb, ExpectedGroupFile("20160204", "20160206"));
@@ -138,6 +154,8 @@ TEST(BankTransferRefusals, ItemsTheBankWouldMisreadStopTheFile) {
          {"12345678901 Jørgen Ádám", "név és cím", "„ø”"}},
         {"name outside the code page, group file", TransferBank::Mkb, {item("Иван Ádám", good, 1000)},
          {"12345678901 Иван Ádám", "név", "„И”"}},
+        {"a sign of Windows-1250 that code page 852 lacks", TransferBank::Otp, {item("Kovács € Ádám", good, 1000)},
+         {"12345678901 Kovács € Ádám", "„€”"}},
         {"total beyond 32 bits", TransferBank::Otp,
          {item("Kovács Ádám", good, 1500000000.0), item("Kovács Ádám", good, 1500000000.0)},
          {"végösszeg", "3000000000"}},
@@ -170,7 +188,8 @@ TEST(BankTransferRefusals, CompanyFieldsOutsideTheCodePageAreNamed) {
         BuildGroupTransferFile(TransferBank::Mkb, g, {});
         ADD_FAILURE() << "the file was made";
     } catch (const TransferRefused& r) {
-        EXPECT_TRUE(r.text().contains(QStringLiteral("A cég: a(z) kezdeményező azonosító „Ж”"))) << r.text().toStdString();
+        // The first character code page 852 lacks: the euro sign, though Windows-1250 holds it.
+        EXPECT_TRUE(r.text().contains(QStringLiteral("A cég: a(z) kezdeményező azonosító „€”"))) << r.text().toStdString();
     }
 }
 

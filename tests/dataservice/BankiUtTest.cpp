@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -128,29 +130,48 @@ TEST_F(BankWindows, UnknownPayElementIsRefusedAndCleared) {
     EXPECT_FALSE(w.BitBtn1->isEnabled());
 }
 
-TEST_F(BankWindows, TransferDatesReachFiveYearsPastTheProcessingYear) {
-    auto& w = open<TBankiUtForm>();
+// Every date field of the three windows takes the dates from 1900.01.01 to 2020.12.31.
+TEST_F(BankWindows, TransferDatesEndWithTheYear2020) {
     struct Case {
         const char* typed;
         const char* message;  // nullptr: accepted
     };
     const Case cases[] = {
-        {"20211231", nullptr},
-        {"20220101", "Ellenőrizze le helyesen írta-e be a dátumot!"},
+        {"20201231", nullptr},
+        {"19000101", nullptr},
+        {"20210101", "Ellenőrizze le helyesen írta-e be a dátumot!"},
         {"18991231", "Ellenőrizze le helyesen írta-e be a dátumot!"},
         {"20160230", "Ilyen dátum nem létezik!"},
     };
-    for (const Case& c : cases) {
-        prompter.clear();
-        type("DateEdit2", QString::fromLatin1(c.typed), Qt::Key_Tab);
-        QApplication::processEvents();  // the field asks for the focus back after the box
-        if (c.message) {
-            EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf8(c.message)}) << c.typed;
-            EXPECT_EQ(focus(), w.DateEdit2) << c.typed;
-        } else {
-            EXPECT_TRUE(prompter.messageTexts().isEmpty()) << c.typed;
-            EXPECT_EQ(w.DateEdit2->date().value_or(0), EncodeDate(2021, 12, 31));
+    const std::function<QWidget*()> windows[] = {
+        [this] { return &open<TBankiUtForm>(); },
+        [this] { return &open<TBankiUtMKBForm>(); },
+        [this] { return &open<TBankiUtBPBForm>(); },
+    };
+    for (const auto& make : windows) {
+        QWidget* w = make();
+        // The proposed dates are today's: set every field to a date of the year first, so that leaving
+        // one field for another checks only what the case typed.
+        for (DateEdit* e : w->findChildren<DateEdit*>()) e->setDate(EncodeDate(2016, 2, 5));
+        for (const char* field : {"DateEdit1", "DateEdit2", "DateEdit3"}) {
+            auto* edit = w->findChild<DateEdit*>(QString::fromLatin1(field));
+            if (!edit) continue;  // the group windows have no transfer date
+            for (const Case& c : cases) {
+                prompter.clear();
+                type(field, QString::fromLatin1(c.typed), Qt::Key_Tab);
+                QApplication::processEvents();  // the field asks for the focus back after the box
+                const std::string where = w->objectName().toStdString() + " " + field + " " + c.typed;
+                if (c.message) {
+                    EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf8(c.message)}) << where;
+                    EXPECT_EQ(focus(), edit) << where;
+                } else {
+                    EXPECT_TRUE(prompter.messageTexts().isEmpty()) << where;
+                    EXPECT_EQ(edit->valueText(), QString::fromLatin1(c.typed).insert(6, '.').insert(4, '.')) << where;
+                }
+            }
         }
+        delete window;
+        window = nullptr;
     }
 }
 

@@ -56,7 +56,8 @@ protected:
     void standardYear() {
         employee(kEmp1, {{"DG_NEV", "Kovács Éva"}, {"DG_NEM", "2"}, {"DG_TAJSZ", "123456789"},
                          {"DG_FEOR", "4121"}, {"DG_MUNKAKOR", "könyvelő"}});
-        employee(kEmp2, {{"DG_NEV", "Nagy Péter"}, {"DG_NEM", "1"}, {"DG_ALKMIN", "2"}, {"DG_HETIKOTORA", 20.0},
+        employee(kEmp2, {{"DG_NEV", "Nagy Péter"}, {"DG_NEM", "1"}, {"DG_TAJSZ", "987654321"}, {"DG_ALKMIN", "2"},
+                         {"DG_HETIKOTORA", 20.0},
                          {"DG_ALAPBER", 100000.0}, {"DG_MNYP", QVariant()}, {"DG_NYENYIJOGVKOD", "39"},
                          {"DG_BELEPDAT", D(2016, 1, 11)}, {"DG_KILEPDAT", D(2016, 4, 30)}});
         employee(kEmp3, {{"DG_NYENYIJOGVKOD", "00"}});

@@ -118,6 +118,28 @@ TEST_F(NyenyiXmlFile, TheFileEqualsTheHandWrittenOneAndIsWellFormed) {
     EXPECT_TRUE(prompts.messageTexts().isEmpty());
 }
 
+// Every insured person is filed under the TAJ number: an empty one refuses the file, naming the employee.
+TEST_F(NyenyiXmlFile, AnEmployeeWithoutTajNumberRefusesTheFileAndIsNamed) {
+    QFile old(QDir(dir.path()).filePath("NY001.xml"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    employeeB.set("DG_NEV", "Cher");
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", std::vector<QVariant>{QStringLiteral("20000000002"), QStringLiteral("04")}));
+    records.edit();
+    records.fieldByName("04_TAJ").setAsString("   ");
+    records.post();
+    try {
+        WriteNyenyiXmlFile(source(), dir.path(), "001");
+        FAIL() << "written";
+    } catch (const NyenyiXmlValueError& e) {
+        EXPECT_EQ(e.text(), QString::fromUtf8("A \"20000000002\" törzsszámú dolgozó (Cher) \"TAJ szám\" mezője nincs "
+                                              "kitöltve, ezért a fájl nem készült el!"));
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+}
+
 TEST_F(NyenyiXmlFile, RowsOfAnEmployeeMissingFromTheMasterDataAreLeftOutAndNamed) {
     row("55555555555", "04", {{"04_Nev", "Senki Sem"}});
     row("55555555555", "09", {{"09_NYJkotKerJov", 999}});

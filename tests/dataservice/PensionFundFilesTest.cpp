@@ -100,6 +100,28 @@ TEST_F(MnypFiles, FailedFileKeepsThePreviousOneAndNoSuccessIsReported) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"BEVA1603.104"}));
 }
 
+// A letter of another language reaches the fund as its code page 852 byte; a character that code page
+// lacks refuses the item file, naming the member.
+TEST_F(MnypFiles, ItemFileRecodesEveryLetterOfTheCodePageAndNamesWhoseCharacterItLacks) {
+    UpdateRow(folder, "Dolgozo_001", "DG_TORZSSZAM", {kEmp1}, {{"DG_NEV", QString::fromUtf8("Kiss Äbel")}});
+    ASSERT_TRUE(FillMnypTables(*dm, request(), members, summary));
+    const QString out = exportFolder();
+    ASSERT_TRUE(WriteMnypFiles(*dm, writeRequest(out), members, summary, hooks()));
+    QByteArray expected = ExpectedItems();
+    const QByteArray before = L(QString::fromUtf8("Kiss Ödön"), 40);
+    ASSERT_EQ(expected.count(before), 1);
+    expected.replace(before, QByteArray("Kiss \x8E" "bel") + Blanks(31));  // not the 0xC4 of Windows-1250
+    EXPECT_EQ(ReadAll(out + "F00001/B00001T6.mar"), expected);
+
+    UpdateRow(folder, "Dolgozo_001", "DG_TORZSSZAM", {kEmp1}, {{"DG_NEV", QString::fromUtf8("Kiss „Öcsi”")}});
+    ASSERT_TRUE(FillMnypTables(*dm, request(), members, summary));
+    EXPECT_FALSE(WriteMnypFiles(*dm, writeRequest(out), members, summary, hooks()));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].startsWith(out + QString::fromUtf8("F00001/B00001T6.mar: Kiss „Öcsi” (TAJ: 123456789): ")))
+        << failures[0].toStdString();
+    EXPECT_EQ(ReadAll(out + "F00001/B00001T6.mar"), expected);  // the earlier file stays
+}
+
 TEST(MnypRules, ControlRecordRefusesMoreFilesThanItsCountHolds) {
     MnypControlData d;
     d.headerFiles = QStringList(10000, "x");

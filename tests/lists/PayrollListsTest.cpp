@@ -209,8 +209,9 @@ TEST_F(PayrollListsTest, CashDenominationsPerPlaceAndInTotal) {
     EXPECT_EQ(beside(p, "Kifizetőhely :", 1), "000002");
     EXPECT_EQ(beside(p, "Összesen :"),
               FloatText(storedSum("SF_DGKHKOD IN ('000001','000002') AND SF_JCKOD='750' AND SF_KIFIZDAT='2016-05-10'")));
-    // The 2 and 1 forint coins are not printed; the rest of the headings are.
-    const QStringList headings = {"20000", "10000", "5000", "2000", "1000", "500", "200", "100", "50", "20", "10", "5"};
+    // The 2 and 1 forint coins are not printed; the rest of the headings are, the two largest notes in
+    // thousands.
+    const QStringList headings = {"20e", "10e", "5000", "2000", "1000", "500", "200", "100", "50", "20", "10", "5"};
     for (int band = 0; band < 3; ++band) {
         EXPECT_EQ(lineRightOf(p, "Címlet :", band), headings) << band;
         EXPECT_EQ(lineRightOf(p, "Címlet :", band, kListLine).size(), headings.size()) << band;

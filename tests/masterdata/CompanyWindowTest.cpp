@@ -516,7 +516,15 @@ TEST_F(CompanyWindow, ImportGroupCollectsAndImportsOneCompany) {
 
     prompts.answerMessage(MbYes);
     transfer->click();
-    EXPECT_EQ(prompts.messageTexts().last(), QStringLiteral("Az adatátvitel sikeresen befejeződött!"));
+    // The field mapping is delivered empty: only the company came over, and the box says so.
+    EXPECT_EQ(prompts.messageTexts().last().toStdString(),
+              QStringLiteral("Az adatátvitel befejeződött, de nem minden adat került át.\n"
+                             "Átkerült: a cég adatai.\n"
+                             "Nem került át, mert a KonOV mezőmegfeleltető táblában nincs hozzá sor: "
+                             "dolgozók (Dolgozo), hozzátartozók (Hozzatartozo), munkahelyek (MHely), "
+                             "kifizetőhelyek (KifHely), rendszeres jogcímek (RJogcim).\n"
+                             "A KonOV tábla kitöltését a program leírása (README) ismerteti.")
+                  .toStdString());
     EXPECT_EQ(stored(QStringLiteral("001"), "CG_KOZTER"), QStringLiteral("Fő"));
     EXPECT_EQ(stored(QStringLiteral("001"), "CG_UGYINT"), QStringLiteral("Nagy Éva"));
     EXPECT_EQ(list->currentIndex(), 1);

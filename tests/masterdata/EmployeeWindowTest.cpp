@@ -168,6 +168,13 @@ TEST_F(EmployeeWindow, FieldRulesOnLeavingAField) {
     EXPECT_EQ(edit("DG_NAPIKOTORA")->valueText(), "0");
     EXPECT_EQ(edit("DG_HETIKOTORA")->valueText(), "0");
     EXPECT_EQ(f.nameLabel("DG_ALKMIN")->text(), "Megbízásos");
+    // The insurance relation of ordinary employment is in the delivered value sets "G" and "L".
+    prompts.clear();
+    enter("DG_ALKMINADATSZ", "20");
+    enter("DG_NYENYIJOGVKOD", "20");
+    EXPECT_TRUE(prompts.messageTexts().isEmpty()) << prompts.messageTexts().join('|').toStdString();
+    EXPECT_EQ(f.nameLabel("DG_ALKMINADATSZ")->text(), "Munkaviszony");
+    EXPECT_EQ(edit("DG_NYENYIJOGVKOD")->valueText(), "20");
     prompts.clear();
     enter("DG_BERFORM", "9");
     EXPECT_EQ(prompts.messageTexts(), QStringList{"Ez a kód nem létezik!"});

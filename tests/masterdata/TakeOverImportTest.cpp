@@ -37,7 +37,8 @@ TEST_F(TakeOver, CopiesTheCompanyAndItsEmployeesWithTheYearlyResets) {
     EXPECT_EQ(rows("KifHely_001"), 1);
     EXPECT_EQ(rows("MHely_001"), 1);
     EXPECT_EQ(rows("DolgRegi_001"), 2);
-    EXPECT_EQ(value("DolgRegi_001", "DG_MEZGAZDKEDV", "00000000001").toString(), QStringLiteral("N"));
+    // The farm discount flag is the old career-bridge flag as it stands: none gives none, not "N".
+    EXPECT_TRUE(value("DolgRegi_001", "DG_MEZGAZDKEDV", "00000000001").isNull());
     // The same tax number cannot be taken over twice.
     EXPECT_EQ(CheckTakeOver(companies, previous, QStringLiteral("005")), TakeOverCheck::SameTaxNumber);
     EXPECT_EQ(CheckTakeOver(companies, previous, QStringLiteral("009")), TakeOverCheck::CompanyMissing);
@@ -64,7 +65,7 @@ TEST_F(TakeOver, CopiesTheCompanyAndItsEmployeesWithTheYearlyResets) {
         {"00000000003", "DG_EVISZAB", none},  // employment kind "3": no holiday
         {"00000000003", "DG_POTSZAB", none},
         {"00000000003", "DG_BETEGSZABKER", none},
-        {"00000000003", "DG_MEZGAZDKEDV", QStringLiteral("N")},  // empty career-bridge flag
+        {"00000000003", "DG_MEZGAZDKEDV", none},  // empty career-bridge flag: left empty
         {"00000000004", "DG_BERFORM", QStringLiteral("0")},      // kind "6"
         {"00000000004", "DG_EVISZAB", none},
         {"00000000005", "DG_EVISZAB", 20.0},  // 24 years old
@@ -246,7 +247,16 @@ TEST_F(Import, ImportsTheCompanyAndItsEmployeesByTheMapping) {
     EXPECT_EQ(result->droppedRows.begin()->first, QStringLiteral("Dolgozo_001"));
     EXPECT_EQ(result->droppedRows.begin()->second, 1);
     EXPECT_FALSE(result->complete());
-    EXPECT_TRUE(ImportIncompleteText(*result).contains(QStringLiteral("Dolgozo_001: 1 sor")));
+    // The summary says table by table what came over and what did not.
+    EXPECT_EQ(ImportSummaryText(*result).toStdString(),
+              QStringLiteral("Az adatátvitel befejeződött, de nem minden adat került át.\n"
+                             "Átkerült: a cég adatai; Dolgozo_001: 3 sor; KifHely_001: 1 sor.\n"
+                             "Az év előtt kilépett, ezért törölt dolgozók: 1.\n"
+                             "Nem menthető, ezért kimaradt: Dolgozo_001: 1 sor.\n"
+                             "Nem került át, mert a KonOV mezőmegfeleltető táblában nincs hozzá sor: "
+                             "hozzátartozók (Hozzatartozo), munkahelyek (MHely), rendszeres jogcímek (RJogcim).\n"
+                             "A KonOV tábla kitöltését a program leírása (README) ismerteti.")
+                  .toStdString());
     const Field first[] = {
         {"DG_NEV", "Kovács Péter"}, {"DG_NYITMOD", "S"}, {"DG_VALLALKMINBER", "111000"}, {"DG_SZHA", "I"},
         {"DG_CSJARKEDVERV", "N"}, {"DG_KOZFOGL", "N"}, {"DG_PKEZDO", "I"}, {"DG_PKEZDOKEZD", "2015-03-01"},
@@ -266,6 +276,24 @@ TEST_F(Import, ImportsTheCompanyAndItsEmployeesByTheMapping) {
     // The payment place table mapped between the employee rows was imported once.
     EXPECT_EQ(rows("KifHely_001"), 1);
     EXPECT_EQ(value("KifHely_001", "KH_NEV", "000001", "KH_KOD").toString(), QStringLiteral("Pénztár"));
+}
+
+// The mapping as delivered: empty. The company record comes over, and the summary names every table
+// that did not, instead of reporting success.
+TEST_F(Import, AnEmptyMappingBringsTheCompanyAloneAndSaysWhatDidNotComeOver) {
+    db->exec(QStringLiteral("DELETE FROM KonOV"));
+    Table& companies = services.companies();
+    companies.open();
+    const auto list = CollectOstrelCompanies(ostrel);
+    const auto result = ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(rows("Cegek"), 1);
+    EXPECT_EQ(rows("Dolgozo_001"), 0);
+    EXPECT_TRUE(result->importedRows.empty());
+    EXPECT_FALSE(result->complete());
+    EXPECT_EQ(result->unmapped, QStringList({"Dolgozo", "Hozzatartozo", "MHely", "KifHely", "RJogcim"}));
+    // The message itself is checked where the user reads it, in the company window's test.
+    EXPECT_TRUE(ImportSummaryText(*result).contains(QStringLiteral("dolgozók (Dolgozo)")));
 }
 
 TEST_F(Import, MappingNamesAreCheckedAndAFailureLeavesNothing) {

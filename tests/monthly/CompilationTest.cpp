@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MonthlyFixture.h"
+#include "core/ValueSets.h"
 #include "monthly/PayElementReturnRows.h"
 
 namespace dv::test {
@@ -76,6 +77,22 @@ TEST_F(MonthlyTest, HeadersAndBaseRowsOfTheMonth) {
     };
     for (const SheetField& s : sheets)
         EXPECT_EQ(column(s.base, s.field, s.number), s.rows) << s.number << " " << s.base << " " << s.field;
+}
+
+// The person without an insurance relation code gets "20", the code of ordinary employment, which the
+// delivered value set "G" holds (so the employee window takes it): his sheets are then compiled with it.
+TEST_F(MonthlyTest, CodeTwentyOfTheDeliveredValueSetBringsThePersonIntoTheReturn) {
+    const ValueSets sets(db, CompanyTableName("Ertekkeszlet", "001"));
+    ASSERT_TRUE(sets.hasCode(QStringLiteral("G"), QStringLiteral("20")));
+    EXPECT_EQ(sets.codeNameOrEmpty(QStringLiteral("G"), QStringLiteral("20")), QStringLiteral("Munkaviszony"));
+    db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_ALKMINADATSZ = '20' WHERE DG_TORZSSZAM = '00000000005'"));
+    compile();
+    EXPECT_EQ(messages, Strings({"A \"00000000004\" törzsszámú nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" "
+                                 "mezője nincs kitöltve!"}));
+    EXPECT_EQ(column("MAB00", "TORZSSZAM", "00000000005"), Strings{"00000000005"});
+    EXPECT_EQ(column("MAB04", "S300D", "00000000005"), Strings{"100000"});
+    EXPECT_EQ(column("MAB09", "S574C", "00000000005"), Strings{"100000"});
+    EXPECT_EQ(column("MAB09", "ALKMIN2", "00000000005"), Strings{"20"});
 }
 
 TEST_F(MonthlyTest, HeaderRulesOfMonthKindAndTaxNumber) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "CompiledMonthFixture.h"
 #include "ReturnFileFixture.h"
 #include "monthly/EmployerSheets.h"
@@ -45,6 +47,26 @@ TEST_F(CompiledMonthFileTest, CompiledMonthIsWrittenAsTheFormFile) {
     EXPECT_EQ(read(path()), golden("001_03_E.xml"));
     EXPECT_TRUE(wellFormed(path()));
     EXPECT_TRUE(prompts.prompts().empty()) << prompts.messageTexts().join('|').toStdString();
+}
+
+// A name of one word is the person's family name, on the sheet and in the sheet's header alike; the
+// given name is left out as an empty value is.
+TEST_F(CompiledMonthFileTest, NameOfOneWordIsTheFamilyName) {
+    db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_NEV = 'Madonna' WHERE DG_TORZSSZAM = '00000000001'"));
+    compileMonth();
+    ASSERT_EQ(write(), ReturnFileOutcome::Written) << prompts.messageTexts().join('|').toStdString();
+    QString expected = QString::fromLatin1(golden("001_03_E.xml"));
+    const QString header = QStringLiteral("<nev>Zsolt Anna</nev>\r\n");
+    ASSERT_EQ(expected.count(header), 1);
+    expected.replace(header, QStringLiteral("<nev>Madonna</nev>\r\n"));
+    // The family name followed by the given name, on the person's page 0A and the heads of the pages
+    // after it: the family name stays, the empty given name is left out.
+    static const QRegularExpression pair(
+        QStringLiteral("(<mezo eazon=\"[^\"]+\">)Zsolt(</mezo>\r\n)<mezo eazon=\"[^\"]+\">Anna</mezo>\r\n"));
+    ASSERT_GT(expected.count(pair), 1);
+    expected.replace(pair, QStringLiteral("\\1Madonna\\2"));
+    EXPECT_EQ(read(path()), expected.toLatin1());
+    EXPECT_TRUE(wellFormed(path()));
 }
 
 // The file is there whole or not at all: a longer earlier file is replaced entirely, and a failure on the

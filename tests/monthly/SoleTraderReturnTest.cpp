@@ -294,7 +294,11 @@ TEST_F(SoleTraderReturnTest, PersonalFieldsFromTheOwnersRecord) {
         {"one-letter citizenship padded", "DG_ALLAMP", "x", "0A0001C009A", "X "},
         {"accented citizenship kept as it is", "DG_ALLAMP", "éa", "0A0001C009A", "ÉA"},
         {"no birth date", "DG_SZULDAT", QVariant(), "0A0001C019A", "<none>"},
-        {"one-word maiden name", "DG_LEANYKNEV", "Nagy", "0A0001C013A", "<none>"},
+        // A name of one word is the family name, in every file alike.
+        {"one-word maiden name", "DG_LEANYKNEV", "Nagy", "0A0001C013A", "Nagy"},
+        {"one-word maiden name has no given name", "DG_LEANYKNEV", "Nagy", "0A0001C014A", "<none>"},
+        {"one-word name", "DG_NEV", "Madonna", "0A0001C007A", "Madonna"},
+        {"one-word name has no given name", "DG_NEV", "Madonna", "0A0001C008A", "<none>"},
         {"title trimmed", "DG_TITULUS", " dr. ", "0A0001C006A", "dr."},
         {"farmer's number", "DG_CSALGAZDNYILVSZAM", "12345678", "0A0001C005A", "12345678"},
     };

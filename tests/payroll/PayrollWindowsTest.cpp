@@ -220,6 +220,9 @@ TEST_F(PayrollWindows, AMonthEditedInTheWindowIsSavedAsTheEngineComputesTheSameE
     auto* grid = child<DbGrid>("DBGrid1");
     EXPECT_EQ(grid->rowCountShown(), w.session().workingCopy().recordCount());
     EXPECT_EQ(grid->cellText(0, 0), QStringLiteral("100"));
+    // The amount through the display format "## ### ##0": the base wage of the month, 200000 × 21 / 23
+    // = 182609 (the fixture's March), shows as "182 609".
+    EXPECT_EQ(grid->cellText(0, 4), QStringLiteral("182 609"));
     EXPECT_FALSE(child<QLabel>("Label24")->text().isEmpty());
     shoot(window, QStringLiteral("payroll_window_computed"));
 

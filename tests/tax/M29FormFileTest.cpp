@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "M29Fixture.h"
 #include "core/Paths.h"
@@ -69,6 +70,23 @@ TEST_F(M29FormFileTest, YearOfKindEIsWrittenAsTheHandWrittenFile) {
     EXPECT_TRUE(w.BitBtn2->isEnabled());
     EXPECT_EQ(w.ProgressBar1->value(), 0);
     shoot("Ado_AdatszolgForm");
+}
+
+// A name of one word is the family name on every page head, with an empty given name beside it.
+TEST_F(M29FormFileTest, NameOfOneWordIsTheFamilyNameOnEveryPage) {
+    db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_NEV = 'Madonna' WHERE DG_TORZSSZAM = '00000000001'"));
+    exportKind(QStringLiteral("E"), exportFolder() + QStringLiteral("ev2016"));
+    QString expected = QString::fromLatin1(read(QStringLiteral(DV_TAX_GOLDEN "/16M29_001_E.xml")));
+    ASSERT_EQ(expected.count(QStringLiteral("<nev>dr. Zsolt Anna</nev>")), 1);
+    expected.replace(QStringLiteral("<nev>dr. Zsolt Anna</nev>"), QStringLiteral("<nev>dr. Madonna</nev>"));
+    // The family name followed by the given name: page 0A and the heads of pages 0B to 0G.
+    static const QRegularExpression pair(
+        QStringLiteral("(<mezo eazon=\"[^\"]+\">)Zsolt(</mezo>\r\n<mezo eazon=\"[^\"]+\">)Anna(</mezo>)"));
+    ASSERT_EQ(expected.count(pair), 7);
+    expected.replace(pair, QStringLiteral("\\1Madonna\\2\\3"));
+    const QString path = exportFolder() + QStringLiteral("ev2016.xml");
+    EXPECT_EQ(read(path), expected.toLatin1());
+    EXPECT_TRUE(isXml(path));
 }
 
 TEST_F(M29FormFileTest, KindWithoutSheetsGivesTheEmployerSheetAlone) {

@@ -124,8 +124,8 @@ TEST_F(M30FormFileTest, EmptyAndOddPersonalDataFollowTheForcedLines) {
     const QString path = home.file(QStringLiteral("egy.xml"));
     ASSERT_TRUE(WriteIncomeTaxReturnFile(path, p, {})) << prompts.messageTexts().join('|').toStdString();
     auto L = [](const QByteArray& text) { return text + "\r\n"; };
-    auto heads = [&](const char* page) {
-        return L(QByteArray(R"(<mezo eazon=")") + page + R"(0001B001A"></mezo>)") +
+    auto heads = [&](const char* page) {  // each page's head carries the family name
+        return L(QByteArray(R"(<mezo eazon=")") + page + R"(0001B001A">Madonna</mezo>)") +
                L(QByteArray(R"(<mezo eazon=")") + page + R"(0001B002A">8000000001</mezo>)");
     };
     const QByteArray expected =
@@ -134,10 +134,11 @@ TEST_F(M30FormFileTest, EmptyAndOddPersonalDataFollowTheForcedLines) {
         L("<nyomtatvanyinformacio>") + L("<nyomtatvanyazonosito>16SZJA</nyomtatvanyazonosito>") + L("<adozo>") +
         L("<nev>Madonna</nev>") + L("<adoazonosito>8000000001</adoazonosito>") + L("</adozo>") +
         L("</nyomtatvanyinformacio>") + L("<mezok>") + L(R"(<mezo eazon="0A0001E001A">8000000001</mezo>)") +
-        L(R"(<mezo eazon="0A0001E004A"></mezo>)") + L(R"(<mezo eazon="0A0001E005A">Madonna</mezo>)") + heads("0B") +
+        // A name of one word is the family name, as in every other file.
+        L(R"(<mezo eazon="0A0001E004A">Madonna</mezo>)") + L(R"(<mezo eazon="0A0001E005A"></mezo>)") + heads("0B") +
         L(R"(<mezo eazon="0B0001C0001DA"></mezo>)") + heads("0C") + heads("0D") + heads("0H") + L("</mezok>") +
         L("</nyomtatvany>") + L("</nyomtatvanyok>");
-    EXPECT_EQ(read(path), expected);
+    EXPECT_EQ(read(path), expected) << read(path).toStdString();
     EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}), 0);
 }
 

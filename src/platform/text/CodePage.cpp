@@ -66,6 +66,14 @@ constexpr HungarianPair kHungarian852[] = {
 EncodingError::EncodingError(const QString& message, char32_t codePoint)
     : std::runtime_error(message.toStdString()), codePoint_(codePoint) {}
 
+void ThrowUnmappable(char32_t cp, const QString& codePage) {
+    throw EncodingError(QStringLiteral("A(z) \"%1\" (U+%2) karakter nem írható %3 kódlapra.")
+                            .arg(QString::fromUcs4(&cp, 1))
+                            .arg(QString::number(static_cast<uint>(cp), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                            .arg(codePage),
+                        cp);
+}
+
 QByteArray EncodeWindows1250(const QString& text, Unmappable policy) {
     QByteArray out;
     out.reserve(text.size());
@@ -77,11 +85,7 @@ QByteArray EncodeWindows1250(const QString& text, Unmappable policy) {
                 out.append('?');
                 continue;
             }
-            throw EncodingError(
-                QStringLiteral("A(z) \"%1\" (U+%2) karakter nem írható Windows-1250 kódlapra.")
-                    .arg(QString::fromUcs4(&cp, 1))
-                    .arg(QString::number(static_cast<uint>(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'))),
-                cp);
+            ThrowUnmappable(cp, QStringLiteral("Windows-1250"));
         }
         out.append(static_cast<char>(b));
     }

@@ -18,6 +18,9 @@ private:
     char32_t codePoint_;
 };
 
+// Raises the EncodingError of a character the named code page ("Windows-1250", "852-es") cannot hold.
+[[noreturn]] void ThrowUnmappable(char32_t codePoint, const QString& codePage);
+
 enum class Unmappable {
     Fail,      // throw EncodingError naming the character
     Question,  // write '?' in its place (for texts meant for people, such as the program log)

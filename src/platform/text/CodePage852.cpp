@@ -1,5 +1,9 @@
 #include "platform/text/CodePage852.h"
 
+#include <QList>
+
+#include "platform/text/CodePage.h"
+
 namespace dv {
 
 namespace {
@@ -24,7 +28,25 @@ const char16_t kHigh852[128] = {
     0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0,
 };
 
+int ToByte852(char32_t cp) {
+    if (cp < 0x80) return static_cast<int>(cp);
+    for (int i = 0; i < 128; ++i)
+        if (kHigh852[i] == cp) return 0x80 + i;
+    return -1;
+}
+
 }  // namespace
+
+QByteArray EncodeCodePage852(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t cp : text.toUcs4()) {
+        const int b = ToByte852(cp);
+        if (b < 0) ThrowUnmappable(cp, QStringLiteral("852-es"));
+        out.append(static_cast<char>(b));
+    }
+    return out;
+}
 
 QString DecodeCodePage852(const QByteArray& bytes) {
     QString out;

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "platform/base/Dates.h"
+#include "platform/base/Rounding.h"
 #include "platform/ui/DesignGeometry.h"
 
 namespace dv {
@@ -19,6 +20,24 @@ QString GridCellText(const Field& f) {
         default:
             return f.asString();
     }
+}
+
+QString WholeNumberText(double value, const QString& format) {
+    const long long whole = RoundHalfAway(static_cast<long double>(value));
+    const QString digits = QString::number(whole < 0 ? -whole : whole);
+    QString out;
+    int next = static_cast<int>(digits.size()) - 1;  // the digit to place, from the right
+    for (int i = static_cast<int>(format.size()) - 1; i >= 0; --i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('#') || c == QLatin1Char('0')) {
+            if (next >= 0) out.prepend(digits[next--]);
+            else if (c == QLatin1Char('0')) out.prepend(QLatin1Char('0'));
+        } else if (next >= 0 || format.left(i).contains(QLatin1Char('0'))) {
+            out.prepend(c);  // a separator stands only where a digit follows on its left
+        }
+    }
+    if (next >= 0) out.prepend(digits.left(next + 1));
+    return whole < 0 ? QLatin1Char('-') + out : out;
 }
 
 void DbGridModel::setColumns(std::vector<DbGridColumn> columns) {
@@ -36,14 +55,20 @@ void DbGridModel::reload() {
         std::vector<const Field*> fields;
         for (const auto& c : columns_)
             fields.push_back(ds.findField(c.fieldName));
+        auto cellText = [this](size_t column, const Field* f) {
+            if (!f) return QString();
+            const QString& format = columns_[column].displayFormat;
+            const bool number = f->dataType() == FieldType::Float || f->dataType() == FieldType::Integer;
+            return format.isEmpty() || f->isNull() || !number ? GridCellText(*f) : WholeNumberText(f->asFloat(), format);
+        };
         const Bookmark here = ds.bookmark();
         ds.disableControls();
         try {
             for (ds.first(); !ds.eof(); ds.next()) {
                 bookmarks_.push_back(ds.bookmark());
                 QStringList row;
-                for (const Field* f : fields)
-                    row << (f ? GridCellText(*f) : QString());
+                for (size_t i = 0; i < fields.size(); ++i)
+                    row << cellText(i, fields[i]);
                 texts_.push_back(row);
             }
             if (here.valid() && ds.bookmarkValid(here))

@@ -14,6 +14,10 @@ namespace dv {
 
 // The text a grid shows for a field: dates as "YYYY.MM.DD", NULL as nothing.
 QString GridCellText(const Field& f);
+// A number through a whole-number display format of '#' (a digit where there is one), '0' (a digit
+// always) and other characters kept as they stand between digits: 182609 through "## ### ##0" is
+// "182 609". The number is rounded half away from zero; digits beyond the format go in front.
+QString WholeNumberText(double value, const QString& format);
 
 struct DbGridColumn {
     QString fieldName;
@@ -23,6 +27,7 @@ struct DbGridColumn {
     int width = 64;
     bool visible = true;
     bool bold = false;  // a bold title marks the search column
+    QString displayFormat = {};  // a number's whole-number format (WholeNumberText); empty: as stored
 };
 
 class DbGridModel : public QAbstractTableModel {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/CodePage.h"
+#include "platform/text/CodePage852.h"
 
 using namespace dv;
 
@@ -50,6 +51,19 @@ TEST(Cp852, AllHungarianAccentedLettersRecode) {
         QByteArray enc = EncodeHungarian852(QString::fromUtf8(c.letter));
         ASSERT_EQ(enc.size(), 1) << c.letter;
         EXPECT_EQ(static_cast<unsigned char>(enc[0]), c.cp852) << c.letter;
+    }
+}
+
+TEST(Cp852, EveryByteOfTheCodePageComesBackThroughTheEncoder) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    EXPECT_EQ(EncodeCodePage852(DecodeCodePage852(all)), all);
+    try {
+        EncodeCodePage852(QString::fromUtf8("a€"));
+        FAIL() << "no error";
+    } catch (const EncodingError& e) {
+        EXPECT_EQ(e.codePoint(), U'€');
+        EXPECT_TRUE(e.message().contains(QStringLiteral("852"))) << e.message().toStdString();
     }
 }
 

@@ -123,5 +123,20 @@ TEST_F(DbGridTest, DraggedColumnIsReportedAndNewColumnsStartInOrder) {
     EXPECT_EQ(clicked[0][0].toInt(), 1);
 }
 
+TEST(WholeNumberText, ThousandsFormatOfThePayrollAmounts) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {182609, "182 609"}, {0, "0"},         {5, "5"},          {999, "999"},
+        {1000, "1 000"},     {1234567, "1 234 567"}, {-1500, "-1 500"}, {99999999, "99 999 999"},
+        {123456789, "123 456 789"},  // a digit beyond the format joins the leftmost group
+        {1499.5, "1 500"},   {-0.5, "-1"},     {182608.49, "182 608"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WholeNumberText(c.value, QStringLiteral("## ### ##0")), QString::fromUtf8(c.text)) << c.value;
+}
+
 }  // namespace
 }  // namespace dv::test
