@@ -2,6 +2,8 @@
 // Zips a folder (recursively) with our zip layer and with Info-ZIP's `zip -6 -r -q`, then unpacks the
 // archive with our reader and with `unzip -q`, and prints the rates of both and their ratio.
 // Goal: our rates at least those of the Info-ZIP tools (ratio >= 1).
+// When the folder holds a year database, the program's own backup of it (the database's snapshot and
+// every file of the folder into one archive) is timed too, beside `zip -6 -r -q` of the same folder.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "backup/BackupArchive.h"
+#include "platform/db/Paths.h"
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -97,7 +101,24 @@ int main(int argc, char** argv) {
         line("zip", mb, oursZip, theirsZip);
         line("unzip", mb, oursUnzip, theirsUnzip);
         QFile::remove(theirsArchive);
-    } catch (const dv::ZipError& e) {
+
+        if (QFileInfo::exists(QDir(folder.absoluteFilePath()).filePath(QString::fromLatin1(dv::kDatabaseFileName)))) {
+            dv::BackupSettings settings;
+            settings.aliasFolder = folder.absoluteFilePath();
+            dv::BackupArchive backup(settings);
+            const QString programArchive = archive + QStringLiteral(".backup.zip");
+            QFile::remove(programArchive);
+            t.restart();
+            backup.zipAllData(programArchive);
+            const double ours = double(t.nsecsElapsed()) / 1e9;
+            QFile::remove(theirsArchive);
+            const double theirs = runTool("zip", {"-6", "-r", "-q", theirsArchive, base}, parent);
+            std::printf("backup   ours %8.3f s (snapshot and zip)   zip -6 -r -q %8.3f s   ours/theirs %.2f\n", ours,
+                        theirs, theirs > 0 ? ours / theirs : 0.0);
+            QFile::remove(programArchive);
+            QFile::remove(theirsArchive);
+        }
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

@@ -17,6 +17,7 @@
 #include <ctime>
 
 #include "ListBenchCompany.h"
+#include "PeakMemory.h"
 #include "core/DataModule1.h"
 #include "lists/FilteredPayrollList.h"
 #include "lists/List_Berlap.h"
@@ -265,5 +266,6 @@ int main(int argc, char** argv) {
     }
     std::printf("employees %d\nall lists pages %d seconds %.3f pages/s %.1f\n", employees, totalPages, totalSeconds,
                 totalPages / totalSeconds);
+    std::printf("peak_mb: %.0f\n", PeakMegabytes());
     return 0;
 }

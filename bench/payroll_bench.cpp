@@ -15,6 +15,7 @@
 //   seconds, floor_seconds, resave_seconds  the passes' whole times
 //   sum750          the sum of item 750 over the company
 //   rows_digest     SHA-256 of the stored rows in key order (what --dump writes)
+//   peak_mb         the peak resident memory of the whole run, in megabytes
 // --home DIR puts the generated home under DIR (a tmpfs measures the CPU path without disk syncs);
 // --dump FILE writes the stored rows, one line each, so two builds can be compared row by row.
 // Under `valgrind --tool=callgrind --collect-atstart=no` only our compute-and-save blocks are counted,
@@ -36,6 +37,7 @@
 #include <variant>
 
 #include "PayrollBenchCompany.h"
+#include "PeakMemory.h"
 #include "payroll/PayrollSession.h"
 #include "platform/db/Field.h"
 #include "platform/db/Paths.h"
@@ -142,22 +144,29 @@ QByteArray CellText(const Cell& c) {
     return '\'' + std::get<QByteArray>(c) + '\'';
 }
 
-// The stored payroll rows in key order, one line each, every column with its type.
-QByteArray DumpRows(RawDb& db, const QString& table) {
+// The SHA-256 (in hex) of the stored payroll rows in key order, one line each, every column with its
+// type; the lines also go to `copy` when one is given (empty result when it cannot take them). Read a
+// line at a time: a large company's rows are never held whole.
+QByteArray DigestRows(RawDb& db, const QString& table, QIODevice* copy = nullptr) {
     sqlite3_stmt* s = db.prepare(
         QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM")
             .arg(ColumnList(db, table), table));
-    QByteArray out;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray line;
+    bool copied = true;
     while (sqlite3_step(s) == SQLITE_ROW) {
         const RawRow r = ReadRow(s);
+        line.clear();
         for (size_t i = 0; i < r.size(); ++i) {
-            if (i) out += '\t';
-            out += CellText(r[i]);
+            if (i) line += '\t';
+            line += CellText(r[i]);
         }
-        out += '\n';
+        line += '\n';
+        hash.addData(line);
+        if (copy && copy->write(line) != line.size()) copied = false;
     }
     sqlite3_reset(s);
-    return out;
+    return copied ? hash.result().toHex() : QByteArray();
 }
 
 // Times a pass in blocks of employees, each block started and stopped by the caller; the pass's
@@ -351,7 +360,17 @@ int main(int argc, char** argv) {
     const double firstSeconds = first.total();
     const double floorSeconds = floorClock.total();
 
-    const QByteArray rows = DumpRows(ours, QStringLiteral("Szamfejt_001"));
+    QFile dump(dumpFile);
+    if (!dumpFile.isEmpty() && !dump.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "A fájl nem írható: %s\n", qPrintable(dumpFile));
+        return 2;
+    }
+    const QByteArray rows = DigestRows(ours, QStringLiteral("Szamfejt_001"), dumpFile.isEmpty() ? nullptr : &dump);
+    if (rows.isEmpty() || (!dumpFile.isEmpty() && !dump.flush())) {
+        std::fprintf(stderr, "A fájl nem írható: %s\n", qPrintable(dumpFile));
+        return 2;
+    }
+    dump.close();
 
     // ---- every stored month loaded and saved again, unchanged, through the session
     company.setQuiet(true);  // each load tells that the month is computed already
@@ -369,17 +388,9 @@ int main(int argc, char** argv) {
         resave.stop(to - from);
     }
     const double resaveSeconds = resave.total();
-    if (DumpRows(ours, QStringLiteral("Szamfejt_001")) != rows) {
+    if (DigestRows(ours, QStringLiteral("Szamfejt_001")) != rows) {
         std::fprintf(stderr, "Az újramentés megváltoztatta a tárolt sorokat!\n");
         return 2;
-    }
-
-    if (!dumpFile.isEmpty()) {
-        QFile f(dumpFile);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(rows) != rows.size()) {
-            std::fprintf(stderr, "A fájl nem írható: %s\n", qPrintable(dumpFile));
-            return 2;
-        }
     }
     const double rate = first.rate();
     const double floorRate = floorClock.rate();
@@ -392,7 +403,7 @@ int main(int argc, char** argv) {
     std::printf("resave_seconds: %.3f\n", resaveSeconds);
     std::printf("resave_ratio: %.2f\n", resave.medianPerEmployee() / first.medianPerEmployee());
     std::printf("sum750: %.0f\n", sum750);
-    std::printf("rows_digest: %s\n",
-                QCryptographicHash::hash(rows, QCryptographicHash::Sha256).toHex().constData());
+    std::printf("rows_digest: %s\n", rows.constData());
+    std::printf("peak_mb: %.0f\n", PeakMegabytes());
     return 0;
 }

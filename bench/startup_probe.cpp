@@ -3,7 +3,7 @@
 // measured the same way. Each start runs in a child process of its own, the two kinds alternating, timed from
 // the launch of the process to its end (the child ends as soon as its event loop first waits; the libraries'
 // loading is part of a start as the user sees it); the medians are printed as `key: value`:
-//   minimal_ms         a QMainWindow shown until idle
+//   minimal_ms         a QMainWindow with a menu and a text shown until idle
 //   program_ms         the program's main window with its start-up sequence until idle
 //   startup_ratio      program_ms / minimal_ms
 //   minimal_main_ms, program_main_ms  the same from the start of main to idle, inside the child
@@ -20,7 +20,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -104,8 +107,11 @@ int Child(int argc, char** argv, bool program, QElapsedTimer& clock) {
     dv::bench::ProbePrompter prompter(true);
     dv::SetPrompter(&prompter);
     if (!program) {
+        // A menu and a text: the least a main window shows, so both starts load the fonts.
         QMainWindow window;
         window.setWindowTitle(QStringLiteral("Dovrima"));
+        window.menuBar()->addMenu(QStringLiteral("Fájl"))->addAction(QStringLiteral("Kilépés"));
+        window.setCentralWidget(new QLabel(QStringLiteral("Bérszámfejtés")));
         window.show();
         WaitUntilIdle();
         std::printf("%.3f\n", clock.nsecsElapsed() / 1e6);

@@ -148,6 +148,11 @@ void SnapshotDatabase(const QString& livePath, const QString& snapshotPath) {
     }
     Connection& src = *srcOwner;
     Connection dst(snapshotPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The snapshot is a fresh file of the staging folder, read once by the archive and then deleted: it
+    // needs no journal of its own and no wait for the disk (a crash leaves only a staging folder, which
+    // the next run removes). The archive itself is written whole and checked as before.
+    dst.query(QStringLiteral("PRAGMA journal_mode=OFF"));
+    dst.query(QStringLiteral("PRAGMA synchronous=OFF"));
     sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
     if (!b) throw dst.failure(QStringLiteral("backup init"), QStringLiteral("Az adatbázis nem menthető."));
     // All pages in one step: the read lock is held from the first page to the last.

@@ -53,10 +53,50 @@ bool AnyRow(Table& table, const char* sqlText, const std::vector<QVariant>& bind
     return s.step();
 }
 
+// Whether some employee lacks a flag. The employees lacking one are kept in an index of their own,
+// which SQLite keeps for every writer of the file, whichever workstation or program version it is: an
+// upgraded company answers from an empty index at each start, however large its staff. The index is
+// made at the first start that can write (one walk); without it the walk is made each time.
+bool EmployeesLackFlags(Table& t) {
+    static const char* const lacking = "DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL";
+    const auto db = t.database();
+    const TableRef ref = db->resolve(t.tableName());
+    // "dvx_": a helper index of the engine's, not part of the table's description (nor of its copies).
+    const QString index = QStringLiteral("dvx_") + ref.name + QStringLiteral("_flags");
+    bool indexed = false;
+    {
+        Statement s = db->prepare(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' AND name = ?1 "
+                                                 "COLLATE NOCASE")
+                                      .arg(QuoteIdentifier(ref.schema)));
+        s.bind(1, index);
+        indexed = s.step();
+    }
+    if (!indexed) {
+        try {
+            Transaction tx(*db);
+            // Another workstation starting at the same time may have just made it.
+            db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3(DG_TORZSSZAM) WHERE %4")
+                         .arg(QuoteIdentifier(ref.schema), QuoteIdentifier(index), QuoteIdentifier(ref.name),
+                              QLatin1String(lacking)));
+            tx.commit();
+            db->noteChange();
+            indexed = true;
+        } catch (const EngineError&) {
+            // Read-only media, or the file locked by another workstation: looked for the long way.
+        }
+    }
+    const QString sql = indexed ? QStringLiteral("SELECT 1 FROM %1 INDEXED BY ") + QuoteIdentifier(index) +
+                                      QStringLiteral(" WHERE ") + QLatin1String(lacking) + QStringLiteral(" LIMIT 1")
+                                : QStringLiteral("SELECT 1 FROM %1 WHERE ") + QLatin1String(lacking) +
+                                      QStringLiteral(" LIMIT 1");
+    const QByteArray text = sql.toUtf8();
+    return AnyRow(t, text.constData());
+}
+
 void UpgradeEmployeeFlags(TDM1& dm) {
     Table& t = dm.TableDolgozo;
     // A company upgraded once has every flag: no walk through all its employees at each start.
-    if (!AnyRow(t, "SELECT 1 FROM %1 WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL LIMIT 1")) return;
+    if (!EmployeesLackFlags(t)) return;
     Transaction tx(t.database());
     CloseOnExit closing{&t};
     t.open();

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/DataModule1.h"
+#include "platform/db/Database.h"
 #include "core/ExportFolder.h"
 #include "core/FixedWidth.h"
 #include "lists/ReadOnlyUse.h"
@@ -125,6 +126,8 @@ std::vector<TransferItem> SelectTransferItems(TDM1& dm, const QString& payElemen
     if (beneficiaryNames) recurring.emplace(dm.TableRJogcim);
     Query& q = dm.Query1;
     SharedQueryScope scope(q);
+    // The rows and each row's beneficiary under one lock.
+    const ReadTogether together(q.database());
     q.sql() << QStringLiteral("Select * From '%1'").arg(dm.TableSzamfejt.tableName())
             << QStringLiteral("Join '%1'").arg(dm.TableDolgozo.tableName())
             << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM") << QStringLiteral("Where SF_JCKOD = :kod")

@@ -266,16 +266,16 @@ int EmployerSheetCompilation::countPersons(int month, const QString& kind) {
 int EmployerSheetCompilation::countPensionersEmployed(int month, const QString& kind,
                                                       const EmployerSheetObserver& observer) {
     try {
-        // A pensioner is counted once, by tax identifier, whichever of the sheets shows the relation.
+        // A pensioner is counted once, by tax identifier, whichever of the sheets shows the relation. The
+        // sheets' tax identifiers of the month are gathered once, not looked for person by person.
         QStringList any;
         for (const char* base : {"MAB08", "MAB09", "MAB09a", "MAB10", "MAB11", "MAB12", "MAB13"})
-            any << QStringLiteral("EXISTS (SELECT 1 FROM %1 t WHERE t.ADOSZAM = T00.ADOSZAM AND t.HONAP = T00.HONAP "
-                                  "AND t.JELLEG = T00.JELLEG AND t.ALKMIN1 IN ('7', '8'))")
+            any << QStringLiteral("SELECT ADOSZAM FROM %1 WHERE HONAP = ?1 AND JELLEG = ?2 AND ALKMIN1 IN ('7', '8')")
                        .arg(Q(CompanyTableName(QLatin1String(base), tables_.companyCode)));
         Statement st = db_.prepare(QStringLiteral("SELECT COUNT(DISTINCT T00.ADOSZAM) FROM %1 T00 "
-                                                  "WHERE T00.HONAP = ? AND T00.JELLEG = ? AND (%2)")
+                                                  "WHERE T00.HONAP = ?1 AND T00.JELLEG = ?2 AND T00.ADOSZAM IN (%2)")
                                        .arg(Q(CompanyTableName(QStringLiteral("MAB00"), tables_.companyCode)),
-                                            any.join(QStringLiteral(" OR "))));
+                                            any.join(QStringLiteral(" UNION ALL "))));
         st.bindAll({month, kind});
         return st.step() ? int(st.int64(0)) : 0;
     } catch (const std::exception& e) {
@@ -500,6 +500,8 @@ EmployerSheetOutcome EmployerSheetCompilation::run(int month, const QString& kin
     if (!ReturnKinds().contains(kind)) throw std::invalid_argument("Ismeretlen bevallási jelleg!");
     Run run{db_, tables_, month, kind, observer, {}};
     run.stage(0);
+    // Everything the sums need is read under one lock; the replacement below ends it.
+    const ReadTogether together(db_);
 
     const int persons = countPersons(month, kind);
     const int pensioners = countPensionersEmployed(month, kind, observer);

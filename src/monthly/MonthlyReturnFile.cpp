@@ -354,6 +354,8 @@ ReturnFileOutcome WriteMonthlyReturnFile(Database& db, const QString& companyCod
     ReturnWriter writer(db, companyCode, month, kind);
     try {
         const bool written = WriteFormImportFile(path, SkipRule::Empty, [&](FormImportXml& x) {
+            // Every sheet of every person under one lock: one state of the file, checked once.
+            const ReadTogether together(db);
             if (!writer.readEmployer()) throw NoCompilation{};
             writer.write(x, progress);
         });

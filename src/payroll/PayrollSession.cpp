@@ -136,6 +136,10 @@ bool PayrollSession::load(const QString& torzsszam, int month, DateTime paymentD
 
 bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
     unload();
+    // The employee, his stored month and what its computation reads, as one state of the file locked
+    // once (a shared folder answers every lock, look and read of its own); a box shown meanwhile gives
+    // the lock up while it waits, and a write ends it.
+    const ReadTogether together(store_.database());
     try {
         ctx_.setEmployee(torzsszam);
     } catch (const PayrollError& e) {

@@ -714,6 +714,8 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         if (here.valid() && copy.bookmarkValid(here)) copy.gotoBookmark(here);
         if (unchanged) {
             tx.commit();
+            // The rows are stored as they are: only their version is needed from now on.
+            loadedRows_.erase(key);
             copy.emptyTable();
             return;
         }

@@ -102,6 +102,9 @@ public:
     // The same, less the payroll rows this store wrote itself: what the master data (company row,
     // value sets) is kept by, since a save of the month touches nothing else.
     DataVersion masterDataVersion();
+    // How many loaded months the store keeps the rows of (to tell a save that changes nothing); a month
+    // saved or loaded again is no longer kept.
+    size_t monthsKept() const { return loadedRows_.size(); }
 
 private:
     // Counts the rows a save of this store writes, whether it commits or not.

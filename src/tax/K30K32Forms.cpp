@@ -534,6 +534,8 @@ KCompilationResult Compile(TDM1& dm, const KSelection& typed, KForm form) {
     Table& table = form == KForm::K30 ? dm.TableK30 : dm.TableK32;
     dm.Query1.close();
     dm.Query1.setDatabaseName(dm.TableSzamfejt.databaseName());
+    // Every read of the run under one lock; writing the records ends it.
+    const ReadTogether together(dm.TableSzamfejt.database());
 
     QStringList messages, rowErrors;
     QMap<QString, KRecord> records;

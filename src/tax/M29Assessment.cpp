@@ -296,6 +296,8 @@ M29CompilationResult CompileM29(TDM1& dm, const M29Selection& s) {
     M29CompilationResult result;
     dm.Query1.close();
     dm.Query1.setDatabaseName(dm.TableSzamfejt.databaseName());
+    // Every read of the run under one lock; writing the sheets ends it.
+    const ReadTogether together(dm.TableSzamfejt.database());
 
     ListStatement statement;
     statement.lines << QStringLiteral("Select M30_DGTORZSSZAM, M30_S0A, %1, DG_ADOAZ")

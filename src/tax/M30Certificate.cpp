@@ -205,6 +205,8 @@ M30CompilationResult CompileM30(TDM1& dm, const M30Selection& s) {
     const QString year = s.year;
     dm.Query1.close();
     dm.Query1.setDatabaseName(dm.TableSzamfejt.databaseName());
+    // The year's rows and the carried-over look-ups under one lock; writing the certificates ends it.
+    const ReadTogether together(dm.TableSzamfejt.database());
 
     ListStatement statement;
     statement.lines

@@ -240,6 +240,25 @@ TEST_F(DataModuleTest, WriteThroughFailsWhenTheChangeCannotReachTheDisk) {
     EXPECT_TRUE(ReadWithSecondConnection("SELECT KH_KOD FROM KifHely").isEmpty());
 }
 
+// A post made while reads are grouped under one lock is no failure: it reaches the disk at once, and the
+// reads after it see it.
+TEST_F(DataModuleTest, PostsInsideAReadGroupAreOnDiskWhenTheyReturn) {
+    Table& t = dm.TableKifhely;
+    t.open();
+    const ReadTogether together(db);
+    for (const char* code : {"000007", "000008"}) {
+        t.first();
+        t.append();
+        t.fieldByName("KH_KOD").setAsString(QString::fromLatin1(code));
+        t.fieldByName("KH_NEV").setAsString(QStringLiteral("Telephely"));
+        EXPECT_NO_THROW(t.post()) << code;
+        EXPECT_TRUE(ReadWithSecondConnection("SELECT KH_KOD FROM KifHely").contains(QLatin1String(code))) << code;
+    }
+    Statement count = db->prepare(QStringLiteral("SELECT COUNT(*) FROM KifHely"));
+    ASSERT_TRUE(count.step());
+    EXPECT_EQ(count.int64(0), 2);
+}
+
 // ---- TablaBezar, RxMemory1, calendar --------------------------------------------------------------------
 
 TEST_F(DataModuleTest, TablaBezarOnClosedHandlesChangesNothing) {

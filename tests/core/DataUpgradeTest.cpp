@@ -338,3 +338,34 @@ TEST_F(DataUpgradeTest, InsuranceRelationCodesAreCompletedAndPlaceholdersNamed) 
     UpgradeCompanyData(dm);
     EXPECT_EQ(ReadWithSecondConnection("SELECT * FROM Ertekkeszlet ORDER BY EK_TIPUS, EK_ERTEK"), once);
 }
+
+// The employees lacking a flag are found through an index that SQLite keeps up for every writer of the
+// file: an employee another workstation (or an older program) writes without flags after the upgrade
+// is mended at the next start, and an upgraded company's check is answered from that index instead of
+// a walk through every employee. The table's description, and so its copies, know nothing of it.
+TEST_F(DataUpgradeTest, FlagsLeftEmptyByAnotherWorkstationAreFoundWithoutAWalk) {
+    db->exec(QStringLiteral("DELETE FROM Dolgozo"));
+    employee("00000000001", "I", "N");
+    UpgradeCompanyData(dm);
+
+    const QByteArray path = (YearFolder() + QStringLiteral("/") + QLatin1String(kDatabaseFileName)).toUtf8();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE Dolgozo SET DG_TSTR2 = NULL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    employee("00000000002", QVariant(), "I");
+
+    UpgradeCompanyData(dm);
+    EXPECT_EQ(ReadWithSecondConnection("SELECT DG_TORZSSZAM, DG_TSTR1, DG_TSTR2 FROM Dolgozo ORDER BY 1"),
+              (QStringList{"00000000001|I|N", "00000000002|N|I"}));
+    const QStringList plan = ReadWithSecondConnection(
+        "EXPLAIN QUERY PLAN SELECT 1 FROM Dolgozo INDEXED BY dvx_Dolgozo_flags "
+        "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL LIMIT 1");
+    EXPECT_TRUE(plan.join('\n').contains("dvx_Dolgozo_flags")) << plan.join('\n').toStdString();
+    EXPECT_EQ(ReadWithSecondConnection("SELECT COUNT(*) FROM Dolgozo INDEXED BY dvx_Dolgozo_flags "
+                                       "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL"),
+              QStringList{"0"});
+    for (const IndexDef& index : db->describeTable(QStringLiteral("Dolgozo")).indexes)
+        EXPECT_FALSE(index.name.contains(QLatin1String("dvx_"), Qt::CaseInsensitive)) << index.name.toStdString();
+    expectHandlesLeftClosed();
+}

@@ -272,6 +272,41 @@ TEST_F(Store, SavingAgainAfterOwnSaveIsNoConflictAnotherSaveBetweenIsOne) {
     }
 }
 
+// The store keeps a loaded month's rows only until the month is saved, changed or not (a month of
+// thousands of employees would otherwise stay in memory whole); loaded again, a month saved as loaded
+// still writes nothing, and another workstation's save since this one's is still a conflict.
+TEST_F(Store, ASavedMonthIsForgottenAndStillTellsUnchangedAndConflicts) {
+    storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
+    storeRow(kEmp2, 3, pay, "100", 2000, {{"SF_SORSZAM", 1}});
+    auto writes = [&] { return sqlite3_total_changes64(store->database()->handle()); };
+    const auto before = writes();
+    for (const QString& emp : {kEmp1, kEmp2}) {
+        store->loadComputation(emp, 3, pay, copy);
+        EXPECT_EQ(store->monthsKept(), 1u);
+        store->replaceComputation(emp, 3, pay, copy);  // as loaded
+        EXPECT_EQ(store->monthsKept(), 0u);
+    }
+    store->loadComputation(kEmp1, 3, pay, copy);
+    store->replaceComputation(kEmp1, 3, pay, copy);
+    EXPECT_EQ(writes(), before);
+    EXPECT_EQ(stored(kEmp1, 3, pay), (Pairs{{"100", 1}}));
+
+    store->loadComputation(kEmp2, 3, pay, copy);
+    copy.first();
+    copy.edit();
+    copy.fieldByName("SF_OSSZEG").setAsFloat(2500);
+    copy.post();
+    store->replaceComputation(kEmp2, 3, pay, copy);
+    EXPECT_EQ(store->monthsKept(), 0u);
+    EXPECT_DOUBLE_EQ(store->employeeRows(kEmp2).at(0).number("SF_OSSZEG"), 2500);
+
+    saveElsewhere(777);  // kEmp1's month, which this workstation saved as loaded
+    copyRow({{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", pay}, {"SF_JCKOD", "120"}});
+    EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), PayrollError);
+    EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 777);
+    copy.emptyTable();
+}
+
 TEST_F(Store, SaveFailingMidwayChangesNothingAndKeepsTheCopy) {
     storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
     storeRow(kEmp1, 3, pay, "102", 2000, {{"SF_SORSZAM", 2}});

@@ -12,6 +12,7 @@
 #include "platform/db/EngineConfig.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Presence.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/text/Collation.h"
 
 namespace dv {
@@ -381,6 +382,7 @@ Statement Database::prepare(const QString& sql) {
     auto& slot = cache_[sql];
     if (!slot) slot = std::make_unique<Cached>();
     if (slot->stmt && !slot->inUse) {
+        if (readGroup_) joinReadGroup(slot->stmt);
         slot->inUse = true;
         return Statement(*this, slot->stmt, &slot->inUse, false);
     }
@@ -392,6 +394,7 @@ Statement Database::prepare(const QString& sql) {
         if (!slot->stmt) cache_.erase(sql);
         fail(rc, sql);
     }
+    if (readGroup_) joinReadGroup(stmt);
     if (slot->stmt) return Statement(*this, stmt, nullptr, true);  // in use already: a private copy
     slot->stmt = stmt;
     slot->inUse = true;
@@ -404,6 +407,7 @@ void Database::exec(const QString& sql, const std::vector<QVariant>& values) {
     const int rc = sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) fail(rc, sql);
     Statement s(*this, stmt, nullptr, true);
+    if (readOpen_ && txDepth_ == 0 && !sqlite3_stmt_readonly(stmt)) suspendReads();
     s.bindAll(values);
     s.run();
 }
@@ -567,7 +571,10 @@ TableDef Database::readTableDef(const QString& base, const QString& qs, qint64 v
     {
         Statement s = prepare(QStringLiteral("PRAGMA %1.index_list(%2)").arg(qs, QuoteIdentifier(def.name)));
         while (s.step())
-            if (ColumnTextIs(s, 3, "c")) indexes.emplace_back(ColumnText(s, 1), s.int64(2) != 0);
+            // "dvx_": helper indexes the program makes for its own look-ups (partial ones among them)
+            // describe no key of the table, and a copy of the table does without them.
+            if (ColumnTextIs(s, 3, "c") && !ColumnText(s, 1).startsWith(QLatin1String("dvx_"), Qt::CaseInsensitive))
+                indexes.emplace_back(ColumnText(s, 1), s.int64(2) != 0);
     }
     for (const auto& [iname, unique] : indexes) {
         IndexDef idx;
@@ -680,24 +687,56 @@ void Database::rollbackLevel() {
 // ---- ReadTogether -----------------------------------------------------------------------------------
 
 ReadTogether::ReadTogether(Database& db) : keep_(db.shared_from_this()), db_(db) {
-    if (db_.txDepth_ > 0 || db_.readOpen_ || !sqlite3_get_autocommit(db_.db_)) return;
-    db_.exec(QStringLiteral("BEGIN"));
-    db_.readOpen_ = true;
+    if (db_.txDepth_ > 0 || db_.readGroup_ || db_.readOpen_ || !sqlite3_get_autocommit(db_.db_)) return;
+    SetBeforePrompt(&Database::SuspendAllReads);
+    db_.readGroup_ = true;
     began_ = true;
+    try {
+        db_.resumeReads();
+    } catch (...) {
+        db_.readGroup_ = false;
+        throw;
+    }
 }
 
 ReadTogether::~ReadTogether() {
-    if (!began_ || !db_.readOpen_) return;
-    db_.readOpen_ = false;
+    if (!began_) return;
+    db_.readGroup_ = false;
+    db_.suspendReads();
+}
+
+void Database::resumeReads() {
+    if (!readGroup_ || readOpen_ || txDepth_ > 0 || !sqlite3_get_autocommit(db_)) return;
+    exec(QStringLiteral("BEGIN"));
+    readOpen_ = true;
+}
+
+void Database::joinReadGroup(sqlite3_stmt* stmt) {
+    // A write outside a transaction is not kept waiting for the group's end: it goes to the file at once.
+    if (sqlite3_stmt_readonly(stmt))
+        resumeReads();
+    else if (txDepth_ == 0)
+        suspendReads();
+}
+
+void Database::suspendReads() {
+    if (!readOpen_) return;
+    readOpen_ = false;
+    if (txDepth_ > 0) return;
     try {
-        if (!sqlite3_get_autocommit(db_.db_)) db_.exec(QStringLiteral("COMMIT"));
+        if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("COMMIT"));
     } catch (...) {
         // Nothing was written: rolling back gives the shared lock up just as well.
         try {
-            if (!sqlite3_get_autocommit(db_.db_)) db_.exec(QStringLiteral("ROLLBACK"));
+            if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
         } catch (...) {
         }
     }
+}
+
+void Database::SuspendAllReads() {
+    for (auto& [folder, weak] : Registry())
+        if (const auto db = weak.lock()) db->suspendReads();
 }
 
 // ---- Transaction ------------------------------------------------------------------------------------

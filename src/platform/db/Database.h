@@ -162,12 +162,20 @@ private:
     std::map<QString, quint64> tableStamps_;
     int txDepth_ = 0;
     bool readOpen_ = false;  // a ReadTogether began a read transaction that is still open
+    bool readGroup_ = false;  // a ReadTogether scope is running: reads go into its read transaction
+    // The read group's transaction, begun again for the next statement after a write or a prompt ended it.
+    void resumeReads();
+    void joinReadGroup(sqlite3_stmt* stmt);  // a statement prepared inside a read group
+    // Ends the read group's transaction (its scope goes on): nothing of the file stays locked.
+    void suspendReads();
+    static void SuspendAllReads();
 };
 
 // Reads that belong together, under one shared lock: the file is checked and locked once for all of
 // them instead of once per statement, and they see one state of it. Only reads may run inside; a
-// transaction begun inside ends it first (its reads then see the file as the transaction does).
-// Inside a transaction, or inside another such scope, it does nothing.
+// transaction begun inside ends it first (its reads then see the file as the transaction does), and so
+// does every prompt (a box never keeps the file locked while it waits); the reads after them lock the
+// file once again, together. Inside a transaction, or inside another such scope, it does nothing.
 class ReadTogether {
 public:
     explicit ReadTogether(Database& db);

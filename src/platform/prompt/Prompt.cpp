@@ -6,6 +6,7 @@ namespace dv {
 
 namespace {
 Prompter* gPrompter = nullptr;
+void (*gBeforePrompt)() = nullptr;
 QString gTitle = QStringLiteral("Dovrima16");
 
 MsgButton box(const QString& text, const QString& caption, MsgIcon icon, int buttons,
@@ -15,6 +16,7 @@ MsgButton box(const QString& text, const QString& caption, MsgIcon icon, int but
 }  // namespace
 
 Prompter& Prompts() {
+    if (gBeforePrompt) gBeforePrompt();
     if (!gPrompter) throw std::logic_error("No prompter installed");
     return *gPrompter;
 }
@@ -24,6 +26,8 @@ Prompter* SetPrompter(Prompter* prompter) {
     gPrompter = prompter;
     return previous;
 }
+
+void SetBeforePrompt(void (*hook)()) { gBeforePrompt = hook; }
 
 QString ApplicationTitle() { return gTitle; }
 void SetApplicationTitle(const QString& title) { gTitle = title; }

@@ -64,6 +64,9 @@ public:
 Prompter& Prompts();
 // Installs a prompter (not owned); returns the previous one so tests can restore it.
 Prompter* SetPrompter(Prompter* prompter);
+// Called before every prompt, whatever the prompter: the table engine gives up the shared locks of its
+// read groups here, so that a box waiting for the user never keeps other workstations from writing.
+void SetBeforePrompt(void (*hook)());
 
 // The application title plain boxes are captioned with.
 QString ApplicationTitle();

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include "DbFixture.h"
+#include "platform/prompt/Prompt.h"
 
 namespace dv::test {
 namespace {
@@ -1020,6 +1021,68 @@ TEST_F(TableTest, ReadsTogetherHoldOneSharedLockOnlyWhileTheyRun) {
         tx.rollback();
     }
     EXPECT_EQ(count(), 5);
+    sqlite3_close(other);
+}
+
+// A box never keeps the file locked while it waits for the user: the reads before it give their lock
+// up, another workstation can write meanwhile, and the reads after it lock the file together again and
+// see what was written. A write of the scope outside a transaction reaches the file at once.
+TEST_F(TableTest, ReadsTogetherGiveTheLockUpForEveryPromptAndEveryWrite) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/Dovrima.db").toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0);
+    const auto otherWrites = [&](const char* sql) {
+        return sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+    };
+    const auto count = [&] {
+        Statement s = db->prepare("SELECT count(*) FROM Jogcim");
+        return s.step() ? s.int64(0) : -1;
+    };
+    struct WritingPrompter : Prompter {
+        std::function<int()> whileShown;
+        std::vector<int> results;
+        MsgButton message(const MessageRequest&) override {
+            results.push_back(whileShown());
+            return MbOk;
+        }
+        std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
+        std::optional<QString> openFile(const FileDialogRequest&) override {
+            results.push_back(whileShown());
+            return std::nullopt;
+        }
+        std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+        bool printerSetup() override { return false; }
+    } prompter;
+    Prompter* previous = SetPrompter(&prompter);
+    int step = 200;
+    prompter.whileShown = [&] {
+        const QByteArray sql = "INSERT INTO Jogcim(JC_KOD) VALUES ('" + QByteArray::number(step++) + "')";
+        return otherWrites(sql.constData());
+    };
+    {
+        const ReadTogether together(db);
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(otherWrites("INSERT INTO Jogcim(JC_KOD) VALUES ('150')"), SQLITE_BUSY);
+        ShowError(QStringLiteral("Hiba"));
+        EXPECT_EQ(count(), 2);  // a new state of the file, locked again
+        EXPECT_EQ(otherWrites("INSERT INTO Jogcim(JC_KOD) VALUES ('150')"), SQLITE_BUSY);
+        Prompts().openFile({});
+        EXPECT_EQ(count(), 3);
+        db->exec("INSERT INTO Jogcim(JC_KOD) VALUES ('900')");  // autocommit: stored as it runs
+        Statement write = db->prepare("INSERT INTO Jogcim(JC_KOD) VALUES ('901')");
+        write.run();
+        EXPECT_EQ(otherWrites("DELETE FROM Jogcim WHERE JC_KOD = '901'"), SQLITE_OK);
+        EXPECT_EQ(count(), 4);
+        EXPECT_EQ(otherWrites("INSERT INTO Jogcim(JC_KOD) VALUES ('150')"), SQLITE_BUSY);
+    }
+    EXPECT_EQ(prompter.results, (std::vector<int>{SQLITE_OK, SQLITE_OK}));
+    EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+    EXPECT_EQ(otherWrites("INSERT INTO Jogcim(JC_KOD) VALUES ('150')"), SQLITE_OK);
+    SetPrompter(previous);
     sqlite3_close(other);
 }
 

@@ -1,0 +1,221 @@
+#pragma once
+// Counts the calls SQLite makes on the files of one folder, by kind: a VFS registered as the default
+// one that hands every call on to the VFS it wraps. On a network file system the opens, stats, locks,
+// reads, syncs and deletes each go to the server and wait for its answer ("trips"); writes are counted
+// apart (a client may gather them until the next sync). Optionally each trip is delayed as a network
+// file system would delay it, so that a local disk shows what a shared folder costs.
+//
+// Only connections opened after install() are counted; the program opens its databases with the
+// default VFS, so installing before the first open counts all of them. countUnder() says which files
+// count from then on (none until it is called).
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace dv::bench {
+
+struct TripCounts {
+    long long open = 0, del = 0, access = 0, read = 0, write = 0, truncate = 0, sync = 0, size = 0, lock = 0,
+              unlock = 0, reserved = 0;
+    // What goes to the server and waits for its answer: everything but the writes.
+    long long trips() const { return open + del + access + read + truncate + sync + size + lock + unlock + reserved; }
+    TripCounts operator-(const TripCounts& o) const {
+        TripCounts d;
+        d.open = open - o.open;
+        d.del = del - o.del;
+        d.access = access - o.access;
+        d.read = read - o.read;
+        d.write = write - o.write;
+        d.truncate = truncate - o.truncate;
+        d.sync = sync - o.sync;
+        d.size = size - o.size;
+        d.lock = lock - o.lock;
+        d.unlock = unlock - o.unlock;
+        d.reserved = reserved - o.reserved;
+        return d;
+    }
+};
+
+class TripCounter {
+public:
+    // Counts the calls on files whose path starts with `folder`. `tripMicros` and `syncMicros` delay
+    // each trip (a sync by the latter) when above 0.
+    static void install() {
+        State& s = state();
+        if (s.installed) return;
+        s.real = sqlite3_vfs_find(nullptr);
+        s.vfs = *s.real;
+        s.vfs.iVersion = 2;  // no system-call overrides or next-system-call walk: left to the real one
+        s.vfs.szOsFile = static_cast<int>(sizeof(File)) + s.real->szOsFile;
+        s.vfs.zName = "dv_trip_counter";
+        s.vfs.pAppData = nullptr;
+        s.vfs.xOpen = &Open;
+        s.vfs.xDelete = &Delete;
+        s.vfs.xAccess = &Access;
+        s.vfs.xFullPathname = &FullPathname;
+        s.vfs.xDlOpen = nullptr;
+        s.vfs.xDlError = nullptr;
+        s.vfs.xDlSym = nullptr;
+        s.vfs.xDlClose = nullptr;
+        s.vfs.xRandomness = &Randomness;
+        s.vfs.xSleep = &Sleep;
+        s.vfs.xCurrentTime = &CurrentTime;
+        s.vfs.xGetLastError = &GetLastError;
+        s.vfs.xCurrentTimeInt64 = &CurrentTimeInt64;
+        std::memset(&s.methods, 0, sizeof(s.methods));
+        s.methods.iVersion = 1;  // no shared memory or memory mapping: the program keeps a rollback journal
+        s.methods.xClose = &Close;
+        s.methods.xRead = &Read;
+        s.methods.xWrite = &Write;
+        s.methods.xTruncate = &Truncate;
+        s.methods.xSync = &Sync;
+        s.methods.xFileSize = &FileSize;
+        s.methods.xLock = &Lock;
+        s.methods.xUnlock = &Unlock;
+        s.methods.xCheckReservedLock = &CheckReservedLock;
+        s.methods.xFileControl = &FileControl;
+        s.methods.xSectorSize = &SectorSize;
+        s.methods.xDeviceCharacteristics = &DeviceCharacteristics;
+        sqlite3_vfs_register(&s.vfs, 1);
+        s.installed = true;
+    }
+
+    static void countUnder(const std::string& folder, int tripMicros = 0, int syncMicros = 0) {
+        State& s = state();
+        s.folder = folder;
+        s.tripMicros = tripMicros;
+        s.syncMicros = syncMicros;
+    }
+
+    static TripCounts counts() {
+        State& s = state();
+        TripCounts c;
+        c.open = s.open;
+        c.del = s.del;
+        c.access = s.access;
+        c.read = s.read;
+        c.write = s.write;
+        c.truncate = s.truncate;
+        c.sync = s.sync;
+        c.size = s.size;
+        c.lock = s.lock;
+        c.unlock = s.unlock;
+        c.reserved = s.reserved;
+        return c;
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        const char* name;  // valid until the file is closed
+        int level;  // the lock held: a call that asks for no change does not reach the file system
+        sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    struct State {
+        bool installed = false;
+        std::string folder;
+        int tripMicros = 0, syncMicros = 0;
+        sqlite3_vfs* real = nullptr;
+        sqlite3_vfs vfs{};
+        sqlite3_io_methods methods{};
+        std::atomic<long long> open{0}, del{0}, access{0}, read{0}, write{0}, truncate{0}, sync{0}, size{0},
+            lock{0}, unlock{0}, reserved{0};
+    };
+    static State& state() {
+        static State s;
+        return s;
+    }
+    static bool under(const char* path) {
+        const std::string& f = state().folder;
+        return path && !f.empty() && std::strncmp(path, f.c_str(), f.size()) == 0;
+    }
+    static void trip(std::atomic<long long>& n, bool sync = false) {
+        ++n;
+        const int micros = sync ? state().syncMicros : state().tripMicros;
+        if (micros > 0) std::this_thread::sleep_for(std::chrono::microseconds(micros));
+    }
+    static File* F(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+    static sqlite3_file* R(sqlite3_file* f) { return F(f)->real(); }
+
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        State& s = state();
+        File* f = F(file);
+        f->base.pMethods = nullptr;
+        f->name = name;
+        f->level = SQLITE_LOCK_NONE;
+        if (under(name)) trip(s.open);
+        const int rc = s.real->xOpen(s.real, name, f->real(), flags, outFlags);
+        if (f->real()->pMethods) f->base.pMethods = &s.methods;
+        return rc;
+    }
+    static int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+        if (under(name)) trip(state().del);
+        return state().real->xDelete(state().real, name, syncDir);
+    }
+    static int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
+        if (under(name)) trip(state().access);
+        return state().real->xAccess(state().real, name, flags, out);
+    }
+    static int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+        return state().real->xFullPathname(state().real, name, n, out);
+    }
+    static int Randomness(sqlite3_vfs*, int n, char* out) { return state().real->xRandomness(state().real, n, out); }
+    static int Sleep(sqlite3_vfs*, int micros) { return state().real->xSleep(state().real, micros); }
+    static int CurrentTime(sqlite3_vfs*, double* out) { return state().real->xCurrentTime(state().real, out); }
+    static int GetLastError(sqlite3_vfs*, int n, char* out) {
+        return state().real->xGetLastError ? state().real->xGetLastError(state().real, n, out) : 0;
+    }
+    static int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+        return state().real->xCurrentTimeInt64(state().real, out);
+    }
+
+    static int Close(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
+    static int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+        if (under(F(f)->name)) trip(state().read);
+        return R(f)->pMethods->xRead(R(f), buf, n, at);
+    }
+    static int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+        if (under(F(f)->name)) ++state().write;
+        return R(f)->pMethods->xWrite(R(f), buf, n, at);
+    }
+    static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+        if (under(F(f)->name)) trip(state().truncate);
+        return R(f)->pMethods->xTruncate(R(f), size);
+    }
+    static int Sync(sqlite3_file* f, int flags) {
+        if (under(F(f)->name)) trip(state().sync, true);
+        return R(f)->pMethods->xSync(R(f), flags);
+    }
+    static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+        if (under(F(f)->name)) trip(state().size);
+        return R(f)->pMethods->xFileSize(R(f), size);
+    }
+    static int Lock(sqlite3_file* f, int level) {
+        if (under(F(f)->name) && F(f)->level < level) trip(state().lock);
+        const int rc = R(f)->pMethods->xLock(R(f), level);
+        if (rc == SQLITE_OK && F(f)->level < level) F(f)->level = level;
+        return rc;
+    }
+    static int Unlock(sqlite3_file* f, int level) {
+        if (under(F(f)->name) && F(f)->level > level) trip(state().unlock);
+        const int rc = R(f)->pMethods->xUnlock(R(f), level);
+        if (rc == SQLITE_OK) F(f)->level = level;
+        return rc;
+    }
+    static int CheckReservedLock(sqlite3_file* f, int* out) {
+        if (under(F(f)->name)) trip(state().reserved);
+        return R(f)->pMethods->xCheckReservedLock(R(f), out);
+    }
+    static int FileControl(sqlite3_file* f, int op, void* arg) {
+        return R(f)->pMethods->xFileControl(R(f), op, arg);
+    }
+    static int SectorSize(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
+    static int DeviceCharacteristics(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
+};
+
+}  // namespace dv::bench

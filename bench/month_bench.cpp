@@ -1,0 +1,201 @@
+// month_bench <employees> [--home DIR] [--net]: one month of a generated company end to end, the way a
+// payroll clerk runs it: March computed and saved for everyone, the per-person and the employer return
+// sheets compiled, the return file written, the pay slips made into a PDF and the bank's transfer file
+// written. Each stage prints its seconds, its trips to the server and the peak memory while it ran.
+//
+// Trips are the calls on the data folder's files that a network file system sends to the server and
+// waits for (opens, stats, locks, reads, syncs, deletes), counted under SQLite by a wrapping VFS;
+// writes are printed apart. --net delays every trip by 0.3 ms and every sync by 2.2 ms, as a shared
+// network folder would, so a local disk shows what the month costs there. The run ends with
+// `trips_per_employee: <n>` (every stage's trips over the employees) and `peak_mb: <n>`.
+//
+// The staff is the list_bench company's (ten workplaces, monthly wages in 97 steps), each with a tax
+// identifier and return codes of his own; the net pay items are given a bank account before the bank
+// stage, as a standing transfer order would give them (not timed).
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+
+#include "PayrollBenchCompany.h"
+#include "PeakMemory.h"
+#include "TripCounter.h"
+#include "core/Catalogue.h"
+#include "core/DataModule1.h"
+#include "core/WholeFile.h"
+#include "dataservice/BankTransfer.h"
+#include "lists/List_Berlap.h"
+#include "lists/List_BerlapQR.h"
+#include "masterdata/CompanyTables.h"
+#include "monthly/EmployeeSheetCompilation.h"
+#include "monthly/EmployerSheets.h"
+#include "monthly/MonthlyReturnFile.h"
+#include "monthly/PayElementReturnRows.h"
+#include "payroll/PayrollSession.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/MaskEdit.h"
+#include "report/ExportQR.h"
+
+using namespace dv;
+using namespace dv::bench;
+
+namespace {
+
+struct Totals {
+    long long trips = 0;
+    double seconds = 0;
+    double peak = 0;
+};
+
+// Runs one stage: false when it failed (the message is on stderr).
+bool Stage(Totals& totals, const char* name, const std::function<bool()>& body) {
+    ResetPeakMemory();
+    const TripCounts before = TripCounter::counts();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = body();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const TripCounts d = TripCounter::counts() - before;
+    const double peak = PeakMegabytes();
+    std::printf(
+        "%-18s seconds %8.3f  trips %9lld  (opens %lld stats %lld locks %lld reads %lld syncs %lld deletes %lld)  "
+        "writes %lld  peak_mb %.0f%s\n",
+        name, seconds, d.trips(), d.open, d.access + d.size, d.lock + d.unlock + d.reserved, d.read, d.sync,
+        d.del + d.truncate, d.write, peak, ok ? "" : "  FAILED");
+    std::fflush(stdout);
+    totals.trips += d.trips();
+    totals.seconds += seconds;
+    if (peak > totals.peak) totals.peak = peak;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int employees = 0;
+    QString home;
+    bool net = false;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--home") && i + 1 < args.size())
+            home = args[++i];
+        else if (args[i] == QLatin1String("--net"))
+            net = true;
+        else
+            employees = args[i].toInt();
+    }
+    if (employees <= 0) {
+        std::fprintf(stderr, "Használat: month_bench <dolgozók száma> [--home MAPPA] [--net]\n");
+        return 1;
+    }
+
+    TripCounter::install();
+    BenchCompany company(home);
+    company.setQuiet(true);
+    const QString code = QStringLiteral("001");
+    const int month = 3;
+    const DateTime paid = EncodeDate(2016, month, 10);
+    QStringList numbers;
+    for (int w = 0; w < 10; ++w)
+        company.insert(QStringLiteral("KifHely_001"), {{"KH_KOD", QStringLiteral("0000%1").arg(70 + w)},
+                                                       {"KH_NEV", QStringLiteral("Pénztár %1").arg(w)}});
+    std::vector<Values> places;
+    for (int w = 1; w < 10; ++w)
+        places.push_back({{"MH_KOD", QStringLiteral("0000%1").arg(10 + w)}, {"MH_NEV", QStringLiteral("Telep %1").arg(w)},
+                          {"MH_KHKOD", QStringLiteral("0000%1").arg(70 + w)}});
+    company.insertMany(QStringLiteral("MHely_001"), places);
+    company.insertMany(QStringLiteral("Dolgozo_001"),
+                       BenchCompany::ListBenchStaff(employees, &numbers, [](int i) {
+                           return Values{{"DG_ADOAZ", QString::number(8100000000LL + i)},
+                                         {"DG_ALKMINADATSZ", "20"},
+                                         {"DG_JSORSZADATSZ", 1}};
+                       }));
+    auto db = Database::open(company.folder());
+    for (const QString& base : MonthlyReturnTables())
+        if (!EnsureCompanyTable(*db, base, code)) return 3;
+    if (UpdatePayElementReturnRows(*db, code, QStringLiteral("2016")) != ReturnRowsUpdate::Done) return 4;
+
+    TDM1 dm;
+    dm.BindAll(company.folder());
+    const std::pair<Table*, const char*> handles[] = {
+        {&dm.TableErtekkeszlet, "Ertekkeszlet"}, {&dm.TableKifhely, "KifHely"}, {&dm.TableMhely, "MHely"},
+        {&dm.TableDolgozo, "Dolgozo"},           {&dm.TableJogcim, "Jogcim"},   {&dm.TableSzamfejt, "Szamfejt"},
+        {&dm.TableRJogcim, "RJogcim"}};
+    for (const auto& [t, base] : handles) t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
+    const QString out = QDir(company.home()).filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    // Only the month is counted: the company's making is not part of it.
+    TripCounter::countUnder(QDir(company.home()).canonicalPath().toStdString(), net ? 300 : 0, net ? 2200 : 0);
+    Totals totals;
+    const double setupPeak = PeakMegabytes();
+    std::printf("employees %d%s\n", employees, net ? " (network delays)" : "");
+
+    bool ok = Stage(totals, "payroll", [&] {
+        ConsoleNotifier notifier(5);
+        PayrollSession session(company.store(), notifier);
+        for (const QString& emp : numbers)
+            if (!session.load(emp, month, paid) || !session.lastRunSucceeded() || !session.save()) {
+                std::fprintf(stderr, "A számítás nem sikerült: %s\n", qPrintable(emp));
+                return false;
+            }
+        return true;
+    });
+    ok = ok && Stage(totals, "person sheets", [&] {
+        EmployeeSheetCompilation compilation(*db, CompanyTables::Of(code), 2016);
+        compilation.run({month, QStringLiteral("E"), numbers.first(), numbers.last()}, {});
+        return true;
+    });
+    ok = ok && Stage(totals, "employer sheets", [&] {
+        EmployerSheetCompilation compilation(*db, CompanyTables::Of(code));
+        return compilation.run(month, QStringLiteral("E")) == EmployerSheetOutcome::Compiled;
+    });
+    ok = ok && Stage(totals, "return file", [&] {
+        return WriteMonthlyReturnFile(*db, code, month, QStringLiteral("E"),
+                                      QDir(out).filePath(QStringLiteral("001_03_E.xml"))) == ReturnFileOutcome::Written;
+    });
+    ok = ok && Stage(totals, "pay slips PDF", [&] {
+        TList_BerlapForm form(dm);
+        form.show();
+        form.CurrencyEdit1->setValue(QString::number(month));
+        form.DateEdit1->setValueText(QStringLiteral("2016.03.10"));
+        std::vector<Page> pages;
+        if (!form.run([&](TList_BerlapQRForm& r) { pages = r.QuickRep1.buildAll(); })) return false;
+        TExportQR exporter;
+        const bool written = exporter.ExportToPDF(QDir(out).filePath(QStringLiteral("berlap")), true, pages);
+        std::printf("  pay slip pages %d\n", int(pages.size()));
+        return written;
+    });
+    if (ok) {
+        // The net pay goes to each employee's account (what a standing transfer order puts on the item).
+        const TripCounts before = TripCounter::counts();
+        db->exec(QStringLiteral("UPDATE Szamfejt_001 SET SF_SZAMLA = '11773016-' || substr(SF_DGTORZSSZAM, 4, 8) "
+                                "WHERE TRIM(SF_JCKOD) = '750' AND SF_KIFIZDAT = '2016-03-10'"));
+        std::printf("  (accounts given: %lld trips, not counted)\n", (TripCounter::counts() - before).trips());
+    }
+    ok = ok && Stage(totals, "bank file", [&] {
+        const std::vector<TransferItem> items = SelectTransferItems(dm, QStringLiteral("750"), paid, false);
+        OtpTransferHeader h;
+        h.companyAccount = QStringLiteral("11773016-12345678");
+        h.fileDate = EncodeDate(2016, 3, 8);
+        h.transferDate = EncodeDate(2016, 3, 9);
+        try {
+            WriteFileWhole(QDir(out).filePath(OtpTransferFileName(h.companyAccount, h.fileDate)),
+                           BuildOtpTransferFile(h, items));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return false;
+        }
+        std::printf("  transfer items %d\n", int(items.size()));
+        return int(items.size()) == employees;
+    });
+    if (!ok) return 5;
+    std::printf("month seconds %.3f\n", totals.seconds);
+    std::printf("trips_per_employee: %.1f\n", double(totals.trips) / employees);
+    std::printf("peak_mb: %.0f\n", std::max(totals.peak, setupPeak));
+    return 0;
+}
