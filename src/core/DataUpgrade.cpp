@@ -5,6 +5,7 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
+#include "core/EngineSetup.h"
 #include "core/TemplateData.h"
 #include "platform/db/Database.h"
 
@@ -61,8 +62,7 @@ bool EmployeesLackFlags(Table& t) {
     static const char* const lacking = "DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL";
     const auto db = t.database();
     const TableRef ref = db->resolve(t.tableName());
-    // "dvx_": a helper index of the engine's, not part of the table's description (nor of its copies).
-    const QString index = QStringLiteral("dvx_") + ref.name + QStringLiteral("_flags");
+    const QString index = EmployeeFlagsIndexName(ref.name);
     bool indexed = false;
     {
         Statement s = db->prepare(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' AND name = ?1 "

@@ -167,6 +167,11 @@ QString WorkTableName(const QString& stem) {
     return stem + ComputerNameSuffix();
 }
 
+QString EmployeeFlagsIndexName(const QString& employeeTable) {
+    // "dvx_": the engine leaves such indexes out of a table's description, and so out of its copies.
+    return QStringLiteral("dvx_") + employeeTable + QStringLiteral("_flags");
+}
+
 const QStringList& ListWorkTableStems() {
     using namespace work_table;
     static const QStringList stems = {kPaySlip, kReturnCheck,  kLabourStatistics,  kPensionFundList, kCostAllocation,

@@ -60,4 +60,8 @@ inline const QString kJobSeeker = QStringLiteral("List_MunkanelkJar");
 }  // namespace work_table
 const QStringList& ListWorkTableStems();
 
+// The helper index the company upgrade keeps over an employee table's rows that lack a flag. It is the
+// program's own, not the catalogue's: a backup holds it, and the restore takes it back.
+QString EmployeeFlagsIndexName(const QString& employeeTable);
+
 }  // namespace dv

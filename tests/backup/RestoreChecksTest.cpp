@@ -124,6 +124,18 @@ TEST_F(RestoreChecks, BadDatabasesAreRefusedInBothModesWithTheLiveDataUntouched)
          "Ismeretlen tábla a mentésben: List_Berlap_PC-01"},
         {"stem followed by a bare separator", {{"2016/Dovrima.db", changed("CREATE TABLE List_Berlap_ (a TEXT)")}},
          "Ismeretlen tábla a mentésben: List_Berlap_"},
+        // Only the upgrade's own helper index over the employees is taken back, and only as it makes it.
+        {"helper index made unique",
+         {{"2016/Dovrima.db", changed("CREATE UNIQUE INDEX dvx_Dolgozo_001_flags ON Dolgozo_001(DG_TORZSSZAM) "
+                                      "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL")}},
+         "idegen index: dvx_Dolgozo_001_flags"},
+        {"helper index over another column",
+         {{"2016/Dovrima.db", changed("CREATE INDEX dvx_Dolgozo_001_flags ON Dolgozo_001(DG_NEV) "
+                                      "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL")}},
+         "idegen index: dvx_Dolgozo_001_flags"},
+        {"helper index's name on another table",
+         {{"2016/Dovrima.db", changed("CREATE INDEX dvx_Dolgozo_001_flags ON MHely_001(MH_KOD) WHERE MH_NEV IS NULL")}},
+         "idegen index: dvx_Dolgozo_001_flags"},
         // The right column names in another form of the table.
         {"payroll without types or indexes",
          {{"2016/Dovrima.db", changed(QStringLiteral("ALTER TABLE Szamfejt_001 RENAME TO regi; CREATE TABLE "
@@ -232,6 +244,23 @@ TEST_F(RestoreChecks, ArchivesHoldingListWorkTablesAreRestoredWithoutThem) {
         EXPECT_EQ(db.tables().filter(QRegularExpression("^List_")), QStringList());
         EXPECT_EQ(db.rows("MHely_001").size(), 1);  // the company's tables did come back
         db.exec("DELETE FROM MHely_001");
+    }
+}
+
+// Every start makes the company upgrade's helper index over the employees lacking a flag, so every backup
+// made since holds it: both restores take it back with the tables.
+TEST_F(RestoreChecks, ArchivesHoldingTheUpgradesHelperIndexAreRestored) {
+    for (const RestoreMode mode : {RestoreMode::Companies, RestoreMode::Full}) {
+        writeArchive({{"2016/Dovrima.db",
+                       changed("CREATE INDEX dvx_Dolgozo_001_flags ON Dolgozo_001(DG_TORZSSZAM) "
+                               "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL; "
+                               "CREATE INDEX dvx_Dolgozo_flags ON Dolgozo(DG_TORZSSZAM) "
+                               "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL")}});
+        prompter.clear();
+        BackupArchive a(settings());
+        a.unzipDataWithMessages(archive(), mode, "001");
+        EXPECT_TRUE(prompter.messageTexts().value(0).startsWith("1 Fájl sikeresen kicsomagolva!"))
+            << prompter.messageTexts().value(0).toStdString();
     }
 }
 
