@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/LegalRates.h"
 #include "platform/base/Rounding.h"
 #include "payroll/Contributions.h"
 #include "payroll/ItemRecords.h"
@@ -36,7 +37,7 @@ void ComputeSocialContributionTax(PayrollContext& ctx) {
     if (!FlagIsYes(e, DG_SZHA) || CompanyPaysSmallBusinessTax(ctx)) return;
     double base = SumFlagged(ctx, kBase, JC_SZHAKOT);
     if (e.text(DG_ALKMIN) == QLatin1String("7") && HasItem(ctx, QStringLiteral("360")))
-        base += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), Rate{4, 100});
+        base += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), law::kEvaBaseShareCategory7);
     base = MinimumBase(ctx, base, 1.125);
     const Rate rate = ctx.settingRate(QStringLiteral("23"));
     PutOrRemoveItem(ctx, QStringLiteral("330"), ApplyRate(base, rate), RoundHalfAway(base));

@@ -338,9 +338,9 @@ M29CompilationResult CompileM29(TDM1& dm, const M29Selection& s) {
         try {
             CountAllowanceMonths(sheet.values, DependantsOf(dm, sheet.employee));
         } catch (const std::exception& e) {
-            // The sheet is written without the months; the run goes on.
-            result.allowanceMessages << WorkTableFailureText(
-                QStringLiteral("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!"), FailureWhat(e));
+            // A sheet without its months would be a wrong figure: nothing is written, the sheets stay.
+            throw M29MonthsError(WorkTableFailureText(
+                QStringLiteral("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!"), FailureWhat(e)));
         }
     }
 

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -70,9 +71,18 @@ struct M29Selection {
 
 struct M29CompilationResult {
     int sheets = 0;
-    // "HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!" with a carriage return
-    // and the reason, for each sheet whose months could not be counted (it is written without them).
-    QStringList allowanceMessages;
+};
+
+// A sheet whose allowance months could not be counted: the run stops before anything is written. Its
+// text is "HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!" with a carriage
+// return and the reason.
+class M29MonthsError : public std::runtime_error {
+public:
+    explicit M29MonthsError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
 };
 
 // Rebuilds the sheets of the selection (the company's M29 handle is left closed). Engine errors and

@@ -118,5 +118,26 @@ TEST_F(EndToEnd, AnEditAbove360RerunsOnlyTheStepsThatAlwaysRun) {
     EXPECT_DOUBLE_EQ(amountOf("320"), 30000);   // the tax stays
 }
 
+// The social contribution tax's rate is the setting "23": the tax and the allowances that give it back
+// (here the rehabilitation allowance on a base under its cap of twice the minimum wage) move together.
+TEST_F(EndToEnd, SocialTaxSettingMovesTheTaxAndItsAllowancesAlike) {
+    struct Case {
+        double percent;
+        double tax;  // 200,000 x percent, and the allowance the same, for the whole base is allowed
+    };
+    const Case cases[] = {{27, 54000}, {20, 40000}, {22.5, 45000}, {27.3, 54600}};
+    int n = 0;
+    for (const Case& c : cases) {
+        UpdateRow(folder, "Ertekkeszlet_001", "EK_TIPUS;EK_ERTEK", {"0", "23"}, {{"EK_ERTEKNUM", c.percent}});
+        const QString emp = QStringLiteral("3000000000%1").arg(++n);
+        employee(emp, 200000, {{"DG_REHAB", "I"}, {"DG_REHABKEZD", D(2016, 1, 15)}});
+        ASSERT_TRUE(session->load(emp, 3, March())) << c.percent;
+        EXPECT_DOUBLE_EQ(amountOf("330"), c.tax) << c.percent;
+        EXPECT_DOUBLE_EQ(amountOf("327R"), 200000) << c.percent;
+        EXPECT_DOUBLE_EQ(amountOf("328R"), c.tax) << c.percent;
+        EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join("|").toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace dv::test

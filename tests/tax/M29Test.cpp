@@ -268,7 +268,6 @@ private:
 TEST_F(M29Test, SheetsOfTheAssessedEmployeesWorkedOutByHand) {
     const M29CompilationResult r = compile();
     EXPECT_EQ(r.sheets, 2);
-    EXPECT_TRUE(r.allowanceMessages.isEmpty());
     // Éva assesses her own tax.
     EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
 
@@ -441,7 +440,13 @@ TEST_F(M29Test, CompilationWindowReportsAFailureAndGivesTheButtonBack) {
     EXPECT_TRUE(sheets().isEmpty());
 }
 
-TEST_F(M29Test, MonthsThatCannotBeCountedAreReportedAndTheSheetIsWrittenWithout) {
+// A sheet without its allowance months would carry a wrong figure: the failure is shown once, the run
+// stops without the message of success, and the sheets compiled before stay as they were.
+TEST_F(M29Test, MonthsThatCannotBeCountedAreReportedAndStopTheRun) {
+    compile();
+    db->exec(QStringLiteral("UPDATE M29_001 SET M29_S1D = 1234"));
+    const QStringList before = sheets();
+    const QString anna = QString::number(number(kAnna, "S22B"));
     db->exec(QStringLiteral("DROP TABLE M292_001"));
     TAdo_M29osszForm& w = open<TAdo_M29osszForm>();
     // Enter on the last edit goes to the button.
@@ -450,18 +455,17 @@ TEST_F(M29Test, MonthsThatCannotBeCountedAreReportedAndTheSheetIsWrittenWithout)
     EXPECT_EQ(QApplication::focusWidget(), w.BitBtn1);
     w.BitBtn1->click();
     const QStringList shown = prompts.messageTexts();
-    ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(shown[i].startsWith("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!\r"))
-            << shown[i].toStdString();
-        EXPECT_GT(shown[i].size(), 75);  // the reason follows
-    }
-    EXPECT_EQ(shown[2], "Az összesítés befejeződött!");
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!\r"))
+        << shown[0].toStdString();
+    EXPECT_GT(shown[0].size(), 75);  // the reason follows
     EXPECT_EQ(prompts.prompts().front().message.caption, "Üzenet");
     EXPECT_EQ(prompts.prompts().front().message.icon, MsgIcon::Error);
-    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
-    EXPECT_EQ(number(kAnna, "S22B"), 0);
-    EXPECT_EQ(number(kAnna, "S1D"), 3000000);
+    EXPECT_EQ(sheets(), before);
+    EXPECT_EQ(QString::number(number(kAnna, "S22B")), anna);
+    EXPECT_EQ(number(kAnna, "S1D"), 1234);
+    EXPECT_EQ(w.BitBtn1->text(), "Összesít");
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
 }
 
 class M29EditorTest : public M29Test {
