@@ -41,6 +41,13 @@ inline constexpr double kAllowanceCapForAnEightHourDay = 100000;  // unskilled, 
 inline constexpr double kResearcherCap = 500000;
 inline constexpr double kDoctoralStudentCap = 200000;
 
+// The first-marriage allowance: at most this much tax base a month.
+inline constexpr double kFirstMarriageAllowanceMonthly = 33335;
+
+// The certificate for the job seeker's allowance shows the contractual pay net of a fixed 33.5 % (the
+// income tax and the employee's contributions together).
+inline constexpr Rate kJobSeekerCertificateDeductions{335, 1000};
+
 // The job-start card on the monthly return: the tax paid in its first year (sheet 11, row 643) and in
 // its second (row 644).
 inline constexpr Rate kJobStartCardFirstYear{1, 10};

@@ -122,7 +122,7 @@ void TwoPeriodDiscount(PayrollContext& ctx, const TwoPeriodCategory& c) {
     const DateTime start = e.date(QLatin1String(c.startField));
     const DateTime change = e.date(QLatin1String(c.changeField));
     const DateTime end = e.date(QLatin1String(c.endField));
-    const double cap = c.scaled ? ScaledCap(ctx, law::kAllowanceCapForAnEightHourDay) : 100000.0;
+    const double cap = c.scaled ? ScaledCap(ctx, law::kAllowanceCapForAnEightHourDay) : law::kAllowanceCapForAnEightHourDay;
     const double base = DiscountableBase(ctx);
 
     QStringList empty;

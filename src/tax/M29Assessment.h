@@ -58,7 +58,13 @@ using DependantMonths = std::array<QString, 12>;
 // Sets the month counters from the dependants (cleared first, so each dependant counts once) and the
 // family allowance of the months into M29_S22A. IntOverflowError when a result leaves its field; the
 // sheet is then unchanged.
-void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& dependants);
+// The family allowance of a month per beneficiary dependant, by how many dependants the month counts:
+// the settings "33", "34" and "35".
+struct FamilyAllowanceAmounts {
+    std::int64_t one = 0, two = 0, threeOrMore = 0;
+};
+void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& dependants,
+                          const FamilyAllowanceAmounts& amounts);
 
 // The numeric fields of the data set's current record, and back (fields not in the map are emptied).
 // WriteM29Record raises IntOverflowError, writing nothing, when a value does not fit its field.
