@@ -28,8 +28,6 @@ inline constexpr Rate kEkhoEmployerPart2{188, 1000};
 // 4 % for employment category "7", 10 % for category "8".
 inline constexpr Rate kEvaBaseShareCategory7{4, 100};
 inline constexpr Rate kEvaBaseShareCategory8{1, 10};
-// The health contribution deducted from the items taken over with it is counted only at this percent.
-inline constexpr double kEhoDeductionPercent = 14;
 
 // The social contribution tax allowances that do not give back the whole tax (the whole tax is the
 // setting "23"), with their caps.

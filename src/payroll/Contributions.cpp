@@ -153,16 +153,17 @@ void ComputeEhoDeduction(PayrollContext& ctx) {
     double base = 0;
     double amount = 0;
     if (EmployeeYes(ctx, DG_EHOLEV)) {
-        // Only items taken over at the 14 % rate count; the percent travels with each item. The deduction is
-        // taken at the setting "52", the percent the items are taken over with.
+        // The items are taken over with the percent of the setting "52" and each keeps its own; only those
+        // whose percent is the setting's (14 % as delivered) count, and the deduction is taken at it.
+        const double percent = ctx.settingNumber(QStringLiteral("52"));
         MemTable& copy = ctx.workingCopy();
         for (copy.first(); !copy.eof(); copy.next()) {
             const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
             if (!pe || !FlagIsYes(*pe, JC_EHOLEV)) continue;
-            if (RoundHalfAway(copy.fieldByName(SF_EHOSZAZLEV).asFloat()) != law::kEhoDeductionPercent) continue;
+            if (RoundHalfAway(copy.fieldByName(SF_EHOSZAZLEV).asFloat()) != RoundHalfAway(percent)) continue;
             base += copy.fieldByName(kTaxBase).asFloat();
         }
-        amount = ApplyRate(base, SettingRate(ctx, "52"));
+        amount = ApplyRate(base, PercentRate(percent));
     }
     PutOrRemoveItem(ctx, QStringLiteral("326"), amount, RoundHalfAway(base));
 }
