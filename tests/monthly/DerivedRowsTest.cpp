@@ -618,6 +618,34 @@ TEST_F(DerivedRowsTest, MissingRateOfJobKeepingEndsTheRun) {
     EXPECT_NO_THROW(DeriveSheets10To13(q, f));
 }
 
+// The rates of sheet 12 are the tax still due on an allowance's base: the social contribution tax of
+// the setting "23" less the allowance, so they move with the setting.
+TEST_F(DerivedRowsTest, Sheet12RatesFollowTheSocialTaxSetting) {
+    struct Case {
+        double percent;
+        const char *r678, *r679, *r680, *r681;
+    };
+    // 1 000 at 0; 100 000 x (p − 14.5 %); 1 001 x (p − 13.5 %); 1 001 x (p − 7 %)
+    const Case cases[] = {{27, "0", "12500", "135", "200"}, {20, "0", "5500", "65", "130"},
+                          {30, "0", "15500", "165", "230"}};
+    for (const Case& c : cases) {
+        PersonSheets p = person();
+        put(p, "MAB12", 0, "S674A", 1000);
+        put(p, "MAB12", 0, "S674C", 270);  // an allowance claimed
+        put(p, "MAB12", 0, "S675A", 100000);
+        put(p, "MAB12", 0, "S676A", 1001);
+        put(p, "MAB12", 0, "S677A", 1001);
+        DerivedRowFacts f = facts();
+        f.employee[QStringLiteral("DG_REHAB")] = QStringLiteral("I");
+        f.entry23 = c.percent;
+        DeriveSheets10To13(p, f);
+        EXPECT_EQ(get(p, "MAB12", 0, "S678C"), QString::fromLatin1(c.r678)) << c.percent;
+        EXPECT_EQ(get(p, "MAB12", 0, "S679C"), QString::fromLatin1(c.r679)) << c.percent;
+        EXPECT_EQ(get(p, "MAB12", 0, "S680C"), QString::fromLatin1(c.r680)) << c.percent;
+        EXPECT_EQ(get(p, "MAB12", 0, "S681C"), QString::fromLatin1(c.r681)) << c.percent;
+    }
+}
+
 TEST_F(DerivedRowsTest, Sheet12ContributionAllowances) {
     const Stage s = DeriveSheets10To13;
     runCases({
