@@ -31,10 +31,10 @@ inline constexpr Rate kEvaBaseShareCategory8{1, 10};
 
 // The social contribution tax allowances that do not give back the whole tax (the whole tax is the
 // setting "23"), with their caps.
-inline constexpr Rate kAllowanceHalf{145, 1000};                // unskilled, agricultural, elderly, second periods
-inline constexpr Rate kAllowancePublicEmployment{135, 1000};    // up to 130 % of the minimum wage
+inline constexpr Rate kAllowanceHalf{145, 1000};  // unskilled, agricultural, elderly, doctoral, second periods
+inline constexpr Rate kAllowancePublicEmployment{135, 1000};  // up to 130 % of the minimum wage
 inline constexpr Rate kPublicEmploymentCapOfMinimumWage{13, 10};
-inline constexpr Rate kAllowanceChildCare{7, 100};              // up to twice the minimum wage
+inline constexpr Rate kAllowanceChildCare{7, 100};  // up to twice the minimum wage
 inline constexpr double kAllowanceCapForAnEightHourDay = 100000;  // unskilled, agricultural, elderly
 inline constexpr double kResearcherCap = 500000;
 inline constexpr double kDoctoralStudentCap = 200000;
