@@ -12,6 +12,11 @@ namespace dv::law {
 inline constexpr Rate kIncomeTax{15, 100};
 // Pension contribution on service charges (item 300A from 220A).
 inline constexpr Rate kServiceChargePension{15, 100};
+// The minimum base of a worker whose wage is his declared minimum (employment category "6"), as a
+// multiple of the minimum wage: the social contribution tax's and the training contribution's, and the
+// labour-market and health contributions'.
+inline constexpr double kMinimumBaseFactorSocialTax = 1.125;
+inline constexpr double kMinimumBaseFactorHealth = 1.5;
 // Fringe benefits are grossed up by 19 % before their tax and health contribution apply.
 inline constexpr Rate kFringeBenefitGrossUp{119, 100};
 

@@ -95,7 +95,7 @@ void ComputeLabourMarketContribution(PayrollContext& ctx) {
     // Someone not liable keeps whatever 304 was entered by hand.
     if (!EmployeeYes(ctx, DG_MPJDOLG)) return;
     double base = SumFlagged(ctx, kBase, JC_MPJDOLGKOT);
-    base = MinimumBase(ctx, base, 1.5);
+    base = MinimumBase(ctx, base, law::kMinimumBaseFactorHealth);
     const double amount = ApplyRate(base, SettingRate(ctx, "20"));
     PutOrRemoveItem(ctx, QStringLiteral("304"), amount, RoundHalfAway(base));
 }
@@ -141,7 +141,7 @@ void ComputeHealthInsuranceContribution(PayrollContext& ctx) {
     const bool inCash = EmployeeYes(ctx, DG_EGBIZJARPENZ);
     if (!inKind && !inCash) return;
     double base = SumFlagged(ctx, kBase, JC_EBJKOT);
-    base = MinimumBase(ctx, base, 1.5);
+    base = MinimumBase(ctx, base, law::kMinimumBaseFactorHealth);
     const double kindAmount = inKind ? ApplyRate(base, SettingRate(ctx, "19")) : 0;
     const double cashAmount = inCash ? ApplyRate(base, SettingRate(ctx, "19p")) : 0;
     const double rounded = RoundHalfAway(base);
