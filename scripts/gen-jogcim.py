@@ -28,9 +28,9 @@ WAGE_FLAGS = {f: "I" for f in ["JC_SZJAKOT", "JC_NYJKOT", "JC_EBJKOT", "JC_MPJDO
                                "JC_SZAKKEPZES", "JC_SZAKSZKOT", "JC_LETILT", "JC_BERJELL", "JC_KERESET"]}
 
 PROFILES = {
-    # Regular wage paid by the employer, counting in the average earnings.
-    "wage": dict(BASE, JC_TIPUS="1", JC_KIFIZ="I", JC_RENDSZ="I", JC_BESZAMOSSZEG="I", JC_BESZAMIDOSZTO="I",
-                 **WAGE_FLAGS),
+    # Regular wage paid by the employer. Whether it counts in the hourly correction of the absence fee
+    # (JC_BESZAMOSSZEG amount, JC_BESZAMIDOSZTO hours) is each element's own: see ABSENCE_AVERAGE.
+    "wage": dict(BASE, JC_TIPUS="1", JC_KIFIZ="I", JC_RENDSZ="I", **WAGE_FLAGS),
     # Occasional wage-like payment (premium, bonus): liable like a wage, not regular.
     "bonus": dict(BASE, JC_TIPUS="1", JC_KIFIZ="I", **WAGE_FLAGS),
     # Other payment that is taxed but bears no contribution.
@@ -201,6 +201,23 @@ DISCOUNTS = [
 for letter, what in DISCOUNTS:
     ELEMENTS.append(("327" + letter, "Szocho alap " + what, "info", dict(), "allowance base"))
     ELEMENTS.append(("328" + letter, "Szocho kedv. " + what, "info", dict(), "allowance"))
+
+# The hourly correction of the absence fee (method 02) is what was paid beyond the base wage in the six
+# months before, per hour worked in them: the fee already pays the base wage of the absent hours itself.
+# So only pay beyond the base wage counts as amount (JC_BESZAMOSSZEG) and only hours actually worked count
+# as divisor (JC_BESZAMIDOSZTO). Per code: (amount, hours, why). Every other element counts in neither.
+ABSENCE_AVERAGE = {
+    "100": ("N", "I", "worked days of the monthly wage: their hours are the divisor, the wage itself is "
+            "already in the absence fee"),
+    "101": ("N", "I", "worked hours of the hourly wage: divisor only, as 100"),
+    "105": ("N", "I", "as 100"),
+    "106": ("N", "I", "as 101"),
+    "104": ("I", "N", "performance pay is paid beyond the time wage, so it counts as amount; its hours, "
+            "when any are entered, are the ones already counted by 100 or 101"),
+    "110": ("I", "I", "mixed item (hourly wage plus 50 % supplement): the whole of it counts as amount, "
+            "because the base wage covers the regular working time only and overtime is paid on top of it; "
+            "its hours are worked hours, so they count as divisor too"),
+}
 
 # The researchers' allowances, exactly as the data upgrade adds them when missing.
 UPGRADE_COMMON = dict(BASE, JC_TIPUS="0", JC_SZAMKEP="00", JC_KIFIZ="N", JC_SZAZ="100", JC_JARULKOD="00",
@@ -399,6 +416,9 @@ def build():
         values = {f: "N" for f in FLAGS}
         values.update(PROFILES[profile] if profile else {})
         values.update(overrides)
+        if code in ABSENCE_AVERAGE:
+            values["JC_BESZAMOSSZEG"], values["JC_BESZAMIDOSZTO"], why = ABSENCE_AVERAGE[code]
+            note = (note + "; " if note else "") + "absence-fee average: " + why
         values["JC_KOD"] = code
         values["JC_NEV"] = name
         assert len(name) <= 30, name
@@ -426,13 +446,21 @@ def main():
            "method (`SZAMKEP`), payable (`KIFIZ`), percent (`SZAZ`), leave type (`SZABTIP`), contribution code",
            "(`JARULKOD`), the flags that are `I`, and the certificate/return rows where they are set.", "",
            "Profiles: **wage** regular wage liable to income tax, employee contributions, social contribution tax,",
-           "training contribution, union-fee and garnishment base, counted in the average earnings; **bonus** the",
+           "training contribution, union-fee and garnishment base; **bonus** the",
            "same without regularity; **taxed** taxed payment without contributions; **benefit** cash benefit during",
            "an absence (income tax and pension contribution, absence code 01); **unpaid** absence without pay",
            "(absence code 10); **contrib**/**tax**/**othertax** items deducted from the employee (payable, so they",
            "lower the net pay); **charge** employer's charge (not payable); **info** figures and totals of the",
            "computation (type 0: counted in no total); **carried** carried-over data; **upgrade** the four",
            "researcher allowances exactly as the data upgrade adds them.", "",
+           "The absence fee (method 02: leave, sick leave, an hourly worker's paid holiday) pays the base wage",
+           "of the absent hours and adds an hourly correction: the amounts of the elements flagged",
+           "`BESZAMOSSZEG` over the hours of those flagged `BESZAMIDOSZTO`, in the six months before. The base",
+           "wage must not count as amount there, or it is paid twice. So only pay beyond the base wage counts as",
+           "amount (104 performance pay, 110 overtime) and only worked hours count as divisor (100, 101, 105,",
+           "106, 110); the absences themselves (102, 102F, 103, 107, 107F, 108, 111) count in neither. The reason",
+           "of each is in its row. Templates delivered before flagged every wage element (100-108, 111) for",
+           "both; the data upgrade corrects a company's element where it still carries exactly those flags.", "",
            "| Code | Name | Profile | Type | Method | Payable | % | Leave | Contr. code | Flags `I` | Cert. row | Return row | Why |",
            "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for values, profile, note in rows:

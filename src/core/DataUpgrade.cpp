@@ -260,6 +260,50 @@ void UpgradeInsuranceRelationCodes(TDM1& dm) {
     db->noteChange(t.tableName());
 }
 
+// Pay elements made from templates that counted every wage element in both parts of the absence fee's
+// average (the amounts over the hours of the six months before) paid the base wage twice. Each delivered
+// element that still carries exactly the old flags gets the new ones; an element whose flags the user
+// changed keeps them. The step runs only while a base-wage element still counts as amount with both flags
+// (the old template's mark), so flags the user sets after the correction stay.
+struct AverageFlags {
+    const char* code;
+    const char* oldAmount;
+    const char* oldHours;
+    const char* amount;
+    const char* hours;
+};
+constexpr AverageFlags kAverageFlags[] = {
+    {"100", "I", "I", "N", "I"},  {"101", "I", "I", "N", "I"},  {"102", "I", "I", "N", "N"},
+    {"102F", "I", "I", "N", "N"}, {"103", "I", "I", "N", "N"},  {"104", "I", "I", "I", "N"},
+    {"105", "I", "I", "N", "I"},  {"106", "I", "I", "N", "I"},  {"107", "I", "I", "N", "N"},
+    {"107F", "I", "I", "N", "N"}, {"108", "I", "I", "N", "N"},  {"110", "N", "N", "I", "I"},
+    {"111", "I", "I", "N", "N"},
+};
+
+void UpgradeAbsenceFeeAverageFlags(TDM1& dm) {
+    Table& t = dm.TableJogcim;
+    if (!AnyRow(t,
+                "SELECT 1 FROM %1 WHERE JC_KOD IN ('100', '101', '105', '106') AND JC_BESZAMOSSZEG = 'I' "
+                "AND JC_BESZAMIDOSZTO = 'I' LIMIT 1"))
+        return;
+    Transaction tx(t.database());
+    CloseOnExit closing{&t};
+    t.open();
+    Field& amount = t.fieldByName(QStringLiteral("JC_BESZAMOSSZEG"));
+    Field& hours = t.fieldByName(QStringLiteral("JC_BESZAMIDOSZTO"));
+    for (const AverageFlags& f : kAverageFlags) {
+        if (!t.locate(QStringLiteral("JC_KOD"), QString::fromLatin1(f.code))) continue;
+        if (amount.asString() != QLatin1String(f.oldAmount) || hours.asString() != QLatin1String(f.oldHours))
+            continue;
+        t.edit();
+        amount.setAsString(QString::fromLatin1(f.amount));
+        hours.setAsString(QString::fromLatin1(f.hours));
+        t.post();
+    }
+    t.close();
+    tx.commit();
+}
+
 // A set made before an index of the payroll table was in the catalogue gets it; once it has them all,
 // this costs a look at the schema.
 void UpgradePayrollIndexes(TDM1& dm) {
@@ -279,6 +323,7 @@ void UpgradeCompanyData(TDM1& dm) {
     UpgradeEmployeeFlags(dm);
     UpgradePayElements(dm);
     UpgradeInsuranceRelationCodes(dm);
+    UpgradeAbsenceFeeAverageFlags(dm);
 
     // A test-open reads no row and opens no lookup source, so no other handle is left open by it.
     TestOpen(dm.TableRJogcim);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/LegalRates.h"
 #include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "core/ValueSets.h"
@@ -76,11 +77,11 @@ const std::vector<AidLine>& AidLines() {
     static const std::vector<AidLine> lines = {
         {"Munkáltatói személyi jövedelemadó :", {"320", "321", "322"}, Rate(1)},
         {"Béren kívüli juttatások adója 15% :", {"334"}, Rate(1)},
-        {"Osztalékelőleg adója :", {"150"}, Rate(15, 100)},
-        {"Magánszemély osztaléka utáni adó :", {"152"}, Rate(15, 100)},
-        {"Belföldi magánszemély osztaléka utáni adó :", {"152"}, Rate(15, 100), Residence::Domestic},
-        {"15%-os forrásadó :", {"150", "152"}, Rate(15, 100)},
-        {"Külföldi magánszemély osztaléka utáni adó :", {"152"}, Rate(15, 100), Residence::Foreign},
+        {"Osztalékelőleg adója :", {"150"}, law::kIncomeTax},
+        {"Magánszemély osztaléka utáni adó :", {"152"}, law::kIncomeTax},
+        {"Belföldi magánszemély osztaléka utáni adó :", {"152"}, law::kIncomeTax, Residence::Domestic},
+        {"15%-os forrásadó :", {"150", "152"}, law::kIncomeTax},
+        {"Külföldi magánszemély osztaléka utáni adó :", {"152"}, law::kIncomeTax, Residence::Foreign},
         {"EHO százalékos :", {"341"}, Rate(1)},
         {"Munkaerő piaci járulék dolgozói :", {"304"}, Rate(1)},
         {"Szociális hozzájárulási adó 27% :", {"330"}, Rate(1)},

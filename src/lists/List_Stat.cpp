@@ -210,9 +210,10 @@ double RunScalarQuery(TDM1& dm, const QStringList& lines, const StatSelection& s
         q.close();
         return value;
     } catch (const std::exception& e) {
+        // A cell that cannot be read is not printed as 0: the failure is shown and the list stops.
         ShowError(FailureWhat(e));
+        throw SilentAbort();
     }
-    return 0;
 }
 
 bool ComputeStatistics(TDM1& dm, const StatSelection& s, const std::function<void()>& step) {

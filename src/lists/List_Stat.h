@@ -34,7 +34,7 @@ bool CreateListTable(const QString& databaseName, const QString& tableName);
 
 // Runs the lines as one query with the selection's values bound (":tol" and ":ig" the month's first and
 // last day, ":honap" the month, ":mhtol" and ":mhig" the workplaces) and returns its value EREDMENY;
-// a failing query shows its error and counts 0.
+// a failing query shows its error and stops the list with SilentAbort (no cell is printed as 0).
 double RunScalarQuery(TDM1& dm, const QStringList& lines, const StatSelection& s);
 
 // Fills the one row of the work table that dm.Table1 is named after; `step` runs after each query.

@@ -54,6 +54,8 @@ bool RunWorkTableList(TDM1& dm, const WorkTableRun& run) {
         dm.Table1.close();
         dm.Table1.setTableName(name);
         filled = run.fill(dm, name);
+    } catch (const SilentAbort&) {
+        return false;  // the fill has shown its own box
     } catch (...) {
         ShowError(WorkTableFailureText(run.fillFailure, WhatOf(std::current_exception())), kCaption);
         return false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/LegalRates.h"
 #include "core/DataModule1.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -175,7 +176,7 @@ bool FirstMarriageAmountAllowed(const QString& text) {
     const std::optional<double> v = NumberOfText(text);
     // A fraction is no whole number of forints: refused like an amount out of range.
     if (!v || *v != std::floor(*v)) return false;
-    return *v >= 0 && *v <= 33335;
+    return *v >= 0 && *v <= law::kFirstMarriageAllowanceMonthly;
 }
 
 bool WholeNumberInRange(const QString& text, int lowest, int highest) {

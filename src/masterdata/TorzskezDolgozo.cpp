@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/LegalRates.h"
 #include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "masterdata/MasterDataHelpers.h"
@@ -928,7 +929,9 @@ void TTorzskezDolgozoForm::fieldExit(QWidget* w) {
         if (!PensionSupplementsAllowed(text(QStringLiteral("DG_MNYPDOLKIEG")), text(QStringLiteral("DG_MNYPVALKIEG"))))
             refuse(w, QStringLiteral("MNYP dolg. kieg + MNYP váll. kieg. nem lehet nagyobb mint 2!"), false);
     } else if (field == QLatin1String("DG_ELSOHAZASOSSZ")) {
-        if (!FirstMarriageAmountAllowed(value)) refuse(w, QStringLiteral("0 és 33335 közötti érték adható meg!"), false);
+        if (!FirstMarriageAmountAllowed(value)) refuse(w,
+                   QStringLiteral("0 és %1 közötti érték adható meg!").arg(law::kFirstMarriageAllowanceMonthly, 0, 'f', 0),
+                   false);
     } else if (field == QLatin1String("DG_MUNKAIDOKERHO")) {
         if (!WholeNumberInRange(value, 1, 12)) refuse(w, QStringLiteral("Üres, 1..12 érték adható meg!"), false);
     } else if (isAny({"DG_EKHOERTHAT", "DG_KTGKULF"})) {

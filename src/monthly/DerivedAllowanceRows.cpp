@@ -4,6 +4,7 @@
 #include <QDate>
 #include <algorithm>
 
+#include "core/LegalRates.h"
 #include "monthly/DerivedRowAccess.h"
 #include "monthly/DerivedRows.h"
 
@@ -29,8 +30,6 @@ void ClearJobKeepingRows(RowView& r) {
     ClearAll(r, {"S659C", "S660A", "S660C", "S661A", "S661C", "S662A", "S662C", "S663A", "S663C", "S664A", "S664C",
                  "S665C"});
 }
-
-const Fraction kFullRate{27, 100};
 
 void Sheet10(PersonSheets& person, const DerivedRowFacts& facts, const PersonDays& days) {
     SheetRows& t = person.sheet(QStringLiteral("MAB10"));
@@ -71,12 +70,12 @@ bool Sheet11(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
             r.copy(S(643, 'A'), r.raw(S(640, 'A')));
             r.copy(S(644, 'A'), r.raw(S(641, 'A')));
             if (r.num(S(642, 'A')) > 0) r.setNum(S(642, 'C'), 0);
-            r.setNum(S(643, 'C'), Rated(r.num(S(643, 'A')), Fraction(1, 10)));
-            r.setNum(S(644, 'C'), Rated(r.num(S(644, 'A')), Fraction(2, 10)));
+            r.setNum(S(643, 'C'), Rated(r.num(S(643, 'A')), law::kJobStartCardFirstYear));
+            r.setNum(S(644, 'C'), Rated(r.num(S(644, 'A')), law::kJobStartCardSecondYear));
             if (r.num(S(642, 'A')) + r.num(S(643, 'A')) + r.num(S(644, 'A')) > 0) {
                 r.setNum(S(645, 'A'),
                          r.num(S(638, 'A')) - r.num(S(639, 'A')) - r.num(S(640, 'A')) - r.num(S(641, 'A')));
-                r.setNum(S(645, 'C'), Rated(r.num(S(645, 'A')), kFullRate));
+                r.setNum(S(645, 'C'), Rated(r.num(S(645, 'A')), PercentEntry(facts.entry23, "23")));
             }
         }
 
@@ -87,7 +86,7 @@ bool Sheet11(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
             r.copy(S(653, 'A'), r.raw(S(652, 'A')));
             r.copy(S(653, 'C'), r.raw(S(652, 'C')));
             r.setNum(S(654, 'A'), r.num(S(651, 'A')) - r.num(S(652, 'A')));
-            r.setNum(S(654, 'C'), Rated(r.num(S(654, 'A')), kFullRate));
+            r.setNum(S(654, 'C'), Rated(r.num(S(654, 'A')), PercentEntry(facts.entry23, "23")));
         }
 
         if (r.num(S(662, 'A')) > 0) {
@@ -187,12 +186,16 @@ bool Sheet12(PersonSheets& person, const DerivedRowFacts& facts, const PersonDay
                 r.setNum(S(673, 'A'), s05->num(S(385, 'C')));
                 r.setNum(S(673, 'C'), s05->num(S(386, 'C')));
             }
-            // The rows 678 to 681 carry the allowance's base and its rate: 0, 12.5, 13.5 and 20 %.
+            // The rows 678 to 681 carry the allowance's base and the tax still due on it: the social
+            // contribution tax less the allowance (0, 12.5, 13.5 and 20 % at 27 %).
+            const Fraction full = PercentEntry(facts.entry23, "23");
             const struct {
                 int from, to;
                 Fraction rate;
-            } rates[] = {{674, 678, Fraction(0)}, {675, 679, Fraction(125, 1000)}, {676, 680, Fraction(135, 1000)},
-                         {677, 681, Fraction(2, 10)}};
+            } rates[] = {{674, 678, Fraction(0)},  // the researchers' allowance gives back the whole tax
+                         {675, 679, full - law::kAllowanceHalf},
+                         {676, 680, full - law::kAllowancePublicEmployment},
+                         {677, 681, full - law::kAllowanceChildCare}};
             for (const auto& rate : rates) {
                 if (r.num(S(rate.from, 'A')) <= 0) continue;
                 r.copy(S(rate.to, 'A'), r.raw(S(rate.from, 'A')));

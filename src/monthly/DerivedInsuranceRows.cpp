@@ -7,6 +7,7 @@
 
 #include "monthly/DerivedRowAccess.h"
 #include "monthly/DerivedRows.h"
+#include "platform/db/EngineError.h"
 
 namespace dv {
 
@@ -227,10 +228,11 @@ long long ProportionalServiceDays(const SheetRows& table, size_t row, const Deri
         }
         return std::min(d - k, r);
     } catch (const std::exception& error) {
+        // No figure is written in place of one that could not be worked out: the run stops.
         if (facts.notice)
             facts.notice(QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r") +
                          QString::fromUtf8(error.what()));
-        return 0;
+        throw SilentAbort();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/LegalRates.h"
 #include "monthly/DerivedRows.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Values.h"
@@ -126,6 +127,6 @@ void PutCommonFields(RowView& row, const FieldValues& employee);
 // The row's period (BIZTOL, BIZIG) and the common fields.
 void PutPeriodAndCommonFields(RowView& row, DateTime from, DateTime to, const FieldValues& employee);
 
-inline const Fraction kTaxRate{15, 100};
+inline constexpr Fraction kTaxRate = law::kIncomeTax;
 
 }  // namespace dv::derived

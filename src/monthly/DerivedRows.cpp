@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/LegalRates.h"
 #include "core/FixedWidth.h"
 #include "monthly/DerivedRowAccess.h"
 
@@ -108,7 +109,7 @@ void Sheet04(PersonSheets& person, const DerivedRowFacts& facts) {
 
         r.setNum(S(313, 'D'), std::min(r.num(S(313, 'D')), total));
         if (r.num(S(313, 'D')) > 0)
-            r.setText(S(347, 'A'), Number(facts.employee, "DG_ELSOHAZASOSSZ") < 33335 ? QStringLiteral("2")
+            r.setText(S(347, 'A'), Number(facts.employee, "DG_ELSOHAZASOSSZ") < law::kFirstMarriageAllowanceMonthly ? QStringLiteral("2")
                                                                                     : QStringLiteral("1"));
         r.setNum(S(314, 'D'), std::min(r.num(S(314, 'D')), total - r.num(S(313, 'D'))));
         if (r.num(S(314, 'D')) > 0) ClaimedAllowanceRow(person).setText(S(351, 'A'), QStringLiteral("1"));

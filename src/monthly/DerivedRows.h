@@ -29,6 +29,7 @@ struct DerivedRowFacts {
     DateTime firstDay = 0;  // of the month (the header's period)
     DateTime lastDay = 0;
     std::optional<double> entry17;  // value-set entries ("0", code): EK_ERTEKNUM when there is one
+    std::optional<double> entry23;  // the social contribution tax's percent
     std::optional<double> entry32;
     std::optional<double> entry62;
     std::optional<double> entry63;
@@ -55,7 +56,8 @@ void DeriveSheets10To13(PersonSheets& person, const DerivedRowFacts& facts);
 void RemoveEmptyRows(PersonSheets& person, const DerivedRowFacts& facts);
 
 // The insured days in proportion to the earnings of row `row` of the table (sheet 09): 0 for a
-// person of employment kind "1", and 0 after a notice when the computation cannot be made.
+// person of employment kind "1". When the computation cannot be made the notice is given and SilentAbort
+// stops the compilation.
 long long ProportionalServiceDays(const SheetRows& table, size_t row, const DerivedRowFacts& facts);
 
 // Whether row `row` holds a value in a field whose name begins with "S" (RowHasSheetValues), or also

@@ -372,6 +372,7 @@ struct EmployeeSheetCompilation::Run {
         common.firstDay = SerialFromIso(period.tol);
         common.lastDay = SerialFromIso(period.ig);
         common.entry17 = valueSetNumber(QStringLiteral("17"));
+        common.entry23 = valueSetNumber(QStringLiteral("23"));
         common.entry32 = valueSetNumber(QStringLiteral("32"));
         common.entry62 = valueSetNumber(QStringLiteral("62"));
         common.entry63 = valueSetNumber(QStringLiteral("63"));

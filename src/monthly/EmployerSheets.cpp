@@ -6,6 +6,7 @@
 
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
+#include "platform/db/EngineError.h"
 #include "lists/WorkTableList.h"
 #include "monthly/PersonSheets.h"
 #include "platform/base/Rounding.h"
@@ -250,6 +251,13 @@ void InsertValues(Database& db, const SheetSchema& schema, const FieldValues& va
             bound);
 }
 
+// A figure of the return that cannot be read must not be written as 0: the failure is shown and the run
+// stops, so its transaction leaves the previous result.
+[[noreturn]] void Stop(const EmployerSheetObserver& observer, const QString& text) {
+    if (observer.queryFailed) observer.queryFailed(text);
+    throw SilentAbort();
+}
+
 }  // namespace
 
 EmployerSheetCompilation::EmployerSheetCompilation(Database& db, CompanyTables tables)
@@ -279,11 +287,8 @@ int EmployerSheetCompilation::countPensionersEmployed(int month, const QString& 
         st.bindAll({month, kind});
         return st.step() ? int(st.int64(0)) : 0;
     } catch (const std::exception& e) {
-        if (observer.queryFailed)
-            observer.queryFailed(
-                QStringLiteral("HIBA történt a nyugdíj mellett foglalkoztatottak számának megállapításakor!\r") +
-                FailureWhat(e));
-        return 0;
+        Stop(observer, QStringLiteral("HIBA történt a nyugdíj mellett foglalkoztatottak számának megállapításakor!\r") +
+                           FailureWhat(e));
     }
 }
 
@@ -298,9 +303,7 @@ int EmployerSheetCompilation::countPersonsWithValue(const QString& target, int m
         st.bindAll({month, kind});
         return st.step() ? int(st.int64(0)) : 0;
     } catch (const std::exception& e) {
-        if (observer.queryFailed)
-            observer.queryFailed(QStringLiteral("HIBA történt a darabszám megállapításakor!\r") + FailureWhat(e));
-        return 0;
+        Stop(observer, QStringLiteral("HIBA történt a darabszám megállapításakor!\r") + FailureWhat(e));
     }
 }
 
@@ -319,10 +322,8 @@ long long EmployerSheetCompilation::yearlySheetFieldSum(const QString& base, con
         st.bind(1, kind);
         return st.step() && !st.value(0).isNull() ? RoundHalfAway(st.value(0).toDouble()) : 0;
     } catch (const std::exception& e) {
-        if (observer.queryFailed)
-            observer.queryFailed(QStringLiteral("HIBA történt az éves összesítéskor!\r") + table + QLatin1Char('\r') +
-                                 field + QLatin1Char('\r') + FailureWhat(e));
-        return 0;
+        Stop(observer, QStringLiteral("HIBA történt az éves összesítéskor!\r") + table + QLatin1Char('\r') + field +
+                           QLatin1Char('\r') + FailureWhat(e));
     }
 }
 

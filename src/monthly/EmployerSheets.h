@@ -63,7 +63,8 @@ const std::vector<EmployerSumLine>& EmployerSheetFieldMap();
 struct EmployerSheetObserver {
     std::function<void(int, int)> personProgress;    // position, maximum: one step per person header
     std::function<void(int)> stage;                   // 0 to 10: the stages of the run
-    std::function<void(const QString&)> queryFailed;  // a count or a yearly sum failed; it counts as 0
+    // A count or a yearly sum failed: its error text, shown before the run stops with SilentAbort.
+    std::function<void(const QString&)> queryFailed;
 };
 
 enum class EmployerSheetOutcome { Compiled, NothingToCompile };

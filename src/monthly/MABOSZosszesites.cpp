@@ -7,6 +7,7 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
+#include "platform/db/EngineError.h"
 #include "lists/WorkTableList.h"
 #include "monthly/EmployerSheets.h"
 #include "monthly/MonthEdit.h"
@@ -84,6 +85,8 @@ void TMABOSZosszesitesForm::BitBtn1Click() {
     try {
         EmployerSheetCompilation compilation(*dm().TableSzamfejt.database(), CompanyTables::Of(companyCode()));
         outcome = compilation.run(MaskEdit1->value().trimmed().toInt(), ComboBox1->currentText(), observer);
+    } catch (const SilentAbort&) {
+        return;  // its box has been shown; the previous result stays
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("HIBA történt az összesítéskor! \r") + FailureWhat(e), kHandlerCaption);
         return;

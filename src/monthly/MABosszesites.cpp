@@ -16,6 +16,7 @@
 #include "monthly/MonthEdit.h"
 #include "monthly/PayElementReturnRows.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -135,6 +136,8 @@ void TMABosszesitesForm::BitBtn1Click() {
         EmployeeSheetCompilation compilation(*dm().TableSzamfejt.database(), CompanyTables::Of(companyCode()),
                                              ProcessingYear().toInt());
         compilation.run(request, observer);
+    } catch (const SilentAbort&) {
+        return;  // its box has been shown; the previous result stays
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("HIBA történt az összesítéskor! \r") + FailureWhat(e), kHandlerCaption);
         return;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/LegalRates.h"
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
 #include "formxml/FormImportXml.h"
@@ -276,7 +277,7 @@ void WriteSoleTraderSheet(Database& db, const SoleTraderRequest& r, FormImportXm
         row("D0011AA", Whole(s146));
         row("D0011CA", QStringLiteral("0"));
         row("D0012AA", Whole(allowance - s146));
-        row("D0012CA", QString::number(ApplyRate(allowance - s146, Rate{15, 100})));
+        row("D0012CA", QString::number(ApplyRate(allowance - s146, law::kIncomeTax)));
         row("D0013CA", Whole(y));
     }
     row("D0014CA", sums.field("306", base));

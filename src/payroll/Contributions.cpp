@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LegalRates.h"
 #include "platform/base/Rounding.h"
 #include "payroll/InsuredPeriods.h"
 #include "payroll/ItemRecords.h"
@@ -94,7 +95,7 @@ void ComputeLabourMarketContribution(PayrollContext& ctx) {
     // Someone not liable keeps whatever 304 was entered by hand.
     if (!EmployeeYes(ctx, DG_MPJDOLG)) return;
     double base = SumFlagged(ctx, kBase, JC_MPJDOLGKOT);
-    base = MinimumBase(ctx, base, 1.5);
+    base = MinimumBase(ctx, base, law::kMinimumBaseFactorHealth);
     const double amount = ApplyRate(base, SettingRate(ctx, "20"));
     PutOrRemoveItem(ctx, QStringLiteral("304"), amount, RoundHalfAway(base));
 }
@@ -114,9 +115,9 @@ void ComputePensionContribution(PayrollContext& ctx) {
         const QString category = e.text(DG_ALKMIN);
         base = 0;
         if (category == QLatin1String("7"))
-            base = ExactProduct(evaBase, Rate{4, 100});
+            base = ExactProduct(evaBase, law::kEvaBaseShareCategory7);
         else if (category == QLatin1String("8"))
-            base = ExactProduct(evaBase, Rate{1, 10});
+            base = ExactProduct(evaBase, law::kEvaBaseShareCategory8);
     }
     base = MinimumBase(ctx, base, 1);
     if (e.text(DG_MNYP).isEmpty()) {
@@ -131,7 +132,7 @@ void ComputePensionContribution(PayrollContext& ctx) {
 
 void Derive300AFrom220A(PayrollContext& ctx) {
     const double s = SumOfCode(ctx, kAmount, QStringLiteral("220A"));
-    const double amount = ApplyRate(s, Rate{15, 100});
+    const double amount = ApplyRate(s, law::kServiceChargePension);
     PutOrRemoveItem(ctx, QStringLiteral("300A"), amount, s);
 }
 
@@ -140,7 +141,7 @@ void ComputeHealthInsuranceContribution(PayrollContext& ctx) {
     const bool inCash = EmployeeYes(ctx, DG_EGBIZJARPENZ);
     if (!inKind && !inCash) return;
     double base = SumFlagged(ctx, kBase, JC_EBJKOT);
-    base = MinimumBase(ctx, base, 1.5);
+    base = MinimumBase(ctx, base, law::kMinimumBaseFactorHealth);
     const double kindAmount = inKind ? ApplyRate(base, SettingRate(ctx, "19")) : 0;
     const double cashAmount = inCash ? ApplyRate(base, SettingRate(ctx, "19p")) : 0;
     const double rounded = RoundHalfAway(base);
@@ -152,15 +153,17 @@ void ComputeEhoDeduction(PayrollContext& ctx) {
     double base = 0;
     double amount = 0;
     if (EmployeeYes(ctx, DG_EHOLEV)) {
-        // Only items taken over at the 14 % rate count; the percent travels with each item.
+        // The items are taken over with the percent of the setting "52" and each keeps its own; only those
+        // whose percent is the setting's (14 % as delivered) count, and the deduction is taken at it.
+        const double percent = ctx.settingNumber(QStringLiteral("52"));
         MemTable& copy = ctx.workingCopy();
         for (copy.first(); !copy.eof(); copy.next()) {
             const Record* pe = ctx.payElement(copy.fieldByName(kCode).asString());
             if (!pe || !FlagIsYes(*pe, JC_EHOLEV)) continue;
-            if (RoundHalfAway(copy.fieldByName(SF_EHOSZAZLEV).asFloat()) != 14) continue;
+            if (RoundHalfAway(copy.fieldByName(SF_EHOSZAZLEV).asFloat()) != RoundHalfAway(percent)) continue;
             base += copy.fieldByName(kTaxBase).asFloat();
         }
-        amount = ApplyRate(base, Rate{14, 100});
+        amount = ApplyRate(base, PercentRate(percent));
     }
     PutOrRemoveItem(ctx, QStringLiteral("326"), amount, RoundHalfAway(base));
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/LegalRates.h"
 #include "platform/base/Rounding.h"
 #include "payroll/InsuredPeriods.h"
 #include "payroll/ItemRecords.h"
@@ -41,6 +42,11 @@ void RemovePair(PayrollContext& ctx, const Pair& pair) {
 
 bool Flagged(const PayrollContext& ctx, const char* flag) {
     return ctx.employee().text(QLatin1String(flag)) == QLatin1String("I");
+}
+
+// The full discounts give back the whole social contribution tax: its rate is the setting "23".
+Rate SocialTaxRate(const PayrollContext& ctx) {
+    return ctx.settingRate(QStringLiteral("23"));
 }
 
 // The base every discount starts from: the social-contribution-tax base without sick leave.
@@ -116,7 +122,7 @@ void TwoPeriodDiscount(PayrollContext& ctx, const TwoPeriodCategory& c) {
     const DateTime start = e.date(QLatin1String(c.startField));
     const DateTime change = e.date(QLatin1String(c.changeField));
     const DateTime end = e.date(QLatin1String(c.endField));
-    const double cap = c.scaled ? ScaledCap(ctx, 100000.0) : 100000.0;
+    const double cap = c.scaled ? ScaledCap(ctx, law::kAllowanceCapForAnEightHourDay) : law::kAllowanceCapForAnEightHourDay;
     const double base = DiscountableBase(ctx);
 
     QStringList empty;
@@ -185,18 +191,18 @@ Fraction DiscountBase(PayrollContext& ctx, double cap, double base, DateTime sta
 
 void DiscountPublicEmployment(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, DG_KOZFOGL, {"327J", "328J", Rate{135, 1000}},
-        [&] { return ExactProduct(MinimumWage(ctx), Rate{13, 10}); }, MonthLimit::Subtract);
+        ctx, DG_KOZFOGL, {"327J", "328J", law::kAllowancePublicEmployment},
+        [&] { return ExactProduct(MinimumWage(ctx), law::kPublicEmploymentCapOfMinimumWage); }, MonthLimit::Subtract);
 }
 
 void DiscountChildCare(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, DG_GYGONDKEDV, {"327K", "328K", Rate{7, 100}},
+        ctx, DG_GYGONDKEDV, {"327K", "328K", law::kAllowanceChildCare},
         [&] { return 2 * MinimumWage(ctx); }, MonthLimit::Subtract);
 }
 
 void DiscountRehabilitation(PayrollContext& ctx) {
-    const Pair pair{"327R", "328R", Rate{27, 100}};
+    const Pair pair{"327R", "328R", SocialTaxRate(ctx)};
     if (!Flagged(ctx, DG_REHAB)) return;
     const Record& e = ctx.employee();
     const DateTime start = e.date(DG_REHABKEZD);
@@ -216,13 +222,13 @@ void DiscountRehabilitation(PayrollContext& ctx) {
 
 void DiscountUnskilled(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, DG_SZAKKEPZETLEN, {"327N", "328N", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
+        ctx, DG_SZAKKEPZETLEN, {"327N", "328N", law::kAllowanceHalf}, [&] { return ScaledCap(ctx, law::kAllowanceCapForAnEightHourDay); },
         MonthLimit::CapRemaining);
 }
 
 void DiscountAgricultural(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, DG_MEZGAZDKEDV, {"327O", "328O", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
+        ctx, DG_MEZGAZDKEDV, {"327O", "328O", law::kAllowanceHalf}, [&] { return ScaledCap(ctx, law::kAllowanceCapForAnEightHourDay); },
         MonthLimit::CapRemaining);
 }
 
@@ -232,14 +238,14 @@ void DiscountCareerStarter(PayrollContext& ctx) {
                             DG_PKEZDOVALT,
                             DG_PKEZDOVEG,
                             "Pályakezdő 25 év alatt",
-                            {"327T", "328T", Rate{27, 100}},
-                            {"327U", "328U", Rate{145, 1000}},
+                            {"327T", "328T", SocialTaxRate(ctx)},
+                            {"327U", "328U", law::kAllowanceHalf},
                             true});
 }
 
 void DiscountElderly(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, DG_IDOSKORU, {"327S", "328S", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 100000.0); },
+        ctx, DG_IDOSKORU, {"327S", "328S", law::kAllowanceHalf}, [&] { return ScaledCap(ctx, law::kAllowanceCapForAnEightHourDay); },
         MonthLimit::CapRemaining);
 }
 
@@ -249,8 +255,8 @@ void DiscountJobSeeker(PayrollContext& ctx) {
                             DG_ALLASKERVALT,
                             DG_ALLASKERVEG,
                             "Álláskereső",
-                            {"327V", "328V", Rate{27, 100}},
-                            {"327W", "328W", Rate{145, 1000}},
+                            {"327V", "328V", SocialTaxRate(ctx)},
+                            {"327W", "328W", law::kAllowanceHalf},
                             true});
 }
 
@@ -260,8 +266,8 @@ void DiscountAfterChildCare(PayrollContext& ctx) {
                             DG_GYESUTANVALT,
                             DG_GYESUTANVEG,
                             "GYES/GYED után",
-                            {"327X", "328X", Rate{27, 100}},
-                            {"327Y", "328Y", Rate{145, 1000}},
+                            {"327X", "328X", SocialTaxRate(ctx)},
+                            {"327Y", "328Y", law::kAllowanceHalf},
                             false});
 }
 
@@ -271,20 +277,20 @@ void DiscountFreeEnterpriseZone(PayrollContext& ctx) {
                             DG_SZABADVALLVALT,
                             DG_SZABADVALLVEG,
                             "Szabad váll. zóna",
-                            {"3271", "3281", Rate{27, 100}},
-                            {"3272", "3282", Rate{145, 1000}},
+                            {"3271", "3281", SocialTaxRate(ctx)},
+                            {"3272", "3282", law::kAllowanceHalf},
                             true});
 }
 
 void DiscountResearcher1(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, DG_TSTR1, {"3273", "3283", Rate{27, 100}}, [&] { return ScaledCap(ctx, 500000.0); },
+        ctx, DG_TSTR1, {"3273", "3283", SocialTaxRate(ctx)}, [&] { return ScaledCap(ctx, law::kResearcherCap); },
         MonthLimit::CapRemaining);
 }
 
 void DiscountResearcher2(PayrollContext& ctx) {
     MonthDiscount(
-        ctx, DG_TSTR2, {"3274", "3284", Rate{145, 1000}}, [&] { return ScaledCap(ctx, 200000.0); },
+        ctx, DG_TSTR2, {"3274", "3284", law::kAllowanceHalf}, [&] { return ScaledCap(ctx, law::kDoctoralStudentCap); },
         MonthLimit::CapRemaining);
 }
 

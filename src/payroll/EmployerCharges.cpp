@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/LegalRates.h"
 #include "platform/base/Rounding.h"
 #include "payroll/Contributions.h"
 #include "payroll/ItemRecords.h"
@@ -36,8 +37,8 @@ void ComputeSocialContributionTax(PayrollContext& ctx) {
     if (!FlagIsYes(e, DG_SZHA) || CompanyPaysSmallBusinessTax(ctx)) return;
     double base = SumFlagged(ctx, kBase, JC_SZHAKOT);
     if (e.text(DG_ALKMIN) == QLatin1String("7") && HasItem(ctx, QStringLiteral("360")))
-        base += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), Rate{4, 100});
-    base = MinimumBase(ctx, base, 1.125);
+        base += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), law::kEvaBaseShareCategory7);
+    base = MinimumBase(ctx, base, law::kMinimumBaseFactorSocialTax);
     const Rate rate = ctx.settingRate(QStringLiteral("23"));
     PutOrRemoveItem(ctx, QStringLiteral("330"), ApplyRate(base, rate), RoundHalfAway(base));
     if (HasItem(ctx, k108)) {
@@ -55,7 +56,8 @@ void ComputeVocationalTrainingContribution(PayrollContext& ctx) {
     for (const char* code : {"327T", "327V", "327X", "3271"})
         base -= SumOfCode(ctx, kAmount, QLatin1String(code));
     base = std::max(0.0, base);
-    if (e.text(DG_ALKMINADATSZ) == QLatin1String("30")) base = MinimumBase(ctx, base, 1.125);
+    if (e.text(DG_ALKMINADATSZ) == QLatin1String("30"))
+        base = MinimumBase(ctx, base, law::kMinimumBaseFactorSocialTax);
     const Rate rate = ctx.settingRate(QStringLiteral("44"));
     PutOrRemoveItem(ctx, QStringLiteral("351"), ApplyRate(base, rate), RoundHalfAway(base));
     if (HasItem(ctx, k108)) {

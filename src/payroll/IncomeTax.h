@@ -1,4 +1,5 @@
 #pragma once
+#include "core/LegalRates.h"
 // The income-tax advance of one payment (320) with the allowances that reduce it: first marriage
 // (313A), disabled persons (315) and the family allowance (314A). What the tax cannot absorb of the
 // family allowance reduces the employee's contributions (300/301, 306, 307 after the reduction), health
@@ -12,8 +13,8 @@ namespace dv {
 
 class PayrollContext;
 
-// The personal income-tax rate; a constant of the computation, not a setting.
-inline constexpr Rate kIncomeTaxRate{15, 100};
+// The personal income-tax rate; a constant of the law, not a setting.
+inline constexpr Rate kIncomeTaxRate = law::kIncomeTax;
 
 void ComputeIncomeTaxAdvance(PayrollContext& ctx);
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/LegalRates.h"
 #include "platform/base/Rounding.h"
 #include "payroll/Contributions.h"
 #include "payroll/ItemRecords.h"
@@ -49,14 +50,14 @@ void ComputePensionerItems(PayrollContext& ctx) {
         PutComputedItem(ctx, QLatin1String(code), ApplyRate(s, rate), 0, 0);
     };
     if (Yes(ctx.employee(), DG_NYUGDIJAS)) {
-        put("340C", Rate{111, 1000});
+        put("340C", law::kEkhoPensioner);
     } else {
-        put("320A", Rate{95, 1000});
-        put("320B", Rate{39, 1000});
-        put("320C", Rate{16, 1000});
+        put("320A", law::kEkhoTaxPart);
+        put("320B", law::kEkhoPensionPart);
+        put("320C", law::kEkhoHealthPart);
     }
-    put("340A", Rate{12, 1000});
-    put("340B", Rate{188, 1000});
+    put("340A", law::kEkhoEmployerPart1);
+    put("340B", law::kEkhoEmployerPart2);
 }
 
 void ComputeFringeBenefitEho(PayrollContext& ctx) {
@@ -77,7 +78,7 @@ void ComputeFringeBenefitEho(PayrollContext& ctx) {
     } parts[] = {{all, "58", "334"}, {at27, "59", "334A"}, {at14, "60", "334B"}};
     for (const auto& p : parts) {
         // The benefit is grossed up by 19 % before the rate applies.
-        const double amount = ApplyRate(p.sum, Rate{119, 100} * ctx.settingRate(QLatin1String(p.key)));
+        const double amount = ApplyRate(p.sum, law::kFringeBenefitGrossUp * ctx.settingRate(QLatin1String(p.key)));
         if (amount != 0)
             PutComputedItem(ctx, QLatin1String(p.code), amount, RoundHalfAway(p.sum), 0);
         else
@@ -90,7 +91,7 @@ void ComputeAccidentContribution(PayrollContext& ctx) {
     if (!Yes(e, DG_BALJAR)) return;
     double s = SumFlagged(ctx, kBase, JC_BALJKOT);
     if (e.text(DG_ALKMIN) == QLatin1String("8") && HasItem(ctx, QStringLiteral("360")))
-        s += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), Rate{1, 10});
+        s += ExactProduct(FirstItemValue(ctx, QStringLiteral("360"), kBase), law::kEvaBaseShareCategory8);
     // A fixed monthly amount, whatever the base.
     const double amount = RoundHalfAway(ctx.settingNumber(QStringLiteral("28")));
     if (amount != 0)

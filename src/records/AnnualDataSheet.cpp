@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <limits>
 
+#include "core/LegalRates.h"
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "lists/ListConditions.h"
@@ -247,7 +248,7 @@ void MezoertekSzamol(AnnualSheetRow& s) {
     // The validated family contribution allowance, taken back to a tax base at 15 %, is off the family
     // allowance.
     std::int64_t& family = s[QStringLiteral("S610B")];
-    family -= (Fraction(s.at(QStringLiteral("S900C"))) / Fraction(15, 100)).roundHalfAway();
+    family -= (Fraction(s.at(QStringLiteral("S900C"))) / law::kIncomeTax).roundHalfAway();
     if (family < 1)
         family = 0;
     else

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/LegalRates.h"
 #include "core/AmountInWords.h"
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
@@ -116,7 +117,8 @@ BasePayLine ContractualBasePay(const QString& wageForm, double baseWage, double 
         return {};
     }
     // The net is the gross less 33.5 per cent.
-    return {WholeAmountText(monthly.roundHalfAway()), WholeAmountText(ApplyRate(monthly, Rate{665, 1000}))};
+    return {WholeAmountText(monthly.roundHalfAway()),
+            WholeAmountText(ApplyRate(monthly, Rate(1) - law::kJobSeekerCertificateDeductions))};
 }
 
 QStringList JobSeekerCertFields() {

@@ -5,6 +5,7 @@
 
 #include "core/DataModule1.h"
 #include "lists/QueryList.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
@@ -76,9 +77,16 @@ void TAdo_M29osszForm::M29osszesit() {
     s.taxIdFrom = MaskEdit5->value().trimmed();
     s.taxIdTo = MaskEdit6->value().trimmed();
     M29CompilationResult result;
-    if (!RunCompilationOnButton(BitBtn1, [&] { result = CompileM29(dm(), s); })) return;
-    // Shown after the run, so no box holds the database locked for the other workstations.
-    for (const QString& message : result.allowanceMessages) ShowError(message, QStringLiteral("Üzenet"));
+    if (!RunCompilationOnButton(BitBtn1, [&] {
+            try {
+                result = CompileM29(dm(), s);
+            } catch (const M29MonthsError& e) {
+                // Thrown before the run writes: no box holds the database locked for the other workstations.
+                ShowError(e.text(), QStringLiteral("Üzenet"));
+                throw SilentAbort();
+            }
+        }))
+        return;
     ShowInformation(QStringLiteral("Az összesítés befejeződött!"), QStringLiteral("Üzenet"));
 }
 

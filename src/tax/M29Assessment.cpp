@@ -6,6 +6,8 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
+#include "core/LegalRates.h"
+#include "core/ValueSets.h"
 #include "lists/ListConditions.h"
 #include "lists/QueryList.h"
 #include "lists/WorkTableList.h"
@@ -26,15 +28,29 @@ const QStringList kMonthNames = {"JANUAR", "FEBRUAR", "MARCIUS", "APRILIS", "MAJ
 
 // The form's rates, exact: the 15 % tax, the contribution allowance taken back to a base (÷ 0.15) and the
 // allowance's factor 6.67.
-const Rate kTax{15, 100};
-const Rate kTaxToBase{100, 15};
+constexpr Rate kTax = law::kIncomeTax;
+const Rate kTaxToBase = Rate(1) / law::kIncomeTax;
 const Rate kAllowanceFactor{667, 100};
 
 // The family allowance per beneficiary dependant and month, by how many dependants the month counts.
-std::int64_t MonthlyAllowance(std::int64_t counted) {
-    if (counted < 2) return 66670;
-    if (counted == 2) return 83330;
-    return 220000;
+std::int64_t MonthlyAllowance(const FamilyAllowanceAmounts& amounts, std::int64_t counted) {
+    if (counted < 2) return amounts.one;
+    if (counted == 2) return amounts.two;
+    return amounts.threeOrMore;
+}
+
+// The family allowance's monthly amounts are the settings "33", "34" and "35"; one that is missing stops
+// the run before anything is written.
+FamilyAllowanceAmounts ReadFamilyAllowanceAmounts(TDM1& dm) {
+    const ValueSets settings(dm.TableErtekkeszlet.database(), dm.TableErtekkeszlet.tableName());
+    auto amount = [&](const char* key) {
+        const std::optional<double> v = settings.settingNumber(QLatin1String(key));
+        if (!v)
+            throw std::runtime_error(
+                QStringLiteral("Az értékkészletben nincs \"0\" típusú \"%1\" érték!").arg(QLatin1String(key)).toStdString());
+        return RoundHalfAway(*v);
+    };
+    return {amount("33"), amount("34"), amount("35")};
 }
 
 std::int64_t Fit32(std::int64_t x) {
@@ -185,7 +201,8 @@ void CopyM30ToM29(M29Values& sheet, const QHash<QString, std::int64_t>& certific
     sheet = v;
 }
 
-void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& dependants) {
+void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& dependants,
+                          const FamilyAllowanceAmounts& amounts) {
     M29Values v = sheet;
     std::int64_t allowance = 0;
     for (int m = 0; m < 12; ++m) {
@@ -199,7 +216,7 @@ void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& 
         }
         // The amount per head depends on every counted dependant; code "2" only raises the count, and an
         // alternately cared-for child brings half (halves away from zero).
-        const std::int64_t rate = MonthlyAllowance(count[1] + count[2] + count[3]);
+        const std::int64_t rate = MonthlyAllowance(amounts, count[1] + count[2] + count[3]);
         allowance = Fit32(allowance + rate * count[1]);
         allowance = Fit32(allowance + ApplyRate(Fraction(rate * count[3]), Rate{1, 2}));
     }
@@ -336,13 +353,14 @@ M29CompilationResult CompileM29(TDM1& dm, const M29Selection& s) {
             CopyM30ToM29(sheets[it.value()].values, certificate);
         }
     }
+    const FamilyAllowanceAmounts allowances = ReadFamilyAllowanceAmounts(dm);
     for (Sheet& sheet : sheets) {
         try {
-            CountAllowanceMonths(sheet.values, DependantsOf(dm, sheet.employee));
+            CountAllowanceMonths(sheet.values, DependantsOf(dm, sheet.employee), allowances);
         } catch (const std::exception& e) {
-            // The sheet is written without the months; the run goes on.
-            result.allowanceMessages << WorkTableFailureText(
-                QStringLiteral("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!"), FailureWhat(e));
+            // A sheet without its months would be a wrong figure: nothing is written, the sheets stay.
+            throw M29MonthsError(WorkTableFailureText(
+                QStringLiteral("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!"), FailureWhat(e)));
         }
     }
 

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -57,7 +58,13 @@ using DependantMonths = std::array<QString, 12>;
 // Sets the month counters from the dependants (cleared first, so each dependant counts once) and the
 // family allowance of the months into M29_S22A. IntOverflowError when a result leaves its field; the
 // sheet is then unchanged.
-void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& dependants);
+// The family allowance of a month per beneficiary dependant, by how many dependants the month counts:
+// the settings "33", "34" and "35".
+struct FamilyAllowanceAmounts {
+    std::int64_t one = 0, two = 0, threeOrMore = 0;
+};
+void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& dependants,
+                          const FamilyAllowanceAmounts& amounts);
 
 // The numeric fields of the data set's current record, and back (fields not in the map are emptied).
 // WriteM29Record raises IntOverflowError, writing nothing, when a value does not fit its field.
@@ -70,9 +77,18 @@ struct M29Selection {
 
 struct M29CompilationResult {
     int sheets = 0;
-    // "HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!" with a carriage return
-    // and the reason, for each sheet whose months could not be counted (it is written without them).
-    QStringList allowanceMessages;
+};
+
+// A sheet whose allowance months could not be counted: the run stops before anything is written. Its
+// text is "HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!" with a carriage
+// return and the reason.
+class M29MonthsError : public std::runtime_error {
+public:
+    explicit M29MonthsError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
 };
 
 // Rebuilds the sheets of the selection (the company's M29 handle is left closed). Engine errors and

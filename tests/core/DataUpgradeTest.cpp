@@ -369,3 +369,44 @@ TEST_F(DataUpgradeTest, FlagsLeftEmptyByAnotherWorkstationAreFoundWithoutAWalk) 
         EXPECT_FALSE(index.name.contains(QLatin1String("dvx_"), Qt::CaseInsensitive)) << index.name.toStdString();
     expectHandlesLeftClosed();
 }
+
+// Templates delivered before flagged every wage element for both parts of the absence fee's average, so
+// the base wage was paid twice. An element that still carries exactly those flags is corrected; one the
+// user changed keeps his flags, and the correction is made once: flags set later are the user's.
+TEST_F(DataUpgradeTest, OldAbsenceFeeFlagsAreCorrectedWhereTheUserLeftThem) {
+    const char* const flags =
+        "SELECT JC_KOD, JC_BESZAMOSSZEG, JC_BESZAMIDOSZTO FROM Jogcim WHERE JC_KOD < '2' ORDER BY JC_KOD";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::pair<const char*, const char*>>> before;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"an old company",
+         {{"100", {"I", "I"}}, {"101", {"I", "I"}}, {"102", {"I", "I"}}, {"102F", {"I", "I"}},
+          {"103", {"I", "I"}}, {"104", {"I", "I"}}, {"105", {"I", "I"}}, {"106", {"I", "I"}},
+          {"107", {"I", "I"}}, {"107F", {"I", "I"}}, {"108", {"I", "I"}}, {"110", {"N", "N"}},
+          {"111", {"I", "I"}}, {"120", {"N", "N"}}},
+         {"100|N|I", "101|N|I", "102|N|N", "102F|N|N", "103|N|N", "104|I|N", "105|N|I", "106|N|I", "107|N|N",
+          "107F|N|N", "108|N|N", "110|I|I", "111|N|N", "120|N|N"}},
+        {"an old company whose user changed some flags",
+         {{"100", {"I", "I"}}, {"103", {"N", "I"}}, {"110", {"I", "N"}}, {"111", {"I", "I"}}},
+         {"100|N|I", "103|N|I", "110|I|N", "111|N|N"}},
+        {"a company whose user mended the base wage himself: nothing is touched",
+         {{"100", {"N", "I"}}, {"104", {"I", "I"}}, {"110", {"N", "N"}}, {"111", {"N", "N"}}},
+         {"100|N|I", "104|I|I", "110|N|N", "111|N|N"}},
+    };
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("DELETE FROM Jogcim"));
+        for (const auto& [code, pair] : c.before)
+            payElement(QString::fromLatin1(code),
+                       {{"JC_BESZAMOSSZEG", pair.first}, {"JC_BESZAMIDOSZTO", pair.second}});
+        UpgradeCompanyData(dm);
+        EXPECT_EQ(ReadWithSecondConnection(flags), c.after) << c.name;
+        expectHandlesLeftClosed();
+    }
+    // After the correction the user sets the old flags again on purpose: the next start keeps them.
+    db->exec(QStringLiteral("UPDATE Jogcim SET JC_BESZAMOSSZEG = 'I', JC_BESZAMIDOSZTO = 'I' WHERE JC_KOD = '111'"));
+    UpgradeCompanyData(dm);
+    EXPECT_EQ(ReadWithSecondConnection(flags), (QStringList{"100|N|I", "104|I|I", "110|N|N", "111|I|I"}));
+}

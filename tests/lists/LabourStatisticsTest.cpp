@@ -10,6 +10,8 @@
 #include "core/EngineSetup.h"
 #include "lists/ListWindows.h"
 #include "lists/List_Stat.h"
+#include "lists/WorkTableList.h"
+#include "platform/db/EngineError.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -227,18 +229,38 @@ TEST_F(LabourStatisticsTest, OnePageLaidOutLikeTheForm) {
     EXPECT_TRUE(dm->Table1.tableName().isEmpty());
 }
 
-TEST_F(LabourStatisticsTest, AFailingCellIsShownAndCountsZero) {
+TEST_F(LabourStatisticsTest, AFailingCellIsShownAndStopsTheList) {
     company({{"11111111111", 8, 40, "7212"}}, {{"11111111111", "100", 200000, 160}});
     prompts.clear();
     StatSelection s{2016, 3, QStringLiteral("000100"), QStringLiteral("000200")};
-    EXPECT_EQ(RunScalarQuery(*dm, {QStringLiteral("Select COUNT(*) AS EREDMENY From 'NincsIlyen' Where 1 = 1"
-                                                  " And :tol = :tol And :ig = :ig And :honap = :honap"
-                                                  " And :mhtol = :mhtol And :mhig = :mhig")},
-                             s),
-              0);
+    EXPECT_THROW(RunScalarQuery(*dm, {QStringLiteral("Select COUNT(*) AS EREDMENY From 'NincsIlyen' Where 1 = 1"
+                                                     " And :tol = :tol And :ig = :ig And :honap = :honap"
+                                                     " And :mhtol = :mhtol And :mhig = :mhig")},
+                                s),
+                 SilentAbort);
     ASSERT_EQ(prompts.prompts().size(), 1u);
     EXPECT_EQ(prompts.prompts()[0].message.icon, MsgIcon::Error);
     EXPECT_FALSE(prompts.prompts()[0].message.text.isEmpty());
+
+    // Through the list's run: the cell's own box only, and nothing is previewed.
+    prompts.clear();
+    WorkTableRun work;
+    work.stem = QStringLiteral("List_Stat");
+    bool previewed = false;
+    work.fill = [&](TDM1& m, const QString& name) {
+        if (!CreateListTable(m.Table1.databaseName(), name)) return false;
+        RunScalarQuery(m, {QStringLiteral("Select COUNT(*) AS EREDMENY From 'NincsIlyen' Where 1 = 1"
+                                          " And :tol = :tol And :ig = :ig And :honap = :honap"
+                                          " And :mhtol = :mhtol And :mhig = :mhig")},
+                       s);
+        return true;
+    };
+    work.preview = [&] { previewed = true; };
+    EXPECT_FALSE(RunWorkTableList(*dm, work));
+    EXPECT_FALSE(previewed);
+    ASSERT_EQ(prompts.prompts().size(), 1u);
+    EXPECT_EQ(prompts.prompts()[0].message.icon, MsgIcon::Error);
+
     // A workplace bound that holds SQL is a value like any other.
     s.workplaceTo = QStringLiteral("000200' Or '1'='1");
     EXPECT_EQ(RunScalarQuery(*dm, {QStringLiteral("Select COUNT(*) AS EREDMENY From 'Dolgozo_001' Where"

@@ -10,6 +10,7 @@
 
 #include "CompiledMonthFixture.h"
 #include "monthly/MABosszesites.h"
+#include "platform/db/EngineError.h"
 
 namespace dv::test {
 namespace {
@@ -182,21 +183,28 @@ TEST_F(CompiledMonthTest, SheetsOfTheMonth) {
     EXPECT_EQ(rows("MAB09_001"), 5);
 }
 
-TEST_F(CompiledMonthTest, ProportionalDaysFailureIsShownAndTheRunGoesOn) {
-    // Absences fill the part-time employee's month: the days cannot be put in proportion.
+// Absences fill the part-time employee's month: the days cannot be put in proportion. No figure is
+// made up for them: the failure is shown, the run stops and the month compiled before stays.
+TEST_F(CompiledMonthTest, ProportionalDaysFailureIsShownAndStopsTheRun) {
+    compile();
+    const QStringList before = dump();
+    ASSERT_FALSE(before.isEmpty());
     db->exec(QStringLiteral("UPDATE Szamfejt_001 SET SF_NAP = 31 WHERE SF_JCKOD = '204'"));
     QStringList notices;
     CompilationObserver observer;
     observer.notice = [&](const QString& text) { notices << text; };
     EmployeeSheetCompilation run(*db, CompanyTables::Of(QStringLiteral("001")), 2016);
-    run.run({3, QStringLiteral("E"), QStringLiteral("00000000001"), QStringLiteral("99999999999")}, observer);
+    EXPECT_THROW(
+        run.run({3, QStringLiteral("E"), QStringLiteral("00000000001"), QStringLiteral("99999999999")}, observer),
+        SilentAbort);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith(QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r")));
-    EXPECT_EQ(column("MAB08", "S542B", "00000000002"), Strings{"0"});
-    EXPECT_EQ(column("MAB00", "TORZSSZAM", "00000000006"), Strings{"00000000006"});
+    EXPECT_EQ(dump(), before);
 }
 
-TEST_F(CompiledMonthTest, WindowShowsTheProportionalDaysFailureInABox) {
+TEST_F(CompiledMonthTest, WindowShowsTheProportionalDaysFailureInABoxAndNoSuccess) {
+    compile();
+    const QStringList before = dump();
     db->exec(QStringLiteral("UPDATE Szamfejt_001 SET SF_NAP = 31 WHERE SF_JCKOD = '204'"));
     // The pay elements are up to date: the window keeps the return rows set here.
     payElement("313A", 313, "D", "N");
@@ -205,15 +213,13 @@ TEST_F(CompiledMonthTest, WindowShowsTheProportionalDaysFailureInABox) {
     prompts.clear();
     QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
     const auto& shown = prompts.prompts();
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message.caption, "Üzenet");
     EXPECT_EQ(shown[0].message.icon, MsgIcon::Error);
     EXPECT_TRUE(shown[0].message.text.startsWith(
         QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r")))
         << shown[0].message.text.toStdString();
-    EXPECT_EQ(shown[1].message.caption + QStringLiteral(": ") + shown[1].message.text,
-              "Üzenetkezelő: Az összesítés befejeződött!");
-    EXPECT_EQ(column("MAB08", "S542B", "00000000002"), Strings{"0"});
+    EXPECT_EQ(dump(), before);
 }
 
 TEST_F(CompiledMonthTest, MissingPercentageOfTheFamilyContributionEndsTheRun) {

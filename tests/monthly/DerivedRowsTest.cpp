@@ -7,6 +7,7 @@
 
 #include "MonthlyFixture.h"
 #include "monthly/DerivedRows.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Values.h"
 
 namespace dv::test {
@@ -53,6 +54,7 @@ protected:
         f.firstDay = SerialFromIso(QStringLiteral("2016-03-01"));
         f.lastDay = SerialFromIso(QStringLiteral("2016-03-31"));
         f.entry17 = 18.5;
+        f.entry23 = 27;
         f.entry32 = 111000;
         f.entry62 = 50;
         f.entry63 = 20;
@@ -469,7 +471,10 @@ TEST_F(DerivedRowsTest, ProportionalServiceDays) {
         f.employee[QStringLiteral("DG_ALKMIN")] = QString::fromLatin1(c.employment);
         f.absenceDays = c.absences;
         f.entry32 = c.monthly;
-        EXPECT_EQ(ProportionalServiceDays(p.sheet(QStringLiteral("MAB09")), 0, f), c.days) << c.name;
+        if (c.notice)
+            EXPECT_THROW(ProportionalServiceDays(p.sheet(QStringLiteral("MAB09")), 0, f), SilentAbort) << c.name;
+        else
+            EXPECT_EQ(ProportionalServiceDays(p.sheet(QStringLiteral("MAB09")), 0, f), c.days) << c.name;
         EXPECT_EQ(notices.size(), c.notice ? 1 : 0) << c.name;
         for (const QString& n : notices)
             EXPECT_TRUE(n.startsWith(QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r")))
@@ -492,6 +497,35 @@ TEST_F(DerivedRowsTest, Sheet10) {
          {{"MAB10", 0, "S622A", ""}, {"MAB10", 0, "S623C", ""}, {"MAB10", 0, "S623A", ""},
           {"MAB10", 0, "EKHOERTHAT", "1"}}},
     });
+}
+
+// The allowances of sheet 11 give back the social contribution tax at the rate of its setting "23".
+TEST_F(DerivedRowsTest, Sheet11AllowancesFollowTheSocialTaxSetting) {
+    struct Case {
+        double percent;
+        const char* card;    // 27 % or 20 % of 150 000 − 100 000
+        const char* bridge;  // of 400 000 − 300 000
+    };
+    for (const Case& c : {Case{27, "13500", "27000"}, Case{20, "10000", "20000"}, Case{27.5, "13750", "27500"}}) {
+        for (const bool card : {true, false}) {
+            PersonSheets p = person();
+            if (card) {
+                put(p, "MAB11", 0, "S640A", 100000);
+                put(p, "MAB11", 0, "S640C", 10000);
+                put(p, "MAB05", 0, "S385C", 150000);
+            } else {
+                put(p, "MAB11", 0, "S652A", 300000);
+                put(p, "MAB11", 0, "S652C", 80000);
+                put(p, "MAB05", 0, "S385C", 400000);
+            }
+            DerivedRowFacts f = facts();
+            f.employee[QStringLiteral("DG_STARTNORMAL")] = QStringLiteral("I");
+            f.entry23 = c.percent;
+            DeriveSheets10To13(p, f);
+            EXPECT_EQ(get(p, "MAB11", 0, card ? "S645C" : "S654C"), QString::fromLatin1(card ? c.card : c.bridge))
+                << c.percent << (card ? " card" : " bridge");
+        }
+    }
 }
 
 TEST_F(DerivedRowsTest, Sheet11JobStartCardAndAllowances) {
@@ -582,6 +616,34 @@ TEST_F(DerivedRowsTest, MissingRateOfJobKeepingEndsTheRun) {
     PersonSheets q = person();
     put(q, "MAB11", 0, "S662A", 80000);
     EXPECT_NO_THROW(DeriveSheets10To13(q, f));
+}
+
+// The rates of sheet 12 are the tax still due on an allowance's base: the social contribution tax of
+// the setting "23" less the allowance, so they move with the setting.
+TEST_F(DerivedRowsTest, Sheet12RatesFollowTheSocialTaxSetting) {
+    struct Case {
+        double percent;
+        const char *r678, *r679, *r680, *r681;
+    };
+    // 1 000 at 0; 100 000 x (p − 14.5 %); 1 001 x (p − 13.5 %); 1 001 x (p − 7 %)
+    const Case cases[] = {{27, "0", "12500", "135", "200"}, {20, "0", "5500", "65", "130"},
+                          {30, "0", "15500", "165", "230"}};
+    for (const Case& c : cases) {
+        PersonSheets p = person();
+        put(p, "MAB12", 0, "S674A", 1000);
+        put(p, "MAB12", 0, "S674C", 270);  // an allowance claimed
+        put(p, "MAB12", 0, "S675A", 100000);
+        put(p, "MAB12", 0, "S676A", 1001);
+        put(p, "MAB12", 0, "S677A", 1001);
+        DerivedRowFacts f = facts();
+        f.employee[QStringLiteral("DG_REHAB")] = QStringLiteral("I");
+        f.entry23 = c.percent;
+        DeriveSheets10To13(p, f);
+        EXPECT_EQ(get(p, "MAB12", 0, "S678C"), QString::fromLatin1(c.r678)) << c.percent;
+        EXPECT_EQ(get(p, "MAB12", 0, "S679C"), QString::fromLatin1(c.r679)) << c.percent;
+        EXPECT_EQ(get(p, "MAB12", 0, "S680C"), QString::fromLatin1(c.r680)) << c.percent;
+        EXPECT_EQ(get(p, "MAB12", 0, "S681C"), QString::fromLatin1(c.r681)) << c.percent;
+    }
 }
 
 TEST_F(DerivedRowsTest, Sheet12ContributionAllowances) {

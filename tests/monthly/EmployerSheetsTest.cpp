@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EmployerFixture.h"
+#include "platform/db/EngineError.h"
 #include "platform/base/Rounding.h"
 
 namespace dv::test {
@@ -544,15 +545,19 @@ TEST_F(EmployerSheetsTest, FailedRunLeavesThePreviousResult) {
     EXPECT_EQ(employerDump(), before);
 }
 
-TEST_F(EmployerSheetsTest, FailedCountIsReportedAndCountsAsNothing) {
+TEST_F(EmployerSheetsTest, FailedCountIsReportedAndStopsTheRun) {
     personHeader("00000000001", "8412345671");
-    db->exec("ALTER TABLE MAB13_001 RENAME COLUMN ALKMIN1 TO ALKMIN1X");
+    sheetRow("MAB13", "00000000001", "8412345671", {{"ALKMIN1", "7"}});
     ASSERT_EQ(compileEmployer(), EmployerSheetOutcome::Compiled);
+    ASSERT_EQ(employer("MABOSZ", "NYUGBEVSZAM"), "1");
+    const QStringList before = employerDump();
+    db->exec("ALTER TABLE MAB13_001 RENAME COLUMN ALKMIN1 TO ALKMIN1X");
+    EXPECT_THROW(compileEmployer(), SilentAbort);
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].startsWith(
         QStringLiteral("HIBA történt a nyugdíj mellett foglalkoztatottak számának megállapításakor!\r")))
         << failures[0].toStdString();
-    EXPECT_EQ(employer("MABOSZ", "NYUGBEVSZAM"), "0");
+    EXPECT_EQ(employerDump(), before);
 }
 
 TEST_F(EmployerSheetsTest, PrivatePersonFilesUnderFamilyAndGivenName) {

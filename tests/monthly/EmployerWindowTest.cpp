@@ -122,17 +122,46 @@ TEST_F(EmployerWindowTest, FailedRunIsReportedAndKeepsThePreviousResult) {
     EXPECT_TRUE(w.BitBtn1->isEnabled());
 }
 
-TEST_F(EmployerWindowTest, FailedCountShowsItsOwnBoxAndTheRunGoesOn) {
-    personHeader("00000000001", "8412345671");
-    db->exec("ALTER TABLE MAB05_001 RENAME COLUMN S386A TO S386X");
-    auto& w = open<TMABOSZosszesitesForm>();
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-    const QStringList texts = shown();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Üzenet: HIBA történt a darabszám megállapításakor!\r")))
-        << texts[0].toStdString();
-    EXPECT_EQ(texts[1], "Üzenetkezelő: Az összesítés befejeződött! (i)");
-    EXPECT_EQ(employer("MABOSZ02c", "S175A"), "0");
+// A count or a yearly sum that cannot be read is no figure of the return: its own box is shown, the run
+// stops without the message of success, and the result of the run before stays as it was.
+TEST_F(EmployerWindowTest, FailedCountShowsItsOwnBoxAndStopsTheRun) {
+    struct Case {
+        const char* name;
+        int month;
+        const char* table;
+        const char* column;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"persons with a value in row 386", 3, "MAB05_001", "S386A", "Üzenet: HIBA történt a darabszám megállapításakor!\r"},
+        {"pensioners employed", 3, "MAB13_001", "ALKMIN1",
+         "Üzenet: HIBA történt a nyugdíj mellett foglalkoztatottak számának megállapításakor!\r"},
+        {"the year's training base in December", 12, "MAB09_001", "L09_SZAKKEPZESIALAP",
+         "Üzenet: HIBA történt az éves összesítéskor!\rMAB09_001\rL09_SZAKKEPZESIALAP\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        personHeader("00000000001", "8412345671", c.month);
+        sheetRow("MAB05", "00000000001", "8412345671", {{"S386A", 5400}}, c.month);
+        sheetRow("MAB09", "00000000001", "8412345671", {{"L09_SZAKKEPZESIALAP", 200000}}, c.month);
+        ASSERT_EQ(compileEmployer(c.month), EmployerSheetOutcome::Compiled);
+        const QStringList before = employerDump();
+        db->exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO XX").arg(c.table, c.column));
+        auto& w = open<TMABOSZosszesitesForm>();
+        typeInto(w.MaskEdit1, QStringLiteral("%1").arg(c.month, 2, 10, QLatin1Char('0')));
+        w.ComboBox1->setFocus();
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        const QStringList texts = shown();
+        ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts[0].startsWith(QString::fromUtf8(c.box))) << texts[0].toStdString();
+        EXPECT_EQ(employerDump(), before);
+        EXPECT_EQ(w.ProgressBar2->value(), 0);
+        EXPECT_TRUE(w.BitBtn1->isEnabled());
+        w.close();
+        db->exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN XX TO %2").arg(c.table, c.column));
+        for (const char* t : {"MAB00_001", "MAB05_001", "MAB09_001"})
+            db->exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    }
 }
 
 }  // namespace

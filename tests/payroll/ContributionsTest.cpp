@@ -239,6 +239,24 @@ TEST_F(Contributions, EhoDeduction326CountsOnly14PercentItems) {
     }
 }
 
+// The deduction's percent is the setting "52": the items taken over at it count, at its rate.
+TEST_F(Contributions, EhoDeductionFollowsItsSetting) {
+    payElement("9E1", {{"JC_EHOLEV", "I"}});
+    struct Case {
+        double setting;
+        double amount, base;  // of the items at 14 % (10 000) and at 15 % (20 000)
+    };
+    const Case cases[] = {{14, 1400, 10000}, {15, 3000, 20000}, {14.5, 2900, 20000}};  // 14.5 takes the items at 15
+    for (const Case& c : cases) {
+        UpdateRow(folder, "Ertekkeszlet_001", "EK_TIPUS;EK_ERTEK", {"0", "52"}, {{"EK_ERTEKNUM", c.setting}});
+        ctx->loadMasterData();
+        employee(With(kNotLiable, {{"DG_EHOLEV", "I"}}));
+        rows({{"9E1", 10000, 0, 10000, {{"SF_EHOSZAZLEV", 14.0}}}, {"9E1", 20000, 0, 20000, {{"SF_EHOSZAZLEV", 15.0}}}});
+        ComputeEhoDeduction(*ctx);
+        expectItems({{"326", true, c.amount, c.base}}, std::to_string(c.setting));
+    }
+}
+
 TEST_F(Contributions, MissingRateStopsTheStepAndKeepsEarlierItems) {
     employee(With(kNotLiable, {{"DG_MPJDOLG", "I"}, {"DG_NYUGJAR", "I"}}));
     rows({{"100", 0, 100000}});

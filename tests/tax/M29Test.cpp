@@ -126,6 +126,9 @@ TEST(M29Compilation, CertificateAmountsGoIntoTheirRows) {
     EXPECT_EQ(sheet, before);
 }
 
+// The family allowance of 2016 for one, two and three or more dependants.
+const FamilyAllowanceAmounts kAllowances2016{66670, 83330, 220000};
+
 DependantMonths Months(const char* codes) {
     // Twelve characters, one per month; "." for blank.
     DependantMonths d;
@@ -159,14 +162,15 @@ TEST(M29Compilation, FamilyAllowanceOfTheMonths) {
         std::vector<DependantMonths> dependants;
         for (const char* d : c.dependants) dependants.push_back(Months(d));
         M29Values sheet = Sheet({{"S22A", 12345}, {"JANUAR1", 7}});
-        CountAllowanceMonths(sheet, dependants);
+        CountAllowanceMonths(sheet, dependants, kAllowances2016);
         EXPECT_EQ(sheet.value("M29_S22A"), c.allowance) << c.name;
         // Counting again over the same dependants gives the same: the counters start from 0.
-        CountAllowanceMonths(sheet, dependants);
+        CountAllowanceMonths(sheet, dependants, kAllowances2016);
         EXPECT_EQ(sheet.value("M29_S22A"), c.allowance) << c.name;
     }
     M29Values sheet;
-    CountAllowanceMonths(sheet, {Months("1.....111111"), Months("2.....222222"), Months("3.....333333")});
+    CountAllowanceMonths(sheet, {Months("1.....111111"), Months("2.....222222"), Months("3.....333333")},
+                         kAllowances2016);
     EXPECT_EQ(sheet.value("M29_JANUAR1"), 1);
     EXPECT_EQ(sheet.value("M29_JANUAR2"), 1);
     EXPECT_EQ(sheet.value("M29_JANUAR3"), 1);
@@ -265,10 +269,35 @@ private:
     int sequence_ = 0;
 };
 
+// The family allowance's monthly amounts are the settings "34" and "35" (and "33"): Anna's months follow
+// them. Two of two counted from January to June, three of three from July to December.
+TEST_F(M29Test, FamilyAllowanceFollowsItsSettings) {
+    struct Case {
+        double two, threeOrMore;
+        long long s22a;
+    };
+    const Case cases[] = {
+        {83330, 220000, 6 * 2 * 83330 + 6 * 3 * 220000},  // 4 959 960
+        {90000, 230000, 6 * 2 * 90000 + 6 * 3 * 230000},  // 5 220 000
+        {83330, 100000, 6 * 2 * 83330 + 6 * 3 * 100000},  // 2 799 960
+    };
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("UPDATE Ertekkeszlet_001 SET EK_ERTEKNUM = ? WHERE EK_TIPUS = '0' AND EK_ERTEK = '34'"),
+                 {c.two});
+        db->exec(QStringLiteral("UPDATE Ertekkeszlet_001 SET EK_ERTEKNUM = ? WHERE EK_TIPUS = '0' AND EK_ERTEK = '35'"),
+                 {c.threeOrMore});
+        compile();
+        EXPECT_EQ(number(kAnna, "S22A"), c.s22a) << c.threeOrMore;
+    }
+    // Without the setting the run stops before it writes.
+    db->exec(QStringLiteral("DELETE FROM Ertekkeszlet_001 WHERE EK_TIPUS = '0' AND EK_ERTEK = '35'"));
+    EXPECT_THROW(compile(), std::runtime_error);
+    EXPECT_EQ(number(kAnna, "S22A"), cases[2].s22a);
+}
+
 TEST_F(M29Test, SheetsOfTheAssessedEmployeesWorkedOutByHand) {
     const M29CompilationResult r = compile();
     EXPECT_EQ(r.sheets, 2);
-    EXPECT_TRUE(r.allowanceMessages.isEmpty());
     // Éva assesses her own tax.
     EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
 
@@ -441,7 +470,13 @@ TEST_F(M29Test, CompilationWindowReportsAFailureAndGivesTheButtonBack) {
     EXPECT_TRUE(sheets().isEmpty());
 }
 
-TEST_F(M29Test, MonthsThatCannotBeCountedAreReportedAndTheSheetIsWrittenWithout) {
+// A sheet without its allowance months would carry a wrong figure: the failure is shown once, the run
+// stops without the message of success, and the sheets compiled before stay as they were.
+TEST_F(M29Test, MonthsThatCannotBeCountedAreReportedAndStopTheRun) {
+    compile();
+    db->exec(QStringLiteral("UPDATE M29_001 SET M29_S1D = 1234"));
+    const QStringList before = sheets();
+    const QString anna = QString::number(number(kAnna, "S22B"));
     db->exec(QStringLiteral("DROP TABLE M292_001"));
     TAdo_M29osszForm& w = open<TAdo_M29osszForm>();
     // Enter on the last edit goes to the button.
@@ -450,18 +485,17 @@ TEST_F(M29Test, MonthsThatCannotBeCountedAreReportedAndTheSheetIsWrittenWithout)
     EXPECT_EQ(QApplication::focusWidget(), w.BitBtn1);
     w.BitBtn1->click();
     const QStringList shown = prompts.messageTexts();
-    ASSERT_EQ(shown.size(), 3) << shown.join('|').toStdString();
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(shown[i].startsWith("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!\r"))
-            << shown[i].toStdString();
-        EXPECT_GT(shown[i].size(), 75);  // the reason follows
-    }
-    EXPECT_EQ(shown[2], "Az összesítés befejeződött!");
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith("HIBA történt a Családi Kedvezményre jogosító hónapok mágállapításakor!\r"))
+        << shown[0].toStdString();
+    EXPECT_GT(shown[0].size(), 75);  // the reason follows
     EXPECT_EQ(prompts.prompts().front().message.caption, "Üzenet");
     EXPECT_EQ(prompts.prompts().front().message.icon, MsgIcon::Error);
-    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2"}));
-    EXPECT_EQ(number(kAnna, "S22B"), 0);
-    EXPECT_EQ(number(kAnna, "S1D"), 3000000);
+    EXPECT_EQ(sheets(), before);
+    EXPECT_EQ(QString::number(number(kAnna, "S22B")), anna);
+    EXPECT_EQ(number(kAnna, "S1D"), 1234);
+    EXPECT_EQ(w.BitBtn1->text(), "Összesít");
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
 }
 
 class M29EditorTest : public M29Test {

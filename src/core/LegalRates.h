@@ -1,0 +1,59 @@
+#pragma once
+// The rates and amounts of the law that have no setting in the value sets, in one place. Every rate
+// or amount that has a setting (value set "0": the contributions' percents, the social contribution
+// tax "23", the minimum wage "32", ...) is read from the setting where it is used, never written here.
+// Rates are exact decimals.
+
+#include "platform/base/Rounding.h"
+
+namespace dv::law {
+
+// Personal income tax, and the same rate where a return or a certificate works the tax out or back.
+inline constexpr Rate kIncomeTax{15, 100};
+// Pension contribution on service charges (item 300A from 220A).
+inline constexpr Rate kServiceChargePension{15, 100};
+// The minimum base of a worker whose wage is his declared minimum (employment category "6"), as a
+// multiple of the minimum wage: the social contribution tax's and the training contribution's, and the
+// labour-market and health contributions'.
+inline constexpr double kMinimumBaseFactorSocialTax = 1.125;
+inline constexpr double kMinimumBaseFactorHealth = 1.5;
+// Fringe benefits are grossed up by 19 % before their tax and health contribution apply.
+inline constexpr Rate kFringeBenefitGrossUp{119, 100};
+
+// The simplified public charge (EKHO): the employee's 15 % in its three parts, a pensioner's 11.1 %,
+// and the employer's 20 % in its two parts.
+inline constexpr Rate kEkhoTaxPart{95, 1000};
+inline constexpr Rate kEkhoPensionPart{39, 1000};
+inline constexpr Rate kEkhoHealthPart{16, 1000};
+inline constexpr Rate kEkhoPensioner{111, 1000};
+inline constexpr Rate kEkhoEmployerPart1{12, 1000};
+inline constexpr Rate kEkhoEmployerPart2{188, 1000};
+
+// Under the simplified entrepreneurial tax the contributions fall on a share of its base (item 360):
+// 4 % for employment category "7", 10 % for category "8".
+inline constexpr Rate kEvaBaseShareCategory7{4, 100};
+inline constexpr Rate kEvaBaseShareCategory8{1, 10};
+
+// The social contribution tax allowances that do not give back the whole tax (the whole tax is the
+// setting "23"), with their caps.
+inline constexpr Rate kAllowanceHalf{145, 1000};  // unskilled, agricultural, elderly, doctoral, second periods
+inline constexpr Rate kAllowancePublicEmployment{135, 1000};  // up to 130 % of the minimum wage
+inline constexpr Rate kPublicEmploymentCapOfMinimumWage{13, 10};
+inline constexpr Rate kAllowanceChildCare{7, 100};  // up to twice the minimum wage
+inline constexpr double kAllowanceCapForAnEightHourDay = 100000;  // unskilled, agricultural, elderly
+inline constexpr double kResearcherCap = 500000;
+inline constexpr double kDoctoralStudentCap = 200000;
+
+// The first-marriage allowance: at most this much tax base a month.
+inline constexpr double kFirstMarriageAllowanceMonthly = 33335;
+
+// The certificate for the job seeker's allowance shows the contractual pay net of a fixed 33.5 % (the
+// income tax and the employee's contributions together).
+inline constexpr Rate kJobSeekerCertificateDeductions{335, 1000};
+
+// The job-start card on the monthly return: the tax paid in its first year (sheet 11, row 643) and in
+// its second (row 644).
+inline constexpr Rate kJobStartCardFirstYear{1, 10};
+inline constexpr Rate kJobStartCardSecondYear{2, 10};
+
+}  // namespace dv::law
