@@ -270,6 +270,8 @@ bool MasterDataForm::postRecord(bool& leaveEditing) {
 
 bool MasterDataForm::Postazas() {
     if (editMode_ == Browsing) return false;
+    // A field showing a text it could not take is mended first; nothing is asked or saved till then.
+    if (!CheckRefusedFields(this)) return false;
     if (!AskYesNo(postQuestion())) {
         Megsem();
         return false;

@@ -153,6 +153,10 @@ public:
     // Browse state again: posts a pending edit or insert.
     void checkBrowseMode();
     bool modified() const { return modified_; }
+    // A control of `field` shows a text the field could not take (letters in an amount): until it is
+    // released (empty message) or the record leaves editing, post() refuses with this message.
+    void holdPost(const QString& field, const QString& message);
+    bool postHeld() const { return !heldPosts_.empty(); }
 
     // ---- events
     std::function<void(DataSet&)> afterOpen, beforeClose, afterScroll, onNewRecord, afterInsert, afterEdit,
@@ -261,6 +265,7 @@ private:
     Row keyBuffer_;  // key mode
     bool appendMode_ = false;
     bool modified_ = false;
+    std::vector<std::pair<QString, QString>> heldPosts_;  // field, message
     bool eof_ = true;
     bool bof_ = true;
     bool readOnly_ = false;

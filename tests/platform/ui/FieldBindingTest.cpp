@@ -18,9 +18,10 @@ public:
     bool editing = false;
     int writes = 0;
     QString text() const override { return value; }
-    void setText(const QString& t) override {
+    bool setText(const QString& t) override {
         value = t;
         ++writes;
+        return true;
     }
     bool editable() const override { return editing; }
     void edit() {
