@@ -121,6 +121,13 @@ bool GridEditForm::post() {
     } catch (const SilentAbort&) {
         grid_->model().setEditingAllowed(true);
         return false;
+    } catch (const EngineError& e) {
+        if (!ReloadWhenChangedMeanwhile(*dataSet_, e)) {
+            grid_->model().setEditingAllowed(true);
+            throw;
+        }
+        grid_->reload();
+        return false;
     }
     return true;
 }

@@ -273,6 +273,14 @@ TEST_F(EmployeeWindow, AFieldThatHoldsNoValidValueIsNotSaved) {
     EXPECT_EQ(stored("SELECT CAST(DG_ALAPBER AS TEXT) FROM Dolgozo_001"), "1200.0");
 }
 
+// The same over every number and date field of the window.
+TEST_F(EmployeeWindow, NoNumberOrDateFieldSavesLetters) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    auto& f = open<TTorzskezDolgozoForm>();
+    EXPECT_GT(checkEveryNumberAndDateField(f, QStringLiteral("Dolgozo_001")), 10);
+}
+
 // The occupation list is not delivered: a FEOR code it does not hold keeps the job title typed, over
 // any number of saves; a code it holds gives the title its name.
 TEST_F(EmployeeWindow, TypedJobTitleStaysWhenTheOccupationListHasNoRow) {

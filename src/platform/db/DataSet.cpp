@@ -780,6 +780,7 @@ void DataSet::edit() {
         insert();  // editing an empty dataset starts a new record
         return;
     }
+    rawEditStarted();
     buffer_ = *rawCurrent();
     state_ = DataSetState::Edit;
     modified_ = false;

@@ -203,6 +203,9 @@ protected:
     virtual int rawRecNo() = 0;  // 1-based in the unfiltered order
     virtual void rawRefresh() = 0;
     virtual bool storageReadOnly() const { return false; }
+    // Editing of the current row begins: the row as read, for a storage that checks it is still so
+    // when the edit is posted.
+    virtual void rawEditStarted() {}
     // The first row (in order) whose values at keyRows equal key's; the cursor moves there when found and
     // may move when not. Serves key mode and exact look-ups. The default walks the rows.
     virtual bool rawFindKey(const std::vector<int>& keyRows, const Row& key);
