@@ -20,7 +20,9 @@
 #include "platform/ui/FieldBinding.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 
 namespace dv::test {
 

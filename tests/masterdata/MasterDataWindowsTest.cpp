@@ -19,6 +19,7 @@
 #include "masterdata/TorzskezMhely.h"
 #include "masterdata/UtalMod.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/MemTable.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -201,6 +202,50 @@ TEST_F(Windows, ARowChangedOrDeletedByAnotherWorkstationIsNotOverwritten) {
         window = nullptr;
     }
     sqlite3_close(other);
+}
+
+// A grid cell of a number or date column given a text its field cannot take: the cell keeps showing
+// it, the record is not posted, and the refusal names the column by its title.
+TEST(EditGridCells, ATextTheFieldCannotTakeHoldsThePost) {
+    MemTable t;
+    t.setFieldDefs({{QStringLiteral("HA_KOD"), FieldType::String, 4},
+                    {QStringLiteral("HA_OSSZEG"), FieldType::Float},
+                    {QStringLiteral("HA_DATUM"), FieldType::Date}});
+    t.open();
+    EditGrid grid;
+    grid.setDataSet(&t);
+    grid.setColumns({{QStringLiteral("HA_KOD"), QStringLiteral("Kód"), 40, true},
+                     {QStringLiteral("HA_OSSZEG"), QStringLiteral("Összeg"), 80, true},
+                     {QStringLiteral("HA_DATUM"), QStringLiteral("Dátum"), 80, true}});
+    grid.model().setEditingAllowed(true);
+    t.append();
+    struct Case {
+        int column;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {{1, "12o0", "Az Összeg mezőben nem érvényes szám: '12o0'"},
+                          {2, "2016.02.30", "A Dátum mezőben nem érvényes dátum: '2016.02.30'"}};
+    EXPECT_TRUE(grid.model().setCell(0, 0, QStringLiteral("100")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_FALSE(grid.model().setCell(0, c.column, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(grid.cellText(0, c.column), QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid.model().refusedMessage(), QString::fromUtf8(c.message));
+        try {
+            t.post();
+            ADD_FAILURE() << "posted";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(t.state(), DataSetState::Insert);
+        EXPECT_TRUE(grid.model().setCell(0, c.column, c.column == 1 ? QStringLiteral("1200") : QStringLiteral("2016.02.29")));
+        EXPECT_TRUE(grid.model().refusedMessage().isEmpty());
+    }
+    t.post();
+    t.first();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("HA_OSSZEG")).asFloat(), 1200.0);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("HA_DATUM")).asString(), QStringLiteral("2016.02.29"));
 }
 
 TEST_F(Windows, ValueSetWindowLocksBothKeysAndLeavesTheTableReadOnly) {
