@@ -55,8 +55,13 @@ public:
         QString rest = value;
         rest.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
         const QString digits = DigitsOnly(value);
+        // The account comes from the recurring pay element into the month's items: the clerk is told
+        // where it is entered.
         if (rest.isEmpty())
-            problems_ << QStringLiteral("%1: nincs megadva a bankszámlaszám.").arg(owner);
+            problems_ << QStringLiteral("%1: nincs megadva a bankszámlaszám. Az ismétlődő jogcímnél adható meg: "
+                                        "Törzskezelés/Rendszeres jogcím, „Kedvezményezett” lap, "
+                                        "„Bankszámla száma :” mező.")
+                             .arg(owner);
         else if (rest != digits || (digits.size() != 16 && digits.size() != 24))
             problems_ << QStringLiteral("%1: hibás a bankszámlaszám (%2).").arg(owner, TrimBlanks(value));
         return FixWidthText852(digits, static_cast<std::uint16_t>(width), QStringLiteral(" "), 0);

@@ -24,12 +24,43 @@ QString DataFieldBinding::text() const {
     return f ? f->asString() : QString();
 }
 
-void DataFieldBinding::setText(const QString& text) {
-    if (!editable()) return;
+bool DataFieldBinding::setText(const QString& text) {
+    if (!editable()) return true;
     Field& f = dataSet_.fieldByName(fieldName_);
-    // A date is stored once the text is one; what never becomes a date is the field's exit check's.
-    if (f.dataType() == FieldType::Date && !ParseDateText(text)) return;
-    if (f.asString() != text) f.setAsString(text);
+    // A date is stored once the text is one; until then the field keeps its last date.
+    if (f.dataType() == FieldType::Date && !ParseDateText(text)) return false;
+    if (f.asString() == text) return true;
+    try {
+        f.setAsString(text);
+    } catch (const EngineError& e) {
+        if (e.code() != EngineCode::ConvertError) throw;
+        return false;
+    }
+    return true;
+}
+
+QString DataFieldBinding::valueNoun() const {
+    return FieldValueNoun(dataSet_.findField(fieldName_));
+}
+
+QString FieldValueNoun(const Field* f) {
+    if (!f) return QStringLiteral("érték");
+    switch (f->dataType()) {
+        case FieldType::Date:
+        case FieldType::DateTime:
+            return QStringLiteral("dátum");
+        case FieldType::Time:
+            return QStringLiteral("időpont");
+        case FieldType::String:
+        case FieldType::Memo:
+            return QStringLiteral("szöveg");
+        default:
+            return QStringLiteral("szám");
+    }
+}
+
+void DataFieldBinding::holdPost(const QString& message) {
+    if (dataSet_.active()) dataSet_.holdPost(fieldName_, message);
 }
 
 bool DataFieldBinding::editable() const {

@@ -10,6 +10,10 @@
 namespace dv {
 
 class DataSet;
+class Field;
+
+// What a field holds, as the message on a text it refused names it: "szám", "dátum".
+QString FieldValueNoun(const Field* field);
 
 class DataFieldBinding : public FieldBinding {
 public:
@@ -19,8 +23,12 @@ public:
     DataFieldBinding& operator=(const DataFieldBinding&) = delete;
 
     QString text() const override;
-    void setText(const QString& text) override;
+    // A text the field cannot take (no number for a number field, no date for a date field, a date
+    // outside the years kept) is refused: false, the field keeps its value.
+    bool setText(const QString& text) override;
     bool editable() const override;
+    QString valueNoun() const override;
+    void holdPost(const QString& message) override;
     QString fieldName() const { return fieldName_; }
 
 private:

@@ -30,10 +30,10 @@ void TrimFields(DataSet& dataSet, const QStringList& fields) {
     }
 }
 
-void DateFieldBinding::setText(const QString& text) {
+bool DateFieldBinding::setText(const QString& text) {
     const std::optional<DateTime> date = ParseDateText(text);
-    if (!date) return;
-    DataFieldBinding::setText(*date == 0 ? QString() : DateToTextOrEmpty(*date));
+    if (!date) return false;
+    return DataFieldBinding::setText(*date == 0 ? QString() : DateToTextOrEmpty(*date));
 }
 
 bool RunPickColumns(TDM1& dm, QWidget* owner, int kind, const QString& fieldA, int widthA, const QString& fieldB,

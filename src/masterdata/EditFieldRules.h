@@ -31,7 +31,7 @@ void LimitToNumber(ValueLineEdit* edit, int digits, bool decimals);
 class DateFieldBinding : public DataFieldBinding {
 public:
     using DataFieldBinding::DataFieldBinding;
-    void setText(const QString& text) override;
+    bool setText(const QString& text) override;
 };
 
 // The master-table pick list with up to three columns (a width of 0 hides one); true when a row was

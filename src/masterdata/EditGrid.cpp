@@ -5,8 +5,10 @@
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
+#include "masterdata/DataFieldBinding.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/FieldBinding.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -89,6 +91,8 @@ void EditGridModel::setPendingRow(int row) {
     }
     beginResetModel();
     pendingRow_ = row;
+    // Refused texts belong to the record that was pending; the dataset lets them go with it.
+    refused_.clear();
     endResetModel();
 }
 
@@ -118,7 +122,10 @@ QString EditGridModel::liveText(int column) const {
 
 QVariant EditGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    if (index.row() == pendingRow_ && dataSet_ && dataSet_->active()) return liveText(index.column());
+    if (index.row() == pendingRow_ && dataSet_ && dataSet_->active()) {
+        const auto refused = refused_.find(index.column());
+        return refused != refused_.end() ? refused->second : liveText(index.column());
+    }
     if (index.row() >= static_cast<int>(texts_.size())) return {};
     return texts_[static_cast<size_t>(index.row())].value(index.column());
 }
@@ -128,9 +135,35 @@ bool EditGridModel::setCell(int row, int column, const QString& value) {
     const EditGridColumn& c = columns_[static_cast<size_t>(column)];
     if (!c.editable || !editingAllowed_) return false;
     if (row != pendingRow_ && !(beginRowEdit && beginRowEdit(row))) return false;
-    dataSet_->fieldByName(c.field).setAsString(value);
+    Field& field = dataSet_->fieldByName(c.field);
+    bool taken = true;
+    try {
+        field.setAsString(value);
+    } catch (const EngineError& e) {
+        if (e.code() != EngineCode::ConvertError) throw;
+        taken = false;
+    }
+    if (taken) {
+        refused_.erase(column);
+        dataSet_->holdPost(c.field, QString());
+    } else {
+        refused_[column] = value;
+        dataSet_->holdPost(c.field, InvalidValueMessage(c.title, FieldValueNoun(&field), value.trimmed()));
+    }
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    return true;
+    return taken;
+}
+
+int EditGridModel::refusedColumn() const {
+    return refused_.empty() ? -1 : refused_.begin()->first;
+}
+
+QString EditGridModel::refusedMessage() const {
+    if (refused_.empty()) return QString();
+    const auto& [column, text] = *refused_.begin();
+    const EditGridColumn& c = columns_[static_cast<size_t>(column)];
+    return InvalidValueMessage(c.title, FieldValueNoun(dataSet_ ? dataSet_->findField(c.field) : nullptr),
+                               text.trimmed());
 }
 
 bool EditGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <map>
 #include <vector>
 
 #include "platform/db/DataSet.h"
@@ -40,8 +41,13 @@ public:
     bool editingAllowed() const { return editingAllowed_; }
     Bookmark bookmarkAt(int row) const;
     int rowOf(const Bookmark& b) const;
-    // Writes a value into the pending record (the calendar puts the row into edit state first).
+    // Writes a value into the pending record (the calendar puts the row into edit state first). A
+    // value its field cannot take (letters in a number) is refused: the cell keeps showing it, the
+    // field its last value, and the record is held back from posting until the cell is mended.
     bool setCell(int row, int column, const QString& value);
+    // "A(z) <column title> mezőben nem érvényes ...": the first refused cell of the pending row, or empty.
+    QString refusedMessage() const;
+    int refusedColumn() const;
     std::function<bool(int row)> beginRowEdit;
 
     int rowCount(const QModelIndex& = QModelIndex()) const override;
@@ -60,6 +66,7 @@ private:
     std::vector<QStringList> texts_;
     int pendingRow_ = -1;
     bool editingAllowed_ = false;
+    std::map<int, QString> refused_;  // column -> the text its field refused, for the pending row
 };
 
 class EditGrid : public QTableView {

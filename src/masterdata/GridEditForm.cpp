@@ -109,11 +109,24 @@ bool GridEditForm::post() {
     if (!editing()) return true;
     // A cell still being typed into gives its text first.
     grid_->setFocus(Qt::OtherFocusReason);
+    if (const QString refused = grid_->model().refusedMessage(); !refused.isEmpty()) {
+        ShowMessage(refused);
+        const int row = grid_->model().pendingRow();
+        grid_->setCurrentIndex(grid_->model().index(row, grid_->model().refusedColumn()));
+        return false;
+    }
     if (!DataSource1UpdateData()) return false;
     try {
         dataSet_->post();
     } catch (const SilentAbort&) {
         grid_->model().setEditingAllowed(true);
+        return false;
+    } catch (const EngineError& e) {
+        if (!ReloadWhenChangedMeanwhile(*dataSet_, e)) {
+            grid_->model().setEditingAllowed(true);
+            throw;
+        }
+        grid_->reload();
         return false;
     }
     return true;

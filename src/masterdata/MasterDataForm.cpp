@@ -30,6 +30,14 @@ void InstallPostErrorMessages(DataSet& dataSet) {
     };
 }
 
+bool ReloadWhenChangedMeanwhile(DataSet& dataSet, const EngineError& error) {
+    if (error.code() != EngineCode::RecordChanged) return false;
+    ShowMessage(error.message() + QStringLiteral(" A mentés nem történt meg; az adatok újra be lettek olvasva."));
+    dataSet.cancel();
+    if (dataSet.active()) dataSet.refresh();
+    return true;
+}
+
 MasterDataForm::MasterDataForm(QWidget* owner) : Form(owner) {}
 
 void MasterDataForm::FocusField(QWidget* field) {
@@ -271,6 +279,8 @@ bool MasterDataForm::postRecord(bool& leaveEditing) {
 
 bool MasterDataForm::Postazas() {
     if (editMode_ == Browsing) return false;
+    // A field showing a text it could not take is mended first; nothing is asked or saved till then.
+    if (!CheckRefusedFields(this)) return false;
     if (!AskYesNo(postQuestion())) {
         Megsem();
         return false;
@@ -284,7 +294,17 @@ bool MasterDataForm::Postazas() {
     beforePost();
     const int mode = editMode_;
     bool leaveEditing = true;
-    const bool result = postRecord(leaveEditing);
+    bool result = false;
+    try {
+        result = postRecord(leaveEditing);
+    } catch (const EngineError& e) {
+        if (!ReloadWhenChangedMeanwhile(*dataSet_, e)) throw;
+        // The user's changes are not saved over the other workstation's: browsing the row as it is now.
+        editMode_ = Browsing;
+        GombEngedelyez();
+        Frissit();
+        return false;
+    }
     if (!leaveEditing) return false;
     editMode_ = Browsing;
     GombEngedelyez();

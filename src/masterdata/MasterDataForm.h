@@ -23,11 +23,16 @@ namespace dv {
 
 class DataSet;
 class DataFieldBinding;
+class EngineError;
 class ValueLineEdit;
 
 // The post-error messages of a handle the window owns itself: a duplicate key and an empty required
 // field are told in Hungarian and the post is abandoned silently, leaving the record in editing.
 void InstallPostErrorMessages(DataSet& dataSet);
+// A post refused because another workstation changed or deleted the row since it was read: tells the
+// user, drops the edit and reads the rows again, so what is stored now is shown. False for any other
+// error (the caller passes it on).
+bool ReloadWhenChangedMeanwhile(DataSet& dataSet, const EngineError& error);
 // "Félbeszakítja a műveletet?" (warning icon, Yes/No): closing a window while a record is edited.
 bool AskAbortEditing();
 

@@ -541,10 +541,11 @@ void TTorzskezDolgozoForm::Frissit() {
     for (auto it = labels_.begin(); it != labels_.end(); ++it)
         it.value()->setText(codeName(it.key(), text(it.key())));
     if (EditMode() != Browsing) {
-        // A saved record always holds the occupation name of its FEOR code (empty for an unknown code).
+        // A FEOR code found in the occupation list gives the job title its name; a code the list does
+        // not hold (the list may well be empty) leaves the title the user typed.
         const QString job = codeName(QStringLiteral("DG_FEOR"), text(QStringLiteral("DG_FEOR")));
-        if (dm_.TableDolgozo.fieldByName(QStringLiteral("DG_MUNKAKOR")).asString() != job)
-            setField(QStringLiteral("DG_MUNKAKOR"), job.isEmpty() ? QVariant() : QVariant(job));
+        if (!job.isEmpty() && dm_.TableDolgozo.fieldByName(QStringLiteral("DG_MUNKAKOR")).asString() != job)
+            setField(QStringLiteral("DG_MUNKAKOR"), job);
     }
     TajPassportExclusive();
     updateDependantsButton();

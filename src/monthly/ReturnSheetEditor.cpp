@@ -30,13 +30,14 @@ namespace {
 constexpr int kFieldsPerLine = 6;
 
 // An amount field takes what is typed once it reads as a number: a lone minus sign on the way to a
-// negative amount is not written (the field would refuse it), and an emptied edit empties the field.
+// negative amount is not written (the field would refuse it, and so is the save until it is mended),
+// and an emptied edit empties the field.
 class AmountFieldBinding : public DataFieldBinding {
 public:
     using DataFieldBinding::DataFieldBinding;
-    void setText(const QString& text) override {
-        if (text == QLatin1String("-")) return;
-        DataFieldBinding::setText(text);
+    bool setText(const QString& text) override {
+        if (text == QLatin1String("-")) return false;
+        return DataFieldBinding::setText(text);
     }
 };
 

@@ -116,7 +116,11 @@ TUjJogcimForm::TUjJogcimForm(TDM1& dm, PayrollSession& session, QWidget* owner)
     cancel_->setToolTip(QStringLiteral("ESC"));
     buttons->addWidget(ok_);
     buttons->addWidget(cancel_);
-    connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
+    // A value field showing a text it could not take (letters in an amount) is mended before the item
+    // is taken.
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        if (CheckRefusedFields(this)) accept();
+    });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     setCancelButton(cancel_);
     ResizeToDesign(this, 460, 520);

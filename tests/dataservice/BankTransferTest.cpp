@@ -12,6 +12,11 @@
 namespace dv::test {
 namespace {
 
+// Where a missing account is entered, as the refusal must say.
+const char* const kWhereAccountGoes =
+    "Az ismétlődő jogcímnél adható meg: Törzskezelés/Rendszeres jogcím, „Kedvezményezett” lap, "
+    "„Bankszámla száma :” mező.";
+
 class BankTransferFiles : public TransferFixture {
 protected:
     std::vector<TransferItem> selected(bool beneficiaries) {
@@ -143,9 +148,9 @@ TEST(BankTransferRefusals, ItemsTheBankWouldMisreadStopTheFile) {
         {"MKB amount of 11 digits", TransferBank::Mkb, {item("Kovács Ádám", good, 10000000000.0)},
          {"12345678901 Kovács Ádám", "összeg", "10 jegyű"}},
         {"empty account", TransferBank::Otp, {item("Kovács Ádám", "", 1000)},
-         {"12345678901 Kovács Ádám", "nincs megadva a bankszámlaszám"}},
+         {"12345678901 Kovács Ádám", "nincs megadva a bankszámlaszám", kWhereAccountGoes}},
         {"account of the mask only", TransferBank::Mkb, {item("Kovács Ádám", "        -        -        ", 1000)},
-         {"12345678901 Kovács Ádám", "nincs megadva a bankszámlaszám"}},
+         {"12345678901 Kovács Ádám", "nincs megadva a bankszámlaszám", kWhereAccountGoes}},
         {"account too short", TransferBank::Bpb, {item("Kovács Ádám", "11773016-987", 1000)},
          {"12345678901 Kovács Ádám", "hibás a bankszámlaszám", "11773016-987"}},
         {"account with letters", TransferBank::Otp, {item("Kovács Ádám", "11773016-9876543X", 1000)},

@@ -252,7 +252,9 @@ TEST_F(BankWindows, RefusedOrFailedFileLeavesNothingUnderTheName) {
     EXPECT_EQ(box->caption, QStringLiteral("Üzenet"));
     EXPECT_EQ(box->icon, MsgIcon::Error);
     EXPECT_EQ(box->text, QStringLiteral("Az átutalási fájl nem készült el:\n"
-                                        "12345678901 Kovács Ádám: nincs megadva a bankszámlaszám."));
+                                        "12345678901 Kovács Ádám: nincs megadva a bankszámlaszám. Az ismétlődő "
+                                        "jogcímnél adható meg: Törzskezelés/Rendszeres jogcím, „Kedvezményezett” lap, "
+                                        "„Bankszámla száma :” mező."));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(w.BitBtn1->isEnabled());
 

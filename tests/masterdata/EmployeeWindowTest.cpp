@@ -215,6 +215,112 @@ TEST_F(EmployeeWindow, FieldRulesOnLeavingAField) {
     key(Qt::Key_Escape);
 }
 
+// A number or date field showing a text its field cannot take: every key typed stays on show, no box
+// comes while typing, and the save names the field by its caption and keeps the record in editing,
+// the stored row untouched, until the text is mended.
+TEST_F(EmployeeWindow, AFieldThatHoldsNoValidValueIsNotSaved) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* message;
+        const char* stored;  // the column as it stays in the table
+    };
+    const Case cases[] = {
+        {"DG_ALAPBER", "12o0", "Az Alapbér mezőben nem érvényes szám: '12o0'", "200000.0"},
+        {"DG_NAPIKOTORA", "7,5x", "A Napi kötelező óra mezőben nem érvényes szám: '7,5x'", "8.0"},
+        {"DG_GYERMSZAM", "2 gyerek", "A Gyermekek száma mezőben nem érvényes szám: '2 gyerek'", ""},
+        {"DG_ELSOHAZASOSSZ", "5e", "Az Első házas kedv. össz. mezőben nem érvényes szám: '5e'", ""},
+        {"DG_BELEPDAT", "2016.02.30", "A Belépés dátuma mezőben nem érvényes dátum: '2016.02.30'", "2010-02-01"},
+        {"DG_SZULDAT", "0216.03.01", "A Születési dátum mezőben nem érvényes dátum: '0216.03.01'", ""},
+    };
+    auto& f = open<TTorzskezDolgozoForm>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString column = QString::fromLatin1(c.field);
+        key(Qt::Key_F12);
+        ASSERT_EQ(f.EditMode(), MasterDataForm::Modifying);
+        ValueLineEdit* e = edit(c.field);
+        f.pages()->setCurrentWidget(e->parentWidget());
+        typeInto(e, QString::fromUtf8(c.typed));
+        EXPECT_EQ(e->valueText(), QString::fromUtf8(c.typed)) << "every key typed is taken";
+        EXPECT_TRUE(prompts.messageTexts().isEmpty()) << prompts.messageTexts().join('|').toStdString();
+        // Leaving a number field for another page; a date field's own leaving check would answer first,
+        // so the save is pressed from the field itself.
+        if (!qobject_cast<DateEdit*>(e)) {
+            f.pages()->setCurrentIndex(0);
+            f.button(11)->setFocus();
+        }
+        ASSERT_TRUE(f.button(11)->isEnabled());
+        prompts.clear();
+        f.button(11)->click();
+        EXPECT_EQ(prompts.messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(prompts.messageTexts().join(' ').contains(column)) << "never the column's name";
+        EXPECT_EQ(f.EditMode(), MasterDataForm::Modifying);
+        EXPECT_EQ(QApplication::focusWidget(), e) << "back in the field to mend it";
+        EXPECT_EQ(f.pages()->currentWidget(), e->parentWidget());
+        EXPECT_EQ(stored(QStringLiteral("SELECT IFNULL(CAST(%1 AS TEXT), '') FROM Dolgozo_001").arg(column)),
+                  QString::fromUtf8(c.stored));
+        if (column == QLatin1String("DG_ALAPBER")) shoot("TorzskezDolgozoForm_InvalidNumber");
+        prompts.clear();
+        key(Qt::Key_Escape);
+        ASSERT_EQ(f.EditMode(), MasterDataForm::Browsing);
+    }
+    // Mended, the same save goes through with the value on show.
+    key(Qt::Key_F12);
+    f.pages()->setCurrentWidget(edit("DG_ALAPBER")->parentWidget());
+    typeInto(edit("DG_ALAPBER"), "12o0");
+    typeInto(edit("DG_ALAPBER"), "1200");
+    prompts.clear();
+    prompts.answerMessage(MbYes);
+    f.button(11)->click();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Valóban módosítani szeretné a rekordot?"});
+    EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
+    EXPECT_EQ(stored("SELECT CAST(DG_ALAPBER AS TEXT) FROM Dolgozo_001"), "1200.0");
+}
+
+// The same over every number and date field of the window.
+TEST_F(EmployeeWindow, NoNumberOrDateFieldSavesLetters) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    auto& f = open<TTorzskezDolgozoForm>();
+    EXPECT_GT(checkEveryNumberAndDateField(f, QStringLiteral("Dolgozo_001")), 10);
+}
+
+// The occupation list is not delivered: a FEOR code it does not hold keeps the job title typed, over
+// any number of saves; a code it holds gives the title its name.
+TEST_F(EmployeeWindow, TypedJobTitleStaysWhenTheOccupationListHasNoRow) {
+    workplace();
+    employee("00000000012", "Kiss Anna");
+    db->exec("DELETE FROM FEOR");
+    auto& f = open<TTorzskezDolgozoForm>();
+    auto save = [&] {
+        prompts.answerMessage(MbYes);
+        f.button(11)->click();
+        ASSERT_EQ(f.EditMode(), MasterDataForm::Browsing);
+    };
+    key(Qt::Key_F12);
+    enter("DG_MUNKAKOR", "Bérszámfejtő");
+    enter("DG_FEOR", "3611");
+    EXPECT_EQ(edit("DG_MUNKAKOR")->valueText(), "Bérszámfejtő");
+    save();
+    EXPECT_EQ(stored("SELECT DG_FEOR || '|' || DG_MUNKAKOR FROM Dolgozo_001"), "3611|Bérszámfejtő");
+    // A later save of another field keeps it too.
+    key(Qt::Key_F12);
+    enter("DG_NEV", "Kiss Anna Mária");
+    save();
+    EXPECT_EQ(stored("SELECT DG_NEV || '|' || DG_MUNKAKOR FROM Dolgozo_001"), "Kiss Anna Mária|Bérszámfejtő");
+    // With the code in the list the list's name is taken.
+    db->exec("INSERT INTO FEOR (FE_KOD, FE_NEV) VALUES ('3611', 'Könyvelő (analitikus)')");
+    dm->TableFEOR.refresh();
+    key(Qt::Key_F12);
+    enter("DG_FEOR", "3611");
+    EXPECT_EQ(edit("DG_MUNKAKOR")->valueText(), "Könyvelő (analitikus)");
+    save();
+    EXPECT_EQ(stored("SELECT DG_MUNKAKOR FROM Dolgozo_001"), "Könyvelő (analitikus)");
+}
+
 TEST_F(EmployeeWindow, BirthDateSetsHolidayOnlyWhileAdding) {
     workplace();
     employee("00000000012", "Kiss Anna");

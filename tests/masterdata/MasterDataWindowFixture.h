@@ -13,7 +13,16 @@
 #include "CompanyFixture.h"
 #include "UiTestSupport.h"
 #include "core/DataModule1.h"
+#include "masterdata/MasterDataForm.h"
 #include "pickers/Kivalaszt.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/FieldBinding.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 
 namespace dv::test {
 
@@ -101,6 +110,75 @@ protected:
     void shoot(const QString& name) {
         QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
         window->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    // Every number and date field of a master-data window, one after the other in a modification of
+    // the current record: letters typed into it either never get in (its keys take digits only) or
+    // keep the save from happening with a message naming the field by a caption shown on the window.
+    // Returns how many fields took the letters with the save open to be pressed.
+    int checkEveryNumberAndDateField(MasterDataForm& f, const QString& table) {
+        auto stored = [&] {
+            QStringList rows;
+            auto st = db->prepare(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+            while (st.step())
+                for (int i = 0; i < st.columnCount(); ++i) rows << st.value(i).toString();
+            return rows.join(QLatin1Char('|'));
+        };
+        QStringList captions;
+        for (QLabel* l : f.findChildren<QLabel*>()) {
+            QString t = l->text();
+            t.remove(QStringLiteral("(F2)"));
+            t = t.trimmed();
+            while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
+            if (!t.isEmpty()) captions << t;
+        }
+        const QString before = stored();
+        int refused = 0;
+        for (ValueLineEdit* e : f.findChildren<ValueLineEdit*>()) {
+            const QString column = e->property("FieldName").toString();
+            const Field* field = column.isEmpty() ? nullptr : f.dataSet()->findField(column);
+            if (!field || IsTextType(field->dataType()) || e->isHidden()) continue;
+            SCOPED_TRACE(column.toStdString());
+            key(Qt::Key_F12);
+            if (f.EditMode() != MasterDataForm::Modifying || !e->isEnabled() || e->isReadOnly()) {
+                key(Qt::Key_Escape);
+                continue;
+            }
+            const bool date = qobject_cast<DateEdit*>(e) != nullptr;
+            const QString typed = date ? QStringLiteral("2016.02.30") : QStringLiteral("9x");
+            for (QWidget* w = e->parentWidget(); w; w = w->parentWidget())
+                if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+                    for (int i = 0; i < pages->count(); ++i)
+                        if (pages->widget(i)->isAncestorOf(e)) pages->setCurrentIndex(i);
+                }
+            typeInto(e, typed);
+            if (e->valueText() != typed || !f.button(11)->isEnabled()) {
+                // The field's keys took no letters, or the save cannot be pressed: nothing is saved.
+                key(Qt::Key_Escape);
+                continue;
+            }
+            ++refused;
+            prompts.clear();
+            prompts.answerMessage(MbYes);
+            f.button(11)->click();
+            EXPECT_EQ(prompts.messageTexts().size(), 1) << prompts.messageTexts().join('|').toStdString();
+            const QString message = prompts.messageTexts().value(0);
+            static const QRegularExpression shape(
+                QStringLiteral("^Az? (.+) mezőben nem érvényes (szám|dátum): '(.*)'$"));
+            const auto m = shape.match(message);
+            EXPECT_TRUE(m.hasMatch()) << message.toStdString();
+            EXPECT_TRUE(captions.contains(m.captured(1))) << message.toStdString() << " names no caption shown";
+            EXPECT_FALSE(message.contains(column)) << message.toStdString();
+            EXPECT_EQ(m.captured(2), date ? QStringLiteral("dátum") : QStringLiteral("szám"));
+            EXPECT_EQ(m.captured(3), typed);
+            EXPECT_EQ(f.EditMode(), MasterDataForm::Modifying);
+            EXPECT_EQ(stored(), before);
+            prompts.clear();
+            key(Qt::Key_Escape);
+            EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
+            prompts.clear();
+        }
+        return refused;
     }
 
     std::unique_ptr<TDM1> dm;

@@ -2,6 +2,8 @@
 // and the payment-place field, the value sets, the calendar, and the two grid windows.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,6 +19,7 @@
 #include "masterdata/TorzskezMhely.h"
 #include "masterdata/UtalMod.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/MemTable.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -151,6 +154,98 @@ TEST_F(Windows, WorkplaceInUseByAnEmployeeIsKept) {
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(MH_KOD) FROM MHely_001")), QStringLiteral("10"));
     EXPECT_FALSE(dm->TableDolgozo.active());
     EXPECT_FALSE(dm->TableDolgozo.readOnly());
+}
+
+// Two programs on one home edit the same row: the later save does not overwrite the earlier one; the
+// user is told and the window shows the row as it is stored now.
+TEST_F(Windows, ARowChangedOrDeletedByAnotherWorkstationIsNotOverwritten) {
+    struct Case {
+        const char* what;
+        const char* otherWorkstation;
+        const char* message;
+        const char* stored;  // MH_NEV of workplace 10 afterwards
+        const char* shown;   // the name field of the window afterwards
+    };
+    const Case cases[] = {
+        {"changed", "UPDATE MHely_001 SET MH_NEV = 'Szerelde' WHERE MH_KOD = '10'",
+         "A rekordot közben egy másik munkaállomás módosította. A mentés nem történt meg; az adatok újra be "
+         "lettek olvasva.",
+         "Szerelde", "Szerelde"},
+        {"deleted", "DELETE FROM MHely_001 WHERE MH_KOD = '10'",
+         "A rekordot közben egy másik munkaállomás törölte. A mentés nem történt meg; az adatok újra be lettek "
+         "olvasva.",
+         "<none>", "Raktár"},
+    };
+    place("100", "Központ");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db->filePath().toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM MHely_001"));
+        workplace("10", "Műhely", "100");
+        workplace("20", "Raktár", "100");
+        auto& f = open<TTorzskezMhelyForm>();
+        ASSERT_EQ(f.edit(QStringLiteral("MH_KOD"))->valueText().trimmed(), QStringLiteral("10"));
+        key(Qt::Key_F12);
+        typeInto(f.edit(QStringLiteral("MH_NEV")), QStringLiteral("Festőműhely"));
+        ASSERT_EQ(sqlite3_exec(other, c.otherWorkstation, nullptr, nullptr, nullptr), SQLITE_OK);
+        prompts.clear();
+        prompts.answerMessage(MbYes);
+        f.button(11)->click();
+        EXPECT_EQ(prompts.messageTexts(),
+                  (QStringList{QStringLiteral("Valóban módosítani szeretné a rekordot?"), QString::fromUtf8(c.message)}));
+        EXPECT_EQ(f.EditMode(), MasterDataForm::Browsing);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT MH_NEV FROM MHely_001 WHERE MH_KOD = '10'")), QString::fromUtf8(c.stored));
+        EXPECT_EQ(f.edit(QStringLiteral("MH_NEV"))->valueText().trimmed(), QString::fromUtf8(c.shown));
+        delete window;
+        window = nullptr;
+    }
+    sqlite3_close(other);
+}
+
+// A grid cell of a number or date column given a text its field cannot take: the cell keeps showing
+// it, the record is not posted, and the refusal names the column by its title.
+TEST(EditGridCells, ATextTheFieldCannotTakeHoldsThePost) {
+    MemTable t;
+    t.setFieldDefs({{QStringLiteral("HA_KOD"), FieldType::String, 4},
+                    {QStringLiteral("HA_OSSZEG"), FieldType::Float},
+                    {QStringLiteral("HA_DATUM"), FieldType::Date}});
+    t.open();
+    EditGrid grid;
+    grid.setDataSet(&t);
+    grid.setColumns({{QStringLiteral("HA_KOD"), QStringLiteral("Kód"), 40, true},
+                     {QStringLiteral("HA_OSSZEG"), QStringLiteral("Összeg"), 80, true},
+                     {QStringLiteral("HA_DATUM"), QStringLiteral("Dátum"), 80, true}});
+    grid.model().setEditingAllowed(true);
+    t.append();
+    struct Case {
+        int column;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {{1, "12o0", "Az Összeg mezőben nem érvényes szám: '12o0'"},
+                          {2, "2016.02.30", "A Dátum mezőben nem érvényes dátum: '2016.02.30'"}};
+    EXPECT_TRUE(grid.model().setCell(0, 0, QStringLiteral("100")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_FALSE(grid.model().setCell(0, c.column, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(grid.cellText(0, c.column), QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid.model().refusedMessage(), QString::fromUtf8(c.message));
+        try {
+            t.post();
+            ADD_FAILURE() << "posted";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(t.state(), DataSetState::Insert);
+        EXPECT_TRUE(grid.model().setCell(0, c.column, c.column == 1 ? QStringLiteral("1200") : QStringLiteral("2016.02.29")));
+        EXPECT_TRUE(grid.model().refusedMessage().isEmpty());
+    }
+    t.post();
+    t.first();
+    EXPECT_EQ(t.fieldByName(QStringLiteral("HA_OSSZEG")).asFloat(), 1200.0);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("HA_DATUM")).asString(), QStringLiteral("2016.02.29"));
 }
 
 TEST_F(Windows, ValueSetWindowLocksBothKeysAndLeavesTheTableReadOnly) {

@@ -47,6 +47,22 @@ protected:
     QWidget* focused() const { return QApplication::focusWidget(); }
 };
 
+// Letters in a number field of the pay-element and recurring pay-element windows are never saved
+// as a cut number: there they never get in.
+TEST_F(PayElementWindows, NumberAndDateFieldsHoldingLettersAreNotSaved) {
+    employee("00000000001", "Kiss Anna");
+    recurring("00000000001", "100", 0);
+    db->exec(QStringLiteral("UPDATE RJogcim_001 SET RJ_OSSZEG = 5000"));
+    // The pay element's number fields take digits only, so none of them gets a letter at all.
+    auto& elements = open<TTorzskezJogcimForm>();
+    EXPECT_EQ(checkEveryNumberAndDateField(elements, QStringLiteral("Jogcim_001")), 0);
+    delete window;
+    window = nullptr;
+    // So do the recurring row's; its dates alone do not open the save.
+    auto& recurringRows = open<TTorzskezRJogcimForm>();
+    EXPECT_EQ(checkEveryNumberAndDateField(recurringRows, QStringLiteral("RJogcim_001")), 0);
+}
+
 TEST_F(PayElementWindows, CodeRuleIsAboutLength) {
     struct Case {
         const char* typed;

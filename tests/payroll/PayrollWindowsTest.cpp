@@ -254,6 +254,34 @@ TEST_F(PayrollWindows, AMonthEditedInTheWindowIsSavedAsTheEngineComputesTheSameE
     EXPECT_EQ(stored, expected) << "stored: " << Describe(stored) << "\nengine: " << Describe(expected);
 }
 
+// An amount typed with a letter in it is not taken as the digits before the letter: OK names the
+// field and keeps the dialog open until the amount is mended.
+TEST_F(PayrollWindows, AnItemAmountHoldingALetterIsNotTaken) {
+    employee(kEmp1);
+    TSzamfejtForm& w = payrollWindow(0);
+    setPeriod(3, kMarch);
+    enterInto("MaskEdit4", kEmp1);
+    ASSERT_TRUE(w.loaded()) << prompter.messageTexts().join('|').toStdString();
+    QStringList seen;
+    bool stayedOpen = false;
+    onItemDialog([&](TUjJogcimForm& d) {
+        typeField(d, "MaskEdit1", "1901");
+        typeField(d, "DBEdit2", "5o000");
+        prompter.clear();
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+        seen = prompter.messageTexts();
+        stayedOpen = d.isVisible();
+        EXPECT_EQ(QApplication::focusWidget(), d.findChild<QWidget*>(QStringLiteral("DBEdit2")));
+        typeField(d, "DBEdit2", "50000");
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    key(Qt::Key_Insert);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Az Összeg mezőben nem érvényes szám: '5o000'")});
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_TRUE(w.session().workingCopy().locate("SF_JCKOD", "1901"));
+    EXPECT_EQ(w.session().workingCopy().fieldByName("SF_OSSZEG").asFloat(), 50000.0);
+}
+
 TEST_F(PayrollWindows, ChangingAnItemOfAnEmptyMonthSaysTheCopyIsEmpty) {
     employee(kEmp1);
     TSzamfejtForm& w = payrollWindow(0);

@@ -1,5 +1,7 @@
 #include "platform/db/DataSet.h"
 
+#include <algorithm>
+
 #include <exception>
 
 #include "platform/db/FilterExpression.h"
@@ -206,6 +208,7 @@ void DataSet::close() {
     buffer_.clear();
     keyBuffer_.clear();
     modified_ = false;
+    heldPosts_.clear();
     onRow_ = false;
     eof_ = bof_ = true;
     closeStorage();
@@ -777,9 +780,11 @@ void DataSet::edit() {
         insert();  // editing an empty dataset starts a new record
         return;
     }
+    rawEditStarted();
     buffer_ = *rawCurrent();
     state_ = DataSetState::Edit;
     modified_ = false;
+    heldPosts_.clear();
     if (afterEdit) afterEdit(*this);
     notify(DataEvent::StateChanged);
 }
@@ -795,6 +800,7 @@ void DataSet::insert() {
     state_ = DataSetState::Insert;
     appendMode_ = false;
     modified_ = false;
+    heldPosts_.clear();
     if (onNewRecord) onNewRecord(*this);
     notify(DataEvent::StateChanged);
     if (afterInsert) afterInsert(*this);
@@ -812,6 +818,9 @@ void DataSet::post() {
         return;
     }
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    // A field whose control shows a text it could not take holds its last value, not what the user
+    // sees: the record stays in editing until the text is mended.
+    if (!heldPosts_.empty()) throw EngineError(EngineCode::ConvertError, heldPosts_.front().second);
     if (beforePost) beforePost(*this);
     while (true) {
         try {
@@ -834,11 +843,25 @@ void DataSet::post() {
     state_ = DataSetState::Browse;
     buffer_.clear();
     modified_ = false;
+    heldPosts_.clear();
     onRow_ = hasCurrent();
     eof_ = bof_ = false;
     notify(DataEvent::StateChanged);
     notify(DataEvent::DataChanged);
     if (afterPost) afterPost(*this);
+}
+
+void DataSet::holdPost(const QString& field, const QString& message) {
+    auto held = std::find_if(heldPosts_.begin(), heldPosts_.end(),
+                             [&](const auto& h) { return h.first.compare(field, Qt::CaseInsensitive) == 0; });
+    if (message.isEmpty()) {
+        if (held != heldPosts_.end()) heldPosts_.erase(held);
+    } else if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        if (held != heldPosts_.end())
+            held->second = message;
+        else
+            heldPosts_.emplace_back(field, message);
+    }
 }
 
 void DataSet::cancel() {
@@ -852,6 +875,7 @@ void DataSet::cancel() {
     state_ = DataSetState::Browse;
     buffer_.clear();
     modified_ = false;
+    heldPosts_.clear();
     notify(DataEvent::StateChanged);
     if (afterCancel) afterCancel(*this);
 }

@@ -153,6 +153,10 @@ public:
     // Browse state again: posts a pending edit or insert.
     void checkBrowseMode();
     bool modified() const { return modified_; }
+    // A control of `field` shows a text the field could not take (letters in an amount): until it is
+    // released (empty message) or the record leaves editing, post() refuses with this message.
+    void holdPost(const QString& field, const QString& message);
+    bool postHeld() const { return !heldPosts_.empty(); }
 
     // ---- events
     std::function<void(DataSet&)> afterOpen, beforeClose, afterScroll, onNewRecord, afterInsert, afterEdit,
@@ -199,6 +203,9 @@ protected:
     virtual int rawRecNo() = 0;  // 1-based in the unfiltered order
     virtual void rawRefresh() = 0;
     virtual bool storageReadOnly() const { return false; }
+    // Editing of the current row begins: the row as read, for a storage that checks it is still so
+    // when the edit is posted.
+    virtual void rawEditStarted() {}
     // The first row (in order) whose values at keyRows equal key's; the cursor moves there when found and
     // may move when not. Serves key mode and exact look-ups. The default walks the rows.
     virtual bool rawFindKey(const std::vector<int>& keyRows, const Row& key);
@@ -261,6 +268,7 @@ private:
     Row keyBuffer_;  // key mode
     bool appendMode_ = false;
     bool modified_ = false;
+    std::vector<std::pair<QString, QString>> heldPosts_;  // field, message
     bool eof_ = true;
     bool bof_ = true;
     bool readOnly_ = false;

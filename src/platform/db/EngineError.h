@@ -14,6 +14,7 @@ namespace EngineCode {
 inline constexpr int KeyViolation = 9729;    // 0x2601
 inline constexpr int RequiredField = 9732;   // 0x2604
 inline constexpr int RecordNotFound = 8705;  // 0x2201: bookmark of a row that is gone
+inline constexpr int RecordChanged = 8707;   // 0x2203: the row edited was changed or deleted since it was read
 inline constexpr int NoSuchTable = 10024;    // 0x2728
 inline constexpr int FieldNotFound = 10038;  // 0x2736
 inline constexpr int TypeMismatch = 10039;   // declared field with another type in the table

@@ -294,6 +294,38 @@ bool Table::rawGoto(qint64 id) {
     return true;
 }
 
+namespace {
+
+// The row read back against the row as read before: a row this handle wrote itself holds the values
+// it bound (a double 8.0 that the column keeps as the integer 8), so numbers compare by value and
+// everything else by its text.
+bool SameStoredRow(const Row& a, const Row& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const QVariant& x = a[i];
+        const QVariant& y = b[i];
+        if (x.isNull() || y.isNull()) {
+            if (x.isNull() != y.isNull()) return false;
+            continue;
+        }
+        auto numeric = [](const QVariant& v) {
+            const int t = v.typeId();
+            return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double ||
+                   t == QMetaType::Bool || t == QMetaType::ULongLong;
+        };
+        if (numeric(x) && numeric(y)) {
+            if (x.toDouble() != y.toDouble()) return false;
+        } else if (x.typeId() == QMetaType::QByteArray || y.typeId() == QMetaType::QByteArray) {
+            if (x.toByteArray() != y.toByteArray()) return false;
+        } else if (x.toString() != y.toString()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void Table::rawPost(Row& buffer, bool inserting, bool) {
     const int n = static_cast<int>(columns_.size());
     qint64 id = 0;
@@ -327,20 +359,36 @@ void Table::rawPost(Row& buffer, bool inserting, bool) {
         s.run();
         id = sqlite3_last_insert_rowid(db_->handle());
     } else {
-        id = rawId();
+        id = readForEdit_ ? readForEdit_->id : rawId();
+        // The check and the write hold the write lock together, so no other workstation can come
+        // between them.
+        Transaction tx(*db_);
+        const std::vector<PageRow> stored = fetch(sql().select + QStringLiteral(" WHERE rowid = ?1"), {QVariant(id)});
+        if (stored.empty())
+            throw EngineError(EngineCode::RecordChanged,
+                              QStringLiteral("A rekordot közben egy másik munkaállomás törölte."));
+        if (readForEdit_ && !SameStoredRow(stored.front().row, readForEdit_->row))
+            throw EngineError(EngineCode::RecordChanged,
+                              QStringLiteral("A rekordot közben egy másik munkaállomás módosította."));
         Statement s = db_->prepare(sql().update);
         s.bindAll(buffer);
         s.bind(n + 1, QVariant(id));
         s.run();
-        if (sqlite3_changes(db_->handle()) == 0)
-            throw EngineError(EngineCode::RecordNotFound,
-                              QStringLiteral("A rekordot közben valaki törölte."));
+        tx.commit();
     }
+    readForEdit_.reset();
     db_->noteChange(name_);
     page_.clear();
     page_.push_back({id, buffer});
     pos_ = 0;
     stamp_ = db_->changeStamp(name_);
+}
+
+void Table::rawEditStarted() {
+    // A row another handle of this program changed is edited as it is now, not as this handle last
+    // showed it; what another workstation changes is found when the edit is posted.
+    syncStamp();
+    if (pos_ >= 0) readForEdit_ = page_[static_cast<size_t>(pos_)];
 }
 
 void Table::rawDelete() {

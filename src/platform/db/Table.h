@@ -54,7 +54,11 @@ protected:
     const Row* rawCurrent() const override;
     qint64 rawId() const override;
     bool rawGoto(qint64 id) override;
+    // An edited row is written only while the stored row is still the one read when editing began
+    // (checked and written in one write transaction): a row another workstation changed or deleted
+    // meanwhile is not overwritten, EngineError RecordChanged.
     void rawPost(Row& buffer, bool inserting, bool appendAtEnd) override;
+    void rawEditStarted() override;
     void rawDelete() override;
     int rawRecordCount() override;
     int rawRecNo() override;
@@ -93,6 +97,7 @@ private:
     std::optional<SqlTexts> sql_;
     std::vector<PageRow> page_;
     int pos_ = -1;
+    std::optional<PageRow> readForEdit_;  // the row as it was when editing began
     quint64 stamp_ = 0;
 };
 

@@ -17,8 +17,15 @@ public:
     virtual ~FieldBinding() = default;
     // The field's value of the current record, as the control's value text.
     virtual QString text() const = 0;
-    // Writes the control's value text; called only while editable().
-    virtual void setText(const QString& text) = 0;
+    // Writes the control's value text; called only while editable(). False when the field cannot hold
+    // the text (a number field given letters, a date field a half-typed date): the field keeps its
+    // last value and the link keeps the text on show.
+    virtual bool setText(const QString& text) = 0;
+    // What the field holds, for the message on a refused text: "szám", "dátum".
+    virtual QString valueNoun() const { return QStringLiteral("érték"); }
+    // While the control shows a text the field refused, the record must not be saved: the binding
+    // holds its record back with this message; an empty message lets it go.
+    virtual void holdPost(const QString& message) { Q_UNUSED(message); }
     // True while the dataset is in edit or insert state.
     virtual bool editable() const = 0;
 
@@ -52,14 +59,35 @@ class FieldLink : public QObject {
 public:
     FieldLink(ValueLineEdit* edit, FieldBinding* binding);
     ~FieldLink() override;
-    // Shows the current field value and the editable state.
+    // Shows the current field value and the editable state. A text the field refused stays on show
+    // while the same record is edited and the field was not written meanwhile.
     void refresh();
 
+    // The control shows a text its field refused; the message names the field by its caption.
+    bool refused() const { return refused_; }
+    QString refusedMessage() const;
+    ValueLineEdit* edit() const { return edit_; }
+
 private:
+    void write();
+    void setRefused(bool on);
+
     ValueLineEdit* edit_;
     FieldBinding* binding_;
     bool refreshing_ = false;
+    bool refused_ = false;
+    QString valueAtRefusal_;  // the field's value when its text was refused
 };
+
+// The caption a field is known by on its window: the "Caption" property when set, else the label
+// whose buddy it is, else the label before it in its row (form or grid layout), else its tool tip;
+// without the trailing colon and the "(F2)" hint.
+QString FieldCaption(QWidget* field);
+// "Az Alapbér mezőben nem érvényes szám: '12o0'".
+QString InvalidValueMessage(const QString& caption, const QString& noun, const QString& text);
+// Before a record of the window is saved: false, after telling which field and putting the focus there,
+// when a field of `window` shows a text its field refused.
+bool CheckRefusedFields(QWidget* window);
 
 // Joins a check box to a yes/no flag field: checked exactly when the field holds the "on" text ("I");
 // ticking it while the dataset is not being edited is undone at once, as typing into a bound edit is.

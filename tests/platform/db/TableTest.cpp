@@ -316,6 +316,66 @@ TEST_F(TableTest, PostIsVisibleToAnotherConnectionAtOnceAndTheirsAfterRefresh) {
     EXPECT_EQ(codes(t), (QStringList{"050", "100"}));
 }
 
+// Two workstations edit one row: the later save finds the row changed or deleted since it was read and
+// does not overwrite it. The record stays in editing with what was typed; the other's row stays.
+TEST_F(TableTest, AnEditedRowChangedOrDeletedByAnotherWorkstationIsNotOverwritten) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db->filePath().toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    struct Case {
+        const char* what;
+        const char* otherWorkstation;
+        const char* message;
+        const char* stored;  // JC_NEV|JC_OSSZEG of row 100 afterwards; "" when gone
+    };
+    const Case cases[] = {
+        {"name changed", "UPDATE Jogcim SET JC_NEV='Másik gép' WHERE JC_KOD='100'",
+         "A rekordot közben egy másik munkaállomás módosította.", "Másik gép|12.5"},
+        {"only an amount changed", "UPDATE Jogcim SET JC_OSSZEG=13 WHERE JC_KOD='100'",
+         "A rekordot közben egy másik munkaállomás módosította.", "Első|13.0"},
+        {"changed and changed back", "UPDATE Jogcim SET JC_NEV='X' WHERE JC_KOD='100'; "
+                                     "UPDATE Jogcim SET JC_NEV='Első' WHERE JC_KOD='100'",
+         nullptr, "Saját|12.5"},
+        {"another row changed", "UPDATE Jogcim SET JC_NEV='Másik gép' WHERE JC_KOD='200'", nullptr, "Saját|12.5"},
+        {"deleted", "DELETE FROM Jogcim WHERE JC_KOD='100'", "A rekordot közben egy másik munkaállomás törölte.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM Jogcim"));
+        t.refresh();
+        addRow(t, "100", "Első");
+        addRow(t, "200", "Második");
+        ASSERT_TRUE(t.locate("JC_KOD", QStringLiteral("100")));
+        t.edit();
+        t.fieldByName("JC_OSSZEG").setAsFloat(12.5);
+        t.post();  // this workstation's own save is no change of another
+        t.edit();
+        t.fieldByName("JC_NEV").setAsString(QStringLiteral("Saját"));
+        ASSERT_EQ(sqlite3_exec(other, c.otherWorkstation, nullptr, nullptr, nullptr), SQLITE_OK);
+        if (c.message) {
+            try {
+                t.post();
+                ADD_FAILURE() << "overwritten";
+            } catch (const EngineError& e) {
+                EXPECT_EQ(e.code(), EngineCode::RecordChanged);
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+            }
+            EXPECT_EQ(t.state(), DataSetState::Edit);
+            EXPECT_EQ(t.fieldByName("JC_NEV").asString(), "Saját");
+            t.cancel();
+        } else {
+            t.post();
+        }
+        auto st = db->prepare(QStringLiteral(
+            "SELECT JC_NEV || '|' || CAST(JC_OSSZEG AS TEXT) FROM Jogcim WHERE JC_KOD = '100'"));
+        EXPECT_EQ(st.step() ? st.value(0).toString() : QString(), QString::fromUtf8(c.stored));
+    }
+    sqlite3_close(other);
+}
+
 // A real second process: it must see a post at once, and its own post must reach this handle.
 TEST_F(TableTest, PostIsSharedWithAnotherProcess) {
     db->createTable(jogcimDef());
