@@ -108,6 +108,7 @@ CodeRangeSelectionForm::CodeRangeSelectionForm(TDM1& dm, CodeRangeKind kind, QWi
 }
 
 CodeRangeSelectionForm::~CodeRangeSelectionForm() {
+    dropChildSignals();
     report_.reset();
     Release(dm_.TableCegek, companiesFound_.active, companiesFound_.readOnly);
     Release(listed(), listedFound_.active, listedFound_.readOnly);

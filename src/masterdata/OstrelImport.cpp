@@ -247,7 +247,9 @@ int NormalizeNumber5(const QString& text) {
 
 QString FindFileNoCase(const QString& folder, const QString& fileName) {
     const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files))
+    // Devices and pipes are listed too, so that the reader refuses them by name instead of the file
+    // being reported missing.
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::System))
         if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return QString();
 }

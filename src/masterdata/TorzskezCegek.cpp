@@ -196,6 +196,7 @@ TTorzskezCegekForm::TTorzskezCegekForm(const CompanyWindowServices& services, QW
 }
 
 TTorzskezCegekForm::~TTorzskezCegekForm() {
+    dropChildSignals();
     unbindAll();
     if (companies_->active()) {
         if (companies_->state() != DataSetState::Browse) companies_->cancel();

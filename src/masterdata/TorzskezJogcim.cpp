@@ -242,6 +242,7 @@ TTorzskezJogcimForm::TTorzskezJogcimForm(TDM1& dm, QWidget* owner) : MasterDataF
 }
 
 TTorzskezJogcimForm::~TTorzskezJogcimForm() {
+    dropChildSignals();
     unbindAll();
     TableNyitZar(1);
 }

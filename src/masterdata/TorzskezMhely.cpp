@@ -67,6 +67,7 @@ TTorzskezMhelyForm::TTorzskezMhelyForm(TDM1& dm, QWidget* owner) : MasterDataFor
 }
 
 TTorzskezMhelyForm::~TTorzskezMhelyForm() {
+    dropChildSignals();
     unbindAll();
     TableNyitZar(1);
 }

@@ -116,6 +116,7 @@ TTorzskezRJogcimForm::TTorzskezRJogcimForm(TDM1& dm, QWidget* owner) : MasterDat
 }
 
 TTorzskezRJogcimForm::~TTorzskezRJogcimForm() {
+    dropChildSignals();
     // The date fields' links talk to bindings of this window: they go first.
     for (DateEdit* d : dates_)
         for (QObject* child : d->children())

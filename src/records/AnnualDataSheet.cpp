@@ -292,6 +292,9 @@ bool FillAnnualSheetTable(TDM1& dm, const QString& tableName, const QString& emp
         sizes.push_back(f.size);
     }
     dm.Table1.close();
+    // The table is made and filled in one transaction: a run that fails or is killed keeps the previous
+    // table and its rows.
+    Transaction tx(Database::forName(dm.TableSzamfejt.databaseName()));
     if (!CreateParadoxTable(dm.TableSzamfejt.databaseName(), tableName, names, QStringLiteral("DOLGKOD"), types,
                             sizes))
         return false;
@@ -338,7 +341,6 @@ bool FillAnnualSheetTable(TDM1& dm, const QString& tableName, const QString& emp
     // The messages of the rows whose cell the table lacks wait until the rows are written, so no box
     // holds the database locked for the other workstations.
     QStringList unfilled;
-    Transaction tx(dm.Table1.database());
     rows.first();
     while (!rows.eof()) {
         const QString employee = rows.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString();

@@ -69,9 +69,10 @@ std::optional<QString> AddToSheetCells(AnnualSheetRow& row, const SheetAddress& 
 void MezoertekSzamol(AnnualSheetRow& row);
 
 // Creates the work table afresh and fills it with one row per employee of the range who has payroll
-// rows in the year (every month and payment date). A cell address that names no field is reported per
-// payroll row and the run goes on; any other failure is raised to the caller. False when the table
-// could not be created (the table maker reported it).
+// rows in the year (every month and payment date), both in one transaction. A cell address that names
+// no field is reported per payroll row and the run goes on; any other failure is raised to the caller
+// and leaves the previous table as it was. False when the table could not be created (the table maker
+// reported it).
 bool FillAnnualSheetTable(TDM1& dm, const QString& tableName, const QString& employeeFrom,
                           const QString& employeeTo, QProgressBar* progress = nullptr);
 

@@ -44,7 +44,7 @@ void TAdo_M29modForm::BitBtn1Click() {
     try {
         RenumberM29Rows(m29);
     } catch (const SilentAbort&) {
-        // The data module has told what was wrong; the sheets before it are numbered.
+        // The data module has told what was wrong; no sheet was changed.
     } catch (const EngineError& e) {
         ShowError(e.message());
     } catch (const std::exception& e) {

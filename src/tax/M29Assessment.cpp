@@ -164,20 +164,29 @@ void RenumberM29Rows(Table& m29) {
     QHash<QString, int> counters;
     Field& kind = m29.fieldByName(QStringLiteral("M29_JELLEG"));
     Field& number = m29.fieldByName(QStringLiteral("M29_SORSZAM"));
-    for (const Entry& e : rows) {
-        m29.gotoBookmark(e.row);
-        m29.edit();
-        try {
+    // Every sheet or none: numbers half given would count a kind twice or leave gaps.
+    Transaction tx(m29.database());
+    try {
+        for (const Entry& e : rows) {
+            m29.gotoBookmark(e.row);
+            m29.edit();
             CalcM29DerivedRows(m29);
             // Only the kinds exactly as listed are numbered; anything else keeps its number.
             const QString k = kind.asString();
             if (M29Kinds().contains(k)) number.setAsInteger(++counters[k]);
             m29.post();
-        } catch (...) {
-            if (m29.state() != DataSetState::Browse) m29.cancel();
-            throw;
         }
+    } catch (...) {
+        if (m29.state() != DataSetState::Browse) m29.cancel();
+        tx.rollback();
+        try {
+            m29.first();  // the handle shows the sheets as they are again
+        } catch (...) {
+            // The first failure is the one to tell.
+        }
+        throw;
     }
+    tx.commit();
     m29.first();
 }
 

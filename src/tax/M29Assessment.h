@@ -44,8 +44,8 @@ const QStringList& M29Kinds();
 
 // Recomputes every sheet and numbers the sheets of each kind (see above); a row whose kind is none of
 // M29Kinds() exactly keeps its number but is recomputed. The handle must be open and writable; it is
-// left on its first row. A row that fails is cancelled and the error goes on: the rows before it stay
-// recomputed and posted.
+// left on its first row. It is one change: when a row fails, every sheet is left as it was and the
+// error goes on.
 void RenumberM29Rows(Table& m29);
 
 // Adds a certificate's amounts into the sheet (32-bit sums, a blank counts as 0). IntOverflowError when

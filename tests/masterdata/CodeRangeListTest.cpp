@@ -232,5 +232,25 @@ TEST_F(CodeRangeLists, EmployeeNumberThatDoesNotExistIsRefused) {
     EXPECT_EQ(QApplication::focusWidget(), f.fromEdit());
 }
 
+// Closing a selection window while a code field has the focus: the field is left only as the window
+// goes, and its check must not run on the half-destroyed window (no message, the tables left as found).
+TEST_F(CodeRangeLists, ClosingWithTheFocusInACodeFieldChecksNothing) {
+    const std::function<CodeRangeSelectionForm*()> windows[] = {
+        [this] { return &open<TList_TorzsKifhelyForm>(); }, [this] { return &open<TList_TorzsMhelyForm>(); },
+        [this] { return &open<TList_TorzsJogcimForm>(); }, [this] { return &open<TList_TorzsDolgozoForm>(); }};
+    for (const auto& openWindow : windows) {
+        CodeRangeSelectionForm* f = openWindow();
+        const std::string name = f->objectName().toStdString();
+        typeInto(f->toEdit(), QStringLiteral("99999"));
+        ASSERT_EQ(QApplication::focusWidget(), f->toEdit()) << name;
+        prompts.clear();
+        delete window;
+        window = nullptr;
+        EXPECT_TRUE(prompts.messageTexts().isEmpty()) << name << ": " << prompts.messageTexts().join('|').toStdString();
+        for (Table* t : {&dm->TableKifhely, &dm->TableMhely, &dm->TableJogcim, &dm->TableDolgozo, &dm->TableCegek})
+            EXPECT_FALSE(t->active()) << name << ": " << t->tableName().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace dv

@@ -10,6 +10,7 @@
 
 #include "MasterDataWindowFixture.h"
 #include "masterdata/TorzskezJogcim.h"
+#include "masterdata/TorzskezMhely.h"
 #include "masterdata/TorzskezRJogcim.h"
 #include "pickers/Kivalaszt.h"
 #include "platform/ui/DateEdit.h"
@@ -336,6 +337,42 @@ TEST_F(PayElementWindows, RecurringRowChecksEmployeeElementAndDates) {
     prompts.answerMessage(MbYes);
     f.button(11)->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT RJ_JCKOD||'|'||RJ_VEG FROM RJogcim_001")), QStringLiteral("120|2020-12-31"));
+}
+
+// A window closed while a checked field holds a wrong value: the field loses the focus only as the
+// window goes, and then no check of it may run on the half-destroyed window (no message, no handle
+// opened again).
+TEST_F(PayElementWindows, ClosingWithAWrongValueInACheckedFieldAsksNothing) {
+    struct Case {
+        const char* window;
+        std::function<MasterDataForm*()> open;
+        const char* field;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"pay element code", [this] { return &open<TTorzskezJogcimForm>(); }, "JC_KOD", "12"},
+        {"recurring element's employee", [this] { return &open<TTorzskezRJogcimForm>(); }, "RJ_DGTORZSSZAM",
+         "99999999999"},
+        {"workplace's payment place", [this] { return &open<TTorzskezMhelyForm>(); }, "MH_KHKOD", "999"},
+    };
+    db->exec(QStringLiteral("INSERT INTO KifHely_001 (KH_KOD, KH_NEV) VALUES ('100', 'Központ')"));
+    for (const Case& c : cases) {
+        MasterDataForm* f = c.open();
+        key(Qt::Key_Insert);
+        ASSERT_NE(f->EditMode(), MasterDataForm::Browsing) << c.window;
+        ValueLineEdit* field = f->findChild<ValueLineEdit*>(QString::fromLatin1(c.field));
+        ASSERT_NE(field, nullptr) << c.window;
+        field->setFocus();
+        test::TypeText(field, QString::fromLatin1(c.typed));
+        ASSERT_EQ(QApplication::focusWidget(), field) << c.window;
+        prompts.clear();
+        prompts.answerMessage(MbYes);
+        delete window;
+        window = nullptr;
+        EXPECT_TRUE(prompts.messageTexts().isEmpty()) << c.window << ": " << prompts.messageTexts().join('|').toStdString();
+        for (Table* t : {&dm->TableJogcim, &dm->TableRJogcim, &dm->TableDolgozo, &dm->TableMhely, &dm->TableKifhely})
+            EXPECT_FALSE(t->active()) << c.window << ": " << t->tableName().toStdString();
+    }
 }
 
 }  // namespace

@@ -332,5 +332,80 @@ TEST_F(Import, ADamagedFileStopsTheImportWithItsName) {
     EXPECT_EQ(rows("Cegek"), 0);
 }
 
+// The employees' file of a company larger than the pages the table handle reads in: every employee
+// arrives and gets the new year's corrections, and every leaver of an earlier year goes, whatever page
+// it falls on.
+TEST_F(Import, ALargeEmployeeFileIsImportedAndCorrectedWhole) {
+    std::vector<std::vector<QByteArray>> employees;
+    int leavers = 0;
+    for (int i = 1; i <= 1300; ++i) {
+        const bool leaver = i % 3 == 0 || (i >= 500 && i <= 530);
+        leavers += leaver;
+        employees.push_back({QByteArray::number(i).rightJustified(11, '0'), "Dolgoz\xa2 " + QByteArray::number(i),
+                             "20100301", leaver ? QByteArray("20141231") : QByteArray(), "19800101",
+                             i % 2 ? QByteArray("8") : QByteArray("1"), "", "", "", "", "", ""});
+    }
+    ASSERT_TRUE(test::WriteFile(
+        ostrel + QStringLiteral("/12/DOLGOZO.DBF"),
+        test::DbfBytes({{"TORZS", 'C', 11}, {"NEV", 'C', 30}, {"BELEP", 'D', 8}, {"KILEP", 'D', 8}, {"SZULDAT", 'D', 8},
+                        {"ALKMIN", 'C', 1}, {"MINBER", 'N', 10}, {"NYALK2", 'C', 2}, {"SZHAKTIP", 'C', 2},
+                        {"SZHAKKEZD", 'D', 8}, {"SZHAKVEGE", 'D', 8}, {"SZHAKVALT", 'D', 8}},
+                       employees)));
+    Table& companies = services.companies();
+    companies.open();
+    const auto result = ImportOstrelCompany(companies, ostrel, CollectOstrelCompanies(ostrel)[1], 2016, kToday);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->complete());
+    EXPECT_EQ(leavers, 433 + 21);  // every third of 1300, and the 21 of 500..530 that are not
+    EXPECT_EQ(result->leaversDeleted, leavers);
+    EXPECT_EQ(rows("Dolgozo_001"), 1300 - leavers);
+    auto count = [&](const QString& where) {
+        auto st = db->prepare(QStringLiteral("SELECT count(*) FROM Dolgozo_001 WHERE ") + where);
+        st.step();
+        return static_cast<int>(st.int64(0));
+    };
+    EXPECT_EQ(count(QStringLiteral("DG_NYITMOD = 'S' AND DG_SZHA = 'I' AND DG_CSJARKEDVERV = 'N' AND "
+                                   "DG_MUNKAREND = '1' AND DG_JSORSZADATSZ = 1")),
+              1300 - leavers);
+    // Kind "8" of employment gets the flag; the odd numbers have it.
+    EXPECT_EQ(count(QStringLiteral("DG_BALJAR = 'I'")), count(QStringLiteral("CAST(DG_TORZSSZAM AS INTEGER) % 2 = 1")));
+    EXPECT_EQ(count(QStringLiteral("DG_KILEPDAT IS NOT NULL")), 0);
+    EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000001300").toString(), QStringLiteral("Dolgozó 1300"));
+    EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000532").toString(), QStringLiteral("Dolgozó 532"));
+    EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000529").toString(), QStringLiteral("<nincs sor>"));
+}
+
+// A file whose header names Windows-1250 is read as such; one naming a code page the import does not
+// know is refused with the file and the byte, and nothing is imported.
+TEST_F(Import, TheEmployeeFilesCodePageIsTakenFromItsHeader) {
+    const std::vector<test::DbfField> fields = {
+        {"TORZS", 'C', 11}, {"NEV", 'C', 30}, {"BELEP", 'D', 8}, {"KILEP", 'D', 8}, {"SZULDAT", 'D', 8},
+        {"ALKMIN", 'C', 1}, {"MINBER", 'N', 10}, {"NYALK2", 'C', 2}, {"SZHAKTIP", 'C', 2},
+        {"SZHAKKEZD", 'D', 8}, {"SZHAKVEGE", 'D', 8}, {"SZHAKVALT", 'D', 8}};
+    auto write = [&](unsigned char driver) {
+        QByteArray bytes = test::DbfBytes(
+            fields, {{"00000000001", "Kov\xe1" "cs \xd5rs", "20100301", "", "19800101", "1", "", "", "", "", "", ""}});
+        bytes[29] = char(driver);
+        ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/12/DOLGOZO.DBF"), bytes));
+    };
+    Table& companies = services.companies();
+    companies.open();
+    const auto list = CollectOstrelCompanies(ostrel);
+    write(0x57);
+    try {
+        ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday);
+        ADD_FAILURE() << "imported";
+    } catch (const DbaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("DOLGOZO.DBF"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("0x57"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(rows("Cegek"), 0);
+
+    write(0xC8);
+    const auto result = ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000001").toString(), QStringLiteral("Kovács Őrs"));
+}
+
 }  // namespace
 }  // namespace dv

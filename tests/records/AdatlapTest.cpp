@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "RecordsFixture.h"
+#include "core/EngineSetup.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "records/AnnualDataSheet.h"
@@ -333,6 +334,27 @@ TEST_F(AdatlapTest, CellBeyondItsRangeStopsTheListWithTheFillingMessage) {
     EXPECT_FALSE(dm->Table1.active());
     EXPECT_TRUE(dm->Table1.tableName().isEmpty());
     EXPECT_TRUE(dm->Query1.sql().isEmpty());
+}
+
+TEST_F(AdatlapTest, AFillThatFailsKeepsThePreviousWorkTable) {
+    const QString table = WorkTableName(kAnnualSheetStem);
+    auto content = [&] {
+        QStringList rows;
+        auto st = db->prepare(QStringLiteral("SELECT DOLGKOD, S1D, S18D FROM \"%1\" ORDER BY DOLGKOD").arg(table));
+        while (st.step()) rows << st.value(0).toString() + '|' + st.value(1).toString() + '|' + st.value(2).toString();
+        return rows;
+    };
+    ASSERT_EQ(sheets().size(), 6u);
+    const QStringList before = content();
+    ASSERT_EQ(before, (QStringList{"00000000001|302202|318102", "00000000009|1000|1000"}));
+    // The second employee's cell leaves its range after the first one's row is written.
+    pay("00000000009", 7, "100", 3000000000.0);
+    EXPECT_FALSE(AnnualDataSheetPages(*dm, "00000000001", "00000000009").has_value());
+    ASSERT_EQ(prompts.messageTexts().size(), 1);
+    EXPECT_TRUE(prompts.messageTexts()[0].startsWith("HIBA történt a lista táblájának feltöltésekor! \r"));
+    EXPECT_TRUE(db->tableExists(table));
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(db->transactionDepth(), 0);
 }
 
 TEST_F(AdatlapTest, RangeWithoutPayrollRowsGivesNoSheet) {

@@ -628,6 +628,45 @@ TEST_F(M29EditorTest, ASumBeyondTheFieldsKeepsTheSheetInEditing) {
     EXPECT_FALSE(w.editing());
 }
 
+TEST_F(M29EditorTest, AssessmentThatFailsMidwayLeavesEverySheetAsItWas) {
+    // Stored by hand and not numbered yet: one before Anna's in tax id order, and one after Béla's;
+    // between them a sheet whose row 18 leaves 32 bits.
+    addSheet("8000000001", "P", "00000000001");
+    addSheet("8200000000", "P", "00000000002");
+    addSheet("8300000000", "P", "00000000003");
+    db->exec(QStringLiteral("UPDATE M29_001 SET M29_S1D = 100000 WHERE M29_DGADOAZ IN ('8000000001', '8300000000')"));
+    db->exec(QStringLiteral("UPDATE M29_001 SET M29_S1D = 2147483000, M29_S4D = 1000 WHERE M29_DGADOAZ = '8200000000'"));
+    db->exec(QStringLiteral("UPDATE M29_001 SET M29_S40C = 1 WHERE M29_DGADOAZ = ?"), {QString::fromLatin1(kAnna)});
+    auto everything = [this] {
+        QStringList rows;
+        auto st = db->prepare(QStringLiteral("SELECT * FROM M29_001 ORDER BY rowid"));
+        while (st.step()) {
+            QStringList values;
+            for (int i = 0; i < st.columnCount(); ++i)
+                values << (st.value(i).isNull() ? QStringLiteral("<null>") : st.value(i).toString());
+            rows << values.join('|');
+        }
+        return rows;
+    };
+    const QStringList before = everything();
+    TAdo_M29modForm& w = open<TAdo_M29modForm>();
+    w.BitBtn1->click();
+    EXPECT_EQ(prompts.messageTexts(), QStringList{"Egész szám túlcsordulás"});
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(field("8000000001", "M29_SORSZAM", "P"), "<null>");
+    EXPECT_EQ(number(kAnna, "S40C"), 1);
+    EXPECT_EQ(dm->TableM29.state(), DataSetState::Browse);
+    EXPECT_EQ(dm->TableM29.database()->transactionDepth(), 0);
+    // Mended, the same button numbers and computes every sheet.
+    db->exec(QStringLiteral("UPDATE M29_001 SET M29_S4D = 0 WHERE M29_DGADOAZ = '8200000000'"));
+    prompts.clear();
+    w.BitBtn1->click();
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
+    EXPECT_EQ(sheets(), (QStringList{"8123456780 E 1", "8234567891 E 2", "8000000001 P 1", "8200000000 P 2",
+                                     "8300000000 P 3"}));
+    EXPECT_EQ(number(kAnna, "S40C"), 0);
+}
+
 TEST_F(M29EditorTest, MenuOpensBothWindows) {
     RegisterTaxWindows(*dm);
     EXPECT_EQ(titleOpenedAs<TAdo_M29modForm>("TAdo_M29modForm"), "Adó/M29 Módosítás");

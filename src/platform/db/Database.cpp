@@ -303,6 +303,16 @@ Database::Database(const QString& folder) : folder_(folder) {
                                                           .arg(QDir::toNativeSeparators(filePath()),
                                                                DatabaseErrorText(rc)));
     }
+    // From here on a failure (a file that is no database says so at its first statement) leaves the
+    // constructor by an exception, and no destructor runs for a half-made object: the connection and
+    // the statements prepared so far are given back on that path too.
+    struct CloseOnFailure {
+        Database& db;
+        bool made = false;
+        ~CloseOnFailure() {
+            if (!made) db.closeConnection();
+        }
+    } guard{*this};
     sqlite3_extended_result_codes(db_, 1);
     presence_ = std::make_unique<Presence>(folder_);
     sqlite3_busy_timeout(db_, 10000);
@@ -321,15 +331,21 @@ Database::Database(const QString& folder) : folder_(folder) {
     // Lists ordered by name say "ORDER BY DG_NEV COLLATE HU". Only queries use it, never a stored
     // schema, so the file stays readable by any SQLite tool (backups check it with plain SQLite).
     sqlite3_create_collation_v2(db_, kHungarianCollation, SQLITE_UTF8, nullptr, HungarianCollation, nullptr);
+    guard.made = true;
 }
 
 Database::~Database() {
+    closeConnection();
+    auto& reg = Registry();
+    if (auto it = reg.find(folder_); it != reg.end() && it->second.expired()) reg.erase(it);
+}
+
+void Database::closeConnection() {
     for (auto& [sql, c] : cache_)
         sqlite3_finalize(c->stmt);
     cache_.clear();
     sqlite3_close_v2(db_);
-    auto& reg = Registry();
-    if (auto it = reg.find(folder_); it != reg.end() && it->second.expired()) reg.erase(it);
+    db_ = nullptr;
 }
 
 quint64 Database::changeStamp(const QString& table) const {

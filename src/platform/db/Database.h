@@ -134,6 +134,8 @@ private:
     friend class ReadTogether;
     friend class Statement;
     explicit Database(const QString& folder);
+    // Finalizes the cached statements and closes the connection.
+    void closeConnection();
     void begin();
     void commitLevel();
     void rollbackLevel();

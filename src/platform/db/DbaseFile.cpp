@@ -5,6 +5,14 @@
 #include <QFileInfo>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/text/CodePage.h"
 #include "platform/text/CodePage852.h"
 
 namespace dv {
@@ -40,16 +48,72 @@ quint32 u32(const QByteArray& d, int at) {
     throw DbaseError(QStringLiteral("A(z) %1 fájl nem olvasható: %2").arg(name, what));
 }
 
+// The header's language driver byte (offset 29): which code page the texts are in. No byte at all is
+// what the other program's own DOS files carry, and they are code page 852.
+enum class TextCodePage { Cp852, Windows1250, Unknown };
+TextCodePage CodePageOfDriver(unsigned char driver) {
+    switch (driver) {
+        case 0x00:  // not stated
+        case 0x1F:  // Czech, 852
+        case 0x22:  // Hungarian, 852
+        case 0x23:  // Polish, 852
+        case 0x40:  // Romanian, 852
+        case 0x64:  // Eastern European, 852
+        case 0x87:  // Slovenian, 852
+            return TextCodePage::Cp852;
+        case 0xC8:  // Eastern European Windows, 1250
+            return TextCodePage::Windows1250;
+        default:
+            return TextCodePage::Unknown;
+    }
+}
+
+// Closes a descriptor unless a QFile took it over.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
 
 DbaseFile DbaseFile::read(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbaseError(QStringLiteral("A(z) %1 fájl nem nyitható meg: %2").arg(path, f.errorString()));
-    if (f.size() > kMaxFileSize) fail(name, QStringLiteral("túl nagy."));
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) fail(name, f.errorString());
+    // Opened without waiting: a pipe behind the name would otherwise hold the program until someone
+    // writes into it. What was opened (a link followed) is then looked at, not what the name said.
+    Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0)
+        throw DbaseError(QStringLiteral("A(z) %1 fájl nem nyitható meg: %2")
+                             .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) fail(name, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(st.st_mode))
+        throw DbaseError(QStringLiteral("A(z) %1 nem közönséges fájl (hanem mappa, eszköz vagy adatcső, esetleg "
+                                        "ilyenre mutató hivatkozás), ezért nem olvasható be.")
+                             .arg(name));
+    const qint64 size = st.st_size;
+    if (size > kMaxFileSize) fail(name, QStringLiteral("túl nagy."));
+
+    QFile f;
+    if (!f.open(file.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) fail(name, f.errorString());
+    file.fd = -1;
+    // Every read is bounded: the header first, then no more than its header and records take (with the
+    // end mark), and never more than the file held when it was opened.
+    auto readUpTo = [&](qint64 total, QByteArray& into) {
+        while (into.size() < total) {
+            const QByteArray part = f.read(total - into.size());
+            if (f.error() != QFileDevice::NoError) fail(name, f.errorString());
+            if (part.isEmpty()) break;  // the file is shorter than it was: the check below names it
+            into.append(part);
+        }
+    };
+    QByteArray bytes;
+    readUpTo(std::min<qint64>(size, kHeaderSize), bytes);
+    if (bytes.size() == kHeaderSize) {
+        const qint64 announced = qint64(u16(bytes, 8)) + qint64(u32(bytes, 4)) * qint64(u16(bytes, 10)) + 1;
+        readUpTo(std::min(size, announced), bytes);
+    }
     return parse(bytes, name);
 }
 
@@ -62,6 +126,13 @@ DbaseFile DbaseFile::parse(const QByteArray& bytes, const QString& name) {
     if (size > kMaxFileSize) fail(name, QStringLiteral("túl nagy."));
     if (size < kHeaderSize + 1) fail(name, QStringLiteral("csonka, a fejléce sem teljes."));
     if (!knownVersion(static_cast<unsigned char>(d[0]))) fail(name, QStringLiteral("nem dBase fájl."));
+    const unsigned char driver = static_cast<unsigned char>(d[29]);
+    const TextCodePage codePage = CodePageOfDriver(driver);
+    if (codePage == TextCodePage::Unknown)
+        fail(name, QStringLiteral("a fejléce ismeretlen kódlapot jelöl (nyelvi meghajtó bájt: 0x%1); csak a "
+                                  "852-es és a Windows-1250-es kódlapú fájl olvasható be.")
+                       .arg(QString::number(driver, 16).rightJustified(2, QLatin1Char('0')).toUpper()));
+    out.windows1250_ = codePage == TextCodePage::Windows1250;
 
     const quint32 count = u32(d, 4);
     const int headerLength = static_cast<int>(u16(d, 8));
@@ -133,7 +204,7 @@ QByteArray DbaseFile::raw(int record, int field) const {
 
 QString DbaseFile::text(int record, int field) const {
     const QByteArray bytes = raw(record, field);
-    if (fields_[size_t(field)].isText()) return DecodeCodePage852(bytes);
+    if (fields_[size_t(field)].isText()) return windows1250_ ? DecodeWindows1250(bytes) : DecodeCodePage852(bytes);
     return QString::fromLatin1(bytes).trimmed();
 }
 

@@ -3,7 +3,9 @@
 // new user's companies are imported from. The whole file is read and checked before a single value is
 // handed out: these files come from outside, so every count and length of the header is checked
 // against the file's own size, and a damaged file is refused with a Hungarian message instead of being
-// half read. Texts are code page 852.
+// half read. Only a regular file is read (a device or a pipe behind the name is refused), and never more
+// of it than its header announces. Texts are code page 852, or Windows-1250 when the header's language
+// driver byte says so; a file naming any other code page is refused rather than read into wrong letters.
 
 #include <QByteArray>
 #include <QString>
@@ -47,7 +49,7 @@ public:
 
     // The field's bytes as stored.
     QByteArray raw(int record, int field) const;
-    // Character fields: the text decoded from code page 852 with its blanks kept. Other fields: their
+    // Character fields: the text decoded from the file's code page with its blanks kept. Other fields: their
     // bytes as text, blanks trimmed.
     QString text(int record, int field) const;
     // By type: text (QString, blanks kept); number (double), null when blank or no number; date as
@@ -64,6 +66,7 @@ private:
     int recordCount_ = 0;
     int headerLength_ = 0;
     int recordLength_ = 0;
+    bool windows1250_ = false;  // else code page 852
 };
 
 // The numbers of a dBase numeric field: blanks around it, "." or "," as the decimal sign. nullopt-like

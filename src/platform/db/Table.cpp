@@ -345,6 +345,15 @@ void Table::rawPost(Row& buffer, bool inserting, bool) {
         s.bind(static_cast<int>(keyCols_.size()) + 1, QVariant(inserting ? qint64(-1) : rawId()));
         if (s.step()) throw EngineError(EngineCode::KeyViolation, QStringLiteral("Kulcs megsértése."));
     }
+    // An update that leaves the row's key as it was, on a page no other handle has changed meanwhile,
+    // keeps the page: a walk that corrects row after row (the new year's corrections after an import)
+    // then reads on from it instead of fetching a whole new page for every row it changed.
+    bool keepPage = !inserting && pos_ >= 0 && stamp_ == db_->changeStamp(name_);
+    if (keepPage) {
+        const Row& stored = page_[static_cast<size_t>(pos_)].row;
+        for (int k : keyCols_)
+            keepPage = keepPage && buffer[static_cast<size_t>(k)] == stored[static_cast<size_t>(k)];
+    }
     if (inserting) {
         for (int i = 0; i < n; ++i)
             if (types_[static_cast<size_t>(i)] == FieldType::AutoInc &&
@@ -378,9 +387,13 @@ void Table::rawPost(Row& buffer, bool inserting, bool) {
     }
     readForEdit_.reset();
     db_->noteChange(name_);
-    page_.clear();
-    page_.push_back({id, buffer});
-    pos_ = 0;
+    if (keepPage) {
+        page_[static_cast<size_t>(pos_)].row = buffer;
+    } else {
+        page_.clear();
+        page_.push_back({id, buffer});
+        pos_ = 0;
+    }
     stamp_ = db_->changeStamp(name_);
 }
 

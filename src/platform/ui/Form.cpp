@@ -80,6 +80,10 @@ Form::~Form() {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
+void Form::dropChildSignals() {
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 // Kept on the field itself, so that it lives and dies with the field.
 void Form::setCodeField(QWidget* field, bool on) {
     field->setProperty(kCodeField, on);

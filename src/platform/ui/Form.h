@@ -79,6 +79,12 @@ protected:
     // window on a field as well would hand it that field's events twice.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // First in the destructor of a window that handles its fields' signals (a field being left, say):
+    // deleting a window while one of its fields has the focus takes the focus away only after the
+    // window's own part is gone, and a handler of this window would then run on what is left of it.
+    // Disconnects every signal of the window's children from the window.
+    void dropChildSignals();
+
 private:
     bool handleKey(QWidget* receiver, QKeyEvent* event);
 

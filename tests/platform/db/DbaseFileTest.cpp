@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "platform/db/DbaseFile.h"
 #include "platform/text/CodePage852.h"
@@ -115,6 +119,91 @@ TEST(DbaseFile, ReadsAFileAndNamesAMissingOne) {
         ADD_FAILURE() << "a missing file was read";
     } catch (const DbaseError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("nincs.dbf")));
+    }
+}
+
+// Only a regular file is read, also behind a link: a device has no end (a link to /dev/zero would be
+// read until memory ran out), a pipe may never give its data.
+TEST(DbaseFile, AnythingButARegularFileIsRefused) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("valodi.dbf"));
+    ASSERT_TRUE(test::WriteFile(real, DbfBytes({{"SORSZAM", 'C', 5}}, {{"   12"}})));
+    const QString fifo = dir.filePath(QStringLiteral("CSO.DBF"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MAPPA.DBF")));
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    auto link = [&](const char* name, const QString& target) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(QFile::link(target, path)) << name;
+        return path;
+    };
+    const Case cases[] = {
+        {"link to an endless device", link("DOLGOZO.DBF", QStringLiteral("/dev/zero"))},
+        {"link to an empty device", link("URES.DBF", QStringLiteral("/dev/null"))},
+        {"pipe", fifo},
+        {"folder", dir.filePath(QStringLiteral("MAPPA.DBF"))},
+        {"link to a pipe", link("CSOLINK.DBF", fifo)},
+    };
+    for (const Case& c : cases) {
+        try {
+            DbaseFile::read(c.path);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const DbaseError& e) {
+            const QString fileName = QFileInfo(c.path).fileName();
+            EXPECT_TRUE(e.message().contains(fileName)) << c.name << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("nem közönséges fájl"))) << c.name << ": "
+                                                                                   << e.message().toStdString();
+        }
+    }
+    // A link to a regular file is read as the file itself.
+    EXPECT_EQ(DbaseFile::read(link("LINK.DBF", real)).text(0, 0), QStringLiteral("   12"));
+}
+
+// Records beyond those the header announces (and the file's end mark) are not read at all.
+TEST(DbaseFile, ReadsNoMoreThanTheHeaderAnnounces) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dolgozo.dbf"));
+    QByteArray bytes = DbfBytes({{"NEV", 'C', 4}}, {{"Anna"}, {"Bela"}});
+    bytes[4] = char(1);  // one record announced, two stored
+    ASSERT_TRUE(test::WriteFile(path, bytes + QByteArray(1 << 20, 'x')));
+    const DbaseFile f = DbaseFile::read(path);
+    EXPECT_EQ(f.recordCount(), 1);
+    EXPECT_EQ(f.text(0, 0), QStringLiteral("Anna"));
+}
+
+// The header's language driver byte (offset 29) tells the code page of the texts: none (the other
+// program's own files) and the code page 852 drivers are read as 852, Windows-1250 as 1250, and any
+// other is refused with the file's name and the byte instead of being read into wrong letters.
+TEST(DbaseFile, TheLanguageDriverByteChoosesTheCodePage) {
+    const QByteArray as852 = "Kov\xa0" "cs \x8ars";    // "Kovács Őrs" in code page 852
+    const QByteArray as1250 = "Kov\xe1" "cs \xd5rs";   // the same in Windows-1250
+    struct Case {
+        unsigned char driver;
+        QByteArray stored;
+    };
+    const Case read[] = {{0x00, as852}, {0x64, as852}, {0x22, as852}, {0x1F, as852}, {0xC8, as1250}};
+    for (const Case& c : read) {
+        QByteArray bytes = DbfBytes({{"NEV", 'C', 12}}, {{c.stored}});
+        bytes[29] = char(c.driver);
+        const DbaseFile f = DbaseFile::parse(bytes, QStringLiteral("DOLGOZO.DBF"));
+        EXPECT_EQ(f.text(0, 0).trimmed(), QStringLiteral("Kovács Őrs")) << int(c.driver);
+        EXPECT_EQ(f.value(0, 0).toString().trimmed(), QStringLiteral("Kovács Őrs")) << int(c.driver);
+    }
+    for (unsigned char driver : {0x57, 0x03, 0xC9, 0x02}) {
+        QByteArray bytes = DbfBytes({{"NEV", 'C', 12}}, {{as1250}});
+        bytes[29] = char(driver);
+        try {
+            DbaseFile::parse(bytes, QStringLiteral("DOLGOZO.DBF"));
+            ADD_FAILURE() << int(driver) << ": accepted";
+        } catch (const DbaseError& e) {
+            const QString hex = QStringLiteral("0x") + QStringLiteral("%1").arg(driver, 2, 16, QLatin1Char('0')).toUpper();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("DOLGOZO.DBF"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(hex)) << hex.toStdString() << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("kódlap"))) << e.message().toStdString();
+        }
     }
 }
 

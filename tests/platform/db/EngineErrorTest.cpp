@@ -9,7 +9,9 @@
 #include <sys/ioctl.h>
 #endif
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "DbFixture.h"
 #include "platform/db/EngineError.h"
@@ -134,6 +136,25 @@ TEST_F(EngineFailure, AFileThatIsNoDatabaseIsNamedSoAndLoggedWithTheStatement) {
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("SQLite 26: file is not a database -- PRAGMA journal_mode=DELETE")))
         << log[0].toStdString();
     EXPECT_TRUE(log[0].contains(file())) << log[0].toStdString();
+}
+
+// The connection made before the file turned out to be no database is closed again: a program that is
+// refused the file keeps no descriptor of it (and no memory of the connection) for its whole run.
+TEST_F(EngineFailure, AFileThatIsNoDatabaseIsNotKeptOpen) {
+    QFile junk(file());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+    junk.close();
+    const QString canonical = QFileInfo(file()).canonicalFilePath();
+    auto openDescriptors = [&] {
+        int n = 0;
+        for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+            if (fd.symLinkTarget() == canonical) ++n;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_THROW(Database::open(folder), EngineError);
+    EXPECT_EQ(openDescriptors(), 0);
+    EXPECT_FALSE(Database::isOpen(folder));
 }
 
 TEST_F(EngineFailure, ADamagedPageIsNamedSoAndLoggedWithTheStatement) {

@@ -292,6 +292,53 @@ TEST_F(TableTest, WalksAfterASeriesOfDeletesSeeEveryRowLeft) {
     EXPECT_EQ(backward, kept);
 }
 
+// A walk that changes every row as it goes (not the key) sees each row once, in order, over many pages;
+// a change another handle makes ahead of it meanwhile is seen when the walk gets there, and a row whose
+// key the walk changes moves to its new place.
+TEST_F(TableTest, AWalkThatChangesEveryRowSeesEachRowOnce) {
+    db->createTable(jogcimDef());
+    Table t, other;
+    openTable(t, "Jogcim");
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 1300; ++i) addRow(t, QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "régi");
+        tx.commit();
+    }
+    openTable(other, "Jogcim");
+    QStringList seen;
+    for (t.first(); !t.eof(); t.next()) {
+        const QString code = t.fieldByName("JC_KOD").asString();
+        seen << code;
+        if (code == QLatin1String("0700")) {
+            ASSERT_TRUE(other.locate("JC_KOD", QString("0900")));
+            other.edit();
+            other.fieldByName("JC_NEV").setAsString("másik");
+            other.post();
+        }
+        if (code == QLatin1String("0900")) {
+            EXPECT_EQ(t.fieldByName("JC_NEV").asString(), "másik");
+        }
+        t.edit();
+        t.fieldByName("JC_NEV").setAsString(t.fieldByName("JC_NEV").asString() + " új");
+        if (code == QLatin1String("1000")) t.fieldByName("JC_KOD").setAsString("110A");
+        t.post();
+    }
+    // After the move the walk goes on after the row's new key: 1001..1109 are passed over.
+    QStringList expected;
+    for (int i = 0; i < 1300; ++i)
+        if (i <= 1000 || i > 1109) expected << QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(seen, expected);
+    auto count = [&](const QString& where) {
+        auto st = db->prepare(QStringLiteral("SELECT count(*) FROM Jogcim WHERE ") + where);
+        st.step();
+        return st.int64(0);
+    };
+    EXPECT_EQ(count(QStringLiteral("JC_NEV = 'régi új'")), 999 + 1 + 190);
+    EXPECT_EQ(count(QStringLiteral("JC_NEV = 'másik új'")), 1);
+    EXPECT_EQ(count(QStringLiteral("JC_NEV = 'régi'")), 109);
+    EXPECT_EQ(count(QStringLiteral("JC_KOD = '110A'")), 1);
+}
+
 // Another connection stands in for another process on the same folder.
 TEST_F(TableTest, PostIsVisibleToAnotherConnectionAtOnceAndTheirsAfterRefresh) {
     db->createTable(jogcimDef());
