@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,10 @@
 #include "core/YearDatabase.h"
 #include "lists/List_Berlap.h"
 #include "masterdata/TorzskezCegek.h"
+#include "masterdata/TorzskezDolgozo.h"
+#include "masterdata/TorzskezDolgozoHozzatartozo.h"
+#include "masterdata/TorzskezKifhely.h"
+#include "masterdata/TorzskezMhely.h"
 #include "payroll/Szamfejt.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Field.h"
@@ -45,18 +51,6 @@
 
 namespace dv::test {
 namespace {
-
-using Values = std::vector<std::pair<QString, QVariant>>;
-
-void Append(const QString& table, const Values& values) {
-    Table t;
-    t.setDatabaseName(YearFolder());
-    t.setTableName(table);
-    t.open();
-    t.append();
-    for (const auto& [name, value] : values) t.fieldByName(name).setValue(value);
-    t.post();
-}
 
 // One column of every row of a table of the year database.
 QStringList Column(const QString& table, const QString& field) {
@@ -150,6 +144,15 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == window ? focus : window, k);
     }
+    // Closes a window the way `act` does; when the window asks first, the question is answered Yes.
+    void leave(QWidget* w, const std::function<void()>& act) {
+        act();
+        QApplication::processEvents();
+        if (!w->isVisible()) return;
+        prompts.answerMessage(MbYes);
+        act();
+        QApplication::processEvents();
+    }
     // Every error or warning box shown so far, one a line.
     QString errorBoxes() const {
         QStringList out;
@@ -188,8 +191,7 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
         prompts.answerMessage(MbYes);  // "Valóban végrehajtja a rögzítést?"
         ASSERT_TRUE(f->button(11)->isEnabled());
         f->button(11)->click();
-        prompts.answerMessage(MbYes);  // leave the window
-        key(f, Qt::Key_Escape);
+        leave(f, [&] { key(f, Qt::Key_Escape); });
     });
     main().runStartup();
     QApplication::processEvents();
@@ -198,27 +200,95 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
     EXPECT_EQ(Column("Cegek", "CG_NEV"), QStringList{"Próba Kereskedelmi Kft."});
     EXPECT_EQ(errorBoxes(), QString());
 
-    // A payment place, a workplace and two employees, each with a child.
-    Append("KifHely_001", {{"KH_KOD", "000077"}, {"KH_NEV", "Központi pénztár"}});
-    Append("MHely_001", {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
-    const auto employee = [](const QString& number, const QString& name, double wage) {
-        return Values{{"DG_TORZSSZAM", number},      {"DG_NEV", name},
-                      {"DG_BELEPDAT", EncodeDate(2012, 3, 1)},
-                      {"DG_ADOAZ", "8123456780"},    {"DG_MHKOD", "000010"},
-                      {"DG_BERFORM", "1"},           {"DG_ALKMIN", "1"},
-                      {"DG_ALAPBER", wage},          {"DG_NAPIKOTORA", 8.0},
-                      {"DG_HETIKOTORA", 40.0},       {"DG_MUNKAREND", "1"},
-                      {"DG_NAPIATL", wage / 21.75},  {"DG_NYUGJAR", "I"},
-                      {"DG_EGBIZJARTERM", "I"},      {"DG_EGBIZJARPENZ", "I"},
-                      {"DG_MPJDOLG", "I"},           {"DG_SZHA", "I"},
-                      {"DG_SZABKER", 25.0},          {"DG_BETEGSZABKER", 15.0}};
+    // A payment place and a workplace in their windows, from the menu.
+    InModal<TTorzskezKifhelyForm>([&](TTorzskezKifhelyForm* f) {
+        key(f, Qt::Key_Insert);
+        TypeText(f->edit(QStringLiteral("KH_KOD")), QStringLiteral("77"));
+        key(f, Qt::Key_Return);
+        TypeText(f->edit(QStringLiteral("KH_NEV")), QStringLiteral("Központi pénztár"));
+        prompts.answerMessage(MbYes);
+        f->button(11)->click();
+        leave(f, [&] { key(f, Qt::Key_Escape); });
+    });
+    trigger(QStringLiteral("MNU_Torzsk_KH"));
+    EXPECT_EQ(Column("KifHely_001", "KH_KOD"), QStringList{"77"});
+    InModal<TTorzskezMhelyForm>([&](TTorzskezMhelyForm* f) {
+        key(f, Qt::Key_Insert);
+        TypeOver(f->edit(QStringLiteral("MH_KOD")), QStringLiteral("10"));
+        TypeOver(f->edit(QStringLiteral("MH_NEV")), QStringLiteral("Központ"));
+        TypeOver(f->edit(QStringLiteral("MH_KHKOD")), QStringLiteral("77"));
+        key(f, Qt::Key_Return);
+        EXPECT_EQ(f->paymentPlaceName()->text(), QStringLiteral("Központi pénztár"));
+        prompts.answerMessage(MbYes);
+        f->button(11)->click();
+        leave(f, [&] { key(f, Qt::Key_Escape); });
+    });
+    trigger(QStringLiteral("MNU_Torzsk_MH"));
+    const QStringList workplaces = Column("MHely_001", "MH_KOD");
+    ASSERT_EQ(workplaces, QStringList{"10"});
+    EXPECT_EQ(errorBoxes(), QString());
+
+    // Two employees in the employee window, each with a child entered on the dependants page.
+    struct NewEmployee {
+        QString number, name, wage, child;
     };
-    Append("Dolgozo_001", employee(kFirst, QStringLiteral("Kovács Éva"), 240000));
-    Append("Dolgozo_001", employee(kSecond, QStringLiteral("Szabó Gábor"), 310000));
-    Append("Hozzatartozo_001",
-           {{"HT_DGTORZSSZAM", kFirst}, {"HT_NEV", "Kovács Bence"}, {"HT_ELTMIN", "1"}, {"HT_KAPCSOLAT", "3"}});
-    Append("Hozzatartozo_001",
-           {{"HT_DGTORZSSZAM", kSecond}, {"HT_NEV", "Szabó Lili"}, {"HT_ELTMIN", "1"}, {"HT_KAPCSOLAT", "3"}});
+    const NewEmployee employees[] = {{kFirst, "Kovács Éva", "240000", "Kovács Bence"},
+                                     {kSecond, "Szabó Gábor", "310000", "Szabó Lili"}};
+    for (const NewEmployee& e : employees) {
+        SCOPED_TRACE(e.name.toStdString());
+        InModal<TTorzskezDolgozoForm>([&](TTorzskezDolgozoForm* f) {
+            // Types into a field on its own page and leaves it with Tab, so its exit checks run.
+            const auto enter = [&](const char* field, const QString& text) {
+                ValueLineEdit* edit = f->edit(QString::fromLatin1(field));
+                ASSERT_NE(edit, nullptr) << field;
+                for (int i = 0; i < f->pages()->count(); ++i)
+                    if (f->pages()->widget(i)->isAncestorOf(edit)) f->pages()->setCurrentIndex(i);
+                TypeOver(edit, text);
+                QTest::keyClick(edit, Qt::Key_Tab);
+                QApplication::processEvents();
+            };
+            key(f, Qt::Key_Insert);
+            ASSERT_EQ(f->EditMode(), MasterDataForm::Adding) << prompts.messageTexts().join('|').toStdString();
+            enter("DG_TORZSSZAM", e.number);
+            enter("DG_NEV", e.name);
+            enter("DG_BELEPDAT", "2012.03.01");
+            enter("DG_ADOAZ", "8123456780");
+            enter("DG_MHKOD", workplaces.first());
+            enter("DG_BERFORM", "1");
+            enter("DG_ALKMIN", "1");
+            enter("DG_ALAPBER", e.wage);
+            ASSERT_TRUE(f->button(11)->isEnabled()) << prompts.messageTexts().join('|').toStdString();
+            prompts.answerMessage(MbYes);
+            f->button(11)->click();
+            ASSERT_EQ(f->EditMode(), MasterDataForm::Browsing) << prompts.messageTexts().join('|').toStdString();
+            ASSERT_EQ(f->edit(QStringLiteral("DG_TORZSSZAM"))->valueText(), e.number);
+
+            InModal<TTorzskezDolgozoHozzatartozoForm>([&](TTorzskezDolgozoHozzatartozoForm* d) {
+                key(d, Qt::Key_Insert);
+                ASSERT_EQ(d->EditMode(), MasterDataForm::Adding);
+                auto* relation = static_cast<ValueLineEdit*>(d->control(QStringLiteral("HT_KAPCSOLAT")));
+                TypeOver(relation, QStringLiteral("1"));
+                auto* name = static_cast<ValueLineEdit*>(d->control(QStringLiteral("HT_NEV")));
+                name->setFocus();
+                QApplication::processEvents();
+                TypeText(name, e.child);
+                ASSERT_TRUE(d->button(11)->isEnabled());
+                prompts.answerMessage(MbYes);
+                d->button(11)->click();
+                leave(d, [d] { d->button(10)->click(); });
+            });
+            f->extraButton(19)->click();
+            leave(f, [f] { f->button(10)->click(); });
+        });
+        trigger(QStringLiteral("MNU_Torzsk_DG"));
+    }
+    EXPECT_EQ(Column("Dolgozo_001", "DG_TORZSSZAM"), (QStringList{kFirst, kSecond}));
+    QList<double> wages;
+    for (const QString& w : Column("Dolgozo_001", "DG_ALAPBER")) wages << w.toDouble();
+    std::sort(wages.begin(), wages.end());
+    EXPECT_EQ(wages, (QList<double>{240000, 310000}));
+    EXPECT_EQ(Column("Hozzatartozo_001", "HT_DGTORZSSZAM"), (QStringList{kFirst, kSecond}));
+    EXPECT_EQ(errorBoxes(), QString());
 
     // January in "Számfejtés/Egyedi": each employee's month computed, then saved.
     QStringList loadedNames;
@@ -234,8 +304,7 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
             QTest::mouseClick(Child<QPushButton>(w, "BitBtn11"), Qt::LeftButton);
             ASSERT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
         }
-        prompts.answerMessage(MbYes);  // leave the window
-        QTest::mouseClick(Child<QPushButton>(w, "BitBtn10"), Qt::LeftButton);
+        leave(w, [&] { QTest::mouseClick(Child<QPushButton>(w, "BitBtn10"), Qt::LeftButton); });
     });
     trigger(QStringLiteral("MNU_Szamf_Egyedi"));
     EXPECT_EQ(loadedNames, (QStringList{"Kovács Éva", "Szabó Gábor"}));
@@ -259,7 +328,7 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
             preview->button(2)->click();
         });
         QTest::mouseClick(Child<QPushButton>(w, "BitBtn1"), Qt::LeftButton);
-        key(w, Qt::Key_Escape);
+        leave(w, [&] { key(w, Qt::Key_Escape); });
     });
     trigger(QStringLiteral("MNU_LIST_Kifiz_Berlap"));
     EXPECT_EQ(slipPages, 2);  // one slip a page
@@ -302,7 +371,7 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
         prompts.answerFile(archive);
         QTest::mouseClick(Child<QPushButton>(w, "BitBtn6"), Qt::LeftButton);
         restored = true;
-        key(w, Qt::Key_Escape);
+        leave(w, [&] { key(w, Qt::Key_Escape); });
     });
     trigger(QStringLiteral("MNU_Szerviz_Ment"));
     ASSERT_TRUE(restored);
