@@ -31,6 +31,7 @@
 #include "UiTestSupport.h"
 #include "app/ProgramWiring.h"
 #include "backup/MentesZip.h"
+#include "core/EngineSetup.h"
 #include "core/Paths.h"
 #include "core/YearDatabase.h"
 #include "lists/List_Berlap.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 #include "report/Nyomtatas.h"
+#include "report/Varjon.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempHome.h"
 
