@@ -296,8 +296,11 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
     QStringList loadedNames;
     InModal<TSzamfejtForm>([&](TSzamfejtForm* w) {
         for (const QString& number : {kFirst, kSecond}) {
-            Child<MaskEdit>(w, "CurrencyEdit1")->setValue(QStringLiteral("01"));
-            Child<DateEdit>(w, "DateEdit1")->setDate(EncodeDate(2016, 1, 29));
+            // The month typed; its last day is proposed as the payment date and kept.
+            auto* month = Child<MaskEdit>(w, "CurrencyEdit1");
+            TypeOver(month, QStringLiteral("01"));
+            QTest::keyClick(month, Qt::Key_Return);
+            EXPECT_EQ(Child<DateEdit>(w, "DateEdit1")->date().value_or(0), EncodeDate(2016, 1, 31));
             auto* field = Child<MaskEdit>(w, "MaskEdit4");
             TypeOver(field, number);
             QTest::keyClick(field, Qt::Key_Return);
@@ -314,14 +317,18 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
     EXPECT_TRUE(saved.contains(kFirst) && saved.contains(kSecond)) << saved.join(',').toStdString();
     const QStringList months = Column("Szamfejt_001", "SF_HONAP");
     EXPECT_EQ(QSet<QString>(months.begin(), months.end()), QSet<QString>{"1"});
+    const QStringList paid = Column("Szamfejt_001", "SF_KIFIZDAT");
+    EXPECT_EQ(QSet<QString>(paid.begin(), paid.end()).size(), 1) << paid.join(',').toStdString();
     EXPECT_EQ(errorBoxes(), QString());
 
     // The pay slips of the payment date, exported to PDF from the preview.
     const QString pdfFolder = QDir(home.path()).filePath(QStringLiteral("PDF/2016/001"));
     int slipPages = 0;
     InModal<TList_BerlapForm>([&](TList_BerlapForm* w) {
-        w->CurrencyEdit1->setValue(QStringLiteral("01"));
-        w->DateEdit1->setValueText(QStringLiteral("2016.01.29"));
+        // The month typed; the window proposes the month's payment date.
+        TypeOver(w->CurrencyEdit1, QStringLiteral("01"));
+        QTest::keyClick(w->CurrencyEdit1, Qt::Key_Return);
+        EXPECT_EQ(w->DateEdit1->valueText(), QStringLiteral("2016.01.31"));
         InModal<TNyomtatasForm>([&](TNyomtatasForm* preview) {
             QTRY_VERIFY_WITH_TIMEOUT(!preview->building(), 20000);
             slipPages = preview->printer().pageCount();
