@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "ElsewhereFixture.h"
 #include "UiTestSupport.h"
 #include "app/ProgramWiring.h"
 #include "backup/MentesZip.h"
@@ -65,15 +66,6 @@ QStringList Column(const QString& table, const QString& field) {
     t.close();
     out.sort();
     return out;
-}
-
-QStringList Contents(const QString& folder) {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) found << QDir(folder).relativeFilePath(it.next());
-    found.sort();
-    return found;
 }
 
 // Runs `body` once on the first modal window of that class, as soon as it is the active modal one (it
@@ -120,18 +112,11 @@ void TypeOver(QWidget* field, const QString& text) {
     TypeText(field, text);
 }
 
-class FirstMonth : public HomeTest {
+class FirstMonth : public ElsewhereTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(elsewhere.isValid());
-        previousFolder = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-        EnsureParadoxAlias(CurrentAlias(), YearFolder());
-        ASSERT_TRUE(CreateYearDatabaseIfMissing(YearFolder()));
-    }
     void TearDown() override {
         program.reset();
-        QDir::setCurrent(previousFolder);
+        ElsewhereTest::TearDown();
     }
     TFomenuForm& main() { return program->mainWindow(); }
 
@@ -167,14 +152,12 @@ protected:
 
     static inline const QString kFirst = QStringLiteral("00000000101");
     static inline const QString kSecond = QStringLiteral("00000000102");
-    QTemporaryDir elsewhere;
-    QString previousFolder;
     RecordingPrompter prompts;
     std::unique_ptr<ProgramWiring> program;
 };
 
 TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
-    const QStringList before = Contents(elsewhere.path());
+    const QStringList before = FolderContents(elsewhere.path());
     ASSERT_EQ(before, QStringList());
 
     // The first start: the user's name, then the company window over an empty company list.
@@ -388,7 +371,7 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
     EXPECT_EQ(Column("Hozzatartozo_001", "HT_NEV"), (QStringList{"Kovács Bence", "Szabó Lili"}));
     EXPECT_EQ(errorBoxes(), QString());
 
-    EXPECT_EQ(Contents(elsewhere.path()), before) << "written in the current folder";
+    EXPECT_EQ(FolderContents(elsewhere.path()), before) << "written in the current folder";
 }
 
 }  // namespace
