@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ElsewhereFixture.h"
 #include "RecordingNotifier.h"
 #include "app/ProgramWiring.h"
 #include "core/Catalogue.h"
@@ -55,16 +56,6 @@ void Append(const QString& table, const Values& values) {
     t.post();
 }
 
-// Every file and folder under a folder, by relative path.
-QStringList Contents(const QString& folder) {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) found << QDir(folder).relativeFilePath(it.next());
-    found.sort();
-    return found;
-}
-
 QString NameOf(const QWidget* w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
@@ -78,15 +69,11 @@ std::vector<QWidget*> OtherWindows(const QWidget* main) {
     return list;
 }
 
-class MenuWindows : public HomeTest {
+class MenuWindows : public ElsewhereTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(elsewhere.isValid());
-        previousFolder = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-        // The year's alias and database, as the first start makes them.
-        EnsureParadoxAlias(CurrentAlias(), YearFolder());
-        ASSERT_TRUE(CreateYearDatabaseIfMissing(YearFolder()));
+        ElsewhereTest::SetUp();
+        if (HasFailure()) return;
         addCompanyWithJanuary();
         if (HasFailure()) return;
         prompts.answerInput(QStringLiteral("Kiss Anna"));  // the user's name, asked once at start-up
@@ -102,7 +89,7 @@ protected:
     void TearDown() override {
         for (QWidget* w : OtherWindows(program ? &main() : nullptr)) w->close();
         program.reset();
-        QDir::setCurrent(previousFolder);
+        ElsewhereTest::TearDown();
     }
     TFomenuForm& main() { return program->mainWindow(); }
 
@@ -200,8 +187,6 @@ protected:
 
     static inline const QString kFirst = QStringLiteral("00000000101");
     static inline const QString kSecond = QStringLiteral("00000000102");
-    QTemporaryDir elsewhere;
-    QString previousFolder;
     RecordingPrompter prompts;
     std::unique_ptr<ProgramWiring> program;
 };
@@ -216,7 +201,7 @@ TEST_F(MenuWindows, EveryEntryOpensWithoutErrorWritesNothingHereAndFitsTheScreen
     const QSize room(area.width(), area.height() - kTitleBar);
     const QString shots = QStringLiteral(DV_SCREENSHOT_DIR "/menu-%1x%2").arg(area.width()).arg(area.height());
     QDir().mkpath(shots);
-    const QStringList before = Contents(elsewhere.path());
+    const QStringList before = FolderContents(elsewhere.path());
     ASSERT_EQ(before, QStringList());
 
     int opened = 0;
@@ -245,7 +230,7 @@ TEST_F(MenuWindows, EveryEntryOpensWithoutErrorWritesNothingHereAndFitsTheScreen
                 (p.message.icon == MsgIcon::Error || p.message.icon == MsgIcon::Warning) &&
                 !(e.name == QLatin1String("MNU_ProgParam") && p.message.text.startsWith(kNoPreviousYear)))
                 ADD_FAILURE() << "error box: " << p.message.text.toStdString();
-        EXPECT_EQ(Contents(elsewhere.path()), before) << "written in the current folder";
+        EXPECT_EQ(FolderContents(elsewhere.path()), before) << "written in the current folder";
     }
     // Every window entry of the menu, hidden ones too, was reached.
     int windowEntries = 0;
