@@ -24,7 +24,7 @@
 #include "TripCounter.h"
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
-#include "core/WholeFile.h"
+#include "platform/files/WholeFile.h"
 #include "dataservice/BankTransfer.h"
 #include "lists/List_Berlap.h"
 #include "lists/List_BerlapQR.h"

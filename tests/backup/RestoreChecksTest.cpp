@@ -252,9 +252,9 @@ TEST_F(RestoreChecks, ArchivesHoldingListWorkTablesAreRestoredWithoutThem) {
 TEST_F(RestoreChecks, ArchivesHoldingTheUpgradesHelperIndexAreRestored) {
     for (const RestoreMode mode : {RestoreMode::Companies, RestoreMode::Full}) {
         writeArchive({{"2016/Dovrima.db",
-                       changed("CREATE INDEX dvx_Dolgozo_001_flags ON Dolgozo_001(DG_TORZSSZAM) "
+                       changed("CREATE INDEX IF NOT EXISTS dvx_Dolgozo_001_flags ON Dolgozo_001(DG_TORZSSZAM) "
                                "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL; "
-                               "CREATE INDEX dvx_Dolgozo_flags ON Dolgozo(DG_TORZSSZAM) "
+                               "CREATE INDEX IF NOT EXISTS dvx_Dolgozo_flags ON Dolgozo(DG_TORZSSZAM) "
                                "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL")}});
         prompter.clear();
         BackupArchive a(settings());

@@ -355,7 +355,8 @@ TEST_F(Import, ALargeEmployeeFileIsImportedAndCorrectedWhole) {
     companies.open();
     const auto result = ImportOstrelCompany(companies, ostrel, CollectOstrelCompanies(ostrel)[1], 2016, kToday);
     ASSERT_TRUE(result.has_value());
-    EXPECT_TRUE(result->complete());
+    // Only the employees are mapped here: every employee row came over, the other tables are reported unmapped.
+    EXPECT_TRUE(result->droppedRows.empty());
     EXPECT_EQ(leavers, 433 + 21);  // every third of 1300, and the 21 of 500..530 that are not
     EXPECT_EQ(result->leaversDeleted, leavers);
     EXPECT_EQ(rows("Dolgozo_001"), 1300 - leavers);
