@@ -1,9 +1,11 @@
-// backup_bench <folder> <archive.zip>
+// backup_bench <folder> <archive.zip> [runs]
 // Zips a folder (recursively) with our zip layer and with Info-ZIP's `zip -6 -r -q`, then unpacks the
 // archive with our reader and with `unzip -q`, and prints the rates of both and their ratio.
 // Goal: our rates at least those of the Info-ZIP tools (ratio >= 1).
 // When the folder holds a year database, the program's own backup of it (the database's snapshot and
-// every file of the folder into one archive) is timed too, beside `zip -6 -r -q` of the same folder.
+// every file of the folder into one archive) is timed too, beside `zip -6 -r -q` of the same folder: `runs`
+// times each (3 unless told), taken in turns so that both meet the same state of the disk cache, and the
+// medians compared. Goal: ours/theirs <= 1.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +15,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "backup/BackupArchive.h"
 #include "platform/db/Paths.h"
@@ -33,6 +38,12 @@ double runTool(const QString& program, const QStringList& args, const QString& w
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 void line(const char* what, double mb, double ours, double theirs) {
     std::printf("%-8s ours %8.1f MB/s", what, mb / ours);
     if (theirs > 0)
@@ -45,8 +56,9 @@ void line(const char* what, double mb, double ours, double theirs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: backup_bench <folder> <archive.zip>\n");
+    const int runs = argc == 4 ? std::atoi(argv[3]) : 3;
+    if (argc < 3 || argc > 4 || runs < 1) {
+        std::fprintf(stderr, "usage: backup_bench <folder> <archive.zip> [runs]\n");
         return 2;
     }
     const QFileInfo folder(QString::fromLocal8Bit(argv[1]));
@@ -107,14 +119,20 @@ int main(int argc, char** argv) {
             settings.aliasFolder = folder.absoluteFilePath();
             dv::BackupArchive backup(settings);
             const QString programArchive = archive + QStringLiteral(".backup.zip");
-            QFile::remove(programArchive);
-            t.restart();
-            backup.zipAllData(programArchive);
-            const double ours = double(t.nsecsElapsed()) / 1e9;
-            QFile::remove(theirsArchive);
-            const double theirs = runTool("zip", {"-6", "-r", "-q", theirsArchive, base}, parent);
-            std::printf("backup   ours %8.3f s (snapshot and zip)   zip -6 -r -q %8.3f s   ours/theirs %.2f\n", ours,
-                        theirs, theirs > 0 ? ours / theirs : 0.0);
+            std::vector<double> ours, theirs;
+            for (int run = 0; run < runs; ++run) {
+                QFile::remove(programArchive);
+                t.restart();
+                backup.zipAllData(programArchive);
+                ours.push_back(double(t.nsecsElapsed()) / 1e9);
+                QFile::remove(theirsArchive);
+                theirs.push_back(runTool("zip", {"-6", "-r", "-q", theirsArchive, base}, parent));
+                std::printf("backup run %d: ours %.3f s   zip -6 -r -q %.3f s\n", run + 1, ours.back(), theirs.back());
+            }
+            const double o = median(ours), z = median(theirs);
+            std::printf("backup   ours %8.3f s (database streamed under its read lock)   zip -6 -r -q %8.3f s   "
+                        "ours/theirs %.2f   (medians of %d)\n",
+                        o, z, z > 0 ? o / z : 0.0, runs);
             QFile::remove(programArchive);
             QFile::remove(theirsArchive);
         }

@@ -293,7 +293,7 @@ int BackupArchive::zipAllData(const QString& archivePath) {
     const QString prefix = storedFolder(settings_.aliasFolder) + QLatin1Char('/');
     const QString target = QFileInfo(archivePath).absoluteFilePath();
 
-    // The database goes in as a snapshot, never as the file another workstation may be writing.
+    // The database goes in as one committed state, never as a file another workstation is half-way writing.
     std::optional<StagingFolder> snapshotDir;
     ZipWriteOptions opt;
     opt.level = 6;
@@ -319,10 +319,19 @@ int BackupArchive::zipAllData(const QString& archivePath) {
             continue;
         if (fi.absoluteFilePath() == target) continue;  // an archive saved into the folder itself
         if (name.compare(kDatabaseFileName, Qt::CaseInsensitive) == 0) {
-            if (!snapshotDir) snapshotDir.emplace(settings_.aliasFolder);
-            const QString snapshot = snapshotDir->filePath(kDatabaseFileName);
-            SnapshotDatabase(fi.absoluteFilePath(), snapshot);
-            writer.addFile(snapshot, prefix + name);
+            const QString live = fi.absoluteFilePath();
+            if (IsWalDatabaseFile(live)) {
+                // Committed pages may wait in the -wal file, which no archive carries: a copy gathers them.
+                if (!snapshotDir) snapshotDir.emplace(settings_.aliasFolder);
+                const QString snapshot = snapshotDir->filePath(kDatabaseFileName);
+                SnapshotDatabase(live, snapshot);
+                writer.addFile(snapshot, prefix + name);
+            } else {
+                // The file itself, deflated while its read lock holds every writer off; the lock is taken
+                // when the writer reaches the member and released right after it.
+                writer.addSource(prefix + name, [live] { return std::make_unique<LockedDatabaseSource>(live); },
+                                 quint64(fi.size()), fi.lastModified());
+            }
         } else {
             writer.addFile(fi.absoluteFilePath(), prefix + name);
         }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -161,6 +163,77 @@ void SnapshotDatabase(const QString& livePath, const QString& snapshotPath) {
     if (rc != SQLITE_DONE)
         throw DatabaseFailure(QStringLiteral("Az adatbázis nem menthető."), rc, QString::fromUtf8(sqlite3_errstr(rc)),
                               QStringLiteral("backup step ") + livePath);
+}
+
+class LockedDatabaseSource::Impl {
+public:
+    explicit Impl(const QString& path) : path(path) {
+        // Read-write when possible, so that the shared lock's first read rolls back a journal left by a
+        // crash and the bytes are the committed state; read-only media are read as they are.
+        try {
+            db = std::make_unique<Connection>(path, SQLITE_OPEN_READWRITE);
+        } catch (const BackupError&) {
+            db = std::make_unique<Connection>(path, SQLITE_OPEN_READONLY);
+        }
+        if (db->run(QStringLiteral("BEGIN")) != SQLITE_DONE) throw db->failure(QStringLiteral("BEGIN ") + path);
+        // The first read of the transaction takes the shared lock, kept until the transaction ends.
+        if (db->run(QStringLiteral("SELECT count(*) FROM sqlite_master")) != SQLITE_DONE)
+            throw db->failure(QStringLiteral("read lock ") + path, QStringLiteral("Az adatbázis nem menthető."));
+        if (sqlite3_file_control(db->get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+            !file->pMethods)
+            throw BackupError(QStringLiteral("Az adatbázis nem menthető: %1").arg(path));
+    }
+    ~Impl() {
+        if (db) db->run(QStringLiteral("ROLLBACK"));
+    }
+    void check(int rc, const QString& doing) const {
+        if (rc != SQLITE_OK)
+            throw DatabaseFailure(QStringLiteral("Az adatbázis nem olvasható: %1").arg(path), rc,
+                                  QString::fromUtf8(sqlite3_errstr(rc)), doing + QLatin1Char(' ') + path);
+    }
+
+    QString path;
+    std::unique_ptr<Connection> db;
+    sqlite3_file* file = nullptr;
+};
+
+LockedDatabaseSource::LockedDatabaseSource(const QString& livePath) : impl_(std::make_unique<Impl>(livePath)) {
+    sqlite3_int64 bytes = 0;
+    impl_->check(impl_->file->pMethods->xFileSize(impl_->file, &bytes), QStringLiteral("file size"));
+    size_ = quint64(bytes);
+    if (size_ >= 100) {
+        char header[100];
+        impl_->check(impl_->file->pMethods->xRead(impl_->file, header, 100, 0), QStringLiteral("header"));
+        if (header[18] != 1 || header[19] != 1)
+            throw BackupError(QStringLiteral("Az adatbázis nem visszanaplózó módú, nem menthető: %1").arg(livePath));
+    }
+}
+
+LockedDatabaseSource::~LockedDatabaseSource() = default;
+
+qint64 LockedDatabaseSource::read(char* data, qint64 max) {
+    const int n = int(std::min<quint64>(quint64(std::min<qint64>(max, 1 << 30)), size_ - at_));
+    if (n == 0) return 0;
+    impl_->check(impl_->file->pMethods->xRead(impl_->file, data, n, sqlite3_int64(at_)), QStringLiteral("read"));
+    at_ += quint64(n);
+    return n;
+}
+
+bool IsWalDatabaseFile(const QString& path) {
+    // Through SQLite's own handle, which it closes without dropping a lock this process holds on the file.
+    try {
+        Connection db(path, SQLITE_OPEN_READONLY);
+        sqlite3_file* file = nullptr;
+        sqlite3_int64 size = 0;
+        char h[100];
+        if (sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+            !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100 ||
+            file->pMethods->xRead(file, h, 100, 0) != SQLITE_OK)
+            return false;
+        return std::memcmp(h, "SQLite format 3", 16) == 0 && (h[18] == 2 || h[19] == 2);
+    } catch (const BackupError&) {
+        return false;
+    }
 }
 
 void CheckDatabaseIntegrity(const QString& path) {

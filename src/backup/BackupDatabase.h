@@ -6,10 +6,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/db/Schema.h"
+#include "platform/zip/ZipWriter.h"
 
 namespace dv {
 
@@ -23,6 +25,31 @@ public:
 // A consistent copy of the live database into `snapshotPath`, taken with SQLite's online backup under one
 // read lock, so a write of another workstation is either wholly in it or not at all.
 void SnapshotDatabase(const QString& livePath, const QString& snapshotPath);
+
+// The live database file's own bytes, read while one read transaction holds the database's shared lock:
+// no workstation can commit a write meanwhile (a writer waits with its busy timeout, or gives up with
+// "busy" and keeps its change), so the bytes read are one committed state, byte for byte the file as it
+// was when the lock was taken, and no copy of it is made anywhere. A journal left by a crash is rolled
+// back (where the file is writable) before the first byte is read. The lock goes with the object, on
+// every path out. The bytes are read through the connection's own file handle: a second handle on the
+// file, once closed, would drop the process's locks on it. BackupError when the database cannot be read
+// or is not a rollback-journal database (a WAL database keeps committed pages in its -wal file).
+class LockedDatabaseSource : public ZipSource {
+public:
+    explicit LockedDatabaseSource(const QString& livePath);
+    ~LockedDatabaseSource() override;
+    quint64 size() const override { return size_; }
+    qint64 read(char* data, qint64 max) override;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+    quint64 size_ = 0;
+    quint64 at_ = 0;
+};
+
+// Whether the file's header says WAL mode, whose committed state the file alone does not hold.
+bool IsWalDatabaseFile(const QString& path);
 
 // Opens the file as a database and runs its integrity check; BackupError unless it says "ok".
 void CheckDatabaseIntegrity(const QString& path);

@@ -3,6 +3,8 @@
 #include <zlib.h>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
@@ -135,12 +137,61 @@ private:
 ZipWriter::ZipWriter(QString archivePath, ZipWriteOptions options)
     : path_(std::move(archivePath)), options_(std::move(options)) {}
 
+namespace {
+
+// A file of the disk, opened when its member is written.
+class FileSource : public ZipSource {
+public:
+    explicit FileSource(const QString& path) : file_(path) {
+        if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw ZipError(ZipErrorKind::Io,
+                           QStringLiteral("A fájl nem nyitható meg: %1 (%2)").arg(path, file_.errorString()));
+    }
+    quint64 size() const override { return quint64(file_.size()); }
+    qint64 read(char* data, qint64 max) override {
+        const qint64 n = file_.read(data, max);
+        if (n < 0)
+            throw ZipError(ZipErrorKind::Io,
+                           QStringLiteral("Olvasási hiba: %1 (%2)").arg(file_.fileName(), file_.errorString()));
+        return n;
+    }
+
+private:
+    QFile file_;
+};
+
+class DataSource : public ZipSource {
+public:
+    explicit DataSource(QByteArray data) : data_(std::move(data)) {}
+    quint64 size() const override { return quint64(data_.size()); }
+    qint64 read(char* data, qint64 max) override {
+        const qint64 n = std::min<qint64>(max, data_.size() - at_);
+        std::memcpy(data, data_.constData() + at_, size_t(n));
+        at_ += n;
+        return n;
+    }
+
+private:
+    QByteArray data_;
+    qint64 at_ = 0;
+};
+
+}  // namespace
+
 void ZipWriter::addFile(const QString& filePath, const QString& memberName) {
-    pending_.push_back({memberName, filePath, {}, QFileInfo(filePath).lastModified()});
+    const QFileInfo info(filePath);
+    pending_.push_back({memberName, [filePath] { return std::make_unique<FileSource>(filePath); },
+                        quint64(info.size()), info.lastModified()});
 }
 
 void ZipWriter::addData(const QString& memberName, const QByteArray& data, const QDateTime& modified) {
-    pending_.push_back({memberName, {}, data, modified});
+    pending_.push_back(
+        {memberName, [data] { return std::make_unique<DataSource>(data); }, quint64(data.size()), modified});
+}
+
+void ZipWriter::addSource(const QString& memberName, ZipSourceOpener open, quint64 expectedSize,
+                          const QDateTime& modified) {
+    pending_.push_back({memberName, std::move(open), expectedSize, modified});
 }
 
 int ZipWriter::write() {
@@ -161,7 +212,7 @@ int ZipWriter::write() {
     for (const auto& e : kept)
         total += e.compressedSize;
     for (const auto& p : pending_)
-        total += p.filePath.isEmpty() ? quint64(p.data.size()) : quint64(QFileInfo(p.filePath).size());
+        total += p.expectedSize;
     zipfmt::Meter meter(options_.progress, total);
 
     const bool split = options_.volumeSize != 0;
@@ -217,42 +268,21 @@ int ZipWriter::write() {
             const QByteArray name = p.name.toUtf8();
             if (name.size() > 0xFFFF) tooLarge(p.name);
 
-            std::unique_ptr<QFile> file;
-            quint64 size = quint64(p.data.size());
-            if (!p.filePath.isEmpty()) {
-                file = std::make_unique<QFile>(p.filePath);
-                if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-                    throw ZipError(ZipErrorKind::Io, QStringLiteral("A fájl nem nyitható meg: %1 (%2)")
-                                                         .arg(p.filePath, file->errorString()));
-                size = quint64(file->size());
-            }
             const QByteArray header = localHeader(e, name);
             out.keepTogether(header.size());
             e.disk = out.disk();
             e.localOffset = out.offset();
             out.write(header);
-            meter.startFile(size);
             {
+                // Opened only now and closed before the next member: what it holds is held no longer.
+                const std::unique_ptr<ZipSource> source = p.open();
+                meter.startFile(source->size());
                 MemberSink sink(out, e, options_.level);
-                if (file) {
-                    for (;;) {
-                        const qint64 n = file->read(buffer.get(), kChunk);
-                        if (n < 0)
-                            throw ZipError(ZipErrorKind::Io, QStringLiteral("Olvasási hiba: %1 (%2)")
-                                                                 .arg(p.filePath, file->errorString()));
-                        const bool last = n < kChunk && file->atEnd();
-                        sink.feed(buffer.get(), n, last || n == 0);
-                        meter.advance(quint64(n));
-                        if (last || n == 0) break;
-                    }
-                } else {
-                    qint64 at = 0;
-                    do {
-                        const qint64 n = std::min<qint64>(kChunk, p.data.size() - at);
-                        sink.feed(p.data.constData() + at, n, at + n == p.data.size());
-                        at += n;
-                        meter.advance(quint64(n));
-                    } while (at < p.data.size());
+                for (;;) {
+                    const qint64 n = source->read(buffer.get(), kChunk);
+                    sink.feed(buffer.get(), n, n == 0);
+                    meter.advance(quint64(n));
+                    if (n == 0) break;
                 }
                 sink.close();
             }
