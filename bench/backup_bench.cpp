@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
                 std::printf("backup run %d: ours %.3f s   zip -6 -r -q %.3f s\n", run + 1, ours.back(), theirs.back());
             }
             const double o = median(ours), z = median(theirs);
-            std::printf("backup   ours %8.3f s (database streamed under its read lock)   zip -6 -r -q %8.3f s   "
+            std::printf("backup   ours %8.3f s (the program's backup)   zip -6 -r -q %8.3f s   "
                         "ours/theirs %.2f   (medians of %d)\n",
                         o, z, z > 0 ? o / z : 0.0, runs);
             QFile::remove(programArchive);
