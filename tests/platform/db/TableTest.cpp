@@ -1193,5 +1193,36 @@ TEST_F(TableTest, ReadsTogetherGiveTheLockUpForEveryPromptAndEveryWrite) {
     sqlite3_close(other);
 }
 
+// A database another tool has switched to a write-ahead log says so in its header: the program then
+// joins the log by itself, and the two still see each other's rows, both ways.
+TEST_F(TableTest, ADatabaseSwitchedToALogElsewhereIsStillSharedBothWays) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    const auto count = [&] {
+        Statement s = db->prepare("SELECT count(*) FROM Jogcim");
+        return s.step() ? s.int64(0) : -1;
+    };
+    EXPECT_EQ(count(), 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/Dovrima.db").toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 2000);
+    const auto otherRuns = [&](const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); };
+    ASSERT_EQ(otherRuns("PRAGMA journal_mode=WAL"), SQLITE_OK);
+    ASSERT_EQ(otherRuns("INSERT INTO Jogcim(JC_KOD) VALUES ('200')"), SQLITE_OK);
+    ASSERT_TRUE(QFile::exists(folder + "/Dovrima.db-wal"));  // its row is in the log only
+    EXPECT_EQ(count(), 2);
+    addRow(t, "300");
+    sqlite3_stmt* theirs = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM Jogcim", -1, &theirs, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(theirs), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(theirs, 0), 3);
+    sqlite3_finalize(theirs);
+    ASSERT_EQ(otherRuns("INSERT INTO Jogcim(JC_KOD) VALUES ('400')"), SQLITE_OK);
+    EXPECT_EQ(count(), 4);
+    sqlite3_close(other);
+}
+
 }  // namespace
 }  // namespace dv::test
