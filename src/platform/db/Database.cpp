@@ -12,6 +12,7 @@
 #include "platform/db/EngineConfig.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Presence.h"
+#include "platform/db/ProgramVfs.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Collation.h"
 
@@ -272,43 +273,6 @@ namespace {
 // SQLite's code and text with what was being done, for the program log.
 QString TechnicalText(int code, const QString& sqliteText, const QString& statement) {
     return QStringLiteral("SQLite %1: %2 -- %3").arg(code).arg(sqliteText, statement);
-}
-
-// The file system the program opens its databases through: the platform's own (whatever was the
-// default when the first database opened), asked one question less at every transaction. SQLite looks
-// for a "-wal" file each time it locks the file to read, so as to join a write-ahead log; on a shared
-// network folder that look is a trip to the server, twice for every employee the payroll saves. The
-// program keeps a rollback journal (a log needs memory shared between the workstations, which a
-// network folder cannot give), and a database another tool switched to a log says so in its own
-// header, which SQLite reads again whenever the file has changed and then opens the log by itself.
-// So the look is answered here: a "-wal" beside a database is never taken for a log to join, and a
-// stray one (left by a copy) cannot turn the program's connection to a log either.
-sqlite3_vfs* g_realVfs = nullptr;
-
-int NoLogLookAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
-    if (flags == SQLITE_ACCESS_EXISTS && name) {
-        const size_t n = std::strlen(name);
-        if (n > 4 && std::strcmp(name + n - 4, "-wal") == 0) {
-            *out = 0;
-            return SQLITE_OK;
-        }
-    }
-    return g_realVfs->xAccess(g_realVfs, name, flags, out);
-}
-
-const char* ProgramVfs() {
-    static sqlite3_vfs vfs = [] {
-        g_realVfs = sqlite3_vfs_find(nullptr);
-        // Every other call goes to the real one's own functions with its own data (they find what
-        // they need there), its files its own.
-        sqlite3_vfs v = *g_realVfs;
-        v.pNext = nullptr;
-        v.zName = "dovrima";
-        v.xAccess = &NoLogLookAccess;
-        return v;
-    }();
-    static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
-    return registered ? vfs.zName : nullptr;
 }
 
 int HungarianCollation(void*, int lenA, const void* a, int lenB, const void* b) {
