@@ -1,4 +1,4 @@
-// month_bench <employees> [--home DIR] [--net]: one month of a generated company end to end, the way a
+// month_bench <employees> [--home DIR] [--net] [--trace]: one month of a generated company end to end, the way a
 // payroll clerk runs it: March computed and saved for everyone, the per-person and the employer return
 // sheets compiled, the return file written, the pay slips made into a PDF and the bank's transfer file
 // written. Each stage prints its seconds, its trips to the server and the peak memory while it ran.
@@ -7,7 +7,9 @@
 // waits for (opens, stats, locks, reads, syncs, deletes), counted under SQLite by a wrapping VFS;
 // writes are printed apart. --net delays every trip by 0.3 ms and every sync by 2.2 ms, as a shared
 // network folder would, so a local disk shows what the month costs there. The run ends with
-// `trips_per_employee: <n>` (every stage's trips over the employees) and `peak_mb: <n>`.
+// `trips_per_employee: <n>` (every stage's trips over the employees) and `peak_mb: <n>`. --trace prints
+// the calls of the middle employee's load and save one by one, each under the statement that made it.
+// The counter sits under the program's own file system, so what that one answers itself is no trip.
 //
 // The staff is the list_bench company's (ten workplaces, monthly wages in 97 steps), each with a tax
 // identifier and return codes of his own; the net pay items are given a bank account before the bank
