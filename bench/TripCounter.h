@@ -11,8 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -92,6 +94,10 @@ public:
         s.syncMicros = syncMicros;
     }
 
+    // Writes one line per counted call (its kind, the file's name after the folder, and for a lock or
+    // read what it asked) to `out` until called again with nullptr: what one operation costs, call by call.
+    static void logTo(std::FILE* out) { state().log = out; }
+
     static TripCounts counts() {
         State& s = state();
         TripCounts c;
@@ -120,6 +126,7 @@ private:
         bool installed = false;
         std::string folder;
         int tripMicros = 0, syncMicros = 0;
+        std::FILE* log = nullptr;
         sqlite3_vfs* real = nullptr;
         sqlite3_vfs vfs{};
         sqlite3_io_methods methods{};
@@ -134,8 +141,16 @@ private:
         const std::string& f = state().folder;
         return path && !f.empty() && std::strncmp(path, f.c_str(), f.size()) == 0;
     }
-    static void trip(std::atomic<long long>& n, bool sync = false) {
+    static void trip(std::atomic<long long>& n, const char* what, const char* path, long long arg = -1,
+                     bool sync = false) {
         ++n;
+        if (std::FILE* out = state().log) {
+            const char* name = path ? path + std::min(std::strlen(path), state().folder.size()) : "";
+            if (arg >= 0)
+                std::fprintf(out, "  %-8s %s %lld\n", what, name, arg);
+            else
+                std::fprintf(out, "  %-8s %s\n", what, name);
+        }
         const int micros = sync ? state().syncMicros : state().tripMicros;
         if (micros > 0) std::this_thread::sleep_for(std::chrono::microseconds(micros));
     }
@@ -148,17 +163,17 @@ private:
         f->base.pMethods = nullptr;
         f->name = name;
         f->level = SQLITE_LOCK_NONE;
-        if (under(name)) trip(s.open);
+        if (under(name)) trip(s.open, "open", name);
         const int rc = s.real->xOpen(s.real, name, f->real(), flags, outFlags);
         if (f->real()->pMethods) f->base.pMethods = &s.methods;
         return rc;
     }
     static int Delete(sqlite3_vfs*, const char* name, int syncDir) {
-        if (under(name)) trip(state().del);
+        if (under(name)) trip(state().del, "delete", name);
         return state().real->xDelete(state().real, name, syncDir);
     }
     static int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
-        if (under(name)) trip(state().access);
+        if (under(name)) trip(state().access, "access", name);
         return state().real->xAccess(state().real, name, flags, out);
     }
     static int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
@@ -176,7 +191,7 @@ private:
 
     static int Close(sqlite3_file* f) { return R(f)->pMethods->xClose(R(f)); }
     static int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
-        if (under(F(f)->name)) trip(state().read);
+        if (under(F(f)->name)) trip(state().read, "read", F(f)->name, at);
         return R(f)->pMethods->xRead(R(f), buf, n, at);
     }
     static int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
@@ -184,31 +199,31 @@ private:
         return R(f)->pMethods->xWrite(R(f), buf, n, at);
     }
     static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-        if (under(F(f)->name)) trip(state().truncate);
+        if (under(F(f)->name)) trip(state().truncate, "truncate", F(f)->name, size);
         return R(f)->pMethods->xTruncate(R(f), size);
     }
     static int Sync(sqlite3_file* f, int flags) {
-        if (under(F(f)->name)) trip(state().sync, true);
+        if (under(F(f)->name)) trip(state().sync, "sync", F(f)->name, -1, true);
         return R(f)->pMethods->xSync(R(f), flags);
     }
     static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
-        if (under(F(f)->name)) trip(state().size);
+        if (under(F(f)->name)) trip(state().size, "size", F(f)->name);
         return R(f)->pMethods->xFileSize(R(f), size);
     }
     static int Lock(sqlite3_file* f, int level) {
-        if (under(F(f)->name) && F(f)->level < level) trip(state().lock);
+        if (under(F(f)->name) && F(f)->level < level) trip(state().lock, "lock", F(f)->name, level);
         const int rc = R(f)->pMethods->xLock(R(f), level);
         if (rc == SQLITE_OK && F(f)->level < level) F(f)->level = level;
         return rc;
     }
     static int Unlock(sqlite3_file* f, int level) {
-        if (under(F(f)->name) && F(f)->level > level) trip(state().unlock);
+        if (under(F(f)->name) && F(f)->level > level) trip(state().unlock, "unlock", F(f)->name, level);
         const int rc = R(f)->pMethods->xUnlock(R(f), level);
         if (rc == SQLITE_OK) F(f)->level = level;
         return rc;
     }
     static int CheckReservedLock(sqlite3_file* f, int* out) {
-        if (under(F(f)->name)) trip(state().reserved);
+        if (under(F(f)->name)) trip(state().reserved, "reserved", F(f)->name);
         return R(f)->pMethods->xCheckReservedLock(R(f), out);
     }
     static int FileControl(sqlite3_file* f, int op, void* arg) {

@@ -1,4 +1,4 @@
-// month_bench <employees> [--home DIR] [--net]: one month of a generated company end to end, the way a
+// month_bench <employees> [--home DIR] [--net] [--trace]: one month of a generated company end to end, the way a
 // payroll clerk runs it: March computed and saved for everyone, the per-person and the employer return
 // sheets compiled, the return file written, the pay slips made into a PDF and the bank's transfer file
 // written. Each stage prints its seconds, its trips to the server and the peak memory while it ran.
@@ -7,7 +7,9 @@
 // waits for (opens, stats, locks, reads, syncs, deletes), counted under SQLite by a wrapping VFS;
 // writes are printed apart. --net delays every trip by 0.3 ms and every sync by 2.2 ms, as a shared
 // network folder would, so a local disk shows what the month costs there. The run ends with
-// `trips_per_employee: <n>` (every stage's trips over the employees) and `peak_mb: <n>`.
+// `trips_per_employee: <n>` (every stage's trips over the employees) and `peak_mb: <n>`. --trace prints
+// the calls of the middle employee's load and save one by one, each under the statement that made it.
+// The counter sits under the program's own file system, so what that one answers itself is no trip.
 //
 // The staff is the list_bench company's (ten workplaces, monthly wages in 97 steps), each with a tax
 // identifier and return codes of his own; the net pay items are given a bank account before the bank
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "PayrollBenchCompany.h"
@@ -71,6 +74,15 @@ bool Stage(Totals& totals, const char* name, const std::function<bool()>& body) 
     return ok;
 }
 
+// Each statement as it starts, in the trace of one employee's calls.
+int PrintStatement(unsigned, void*, void* statement, void* text) {
+    const char* sql = static_cast<const char*>(text);
+    if (sql && std::strncmp(sql, "--", 2) == 0) sql = nullptr;
+    if (!sql) sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    std::printf(" %.*s\n", 110, sql ? sql : "?");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,16 +92,19 @@ int main(int argc, char** argv) {
     int employees = 0;
     QString home;
     bool net = false;
+    bool trace = false;  // the calls of one employee's load and save, each under the statement that made it
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--home") && i + 1 < args.size())
             home = args[++i];
         else if (args[i] == QLatin1String("--net"))
             net = true;
+        else if (args[i] == QLatin1String("--trace"))
+            trace = true;
         else
             employees = args[i].toInt();
     }
     if (employees <= 0) {
-        std::fprintf(stderr, "Használat: month_bench <dolgozók száma> [--home MAPPA] [--net]\n");
+        std::fprintf(stderr, "Használat: month_bench <dolgozók száma> [--home MAPPA] [--net] [--trace]\n");
         return 1;
     }
 
@@ -138,11 +153,32 @@ int main(int argc, char** argv) {
     bool ok = Stage(totals, "payroll", [&] {
         ConsoleNotifier notifier(5);
         PayrollSession session(company.store(), notifier);
-        for (const QString& emp : numbers)
-            if (!session.load(emp, month, paid) || !session.lastRunSucceeded() || !session.save()) {
+        // The employee in the middle is traced: the ones before have warmed what is kept between them.
+        const QString traced = trace ? numbers[numbers.size() / 2] : QString();
+        sqlite3* handle = company.store().database()->handle();
+        for (const QString& emp : numbers) {
+            const bool logged = emp == traced;
+            if (logged) {
+                TripCounter::logTo(stdout);
+                sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &PrintStatement, nullptr);
+                std::printf("load %s\n", qPrintable(emp));
+            }
+            const TripCounts before = TripCounter::counts();
+            bool ok = session.load(emp, month, paid) && session.lastRunSucceeded();
+            const TripCounts loaded = TripCounter::counts();
+            if (logged) std::printf("save %s\n", qPrintable(emp));
+            ok = ok && session.save();
+            if (logged) {
+                TripCounter::logTo(nullptr);
+                sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+                std::printf("trips: load %lld, save %lld\n", (loaded - before).trips(),
+                            (TripCounter::counts() - loaded).trips());
+            }
+            if (!ok) {
                 std::fprintf(stderr, "A számítás nem sikerült: %s\n", qPrintable(emp));
                 return false;
             }
+        }
         return true;
     });
     ok = ok && Stage(totals, "person sheets", [&] {

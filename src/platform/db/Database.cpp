@@ -12,6 +12,7 @@
 #include "platform/db/EngineConfig.h"
 #include "platform/db/Paths.h"
 #include "platform/db/Presence.h"
+#include "platform/db/ProgramVfs.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/Collation.h"
 
@@ -293,7 +294,7 @@ Database::Database(const QString& folder) : folder_(folder) {
     const int rc = sqlite3_open_v2(path.constData(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                                        SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+                                   ProgramVfs());
     if (rc != SQLITE_OK) {
         const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close(db_);

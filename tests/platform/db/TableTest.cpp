@@ -1193,5 +1193,79 @@ TEST_F(TableTest, ReadsTogetherGiveTheLockUpForEveryPromptAndEveryWrite) {
     sqlite3_close(other);
 }
 
+// A database another tool has switched to a write-ahead log says so in its header: the program then
+// joins the log by itself, and the two still see each other's rows, both ways.
+TEST_F(TableTest, ADatabaseSwitchedToALogElsewhereIsStillSharedBothWays) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    const auto count = [&] {
+        Statement s = db->prepare("SELECT count(*) FROM Jogcim");
+        return s.step() ? s.int64(0) : -1;
+    };
+    EXPECT_EQ(count(), 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/Dovrima.db").toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 2000);
+    const auto otherRuns = [&](const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); };
+    ASSERT_EQ(otherRuns("PRAGMA journal_mode=WAL"), SQLITE_OK);
+    ASSERT_EQ(otherRuns("INSERT INTO Jogcim(JC_KOD) VALUES ('200')"), SQLITE_OK);
+    ASSERT_TRUE(QFile::exists(folder + "/Dovrima.db-wal"));  // its row is in the log only
+    EXPECT_EQ(count(), 2);
+    addRow(t, "300");
+    sqlite3_stmt* theirs = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT count(*) FROM Jogcim", -1, &theirs, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(theirs), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(theirs, 0), 3);
+    sqlite3_finalize(theirs);
+    ASSERT_EQ(otherRuns("INSERT INTO Jogcim(JC_KOD) VALUES ('400')"), SQLITE_OK);
+    EXPECT_EQ(count(), 4);
+    sqlite3_close(other);
+}
+
+// Between two transactions of ours another workstation makes the file larger (many rows) and then
+// smaller again (it deletes them and compacts the file), or writes a row that changes nothing of its
+// size: each transaction of ours sees the file as it is then, however little of it changed.
+TEST_F(TableTest, ATransactionSeesTheFileAsAnotherWorkstationLeftIt) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    const auto count = [&] {
+        Statement s = db->prepare("SELECT count(*), sum(length(JC_NEV)) FROM Jogcim");
+        return s.step() ? s.int64(0) + s.int64(1) : -1;
+    };
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/Dovrima.db").toUtf8().constData(), &other), SQLITE_OK);
+    const auto otherRuns = [&](const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); };
+    const qint64 pages = [&] {
+        Statement s = db->prepare("PRAGMA page_count");
+        return s.step() ? s.int64(0) : -1;
+    }();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(), 1);  // read twice: the second transaction finds the file as it was
+    ASSERT_EQ(otherRuns("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                        "INSERT INTO Jogcim(JC_KOD, JC_NEV) SELECT 'k' || i, 'nev' FROM n"),
+              SQLITE_OK);
+    EXPECT_EQ(count(), 3001 + 3000 * 3);
+    {
+        Statement s = db->prepare("PRAGMA page_count");
+        ASSERT_TRUE(s.step());
+        EXPECT_GT(s.int64(0), pages + 10);
+    }
+    Transaction tx(db);  // a write of ours between: its own lock, its own look at the file
+    addRow(t, "200", "ab");
+    tx.commit();
+    EXPECT_EQ(count(), 3002 + 3000 * 3 + 2);
+    ASSERT_EQ(otherRuns("DELETE FROM Jogcim WHERE JC_KOD LIKE 'k%'"), SQLITE_OK);
+    ASSERT_EQ(otherRuns("VACUUM"), SQLITE_OK);
+    EXPECT_EQ(count(), 2 + 2);
+    EXPECT_EQ(count(), 2 + 2);
+    ASSERT_EQ(otherRuns("UPDATE Jogcim SET JC_NEV = 'abc' WHERE JC_KOD = '200'"), SQLITE_OK);
+    EXPECT_EQ(count(), 2 + 3);
+    sqlite3_close(other);
+}
+
 }  // namespace
 }  // namespace dv::test

@@ -1,0 +1,224 @@
+#include "platform/db/ProgramVfs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace dv {
+
+namespace {
+
+sqlite3_vfs* g_real = nullptr;
+
+// What is known of one database file between the transactions of its connection.
+struct KeptFile {
+    sqlite3_file base;
+    int level;                    // the lock held
+    bool checking;                // a lock was just taken from none: SQLite's next read is its check
+    bool headerKnown;             // `header` is the file's change counter as last read or checked
+    bool sizeKnown;               // `size` was taken under a lock whose check read `header`
+    bool checkedThisLock;         // the check of the lock held now read `header`
+    bool unchanged;               // ... and found it as it was when `size` was taken
+    sqlite3_int64 size;
+    unsigned char header[16];     // bytes 24..39: change counter, page count, free list
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    void forget() { headerKnown = sizeKnown = checkedThisLock = unchanged = false; }
+};
+
+KeptFile* K(sqlite3_file* f) {
+    return reinterpret_cast<KeptFile*>(f);
+}
+sqlite3_file* R(sqlite3_file* f) {
+    return K(f)->real();
+}
+
+constexpr sqlite3_int64 kCounterAt = 24;
+constexpr int kCounterBytes = 16;
+
+int Close(sqlite3_file* f) {
+    return R(f)->pMethods->xClose(R(f));
+}
+int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
+    KeptFile* k = K(f);
+    const int rc = R(f)->pMethods->xRead(R(f), buf, n, at);
+    if (k->checking) {
+        k->checking = false;
+        if (at == kCounterAt && n == kCounterBytes && rc == SQLITE_OK) {
+            k->unchanged = k->headerKnown && k->sizeKnown && std::memcmp(k->header, buf, kCounterBytes) == 0;
+            if (!k->unchanged) {
+                std::memcpy(k->header, buf, kCounterBytes);
+                k->headerKnown = true;
+                k->sizeKnown = false;
+            }
+            k->checkedThisLock = true;
+        } else if (at == kCounterAt) {
+            k->forget();
+        }
+    }
+    return rc;
+}
+int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
+    K(f)->forget();
+    return R(f)->pMethods->xWrite(R(f), buf, n, at);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    K(f)->forget();
+    return R(f)->pMethods->xTruncate(R(f), size);
+}
+int Sync(sqlite3_file* f, int flags) {
+    return R(f)->pMethods->xSync(R(f), flags);
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+    KeptFile* k = K(f);
+    if (k->unchanged && k->level >= SQLITE_LOCK_SHARED) {
+        *size = k->size;
+        return SQLITE_OK;
+    }
+    const int rc = R(f)->pMethods->xFileSize(R(f), size);
+    if (rc == SQLITE_OK && k->checkedThisLock && k->level >= SQLITE_LOCK_SHARED) {
+        k->size = *size;
+        k->sizeKnown = true;
+    } else {
+        k->sizeKnown = false;
+    }
+    return rc;
+}
+int Lock(sqlite3_file* f, int level) {
+    KeptFile* k = K(f);
+    const int rc = R(f)->pMethods->xLock(R(f), level);
+    if (rc == SQLITE_OK && level > k->level) {
+        if (k->level == SQLITE_LOCK_NONE) {
+            // A new lock: what the file holds is to be checked again before anything kept is used.
+            k->checking = true;
+            k->checkedThisLock = k->unchanged = false;
+        }
+        k->level = level;
+    }
+    return rc;
+}
+int Unlock(sqlite3_file* f, int level) {
+    KeptFile* k = K(f);
+    const int rc = R(f)->pMethods->xUnlock(R(f), level);
+    if (level < k->level) k->level = level;
+    if (level == SQLITE_LOCK_NONE) k->checking = k->checkedThisLock = k->unchanged = false;
+    return rc;
+}
+int CheckReservedLock(sqlite3_file* f, int* out) {
+    return R(f)->pMethods->xCheckReservedLock(R(f), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+    // Some of them change the file (a size hint grows it): nothing kept outlives one.
+    K(f)->forget();
+    return R(f)->pMethods->xFileControl(R(f), op, arg);
+}
+int SectorSize(sqlite3_file* f) {
+    return R(f)->pMethods->xSectorSize(R(f));
+}
+int DeviceCharacteristics(sqlite3_file* f) {
+    return R(f)->pMethods->xDeviceCharacteristics(R(f));
+}
+int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return R(f)->pMethods->xShmLock(R(f), offset, n, flags);
+}
+void ShmBarrier(sqlite3_file* f) {
+    R(f)->pMethods->xShmBarrier(R(f));
+}
+int ShmUnmap(sqlite3_file* f, int remove) {
+    return R(f)->pMethods->xShmUnmap(R(f), remove);
+}
+int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+    return R(f)->pMethods->xFetch(R(f), at, n, out);
+}
+int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+    return R(f)->pMethods->xUnfetch(R(f), at, p);
+}
+
+// The methods over one kind of real file, offering what it offers (a real file without shared memory
+// gives none here either).
+const sqlite3_io_methods* MethodsOver(const sqlite3_io_methods* real) {
+    static std::array<std::pair<const sqlite3_io_methods*, sqlite3_io_methods>, 8> made{};
+    for (auto& [r, m] : made) {
+        if (r == real) return &m;
+        if (r) continue;
+        r = real;
+        m = sqlite3_io_methods{};
+        m.iVersion = std::min(real->iVersion, 3);
+        m.xClose = &Close;
+        m.xRead = &Read;
+        m.xWrite = &Write;
+        m.xTruncate = &Truncate;
+        m.xSync = &Sync;
+        m.xFileSize = &FileSize;
+        m.xLock = &Lock;
+        m.xUnlock = &Unlock;
+        m.xCheckReservedLock = &CheckReservedLock;
+        m.xFileControl = &FileControl;
+        m.xSectorSize = &SectorSize;
+        m.xDeviceCharacteristics = &DeviceCharacteristics;
+        if (m.iVersion >= 2) {
+            m.xShmMap = &ShmMap;
+            m.xShmLock = &ShmLock;
+            m.xShmBarrier = &ShmBarrier;
+            m.xShmUnmap = &ShmUnmap;
+        }
+        if (m.iVersion >= 3) {
+            m.xFetch = &Fetch;
+            m.xUnfetch = &Unfetch;
+        }
+        return &m;
+    }
+    return nullptr;
+}
+
+int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    // Journals and the rest are the real file system's own, in the room given (larger than they need).
+    if (!(flags & SQLITE_OPEN_MAIN_DB)) return g_real->xOpen(g_real, name, file, flags, outFlags);
+    KeptFile* k = K(file);
+    std::memset(static_cast<void*>(k), 0, sizeof(KeptFile));
+    const int rc = g_real->xOpen(g_real, name, k->real(), flags, outFlags);
+    if (k->real()->pMethods) {
+        k->base.pMethods = MethodsOver(k->real()->pMethods);
+        if (!k->base.pMethods) {  // never expected: a ninth kind of real file
+            k->real()->pMethods->xClose(k->real());
+            return SQLITE_CANTOPEN;
+        }
+    }
+    return rc;
+}
+
+int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
+    if (flags == SQLITE_ACCESS_EXISTS && name) {
+        const size_t n = std::strlen(name);
+        if (n > 4 && std::strcmp(name + n - 4, "-wal") == 0) {
+            *out = 0;
+            return SQLITE_OK;
+        }
+    }
+    return g_real->xAccess(g_real, name, flags, out);
+}
+
+}  // namespace
+
+const char* ProgramVfs() {
+    static sqlite3_vfs vfs = [] {
+        g_real = sqlite3_vfs_find(nullptr);
+        // The rest of the calls go to the real one's own functions with its own data (they find what
+        // they need there).
+        sqlite3_vfs v = *g_real;
+        v.pNext = nullptr;
+        v.zName = "dovrima";
+        v.szOsFile = static_cast<int>(sizeof(KeptFile)) + g_real->szOsFile;
+        v.xOpen = &Open;
+        v.xAccess = &Access;
+        return v;
+    }();
+    static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    return registered ? vfs.zName : nullptr;
+}
+
+}  // namespace dv

@@ -1,0 +1,25 @@
+#pragma once
+// The file system the program opens its databases through: the platform's own (whatever was SQLite's
+// default when the first database opened), asked fewer questions at every transaction. On a shared
+// network folder each question SQLite asks the file system (a look, a size, a lock, a read) is a trip
+// to the server and back; a transaction asks a dozen of them. Two are answered here, each only where
+// the answer cannot differ from the server's:
+//
+// - the look for a write-ahead log beside the database. The program keeps a rollback journal (a log
+//   needs memory shared between the workstations, which a network folder cannot give). A database
+//   another tool switched to a log says so in its own header, which SQLite reads again whenever the
+//   file has changed, and then joins the log by itself.
+// - the size of the database file, when SQLite has just read the file's change counter under a new
+//   lock and found it as it was when this connection last asked for the size, nothing having been
+//   written through it since. Every commit changes that counter (SQLite keeps its cached pages on the
+//   same test), so the file has the size it had then.
+//
+// Every other call goes to the real file system unchanged, with every one of its file methods.
+
+namespace dv {
+
+// The name to open databases with (registered on the first call, not as the default); nullptr (the
+// default file system) when it could not be registered.
+const char* ProgramVfs();
+
+}  // namespace dv
