@@ -48,6 +48,8 @@ namespace {
 // a processor and the disk).
 double gPdfSeconds = 0;
 double gCpuSeconds = 0;
+// What the list's finished pages hold.
+double gPagesBytes = 0;
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -62,6 +64,9 @@ int Timed(const std::function<std::vector<Page>()>& build, const QString& pdfSte
     const double cpu = ThreadCpuSeconds();
     const std::vector<Page> pages = build();
     const qint64 built = timer.nsecsElapsed();
+    gPagesBytes = 0;
+    for (const Page& p : pages)
+        gPagesBytes += static_cast<double>(p.storedBytes());
     TExportQR exporter;
     if (!exporter.ExportToPDF(pdfStem, true, pages)) return -1;
     *seconds = timer.nsecsElapsed() / 1e9;
@@ -162,8 +167,9 @@ int main(int argc, char** argv) {
         const double listPeak = PeakMegabytes();
         peak = std::max(peak, listPeak);
         std::printf("%s pages %d seconds %.3f (PDF %.3f) pages/s %.1f; processor seconds %.3f pages/s %.1f; "
-                    "peak_mb %.0f\n",
-                    name, pages, seconds, gPdfSeconds, pages / seconds, gCpuSeconds, pages / gCpuSeconds, listPeak);
+                    "peak_mb %.0f; pages_mb %.1f\n",
+                    name, pages, seconds, gPdfSeconds, pages / seconds, gCpuSeconds, pages / gCpuSeconds, listPeak,
+                    gPagesBytes / 1048576.0);
         totalPages += pages;
         totalSeconds += seconds;
         // What the list freed goes back to the system, so the next list's peak is its own.

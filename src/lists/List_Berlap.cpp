@@ -184,7 +184,11 @@ ListStatement PayrollStatement(const QString& payroll, const PaySlipSelection& s
                         "SUM(SF_JARALAP) As SF_JARALAP, SUM(SF_ADOALAP) As SF_ADOALAP From '%1'")
                         .arg(payroll);
     else
-        st.lines << QStringLiteral("Select * From '%1'").arg(payroll);
+        // Only the columns a slip reads: a month of a large staff is held while the slips are made.
+        st.lines << QStringLiteral(
+                        "Select SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_NAP, SF_ORA, SF_OSSZEG, SF_JARALAP, SF_ADOALAP "
+                        "From '%1'")
+                        .arg(payroll);
     ListConditions where(st);
     where.range(QStringLiteral("SF_DGTORZSSZAM"), s.employeeFrom, s.employeeTo);
     where.equals(QStringLiteral("SF_HONAP"), s.month);
@@ -511,13 +515,11 @@ void TList_BerlapForm::presetPaymentDate() {
     st.lines << QStringLiteral("Select SF_KIFIZDAT From '%1'").arg(dm().TableSzamfejt.tableName());
     ListConditions where(st);
     where.equals(QStringLiteral("SF_HONAP"), monthOf(CurrencyEdit1));
-    st.lines << QStringLiteral("Order By SF_KIFIZDAT");
+    // The latest date alone (descending puts the empty dates last, as ascending put them first): the
+    // month's rows of a large staff are not read for it.
+    st.lines << QStringLiteral("Order By SF_KIFIZDAT Desc Limit 1");
     OpenListStatement(q, st);
-    QString last;
-    if (!q.isEmpty()) {
-        q.last();
-        last = q.fieldByName(QStringLiteral("SF_KIFIZDAT")).asString();
-    }
+    const QString last = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("SF_KIFIZDAT")).asString();
     DateEdit1->setValueText(last);
     NyomtatasMehet();
 }

@@ -131,6 +131,9 @@ void Page::add(const DrawItem& item) {
 void Page::finish() {
     if (packed_) return;
     data_ = qCompress(data_, kPackLevel);
+    // The deflater's buffer was sized for the worst case: keep only what it wrote.
+    data_.squeeze();
+    styles_.shrink_to_fit();
     packed_ = true;
 }
 

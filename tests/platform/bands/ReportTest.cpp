@@ -699,3 +699,24 @@ TEST(PackedPage, ReportPagesAreFinishedAsTheyClose) {
     EXPECT_EQ(pages[3].items().back().kind, DrawItem::Line);
     EXPECT_DOUBLE_EQ(pages[3].items().back().line.y1(), 26.0);
 }
+
+// A finished page keeps only its deflated records: a page of a list's many similar lines holds a small
+// part of what it held while open.
+TEST(PackedPage, AFinishedPageKeepsOnlyItsDeflatedRecords) {
+    Page page(210, 297);
+    for (int row = 0; row < 60; ++row)
+        for (int column = 0; column < 5; ++column) {
+            DrawItem d;
+            d.rect = QRectF(10 + 38 * column, 20 + 4.5 * row, 36, 4.2);
+            d.lines = QStringList{QString("Dolgozó %1 %2").arg(row).arg(column * 1000 + row)};
+            d.align = column == 0 ? Align::Left : Align::Right;
+            d.lineHeight = 4.2;
+            d.ascent = 3.3;
+            page.add(d);
+        }
+    const qsizetype open = page.storedBytes();
+    const QStringList texts = page.texts();
+    page.finish();
+    EXPECT_LT(page.storedBytes() * 4, open) << page.storedBytes() << " of " << open;
+    EXPECT_EQ(page.texts(), texts);
+}
