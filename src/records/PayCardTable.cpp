@@ -10,7 +10,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqlTranslate.h"
 #include "platform/db/Table.h"
 
 namespace dv {
@@ -182,10 +181,7 @@ void FillPayCardTable(TDM1& dm, const QString& tableName, const CertificateRange
     t.open();
     const std::shared_ptr<Database> db = t.database();
     Transaction tx(db);
-    const ListStatement statement = PayCardStatement(dm, ranges);
-    Statement read = db->prepare(TranslateLocalSql(statement.lines.join(QLatin1Char('\n')), *db));
-    for (const auto& [name, value] : statement.values)
-        if (const int at = read.parameterIndex(name)) read.bind(at, value);
+    Statement read = PrepareListStatement(*db, PayCardStatement(dm, ranges));
     Start(pass1, static_cast<int>(employeeNames.size()));
     Start(pass2, static_cast<int>(employeeNames.size()));
     RowWriter writer(t);
