@@ -5,6 +5,8 @@
 //
 // list_bench <employees> <folder>: the computed year is kept in the folder and taken from there by the
 // next run with as many employees, so the lists can be timed again without computing the year again.
+//
+// list_bench <employees> <folder> <stem,stem...>: only the lists of those PDF stems ("kifizjarul").
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <malloc.h>
+#include <algorithm>
 #include <functional>
 #include <cstdio>
 #include <ctime>
@@ -45,6 +48,8 @@ namespace {
 // a processor and the disk).
 double gPdfSeconds = 0;
 double gCpuSeconds = 0;
+// What the list's finished pages hold.
+double gPagesBytes = 0;
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -59,6 +64,9 @@ int Timed(const std::function<std::vector<Page>()>& build, const QString& pdfSte
     const double cpu = ThreadCpuSeconds();
     const std::vector<Page> pages = build();
     const qint64 built = timer.nsecsElapsed();
+    gPagesBytes = 0;
+    for (const Page& p : pages)
+        gPagesBytes += static_cast<double>(p.storedBytes());
     TExportQR exporter;
     if (!exporter.ExportToPDF(pdfStem, true, pages)) return -1;
     *seconds = timer.nsecsElapsed() / 1e9;
@@ -144,15 +152,31 @@ int main(int argc, char** argv) {
     for (const auto& [t, base] : handles) t->setTableName(QString::fromLatin1(base) + QStringLiteral("_001"));
     const QString out = company.folder() + QStringLiteral("/bench_");
 
+    // A third argument names the lists to run by their PDF stems ("kifizjarul,berlap"), for profiling one.
+    const QStringList only =
+        argc > 3 ? QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+    auto wanted = [&](const char* stem) { return only.isEmpty() || only.contains(QLatin1String(stem)); };
+
+    // Each list's own peak is measured from the resident set it starts with.
+    double peak = PeakMegabytes();
+    malloc_trim(0);
+    ResetPeakMemory();
     int totalPages = 0;
     double totalSeconds = 0;
     auto report = [&](const char* name, int pages, double seconds) {
-        std::printf("%s pages %d seconds %.3f (PDF %.3f) pages/s %.1f; processor seconds %.3f pages/s %.1f\n", name,
-                    pages, seconds, gPdfSeconds, pages / seconds, gCpuSeconds, pages / gCpuSeconds);
+        const double listPeak = PeakMegabytes();
+        peak = std::max(peak, listPeak);
+        std::printf("%s pages %d seconds %.3f (PDF %.3f) pages/s %.1f; processor seconds %.3f pages/s %.1f; "
+                    "peak_mb %.0f; pages_mb %.1f\n",
+                    name, pages, seconds, gPdfSeconds, pages / seconds, gCpuSeconds, pages / gCpuSeconds, listPeak,
+                    gPagesBytes / 1048576.0);
         totalPages += pages;
         totalSeconds += seconds;
+        // What the list freed goes back to the system, so the next list's peak is its own.
+        malloc_trim(0);
+        ResetPeakMemory();
     };
-    {
+    if (wanted("kifiz")) {
         TList_KifizForm form(dm);
         form.show();
         form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
@@ -161,7 +185,7 @@ int main(int argc, char** argv) {
         if (pages < 0) return 3;
         report("Kifizetési lista", pages, s);
     }
-    {
+    if (wanted("cimlet")) {
         TList_CimletjegyzForm form(dm);
         form.show();
         form.DateEdit1->setValueText(QStringLiteral("2016.12.10"));
@@ -170,7 +194,7 @@ int main(int argc, char** argv) {
         if (pages < 0) return 3;
         report("Címletjegyzék", pages, s);
     }
-    {
+    if (wanted("kifizjarul")) {
         TList_KifizJarulForm form(dm);
         form.show();
         form.CheckBox1->setChecked(true);
@@ -183,7 +207,7 @@ int main(int argc, char** argv) {
         if (pages < 0) return 3;
         report("Kifizetési lista levonásokkal", pages, s);
     }
-    {
+    if (wanted("jogcim")) {
         TList_JogcimForm form(dm);
         form.show();
         form.MaskEdit7->setValue(QStringLiteral("750"));
@@ -200,7 +224,7 @@ int main(int argc, char** argv) {
         if (pages < 0) return 3;
         report("Listázás jogcímenként", pages, s);
     }
-    {
+    if (wanted("munkidokedv")) {
         TList_MunkidoKedvOsszForm form(dm);
         form.show();
         form.CurrencyEdit1->setValue(QStringLiteral("01"));
@@ -210,7 +234,7 @@ int main(int argc, char** argv) {
         if (pages < 0) return 3;
         report("Munkaidő kedvezmény összesítő", pages, s);
     }
-    {
+    if (wanted("berlap")) {
         // The pay slips of December's payment date: the work table filled from the database, then the pages.
         TList_BerlapForm form(dm);
         form.show();
@@ -227,7 +251,7 @@ int main(int argc, char** argv) {
         if (pages < 0) return 3;
         report("Bérlap", pages, s);
     }
-    {
+    if (wanted("jarulossz")) {
         TList_JarulOsszForm form(dm);
         form.show();
         form.CheckBox1->setChecked(true);
@@ -239,7 +263,7 @@ int main(int argc, char** argv) {
         if (pages < 0) return 3;
         report("Járulék összesítő", pages, s);
     }
-    {
+    if (wanted("berkarton")) {
         // The pay card of the whole year: the work table filled and every employee's pages made.
         TList_BerkartonForm form(dm);
         form.show();
@@ -254,7 +278,7 @@ int main(int argc, char** argv) {
         if (pages < 0) return 3;
         report("Bérkarton", pages, s);
     }
-    {
+    if (wanted("foglig")) {
         // One certificate per employee over the whole year: one keyed fetch of the employee's rows per
         // page, the pay elements read once per run.
         TList_FogligForm form(dm);
@@ -266,6 +290,6 @@ int main(int argc, char** argv) {
     }
     std::printf("employees %d\nall lists pages %d seconds %.3f pages/s %.1f\n", employees, totalPages, totalSeconds,
                 totalPages / totalSeconds);
-    std::printf("peak_mb: %.0f\n", PeakMegabytes());
+    std::printf("peak_mb: %.0f\n", std::max(peak, PeakMegabytes()));
     return 0;
 }

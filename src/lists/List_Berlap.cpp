@@ -184,7 +184,11 @@ ListStatement PayrollStatement(const QString& payroll, const PaySlipSelection& s
                         "SUM(SF_JARALAP) As SF_JARALAP, SUM(SF_ADOALAP) As SF_ADOALAP From '%1'")
                         .arg(payroll);
     else
-        st.lines << QStringLiteral("Select * From '%1'").arg(payroll);
+        // Only the columns a slip reads: a month of a large staff is held while the slips are made.
+        st.lines << QStringLiteral(
+                        "Select SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_NAP, SF_ORA, SF_OSSZEG, SF_JARALAP, SF_ADOALAP "
+                        "From '%1'")
+                        .arg(payroll);
     ListConditions where(st);
     where.range(QStringLiteral("SF_DGTORZSSZAM"), s.employeeFrom, s.employeeTo);
     where.equals(QStringLiteral("SF_HONAP"), s.month);
@@ -196,6 +200,26 @@ ListStatement PayrollStatement(const QString& payroll, const PaySlipSelection& s
         where.dateEquals(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum"), s.paymentDate);
     st.lines << QStringLiteral("Order By SF_DGTORZSSZAM, SF_JCKOD");
     return st;
+}
+
+// The payroll statement's columns, the same in both of its forms.
+enum PayrollColumn { kEmployee = 0, kCode = 2, kDays = 3, kHours = 4, kAmount = 5, kContributionBase = 6, kTaxBase = 7 };
+
+// A number column of the statement's row as the general handle reads it: NULL is 0, a text must be a number.
+double NumberOf(const Statement& q, int column, const char* field) {
+    const QVariant v = q.value(column);
+    if (v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        QString t = v.toString().trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double d = t.toDouble(&ok);
+        if (!ok)
+            throw EngineError(EngineCode::ConvertError, QStringLiteral("'%1' nem érvényes szám (%2 mező).")
+                                                            .arg(v.toString(), QLatin1String(field)));
+        return d;
+    }
+    return v.toDouble();
 }
 
 // The rows of one employee's slip, gathered while the employee's payroll rows are read.
@@ -211,22 +235,22 @@ public:
         gross_ = deductions_ = payable_ = taxBase_ = 0;
     }
 
-    // One payroll row (or one month's sums of a code).
-    void add(DataSet& q) {
-        const QString code = q.fieldByName(QStringLiteral("SF_JCKOD")).asString();
+    // One payroll row (or one month's sums of a code), in the payroll statement's columns.
+    void add(const Statement& q) {
+        const QString code = q.value(kCode).toString();
         const auto found = elements_.find(code);
         if (found == elements_.end()) return;  // an unknown pay element gives nothing and counts nowhere
         const PayElement& e = found->second;
-        const double amount = q.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
-        const double taxBase = q.fieldByName(QStringLiteral("SF_ADOALAP")).asFloat();
-        const double contributionBase = q.fieldByName(QStringLiteral("SF_JARALAP")).asFloat();
+        const double amount = NumberOf(q, kAmount, "SF_OSSZEG");
+        const double taxBase = NumberOf(q, kTaxBase, "SF_ADOALAP");
+        const double contributionBase = NumberOf(q, kContributionBase, "SF_JARALAP");
 
         if (IsPayment(e.type)) {
             const bool paidOut = e.paidOut != QLatin1String("N");
-            const Field& days = q.fieldByName(QStringLiteral("SF_NAP"));
+            const bool noDays = q.value(kDays).isNull();
             element(QStringLiteral("B01"), code, e.name,
-                    {days.isNull() ? QStringLiteral("0") : QString::number(RoundHalfAway(days.asFloat())),
-                     FloatText(q.fieldByName(QStringLiteral("SF_ORA")).asFloat()), QString(),
+                    {noDays ? QStringLiteral("0") : QString::number(RoundHalfAway(NumberOf(q, kDays, "SF_NAP"))),
+                     FloatText(NumberOf(q, kHours, "SF_ORA")), QString(),
                      FloatText(amount), QString(), paidOut ? FloatText(amount) : QStringLiteral("0")});
             gross_ += amount;
             if (paidOut) payable_ += amount;
@@ -392,10 +416,11 @@ bool FillPaySlipTable(TDM1& dm, const QString& tableName, const PaySlipSelection
     std::unique_ptr<AbsenceDays> absences;
     if (s.leave) absences = std::make_unique<AbsenceDays>(dm, s);
 
-    Query& q = dm.Query1;
-    q.setDatabaseName(dm.TableSzamfejt.databaseName());
-    OpenListStatement(q, PayrollStatement(dm.TableSzamfejt.tableName(), s));
-    if (start) start(q.recordCount());
+    // The payroll rows are written to the slips' table as they are read, an employee at a time: a month
+    // of a large staff is never held whole. The progress steps once per employee of the ranges.
+    const std::shared_ptr<Database> db = table.database();
+    Statement q = PrepareListStatement(*db, PayrollStatement(dm.TableSzamfejt.tableName(), s));
+    if (start) start(static_cast<int>(employees.size()));
 
     const QString month = QString::number(s.month);
     const QString date = s.monthly ? QString() : s.paymentDate.toString(QStringLiteral("yyyy.MM.dd"));
@@ -412,17 +437,18 @@ bool FillPaySlipTable(TDM1& dm, const QString& tableName, const PaySlipSelection
         fCols[static_cast<size_t>(i)] = &table.fieldByName(QStringLiteral("TH_%1").arg(i + 1));
 
     SlipBuilder slip(s, elements);
-    while (!q.eof()) {
-        const QString number = q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString();
+    bool more = q.step();
+    while (more) {
+        const QString number = q.value(kEmployee).toString();
         const auto found = employees.find(number);
         // A payroll employee without a master record: his own number and an empty name.
         const Employee* employee = found == employees.end() ? nullptr : &found->second;
         slip.start(employee);
-        while (!q.eof() && q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString() == number) {
+        while (more && q.value(kEmployee).toString() == number) {
             slip.add(q);
-            q.next();
-            if (step) step();
+            more = q.step();
         }
+        if (step) step();
         for (const SlipRow& r : slip.finish(number, absences.get())) {
             table.append();
             fKod.setAsString(number);
@@ -511,13 +537,11 @@ void TList_BerlapForm::presetPaymentDate() {
     st.lines << QStringLiteral("Select SF_KIFIZDAT From '%1'").arg(dm().TableSzamfejt.tableName());
     ListConditions where(st);
     where.equals(QStringLiteral("SF_HONAP"), monthOf(CurrencyEdit1));
-    st.lines << QStringLiteral("Order By SF_KIFIZDAT");
+    // The latest date alone (descending puts the empty dates last, as ascending put them first): the
+    // month's rows of a large staff are not read for it.
+    st.lines << QStringLiteral("Order By SF_KIFIZDAT Desc Limit 1");
     OpenListStatement(q, st);
-    QString last;
-    if (!q.isEmpty()) {
-        q.last();
-        last = q.fieldByName(QStringLiteral("SF_KIFIZDAT")).asString();
-    }
+    const QString last = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("SF_KIFIZDAT")).asString();
     DateEdit1->setValueText(last);
     NyomtatasMehet();
 }

@@ -263,13 +263,20 @@ KifizJarulSelection TList_KifizJarulForm::selection() const {
     s.dates.lines << QStringLiteral("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
 
     // An employee and date chosen through the workplace range bring all their rows of the months,
-    // whatever workplace a row has.
-    s.rows.lines << QStringLiteral("Select * From '%1'").arg(payroll);
+    // whatever workplace a row has. Only the columns summed and the rows of the columns' codes are read:
+    // the other rows add nothing, and a month of a large staff would otherwise be held whole.
+    QStringList codes;
+    for (const std::vector<QString>& set : ColumnCodes())
+        for (const QString& code : set) codes << QLatin1Char('\'') + code + QLatin1Char('\'');
+    s.rows.lines << QStringLiteral("Select SF_DGTORZSSZAM, SF_KIFIZDAT, SF_JCKOD, SF_OSSZEG From '%1'").arg(payroll);
     {
         ListConditions where(s.rows);
         where.range(QStringLiteral("SF_DGTORZSSZAM"), MaskEdit5->value(), MaskEdit6->value());
         where.monthRange(fromMonth, toMonth);
         where.dateRange(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum_tol"), from, QStringLiteral("datum_ig"), to);
+        // The unary plus keeps the code index out of the plan: the codes' rows of every month would be
+        // fetched one by one, where the payment date's index finds the month's rows.
+        where.fixed(QStringLiteral("+SF_JCKOD In (%1)").arg(codes.join(QLatin1Char(','))));
     }
     s.rows.lines << QStringLiteral("Order By SF_DGTORZSSZAM, SF_KIFIZDAT");
 

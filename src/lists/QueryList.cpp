@@ -3,6 +3,10 @@
 #include "core/DataModule1.h"
 #include "pickers/PickerSupport.h"
 #include "platform/db/Query.h"
+#include "platform/db/EngineError.h"
+#include "platform/db/SqlTranslate.h"
+
+#include <algorithm>
 
 namespace dv {
 
@@ -41,6 +45,21 @@ void OpenListStatement(Query& query, const ListStatement& statement) {
         BindVariant(query.paramByName(name), value);
     query.open();
     query.first();
+}
+
+Statement PrepareListStatement(Database& db, const ListStatement& statement) {
+    Statement st = db.prepare(TranslateLocalSql(statement.lines.join(QLatin1Char('\n')), db));
+    for (int i = 1; i <= st.parameterCount(); ++i) {
+        const QString name = st.parameterName(i).mid(1);
+        const auto value = std::find_if(statement.values.begin(), statement.values.end(),
+                                        [&](const auto& v) { return v.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (value == statement.values.end())
+            throw EngineError(EngineCode::SqlError, QStringLiteral("Nincs értéke a(z) '%1' paraméternek.").arg(name));
+        Param p;
+        BindVariant(p, value->second);
+        st.bind(i, p.boundValue());
+    }
+    return st;
 }
 
 void RunQueryList(Query& query, const ListStatement& statement, const std::function<void()>& preview) {

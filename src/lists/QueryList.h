@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lists/ListReportForm.h"
+#include "platform/db/Database.h"
 
 namespace dv {
 
@@ -48,6 +49,10 @@ void RunQueryList(Query& query, const ListStatement& statement, const std::funct
 
 // Closes the query, gives it the statement with its values bound, opens it and moves to the first row.
 void OpenListStatement(Query& query, const ListStatement& statement);
+
+// The statement prepared on a database with its values bound as a query binds them, for reading its rows
+// one at a time instead of holding them all. Throws EngineError for a placeholder without a value.
+Statement PrepareListStatement(Database& db, const ListStatement& statement);
 
 // A report form that owns its queries (a master and its details) on the payroll table's database: the
 // print handler opens them with their statements, each generation starts them from their first rows, and

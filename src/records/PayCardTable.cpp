@@ -144,6 +144,17 @@ PayCardRow AllowanceRowOf(const std::vector<PayCardRow>& rows) {
     return allowance;
 }
 
+namespace {
+
+// A whole number of a read value as the general handle gives it: NULL is 0, a float is rounded.
+std::int64_t WholeOf(const QVariant& v) {
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double) return RoundHalfAway(v.toDouble());
+    return v.toString().trimmed().toLongLong();
+}
+
+}  // namespace
+
 void FillPayCardTable(TDM1& dm, const QString& tableName, const CertificateRanges& ranges,
                       const FillProgress& pass1, const FillProgress& pass2) {
     const QHash<QString, QString> elementNames =
@@ -152,41 +163,10 @@ void FillPayCardTable(TDM1& dm, const QString& tableName, const CertificateRange
         NamesOf(dm, dm.TableDolgozo.tableName(), QStringLiteral("DG_TORZSSZAM"), QStringLiteral("DG_NEV"),
                 ranges.employeeFrom, ranges.employeeTo);
 
-    // Pass 1: one row per employee and code; the query's rows of one employee and code follow each other.
-    Query& q = dm.Query1;
-    SharedQueryUse use(q);
-    q.setDatabaseName(dm.TableSzamfejt.databaseName());
-    OpenListStatement(q, PayCardStatement(dm, ranges));
-    Field& employee = q.fieldByName(QStringLiteral("SF_DGTORZSSZAM"));
-    Field& code = q.fieldByName(QStringLiteral("SF_JCKOD"));
-    Field& month = q.fieldByName(QStringLiteral("SF_HONAP"));
-    Field* sums[3] = {&q.fieldByName(QStringLiteral("Nap")), &q.fieldByName(QStringLiteral("Ora")),
-                      &q.fieldByName(QStringLiteral("Osszeg"))};
-    Start(pass1, q.recordCount());
-    std::vector<PayCardRow> rows;
-    while (!q.eof()) {
-        PayCardRow row;
-        row.employee = employee.asString();
-        row.code = code.asString();
-        row.employeeName = employeeNames.value(row.employee);
-        row.elementName = elementNames.value(row.code);
-        for (; !q.eof() && employee.asString() == row.employee && code.asString() == row.code; q.next()) {
-            const std::int64_t m = month.asInteger();
-            std::array<std::int64_t, 13>* parts[3] = {&row.days, &row.hours, &row.amounts};
-            for (int p = 0; p < 3; ++p) {
-                const double value = sums[p]->asFloat();
-                // A month outside 1 to 12 has no field: it counts in the year only.
-                if (m >= 1 && m <= 12) AddToWhole((*parts[p])[std::size_t(m - 1)], value);
-                AddToWhole((*parts[p])[PayCardRow::kYear], value);
-            }
-            Step(pass1);
-        }
-        rows.push_back(std::move(row));
-    }
-    q.close();
-
-    // Pass 2: the rows in the table's order (employee, then code), each employee closed by his
-    // allowance row. All of it is written in one transaction: the table is whole or not there.
+    // The rows go to the table in the statement's order (employee, then code), each employee closed by
+    // his allowance row, while the statement is read: a year of a large staff is never held whole. Both
+    // passes step once per employee. All of it is written in one transaction: the table is whole or not
+    // there.
     Table& t = dm.Table1;
     struct Release {
         Table& t;
@@ -195,22 +175,50 @@ void FillPayCardTable(TDM1& dm, const QString& tableName, const CertificateRange
             t.setTableName(QString());
         }
     } release{t};
+    SharedQueryUse use(dm.Query1);
     t.close();
     t.setTableName(tableName);
     t.open();
-    Transaction tx(t.database());
-    Start(pass2, static_cast<int>(rows.size()));
+    const std::shared_ptr<Database> db = t.database();
+    Transaction tx(db);
+    Statement read = PrepareListStatement(*db, PayCardStatement(dm, ranges));
+    Start(pass1, static_cast<int>(employeeNames.size()));
+    Start(pass2, static_cast<int>(employeeNames.size()));
     RowWriter writer(t);
     std::vector<PayCardRow> employeeRows;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        writer.write(rows[i]);
-        employeeRows.push_back(rows[i]);
+    auto closeEmployee = [&] {
+        if (employeeRows.empty()) return;
+        for (const PayCardRow& row : employeeRows)
+            writer.write(row);
+        writer.write(AllowanceRowOf(employeeRows));
+        employeeRows.clear();
+        Step(pass1);
         Step(pass2);
-        if (i + 1 == rows.size() || rows[i + 1].employee != rows[i].employee) {
-            writer.write(AllowanceRowOf(employeeRows));
-            employeeRows.clear();
+    };
+    std::array<std::int64_t, 13>* parts[3] = {nullptr, nullptr, nullptr};
+    while (read.step()) {
+        const QString employee = read.value(0).toString();
+        const QString code = read.value(1).toString();
+        if (employeeRows.empty() || employeeRows.back().employee != employee || employeeRows.back().code != code) {
+            if (!employeeRows.empty() && employeeRows.back().employee != employee) closeEmployee();
+            PayCardRow row;
+            row.employee = employee;
+            row.code = code;
+            row.employeeName = employeeNames.value(employee);
+            row.elementName = elementNames.value(code);
+            employeeRows.push_back(std::move(row));
+            PayCardRow& last = employeeRows.back();
+            parts[0] = &last.days, parts[1] = &last.hours, parts[2] = &last.amounts;
+        }
+        const std::int64_t m = WholeOf(read.value(2));
+        for (int p = 0; p < 3; ++p) {
+            const double value = read.value(4 + p).toDouble();
+            // A month outside 1 to 12 has no field: it counts in the year only.
+            if (m >= 1 && m <= 12) AddToWhole((*parts[p])[std::size_t(m - 1)], value);
+            AddToWhole((*parts[p])[PayCardRow::kYear], value);
         }
     }
+    closeEmployee();
     tx.commit();
 }
 

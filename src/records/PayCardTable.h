@@ -48,9 +48,9 @@ void AddToWhole(std::int64_t& field, double value);
 // The allowance row of one employee from his pay element rows: each month on its own.
 PayCardRow AllowanceRowOf(const std::vector<PayCardRow>& employeeRows);
 
-// Fills the work table: pass 1 walks the statement's rows (one progress step each), pass 2 the rows
-// written (one step each) and adds every employee's allowance row. The shared query and the general
-// handle are left closed and empty; failures pass to the caller.
+// Fills the work table while the statement's rows are read: each employee's rows, then his allowance
+// row. Both progress bars step once per employee of the ranges. The shared query and the general handle
+// are left closed and empty; failures pass to the caller.
 void FillPayCardTable(TDM1& dm, const QString& tableName, const CertificateRanges& ranges,
                       const FillProgress& pass1 = {}, const FillProgress& pass2 = {});
 

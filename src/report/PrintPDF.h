@@ -52,8 +52,9 @@ public:
     int PageWidth = 612;
     int PageHeight = 792;
     int LineWidth = 1;
-    // How many bytes of page images stay in memory before all of them go to a temporary file.
-    qint64 HeldImagesLimit = 32 << 20;
+    // How many bytes of page images stay in memory before all of them go to a temporary file (a few
+    // hundred pages; the buffer's growth can hold twice as much).
+    qint64 HeldImagesLimit = 8 << 20;
     QString Author, Creator, Keywords, Subject, Producer;
     PdfFont Font;
     bool Compress = true;

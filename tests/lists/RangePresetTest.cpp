@@ -1,12 +1,14 @@
 // The presets of the selection windows' ranges: the first and the last value of a payroll column, read
 // from both ends instead of sorting the whole table, must be what the sorted read gave, NULLs and empty
 // texts included, on indexed and unindexed columns of every type the presets read.
+#include <QDate>
 #include <map>
 #include <optional>
 
 #include "RecordsFixture.h"
 #include "core/DataModule1.h"
 #include "lists/QueryList.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 
 namespace dv::test {
@@ -90,6 +92,58 @@ TEST_F(RangePresetTest, BothEndsAreThoseOfTheSortedColumn) {
         EXPECT_FALSE(dm->Query1.active());
         EXPECT_TRUE(dm->Query1.sql().isEmpty());
     }
+}
+
+}  // namespace
+}  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// A list statement read row by row binds its values as the query binds them (texts, numbers, dates, an
+// empty text as NULL) and so gives the same rows; a placeholder without a value is refused.
+TEST_F(RecordsTest, ListStatementReadRowByRowGivesTheQuerysRows) {
+    db->exec(QStringLiteral("DELETE FROM Szamfejt_001"));
+    int number = 0;
+    for (const char* employee : {"00000000001", "00000000002", "00000000003"})
+        for (const char* date : {"2016-04-05", "2016-04-06"})
+            insertRow(QStringLiteral("Szamfejt_001"),
+                      {{"SF_DGTORZSSZAM", employee}, {"SF_HONAP", 4}, {"SF_KIFIZDAT", date}, {"SF_SORSZAM", ++number},
+                       {"SF_DGMHKOD", number == 3 ? QVariant() : QVariant("000100")}, {"SF_OSSZEG", 1000 * number}});
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QVariant>> values;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"text range", {{"tol", "00000000002"}, {"ig", "00000000003"}}, "SF_DGTORZSSZAM >= :tol And SF_DGTORZSSZAM <= :ig"},
+        {"number and date", {{"honap", 4}, {"datum", QDate(2016, 4, 6)}}, "SF_HONAP = :honap And SF_KIFIZDAT = :datum"},
+        {"empty text is NULL", {{"mh", QString("")}}, "(SF_DGMHKOD = :mh Or (SF_DGMHKOD Is Null And :mh Is Null))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListStatement s;
+        s.lines << "Select SF_SORSZAM, SF_OSSZEG From 'Szamfejt_001'" << QString("Where ") + c.condition
+                << "Order By SF_SORSZAM";
+        s.values = c.values;
+        QStringList held, streamed;
+        {
+            Query& q = dm->Query1;
+            SharedQueryUse use(q);
+            q.setDatabaseName(dm->TableSzamfejt.databaseName());
+            OpenListStatement(q, s);
+            for (; !q.eof(); q.next())
+                held << q.fieldByName("SF_SORSZAM").asString() + "/" + q.fieldByName("SF_OSSZEG").asString();
+        }
+        Statement st = PrepareListStatement(*db, s);
+        while (st.step())
+            streamed << st.value(0).toString() + "/" + QString::number(st.value(1).toDouble());
+        EXPECT_FALSE(held.isEmpty());
+        EXPECT_EQ(streamed, held);
+    }
+    ListStatement missing;
+    missing.lines << "Select SF_SORSZAM From 'Szamfejt_001' Where SF_HONAP = :honap";
+    EXPECT_THROW(PrepareListStatement(*db, missing), EngineError);
 }
 
 }  // namespace

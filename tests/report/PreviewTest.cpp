@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QProgressBar>
@@ -325,4 +327,44 @@ TEST(PageReplay, PagesGoOntoAPagedDevice) {
         RunTool("pdftoppm", {"-r", "30", "-png", "-singlefile", "-f", "2", "-l", "2", file, home.file("p")});
     ASSERT_EQ(ppm.exitCode, 0);
     EXPECT_GT(InkShare(QImage(home.file("p.png"))), 0.002);
+}
+
+// A long list: the window keeps every page (packed) and shows, exports and replays any of them as it
+// was laid out.
+TEST_F(PreviewWindow, LongListShowsAndExportsEveryPage) {
+    constexpr int kPages = 300;
+    SetCompanyCodeSource([] { return QString("007"); });
+    prompts.answerFile(home.file("PDF/2016/007/hosszu"));
+    open(kPages);
+    runBuild();
+    EXPECT_EQ(pageLabel(), QString("1/%1").arg(kPages));
+    const SampleReport again = MakeSampleReport(kPages, false, true, "List_KifizQRForm");
+    const std::vector<Page> expected = again.report->buildAll();
+    ASSERT_EQ(expected.size(), size_t(kPages));
+
+    // Paging to the last page shows that page's own texts and pixels.
+    QTest::mouseClick(btn(9), Qt::LeftButton);
+    EXPECT_EQ(pageLabel(), QString("%1/%1").arg(kPages));
+    const Page* shown = window->QRPreview1->currentPage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->finished());
+    EXPECT_EQ(shown->texts(), expected.back().texts());
+    QWidget* canvas = window->QRPreview1->widget();
+    const QImage grabbed = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage painted(grabbed.size(), QImage::Format_RGB32);
+    painted.fill(canvas->palette().window().color());
+    {
+        QPainter p(&painted);
+        expected.back().paint(p, window->QRPreview1->scale());
+    }
+    EXPECT_TRUE(grabbed == painted);
+    QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
+    window->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/NyomtatasForm_LongList.png"));
+
+    // The PDF button writes every page.
+    QTest::mouseClick(btn(10), Qt::LeftButton);
+    const QString file = home.file("PDF/2016/007/hosszu.PDF");
+    const ToolResult info = RunTool("pdfinfo", {file});
+    ASSERT_EQ(info.exitCode, 0) << info.out.toStdString();
+    EXPECT_EQ(PdfInfoField(info.out, "Pages"), QString::number(kPages));
 }

@@ -1,11 +1,18 @@
 #pragma once
 // A finished report page: a display list in millimetres at a known page size. The preview draws it at
 // any zoom, the printer replays it, the PDF export rasterises it.
+//
+// A long list keeps thousands of pages, so a page keeps its items packed: one byte string of records
+// (the page's texts in it as UTF-16), the fonts in a small table of their own, and once the page is
+// finished the whole string deflated. Painting reads the records straight from the string, one page at a
+// time; items() unpacks into a copy kept on that page only, for callers that look items up.
 
+#include <QByteArray>
 #include <QLineF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -39,12 +46,24 @@ class Page {
 public:
     Page() = default;
     Page(double widthMm, double heightMm) : width_(widthMm), height_(heightMm) {}
+    Page(const Page& other);
+    Page& operator=(const Page& other);
+    Page(Page&&) noexcept = default;
+    Page& operator=(Page&&) noexcept = default;
+    ~Page();
 
     double widthMm() const { return width_; }
     double heightMm() const { return height_; }
     bool landscape() const { return width_ > height_; }
-    const std::vector<DrawItem>& items() const { return items_; }
-    void add(DrawItem item) { items_.push_back(std::move(item)); }
+    // The items in drawing order, unpacked on first use and kept until the page changes.
+    const std::vector<DrawItem>& items() const;
+    int itemCount() const { return count_; }
+    void add(const DrawItem& item);
+    // The page is complete: its records are deflated. Adding to it afterwards still works.
+    void finish();
+    bool finished() const { return packed_; }
+    // Bytes the page holds for its items (records and font table, not the unpacked copy).
+    qsizetype storedBytes() const;
 
     // Every text item's lines joined with '\n', in drawing order.
     QStringList texts() const;
@@ -59,10 +78,29 @@ public:
     int pixelHeight(double dpi) const;
 
 private:
+    // The font, alignment and line measures text items share; an item names its style by index.
+    struct Style {
+        ReportFont font;
+        Align align = Align::Left;
+        double lineHeight = 0;
+        double ascent = 0;
+    };
+    int styleIndex(const DrawItem& item);
+    QByteArray plainRecords() const;
+    // Calls f(item, style index or -1) for each item in drawing order. With borrowTexts the item's texts
+    // point into `records` and live only for the call.
+    template <class F>
+    void decode(const QByteArray& records, bool borrowTexts, F&& f) const;
+
     double width_ = 210.0;
     double height_ = 297.0;
-    std::vector<DrawItem> items_;
+    QByteArray data_;  // the records; deflated when packed_
+    bool packed_ = false;
+    int count_ = 0;
+    std::vector<Style> styles_;
+    mutable std::unique_ptr<std::vector<DrawItem>> unpacked_;
 };
+
 
 // Replays pages onto a paged device (a printer, a PDF writer), one page each, each scaled to the
 // device's full page. The device's page size follows the first page. False when the device cannot be painted

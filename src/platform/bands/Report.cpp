@@ -140,6 +140,7 @@ private:
         y_ = r_.page.height() - r_.page.bottomMargin - footerReserve();
         for (Band* b : bandsOf(BandType::PageFooter))
             printBand(*b);
+        current_.finish();
         pages.push_back(std::move(current_));
         ++finishedCount;
         current_ = Page();

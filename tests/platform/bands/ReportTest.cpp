@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <cstring>
 
 #include "support/QtPrint.h"
 
@@ -578,4 +579,144 @@ TEST(PageDrawing, EachTextKeepsItsFontWhateverCameBefore) {
         const QRect rows(0, int((top + x.top) * s), all.width(), int(8 * s));
         EXPECT_TRUE(all.copy(rows) == alone.copy(rows)) << x.name;
     }
+}
+
+// A page keeps its items packed; whatever was added comes back field for field, before and after the page
+// is finished, in copies too, and the packed page paints the same pixels as the open one.
+TEST(PackedPage, GivesBackExactlyTheItemsAdded) {
+    auto text = [](QRectF rect, QStringList lines, ReportFont font, Align align, double lh, double asc) {
+        DrawItem d;
+        d.kind = DrawItem::Text;
+        d.rect = rect;
+        d.lines = std::move(lines);
+        d.font = std::move(font);
+        d.align = align;
+        d.lineHeight = lh;
+        d.ascent = asc;
+        return d;
+    };
+    auto shape = [](DrawItem::Kind kind, QRectF rect, QLineF line, double pen) {
+        DrawItem d;
+        d.kind = kind;
+        d.rect = rect;
+        d.line = line;
+        d.penWidth = pen;
+        return d;
+    };
+    const ReportFont bold{"Liberation Sans", 14, true};
+    const ReportFont serifItalic{"Times New Roman", 9.5, false, true};
+    const std::vector<DrawItem> items = {
+        text({10, 10, 100, 8}, {"Bérjegyzék"}, bold, Align::Left, 5.6, 4.4),
+        text({10.25, 20.125, 60, 12}, {"Első sor", "", "harmadik ŐőŰű €"}, serifItalic, Align::Center, 3.9, 3.1),
+        text({150, 20, 40, 4}, {"1 234 567"}, {}, Align::Right, 4.0, 3.2),
+        text({150, 30, 40, 4}, {"a"}, bold, Align::Right, 5.6, 4.4),  // odd byte counts before the next text
+        text({0, 0, 0, 0}, {""}, {}, Align::Left, 0, 0),             // an empty text at the corner
+        text({-1, -2, 3, 4}, {}, {}, Align::Left, 0, 0),             // no lines at all
+        shape(DrawItem::Line, {}, {10, 50, 200, 50}, 0.2),
+        shape(DrawItem::Line, {}, {30.5, 40, 30.5, 90}, 0.5),
+        shape(DrawItem::Frame, {10, 60, 190, 30}, {}, 0.2),
+        shape(DrawItem::Frame, {12, 62, 0.1, 1e-7}, {}, 1.0),
+        DrawItem(),
+    };
+    auto expectSame = [&](const Page& page, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(page.items().size(), items.size());
+        EXPECT_EQ(page.itemCount(), static_cast<int>(items.size()));
+        for (size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(i);
+            const DrawItem& a = page.items()[i];
+            const DrawItem& b = items[i];
+            EXPECT_EQ(a.kind, b.kind);
+            // Exact bits: a coordinate that moved by a rounding would move a pixel.
+            EXPECT_EQ(std::memcmp(&a.rect, &b.rect, sizeof(QRectF)), 0);
+            EXPECT_EQ(std::memcmp(&a.line, &b.line, sizeof(QLineF)), 0);
+            EXPECT_EQ(a.lines, b.lines);
+            EXPECT_EQ(a.font, b.font);
+            EXPECT_EQ(a.align, b.align);
+            EXPECT_EQ(a.lineHeight, b.lineHeight);
+            EXPECT_EQ(a.ascent, b.ascent);
+            EXPECT_EQ(a.penWidth, b.penWidth);
+        }
+        QStringList texts;
+        for (const DrawItem& d : items)
+            if (d.kind == DrawItem::Text) texts << d.lines.join('\n');
+        EXPECT_EQ(page.texts(), texts);
+        ASSERT_NE(page.findText("Első sor\n\nharmadik ŐőŰű €"), nullptr);
+        EXPECT_EQ(page.findText("Első sor\n\nharmadik ŐőŰű €")->font, serifItalic);
+    };
+    auto image = [](const Page& page) {
+        QImage img(page.pixelWidth(96), page.pixelHeight(96), QImage::Format_RGB32);
+        QPainter painter(&img);
+        page.paint(painter, 96 / 25.4);
+        return img;
+    };
+
+    Page open(210, 297);
+    for (const DrawItem& d : items)
+        open.add(d);
+    expectSame(open, "open");
+    const QImage openImage = image(open);
+
+    Page finished = open;
+    finished.finish();
+    EXPECT_TRUE(finished.finished());
+    EXPECT_LT(finished.storedBytes(), open.storedBytes());
+    expectSame(finished, "finished");
+    EXPECT_TRUE(image(finished) == openImage);
+
+    Page copied;
+    copied = finished;
+    Page moved = std::move(copied);
+    expectSame(moved, "copied and moved");
+
+    // Adding to a finished page keeps what it had.
+    finished.add(items.front());
+    ASSERT_EQ(finished.items().size(), items.size() + 1);
+    EXPECT_EQ(finished.items().back().lines, items.front().lines);
+    EXPECT_EQ(finished.items().back().font, bold);
+    EXPECT_EQ(finished.items()[1].lines, items[1].lines);
+}
+
+// Pages a report makes are finished (packed) as they close, and read back as they were laid out.
+TEST(PackedPage, ReportPagesAreFinishedAsTheyClose) {
+    MemoryDataSet ds = numbered(40);
+    Report r;
+    r.dataSet = &ds;
+    r.addBand(BandType::PageHeader, "QRBand1", 10).addPageNumber("p", 150, 0, 40, 5, "Lapszám :");
+    Band& d = r.addBand(BandType::Detail, "DetailBand1", 20);
+    d.addDataText("n", 0, 0, 30, 5, "N", Align::Right, ReportFont{"Courier New", 8});
+    d.addLine("l", 0, 6, 190);
+    const std::vector<Page> pages = r.buildAll();
+    ASSERT_EQ(pages.size(), 4u);
+    for (const Page& p : pages)
+        EXPECT_TRUE(p.finished());
+    EXPECT_EQ(pages[3].texts(), (QStringList{"Lapszám : 4", "40"}));
+    const DrawItem* last = pages[3].findText("40");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->font, (ReportFont{"Courier New", 8}));
+    EXPECT_EQ(last->align, Align::Right);
+    EXPECT_DOUBLE_EQ(last->rect.top(), 20.0);
+    EXPECT_EQ(pages[3].items().back().kind, DrawItem::Line);
+    EXPECT_DOUBLE_EQ(pages[3].items().back().line.y1(), 26.0);
+}
+
+// A finished page keeps only its deflated records: a page of a list's many similar lines holds a small
+// part of what it held while open.
+TEST(PackedPage, AFinishedPageKeepsOnlyItsDeflatedRecords) {
+    Page page(210, 297);
+    for (int row = 0; row < 60; ++row)
+        for (int column = 0; column < 5; ++column) {
+            DrawItem d;
+            d.rect = QRectF(10 + 38 * column, 20 + 4.5 * row, 36, 4.2);
+            d.lines = QStringList{QString("Dolgozó %1 %2").arg(row).arg(column * 1000 + row)};
+            d.align = column == 0 ? Align::Left : Align::Right;
+            d.lineHeight = 4.2;
+            d.ascent = 3.3;
+            page.add(d);
+        }
+    const qsizetype open = page.storedBytes();
+    const QStringList texts = page.texts();
+    page.finish();
+    EXPECT_LT(page.storedBytes() * 4, open) << page.storedBytes() << " of " << open;
+    EXPECT_EQ(page.texts(), texts);
 }
