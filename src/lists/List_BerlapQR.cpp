@@ -96,7 +96,11 @@ TList_BerlapQRForm::TList_BerlapQRForm(TDM1& dm) : ListReportForm(dm, QStringLit
     QuickRep1.needData = [this] {
         // The cursor moves on only when the next row is wanted: until then the header of a page that
         // the signature lines start still finds the slip's own employee.
-        if (started_) rows_.next();
+        if (started_) {
+            rows_.next();
+            // The last row of a slice stays current until the next slice is there.
+            if (rows_.eof() && nextRowId_ < rowIds_.size()) readNextRows();
+        }
         started_ = true;
         return rows_.active() && !rows_.eof();
     };
@@ -156,12 +160,22 @@ void TList_BerlapQRForm::QuickRep1BeforePrint() {
     rows_.close();
     rows_.sql().clear();
     rows_.setDatabaseName(m.Table1.databaseName());
-    // The table handle walks its key in character order; names need the Hungarian order.
-    rows_.sql() << QStringLiteral("Select * From '%1'").arg(workTable_)
-                << (options_.byName
-                        ? QStringLiteral("Order By DOLGOZO_NEV COLLATE HU, DOLGOZO_KOD, BLOKK, SOR, TH_JC")
-                        : QStringLiteral("Order By DOLGOZO_KOD, BLOKK, SOR, TH_JC"));
-    if (!workTable_.isEmpty()) rows_.open();
+    rowIds_.clear();
+    nextRowId_ = 0;
+    if (!workTable_.isEmpty()) {
+        // The print order is read once as row numbers; the rows themselves come a slice at a time. The
+        // table is this workstation's own, so nothing changes it between the reads.
+        Query order;
+        order.setDatabaseName(m.Table1.databaseName());
+        order.sql() << QStringLiteral("Select rowid As SOR_ID From '%1'").arg(workTable_) << printOrder();
+        order.open();
+        Field& id = order.fieldByName(QStringLiteral("SOR_ID"));
+        rowIds_.reserve(static_cast<size_t>(order.recordCount()));
+        for (order.first(); !order.eof(); order.next())
+            rowIds_.push_back(id.asInteger());
+        order.close();
+        readNextRows();
+    }
     started_ = false;
     pageAfterThis_ = false;
     payable_ = 0;
@@ -199,6 +213,30 @@ void TList_BerlapQRForm::QuickRep1BeforePrint() {
     // The slip names the company by its short name.
     TextOf(*QuickRep1.band(QStringLiteral("QRBand1")), QStringLiteral("CompanyName"))
         .setText(company().text(QStringLiteral("CG_RNEV")));
+}
+
+QString TList_BerlapQRForm::printOrder() const {
+    // The table handle walks its key in character order; names need the Hungarian order. The row number
+    // last makes the order total, so that a slice read alone comes in the order of the whole.
+    return options_.byName ? QStringLiteral("Order By DOLGOZO_NEV COLLATE HU, DOLGOZO_KOD, BLOKK, SOR, TH_JC, rowid")
+                           : QStringLiteral("Order By DOLGOZO_KOD, BLOKK, SOR, TH_JC, rowid");
+}
+
+bool TList_BerlapQRForm::readNextRows() {
+    if (nextRowId_ >= rowIds_.size()) return false;
+    const size_t end = std::min(rowIds_.size(), nextRowId_ + static_cast<size_t>(rowsPerRead_));
+    // Row numbers the table gave a moment ago, written as numbers: nothing from outside goes into the text.
+    QStringList ids;
+    for (size_t i = nextRowId_; i < end; ++i)
+        ids << QString::number(rowIds_[i]);
+    const QString clause = ids.join(QLatin1Char(','));
+    nextRowId_ = end;
+    rows_.close();
+    rows_.sql().clear();
+    rows_.sql() << QStringLiteral("Select * From '%1' Where rowid In (%2)").arg(workTable_, clause)
+                << printOrder();
+    rows_.open();
+    return !rows_.eof();
 }
 
 QString TList_BerlapQRForm::text(const char* field) const {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "lists/ListReportForm.h"
 #include "platform/db/Query.h"
@@ -28,6 +29,9 @@ public:
     void setWorkTable(const QString& tableName) { workTable_ = tableName; }
 
     void QuickRep1BeforePrint() override;
+    // How many of the work table's rows are read at a time (a month of a large staff is never held
+    // whole). Tests set a small number so that a slip spans several reads.
+    void setRowsPerRead(int rows) { rowsPerRead_ = rows > 0 ? rows : 1; }
 
     // The receipt sentence for a payable amount.
     static QString ReceiptSentence(std::int64_t payable);
@@ -40,12 +44,18 @@ private:
         QString name, paymentPlace;
     };
     QString text(const char* field) const;
+    // Opens the next slice of the rows in print order; false when none is left.
+    bool readNextRows();
+    QString printOrder() const;
     void fillHeader(Band& band);
     void layOutRow(Band& band);
 
     Options options_;
     QString workTable_;
-    Query rows_;
+    Query rows_;                  // the slice of rows being printed
+    std::vector<qint64> rowIds_;  // every row of the work table in print order
+    size_t nextRowId_ = 0;        // the first row of the next slice
+    int rowsPerRead_ = 2048;
     bool started_ = false;
     bool pageAfterThis_ = false;  // the row just printed closed a slip
     std::int64_t payable_ = 0;    // of the slip being printed, from its "KIF" row to its "VEGE" row

@@ -464,6 +464,36 @@ TEST_F(PaySlipTest, SignatureLinesOnANewPageStayUnderTheirEmployee) {
     EXPECT_TRUE(pages[2].findText("Számfejtette :"));
 }
 
+TEST_F(PaySlipTest, SlipsReadASliceAtATimeAreTheSlipsReadWhole) {
+    // The rows come a slice at a time; a slice may end anywhere: inside a slip, on its closing row (whose
+    // signature lines go over to a page naming its employee), between two employees.
+    for (int n = 1; n <= 24; ++n)
+        pay("11111111111", 5, "2016-05-25", "101", 0, 0, n, 0, 0);
+    pay("22222222222", 5, "2016-05-25", "101", 0, 0, 7, 0, 0, "000002", "000002");
+    pay("33333333333", 5, "2016-05-25", "101", 1, 8, 1000, 1000, 1000);
+    for (const bool byName : {false, true}) {
+        auto& w = openSlips("2016.05.25");
+        w.CheckBox4->setChecked(byName);
+        auto build = [&](int rowsPerRead) {
+            std::vector<QStringList> texts;
+            EXPECT_TRUE(w.run([&](TList_BerlapQRForm& r) {
+                if (rowsPerRead > 0) r.setRowsPerRead(rowsPerRead);
+                for (const Page& p : r.QuickRep1.buildAll())
+                    texts.push_back(p.texts());
+            }));
+            return texts;
+        };
+        const std::vector<QStringList> whole = build(100000);
+        ASSERT_EQ(whole.size(), 4u) << byName;
+        // Kovács on the first two pages in code order, on the last two in name order.
+        EXPECT_TRUE(whole[byName ? 2 : 0].contains("dr. Kovács Péter")) << byName;
+        EXPECT_TRUE(whole[byName ? 3 : 1].contains("Számfejtette :")) << byName;
+        for (const int rowsPerRead : {1, 2, 3, 7, 29, 30, 31, 0})
+            EXPECT_EQ(build(rowsPerRead), whole) << byName << " " << rowsPerRead;
+        w.close();
+    }
+}
+
 TEST_F(PaySlipTest, FailuresWhileFillingAreReportedAndNothingIsPrinted) {
     auto& w = openSlips();
     db->exec("ALTER TABLE Jogcim_001 RENAME COLUMN JC_ELKULADO TO JC_MASIK");
