@@ -1,4 +1,4 @@
-// month_bench <employees> [--home DIR] [--net]: one month of a generated company end to end, the way a
+// month_bench <employees> [--home DIR] [--net] [--keep DIR]: one month of a generated company end to end, the way a
 // payroll clerk runs it: March computed and saved for everyone, the per-person and the employer return
 // sheets compiled, the return file written, the pay slips made into a PDF and the bank's transfer file
 // written. Each stage prints its seconds, its trips to the server and the peak memory while it ran.
@@ -7,7 +7,8 @@
 // waits for (opens, stats, locks, reads, syncs, deletes), counted under SQLite by a wrapping VFS;
 // writes are printed apart. --net delays every trip by 0.3 ms and every sync by 2.2 ms, as a shared
 // network folder would, so a local disk shows what the month costs there. The run ends with
-// `trips_per_employee: <n>` (every stage's trips over the employees) and `peak_mb: <n>`.
+// `trips_per_employee: <n>` (every stage's trips over the employees) and `peak_mb: <n>`. --keep copies
+// the written files (the return file, the bank file) into DIR, so two runs can be compared byte for byte.
 //
 // The staff is the list_bench company's (ten workplaces, monthly wages in 97 steps), each with a tax
 // identifier and return codes of his own; the net pay items are given a bank account before the bank
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
@@ -78,18 +80,20 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     int employees = 0;
-    QString home;
+    QString home, keep;
     bool net = false;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--home") && i + 1 < args.size())
             home = args[++i];
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size())
+            keep = args[++i];
         else if (args[i] == QLatin1String("--net"))
             net = true;
         else
             employees = args[i].toInt();
     }
     if (employees <= 0) {
-        std::fprintf(stderr, "Használat: month_bench <dolgozók száma> [--home MAPPA] [--net]\n");
+        std::fprintf(stderr, "Használat: month_bench <dolgozók száma> [--home MAPPA] [--net] [--keep MAPPA]\n");
         return 1;
     }
 
@@ -194,6 +198,13 @@ int main(int argc, char** argv) {
         return int(items.size()) == employees;
     });
     if (!ok) return 5;
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        for (const QString& name : QDir(out).entryList(QDir::Files)) {
+            QFile::remove(QDir(keep).filePath(name));
+            QFile::copy(QDir(out).filePath(name), QDir(keep).filePath(name));
+        }
+    }
     std::printf("month seconds %.3f\n", totals.seconds);
     std::printf("trips_per_employee: %.1f\n", double(totals.trips) / employees);
     std::printf("peak_mb: %.0f\n", std::max(totals.peak, setupPeak));
