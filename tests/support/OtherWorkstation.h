@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "platform/prompt/Prompt.h"
@@ -30,6 +31,33 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+};
+
+// While it lives, the other workstation tries its write as each read statement (a SELECT) of this
+// workstation's connection starts, and keeps what it got, in order: reads under one lock find the file
+// held from the second read on, reads each on their own find it free every time.
+class WritesAtEveryRead {
+public:
+    WritesAtEveryRead(sqlite3* connection, OtherWorkstation& other) : connection_(connection), other_(other) {
+        sqlite3_trace_v2(connection_, SQLITE_TRACE_STMT, &WritesAtEveryRead::Started, this);
+    }
+    ~WritesAtEveryRead() { sqlite3_trace_v2(connection_, 0, nullptr, nullptr); }
+    WritesAtEveryRead(const WritesAtEveryRead&) = delete;
+    WritesAtEveryRead& operator=(const WritesAtEveryRead&) = delete;
+
+    std::vector<int> results;
+    // How many of the reads found the file held.
+    long held() const { return std::count(results.begin(), results.end(), SQLITE_BUSY); }
+
+private:
+    static int Started(unsigned, void* self, void* statement, void*) {
+        auto* watch = static_cast<WritesAtEveryRead*>(self);
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).trimmed();
+        if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) watch->results.push_back(watch->other_.writes());
+        return 0;
+    }
+    sqlite3* connection_;
+    OtherWorkstation& other_;
 };
 
 // The recording prompter that also lets the other workstation write while each message box is shown,
