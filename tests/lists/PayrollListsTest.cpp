@@ -353,6 +353,21 @@ TEST_F(PayrollListsTest, WorkTableFailuresAreReportedAndTheHandleIsGivenBack) {
     EXPECT_EQ(WorkTableName("List_Proba"), "List_Proba" + ComputerNameSuffix());
 }
 
+// A list window's presets (the payroll's first and last codes, the names beside them) are read as one
+// state of the file, under one lock that is given up once the window stands.
+TEST_F(PayrollListsTest, AListWindowReadsItsPresetsUnderOneLock) {
+    const auto db = Database::forName(dm->TableSzamfejt.databaseName());
+    OtherWorkstation other(db->filePath());
+    WritesAtEveryRead reads(db->handle(), other);
+    open<TList_KifizForm>();
+    EXPECT_EQ(edit("MaskEdit4")->value(), "000004");
+    // The window's own tables are opened first, each on its own; from the first preset on, every read
+    // but that first one finds the file held.
+    EXPECT_GE(reads.heldAtTheEnd(), 7);
+    EXPECT_EQ(reads.held(), reads.heldAtTheEnd());
+    EXPECT_EQ(other.writes(), SQLITE_OK);
+}
+
 // A work-table list's fill reads the payroll data under one lock: another workstation cannot write
 // while the fill reads, can while a box of the fill is shown and while the list is previewed, and can
 // again after the run.

@@ -48,6 +48,11 @@ public:
     std::vector<int> results;
     // How many of the reads found the file held.
     long held() const { return std::count(results.begin(), results.end(), SQLITE_BUSY); }
+    // How many reads at the end found the file held, one after the other.
+    long heldAtTheEnd() const {
+        const auto free = std::find(results.rbegin(), results.rend(), SQLITE_OK);
+        return long(free - results.rbegin());
+    }
 
 private:
     static int Started(unsigned, void* self, void* statement, void*) {
