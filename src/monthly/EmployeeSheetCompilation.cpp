@@ -205,24 +205,23 @@ struct EmployeeSheetCompilation::Run {
     }
 
     void checkMasterData() {
+        // The fields the check needs, of every employee with payroll rows in the run, in one read.
         Statement persons = db.prepare(
-            QStringLiteral("SELECT DISTINCT s.SF_DGTORZSSZAM FROM %1 s WHERE %2 ORDER BY s.SF_DGTORZSSZAM")
-                .arg(Q(tables.payroll), RangeAndMonth()));
+            QStringLiteral("SELECT p.n, d.DG_ADOAZ, d.DG_ALKMINADATSZ, d.DG_JSORSZADATSZ, d.DG_NYUGDIJAS, "
+                           "d.DG_NYUGALKMIN2 FROM (SELECT DISTINCT s.SF_DGTORZSSZAM AS n FROM %1 s WHERE %2) p "
+                           "JOIN %3 d ON d.DG_TORZSSZAM = p.n ORDER BY p.n")
+                .arg(Q(tables.payroll), RangeAndMonth(), Q(tables.employees)));
         persons.bindAll(rangeAndMonth());
-        QStringList numbers;
-        while (persons.step())
-            numbers << persons.value(0).toString();
-        for (const QString& number : numbers) {
-            const Record e = employee(number);
-            if (e.isEmpty()) continue;
+        while (persons.step()) {
+            const QString number = persons.value(0).toString();
             const QString who = QStringLiteral("A \"%1\" törzsszámú dolgozó ").arg(number);
             const QString cannot = QStringLiteral(" mezője nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
-            if (Text(e, "DG_ADOAZ").isEmpty()) message(who + QStringLiteral("\"Adóazonosító jel\"") + cannot);
-            if (Text(e, "DG_ALKMINADATSZ").isEmpty()) message(who + QStringLiteral("\"Adatsz. Alk. min.\"") + cannot);
-            if (e.value("DG_JSORSZADATSZ").isNull())
+            if (persons.value(1).toString().isEmpty()) message(who + QStringLiteral("\"Adóazonosító jel\"") + cannot);
+            if (persons.value(2).toString().isEmpty()) message(who + QStringLiteral("\"Adatsz. Alk. min.\"") + cannot);
+            if (persons.value(3).isNull())
                 message(who + QStringLiteral("\"Adatsz. Alk. min. - Jogv. sorsz.\"") + cannot);
-            const QString pensioner = Text(e, "DG_NYUGDIJAS");
-            const bool pensionCode = !Text(e, "DG_NYUGALKMIN2").isEmpty();
+            const QString pensioner = persons.value(4).toString();
+            const bool pensionCode = !persons.value(5).toString().isEmpty();
             if (pensioner == QLatin1String("I") && !pensionCode)
                 message(QStringLiteral("A \"%1\" törzsszámú nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" "
                                        "mezője nincs kitöltve!")
