@@ -22,15 +22,20 @@ int main(int argc, char** argv) {
     const int employees = argc > 1 ? std::atoi(argv[1]) : 1000;
     // A tmpfs parent (/dev/shm) keeps the disk syncs of computing the year out of the waiting.
     BenchCompany company(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    // DV_M30_COMPANY: the year folder of a company computed earlier (a copy of this bench's own), so
+    // the compilation can be measured again without computing the year again.
+    const QString given = qEnvironmentVariable("DV_M30_COMPANY");
+    const QString folder = given.isEmpty() ? company.folder() : given;
     QElapsedTimer timer;
     timer.start();
-    if (!ComputeListBenchYear(company, employees)) return 2;
+    if (given.isEmpty() && !ComputeListBenchYear(company, employees)) return 2;
     std::printf("employees %d, year computed in %.1f s\n", employees, timer.nsecsElapsed() / 1e9);
+    std::fflush(stdout);
 
     TDM1 dm;
-    dm.BindAll(company.folder());
+    dm.BindAll(folder);
     {
-        auto db = Database::open(company.folder());
+        auto db = Database::open(folder);
         if (!EnsureCompanyTable(*db, QStringLiteral("M30"), QStringLiteral("001"))) return 3;
     }
     const std::pair<Table*, const char*> handles[] = {{&dm.TableMhely, "MHely"},     {&dm.TableDolgozo, "Dolgozo"},

@@ -1,5 +1,5 @@
-// month_bench <employees> [--home DIR] [--net] [--trace]: one month of a generated company end to end, the way a
-// payroll clerk runs it: March computed and saved for everyone, the per-person and the employer return
+// month_bench <employees> [--home DIR] [--net] [--trace] [--keep DIR]: one month of a generated company end
+// to end, the way a payroll clerk runs it: March computed and saved for everyone, the per-person and the employer return
 // sheets compiled, the return file written, the pay slips made into a PDF and the bank's transfer file
 // written. Each stage prints its seconds, its trips to the server and the peak memory while it ran.
 //
@@ -10,6 +10,8 @@
 // `trips_per_employee: <n>` (every stage's trips over the employees) and `peak_mb: <n>`. --trace prints
 // the calls of the middle employee's load and save one by one, each under the statement that made it.
 // The counter sits under the program's own file system, so what that one answers itself is no trip.
+// --keep copies the written files (the return file, the bank file) into DIR, so two runs can be compared
+// byte for byte.
 //
 // The staff is the list_bench company's (ten workplaces, monthly wages in 97 steps), each with a tax
 // identifier and return codes of his own; the net pay items are given a bank account before the bank
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstring>
@@ -90,12 +93,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     int employees = 0;
-    QString home;
+    QString home, keep;
     bool net = false;
     bool trace = false;  // the calls of one employee's load and save, each under the statement that made it
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--home") && i + 1 < args.size())
             home = args[++i];
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size())
+            keep = args[++i];
         else if (args[i] == QLatin1String("--net"))
             net = true;
         else if (args[i] == QLatin1String("--trace"))
@@ -104,7 +109,8 @@ int main(int argc, char** argv) {
             employees = args[i].toInt();
     }
     if (employees <= 0) {
-        std::fprintf(stderr, "Használat: month_bench <dolgozók száma> [--home MAPPA] [--net] [--trace]\n");
+        std::fprintf(stderr,
+                     "Használat: month_bench <dolgozók száma> [--home MAPPA] [--net] [--trace] [--keep MAPPA]\n");
         return 1;
     }
 
@@ -230,6 +236,13 @@ int main(int argc, char** argv) {
         return int(items.size()) == employees;
     });
     if (!ok) return 5;
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        for (const QString& name : QDir(out).entryList(QDir::Files)) {
+            QFile::remove(QDir(keep).filePath(name));
+            QFile::copy(QDir(out).filePath(name), QDir(keep).filePath(name));
+        }
+    }
     std::printf("month seconds %.3f\n", totals.seconds);
     std::printf("trips_per_employee: %.1f\n", double(totals.trips) / employees);
     std::printf("peak_mb: %.0f\n", std::max(totals.peak, setupPeak));

@@ -213,6 +213,8 @@ bool FillMnypTables(TDM1& dm, const MnypRequest& request, MemTable& members, Mem
     const int year = ProcessingYear().toInt();
     auto phase = [&](const QString& p) { if (progress.phase) progress.phase(p); };
     auto step = [&](int pos, int max) { if (progress.step) progress.step(pos, max); };
+    // The members' rows, one query each, under one lock and as one state of the file.
+    const ReadTogether together(Database::forName(folder));
 
     Query company;
     company.setDatabaseName(folder);

@@ -8,6 +8,7 @@
 #include "lists/ReadOnlyUse.h"
 #include "payroll/Record.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 #include "platform/prompt/Prompt.h"
@@ -501,6 +502,8 @@ bool NyenyiCollector::CollectNyenyiRecords(const NyenyiRanges& ranges, MemTable&
     records.close();
     records.setFieldDefs(NyenyiRecordFields());
     records.open();
+    // The master data and the year's payroll rows as one state of the file, under one lock.
+    const ReadTogether together(dm_.TableSzamfejt.database());
     Collection c(dm_, year_, tables_);
     return c.run(ranges, records, progress);
 }

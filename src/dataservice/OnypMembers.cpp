@@ -54,6 +54,8 @@ QString BuildOnypFileName(const QString& folder, const QString& companyCode, con
 bool CollectOnypMembers(TDM1& dm, int month, const QString& payElementCode, MemTable& members,
                         const std::function<void(int, int)>& step) {
     const QString folder = dm.TableSzamfejt.databaseName();
+    // The company and the month's rows as one state of the file, under one lock.
+    const ReadTogether together(Database::forName(folder));
     Query company;
     company.setDatabaseName(folder);
     company.sql() << QStringLiteral("SELECT CG_KOD FROM Cegek WHERE CG_KOD = :kod");

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
@@ -17,6 +18,7 @@
 #include "lists/WorkTableList.h"
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
@@ -452,8 +454,15 @@ void ListSelectionForm::showEvent(QShowEvent* event) {
     Form::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    FormShow();
-    Frissit();
+    {
+        // The presets (the payroll's first and last codes) and the names read as one state of the file,
+        // under one lock; a box shown meanwhile gives it up.
+        std::optional<ReadTogether> together;
+        if (const QString database = dm_.TableSzamfejt.databaseName(); !database.isEmpty())
+            together.emplace(Database::forName(database));
+        FormShow();
+        Frissit();
+    }
     NyomtatasMehet();
 }
 

@@ -11,6 +11,7 @@
 #include "lists/QueryList.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -327,6 +328,8 @@ void TList_MNYPQRbevallForm::prepare(const FundReturnSelection& s) {
     selection_ = s;
     funds_.clear();
     TDM1& m = dm();
+    // The members, their records and their sums, a few reads each, under one lock.
+    const ReadTogether together(Database::forName(m.TableSzamfejt.databaseName()));
     ListStatement keys;
     keys.lines << QStringLiteral("Select Distinct SF_DGTORZSSZAM, SF_HONAP, SF_DGMNYP From '%1'")
                       .arg(m.TableSzamfejt.tableName())
@@ -679,6 +682,8 @@ void TList_EVMNYPQRbevallForm::prepare(const FundReturnSelection& s) {
     selection_ = s;
     members_.clear();
     TDM1& m = dm();
+    // The members, their records and their sums, a few reads each, under one lock.
+    const ReadTogether together(Database::forName(m.TableSzamfejt.databaseName()));
     ListStatement keys;
     keys.lines << QStringLiteral("Select Distinct DG_MNYP, DG_TORZSSZAM as pDOLGOZO From '%1'")
                       .arg(m.TableDolgozo.tableName())

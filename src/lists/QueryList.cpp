@@ -1,7 +1,10 @@
 #include "lists/QueryList.h"
 
+#include <optional>
+
 #include "core/DataModule1.h"
 #include "pickers/PickerSupport.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/SqlTranslate.h"
@@ -100,7 +103,13 @@ void RunOwnQueries(OwnQueriesReport& report, bool showPrintDate, const std::func
         ~Release() { report.releaseQueries(); }
     } release{report};
     report.setShowPrintDate(showPrintDate);
-    open();
+    {
+        // The master and its details as one state of the file, under one lock; the preview runs after it.
+        std::optional<ReadTogether> together;
+        if (const QString database = report.dm().TableSzamfejt.databaseName(); !database.isEmpty())
+            together.emplace(Database::forName(database));
+        open();
+    }
     preview();
 }
 

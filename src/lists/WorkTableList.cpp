@@ -1,6 +1,7 @@
 #include "lists/WorkTableList.h"
 
 #include <exception>
+#include <optional>
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
@@ -53,6 +54,11 @@ bool RunWorkTableList(TDM1& dm, const WorkTableRun& run) {
         SharedQueryUse query(dm.Query1);
         dm.Table1.close();
         dm.Table1.setTableName(name);
+        // The fill's reads of the payroll data under one lock, one state of the file; its writes into
+        // the work table and every box it shows give the lock up. The preview below runs outside it.
+        std::optional<ReadTogether> together;
+        if (const QString databaseName = dm.TableSzamfejt.databaseName(); !databaseName.isEmpty())
+            together.emplace(Database::forName(databaseName));
         filled = run.fill(dm, name);
     } catch (const SilentAbort&) {
         return false;  // the fill has shown its own box

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <deque>
 #include <stdexcept>
 
 #include "core/Catalogue.h"
@@ -83,19 +84,20 @@ void Put(SheetRow& row, const SheetSchema& schema, const QString& field, const Q
 
 // The six key fields and every other field as one insert of the person's row.
 void InsertRow(Database& db, const SheetSchema& schema, const SheetRow& row) {
-    QStringList names, marks;
-    for (const FieldDef& f : schema.fields) {
-        names << QuoteIdentifier(f.name);
-        marks << QStringLiteral("?");
-    }
-    Statement st = db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(Q(schema.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    Statement st = db.prepare(schema.insertSql);
     for (size_t i = 0; i < row.size(); ++i)
         st.bind(int(i) + 1, row[i]);
     st.run();
 }
 
 const QString kKeyMatch = QStringLiteral("TORZSSZAM IS ? AND HONAP IS ? AND JELLEG IS ? AND TOL IS ? AND IG IS ?");
+
+// A change run once per row: through the connection's kept statements, not parsed again each time.
+void Execute(Database& db, const QString& sql, const std::vector<QVariant>& values) {
+    Statement st = db.prepare(sql);
+    st.bindAll(values);
+    st.run();
+}
 
 }  // namespace
 
@@ -199,30 +201,29 @@ struct EmployeeSheetCompilation::Run {
         }
         for (const auto& key : keys) {
             for (const SheetSchema& s : sheets)
-                db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(s.table), kKeyMatch), key);
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(header.table), kKeyMatch), key);
+                Execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(s.table), kKeyMatch), key);
+            Execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(header.table), kKeyMatch), key);
         }
     }
 
     void checkMasterData() {
+        // The fields the check needs, of every employee with payroll rows in the run, in one read.
         Statement persons = db.prepare(
-            QStringLiteral("SELECT DISTINCT s.SF_DGTORZSSZAM FROM %1 s WHERE %2 ORDER BY s.SF_DGTORZSSZAM")
-                .arg(Q(tables.payroll), RangeAndMonth()));
+            QStringLiteral("SELECT p.n, d.DG_ADOAZ, d.DG_ALKMINADATSZ, d.DG_JSORSZADATSZ, d.DG_NYUGDIJAS, "
+                           "d.DG_NYUGALKMIN2 FROM (SELECT DISTINCT s.SF_DGTORZSSZAM AS n FROM %1 s WHERE %2) p "
+                           "JOIN %3 d ON d.DG_TORZSSZAM = p.n ORDER BY p.n")
+                .arg(Q(tables.payroll), RangeAndMonth(), Q(tables.employees)));
         persons.bindAll(rangeAndMonth());
-        QStringList numbers;
-        while (persons.step())
-            numbers << persons.value(0).toString();
-        for (const QString& number : numbers) {
-            const Record e = employee(number);
-            if (e.isEmpty()) continue;
+        while (persons.step()) {
+            const QString number = persons.value(0).toString();
             const QString who = QStringLiteral("A \"%1\" törzsszámú dolgozó ").arg(number);
             const QString cannot = QStringLiteral(" mezője nincs kitöltve, ezért a dolgozó adóbevallása nem készíthető el!");
-            if (Text(e, "DG_ADOAZ").isEmpty()) message(who + QStringLiteral("\"Adóazonosító jel\"") + cannot);
-            if (Text(e, "DG_ALKMINADATSZ").isEmpty()) message(who + QStringLiteral("\"Adatsz. Alk. min.\"") + cannot);
-            if (e.value("DG_JSORSZADATSZ").isNull())
+            if (persons.value(1).toString().isEmpty()) message(who + QStringLiteral("\"Adóazonosító jel\"") + cannot);
+            if (persons.value(2).toString().isEmpty()) message(who + QStringLiteral("\"Adatsz. Alk. min.\"") + cannot);
+            if (persons.value(3).isNull())
                 message(who + QStringLiteral("\"Adatsz. Alk. min. - Jogv. sorsz.\"") + cannot);
-            const QString pensioner = Text(e, "DG_NYUGDIJAS");
-            const bool pensionCode = !Text(e, "DG_NYUGALKMIN2").isEmpty();
+            const QString pensioner = persons.value(4).toString();
+            const bool pensionCode = !persons.value(5).toString().isEmpty();
             if (pensioner == QLatin1String("I") && !pensionCode)
                 message(QStringLiteral("A \"%1\" törzsszámú nyugdíjas dolgozó \"Adatsz. Alk. min. - Nyugdíjas\" "
                                        "mezője nincs kitöltve!")
@@ -252,7 +253,7 @@ struct EmployeeSheetCompilation::Run {
         PayrollItem item;
     };
 
-    std::vector<QueryRow> payrollRows() const {
+    std::deque<QueryRow> payrollRows() const {
         Statement st = db.prepare(
             QStringLiteral("SELECT s.SF_DGTORZSSZAM, j.JC_KOD, j.JC_JARULKOD, j.JC_NYJKOT, j.JC_HAVIBEVSOR, "
                            "j.JC_HAVIBEVOSZL, s.SF_OSSZEG, s.SF_ADOALAP, s.SF_JARALAP, s.SF_TOL, s.SF_IG "
@@ -263,7 +264,7 @@ struct EmployeeSheetCompilation::Run {
                            "s.SF_RJSORSZAM")
                 .arg(Q(tables.payroll), Q(tables.payElements), Q(tables.employees), RangeAndMonth()));
         st.bindAll(rangeAndMonth());
-        std::vector<QueryRow> rows;
+        std::deque<QueryRow> rows;  // grows without moving the rows it has
         while (st.step()) {
             QueryRow r;
             r.number = st.value(0).toString();
@@ -283,7 +284,7 @@ struct EmployeeSheetCompilation::Run {
     }
 
     void compilePersons() {
-        const std::vector<QueryRow> rows = payrollRows();
+        const std::deque<QueryRow> rows = payrollRows();
         progress(0, int(rows.size()));
         const Record firm = company();
         std::optional<double> cap327P = valueSetNumber(QStringLiteral("61"));
@@ -401,7 +402,7 @@ struct EmployeeSheetCompilation::Run {
             ComputeDerivedRows(person, facts);
             for (size_t s = 0; s < sheets.size(); ++s) {
                 for (qint64 id : stored[s][k].ids)
-                    db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Q(sheets[s].table)), {id});
+                    Execute(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Q(sheets[s].table)), {id});
                 for (const SheetRow& row : person.sheets[s].rows)
                     InsertRow(db, sheets[s], row);
             }
@@ -484,7 +485,7 @@ struct EmployeeSheetCompilation::Run {
                 if (target == targets.constEnd() || *target == row.number) continue;
                 const QString smallest = *target;
                 try {
-                    db.exec(QStringLiteral("UPDATE %1 SET TORZSSZAM = ? WHERE rowid = ?").arg(Q(t->table)),
+                    Execute(db, QStringLiteral("UPDATE %1 SET TORZSSZAM = ? WHERE rowid = ?").arg(Q(t->table)),
                             {smallest, row.rowid});
                 } catch (const EngineError& error) {
                     if (error.code() != EngineCode::KeyViolation)
@@ -494,7 +495,7 @@ struct EmployeeSheetCompilation::Run {
                                 .arg(row.number, smallest, t->table, error.message())
                                 .toStdString());
                     // The person already has this row under the smaller number: this one goes.
-                    db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Q(t->table)), {row.rowid});
+                    Execute(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Q(t->table)), {row.rowid});
                 }
             }
         }
@@ -562,7 +563,7 @@ struct EmployeeSheetCompilation::Run {
                     values);
         }
         for (size_t r = ids.size() - 1; r > 0; --r)
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Q(t.table)), {ids[r]});
+            Execute(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Q(t.table)), {ids[r]});
     }
 };
 

@@ -1,5 +1,8 @@
 #include "monthly/MonthlyReturnFile.h"
 
+#include <iterator>
+#include <vector>
+
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
 #include "formxml/FormImportXml.h"
@@ -271,9 +274,14 @@ private:
         const QString headerValues[] = {taxNumber_, taxId_, taxId, text("DOLGADOSZAM"), title, family, given};
         const std::vector<QVariant> key = {persons.value(p, QStringLiteral("TORZSSZAM")), month_, kind_,
                                            persons.value(p, QStringLiteral("TOL")), persons.value(p, QStringLiteral("IG"))};
-        for (const PersonSheetTable& table : kPersonTables) {
-            const StoredRows rows = read(table.base, QStringLiteral("TORZSSZAM = ? AND HONAP = ? AND JELLEG = ? AND TOL IS ? AND IG IS ?"),
-                                         key, QStringLiteral("rowid"));
+        if (personReaders_.empty())
+            for (const PersonSheetTable& table : kPersonTables)
+                personReaders_.emplace_back(db_, CompanyTableName(QString::fromLatin1(table.base), company_),
+                                            QStringLiteral("TORZSSZAM = ? AND HONAP = ? AND JELLEG = ? AND TOL IS ? AND IG IS ?"),
+                                            QStringLiteral("rowid"));
+        for (size_t t = 0; t < std::size(kPersonTables); ++t) {
+            const PersonSheetTable& table = kPersonTables[t];
+            const StoredRows rows = personReaders_[t].read(key);
             const QString page = QString::fromLatin1(table.page);
             const int n = int(rows.rows.size());
             // The header block goes item by item, each item for every row before the next item.
@@ -307,6 +315,7 @@ private:
     QString kind_;
     StoredRows header_;
     QString name_, taxNumber_, taxId_;
+    std::vector<StoredRowsReader> personReaders_;  // one for each of kPersonTables, made at the first person
 };
 
 }  // namespace

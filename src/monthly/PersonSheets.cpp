@@ -1,5 +1,6 @@
 #include "monthly/PersonSheets.h"
 
+#include <QStringList>
 #include <limits>
 
 #include "core/Catalogue.h"
@@ -29,8 +30,14 @@ SheetSchema DescribeSheetTable(Database& db, const QString& base, const QString&
     s.base = base;
     s.table = CompanyTableName(base, companyCode);
     s.fields = db.describeTable(s.table).fields;
-    for (size_t i = 0; i < s.fields.size(); ++i)
+    QStringList names, marks;
+    for (size_t i = 0; i < s.fields.size(); ++i) {
         s.byName.insert(s.fields[i].name, int(i));
+        names << QuoteIdentifier(s.fields[i].name);
+        marks << QStringLiteral("?");
+    }
+    s.insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(QuoteIdentifier(s.table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     return s;
 }
 

@@ -27,6 +27,7 @@ struct SheetSchema {
     QString table;  // "MAB04_001"
     std::vector<FieldDef> fields;
     QHash<QString, int> byName;
+    QString insertSql;  // a whole row into the table, every field in order; made with the description
 
     int indexOf(const QString& field) const { return byName.value(field, -1); }
     bool has(const QString& field) const { return byName.contains(field); }

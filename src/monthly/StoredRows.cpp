@@ -30,17 +30,20 @@ double StoredRows::date(size_t row, const QString& field) const {
     return v.isNull() || !v.isValid() ? 0 : SerialFromIso(v.toString());
 }
 
-StoredRows ReadStoredRows(Database& db, const QString& table, const QString& condition,
-                          const std::vector<QVariant>& values, const QString& order) {
-    StoredRows result;
-    result.fields = db.describeTable(table).fields;
+StoredRowsReader::StoredRowsReader(Database& db, const QString& table, const QString& condition, const QString& order)
+    : db_(&db), fields_(db.describeTable(table).fields) {
     QStringList columns;
-    for (const FieldDef& f : result.fields)
+    for (const FieldDef& f : fields_)
         columns << QuoteIdentifier(f.name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), QuoteIdentifier(table));
-    if (!condition.isEmpty()) sql += QStringLiteral(" WHERE ") + condition;
-    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
-    Statement st = db.prepare(sql);
+    sql_ = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QLatin1Char(',')), QuoteIdentifier(table));
+    if (!condition.isEmpty()) sql_ += QStringLiteral(" WHERE ") + condition;
+    if (!order.isEmpty()) sql_ += QStringLiteral(" ORDER BY ") + order;
+}
+
+StoredRows StoredRowsReader::read(const std::vector<QVariant>& values) const {
+    StoredRows result;
+    result.fields = fields_;
+    Statement st = db_->prepare(sql_);
     st.bindAll(values);
     while (st.step()) {
         std::vector<QVariant> row(result.fields.size());
@@ -49,6 +52,11 @@ StoredRows ReadStoredRows(Database& db, const QString& table, const QString& con
         result.rows.push_back(std::move(row));
     }
     return result;
+}
+
+StoredRows ReadStoredRows(Database& db, const QString& table, const QString& condition,
+                          const std::vector<QVariant>& values, const QString& order) {
+    return StoredRowsReader(db, table, condition, order).read(values);
 }
 
 QString StoredField::asString() const {

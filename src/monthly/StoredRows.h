@@ -33,6 +33,19 @@ struct StoredRows {
 StoredRows ReadStoredRows(Database& db, const QString& table, const QString& condition,
                           const std::vector<QVariant>& values, const QString& order);
 
+// The same read made again and again with other values (a writer's reads person by person): the
+// table's description and the statement's text are made once, not for every read.
+class StoredRowsReader {
+public:
+    StoredRowsReader(Database& db, const QString& table, const QString& condition, const QString& order);
+    StoredRows read(const std::vector<QVariant>& values) const;
+
+private:
+    Database* db_;
+    std::vector<FieldDef> fields_;
+    QString sql_;
+};
+
 // One stored value seen as a field of its declared type.
 class StoredField : public FieldAccess {
 public:

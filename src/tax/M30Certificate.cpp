@@ -208,28 +208,57 @@ M30CompilationResult CompileM30(TDM1& dm, const M30Selection& s) {
     // The year's rows and the carried-over look-ups under one lock; writing the certificates ends it.
     const ReadTogether together(dm.TableSzamfejt.database());
 
-    ListStatement statement;
-    statement.lines
-        << QStringLiteral("Select SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, JC_ADOELSOR, "
-                          "JC_ADOELOSZ, JC_ADOELKTG, SF_JARALAP, DG_CSALKEDV, DG_CSJARKEDVERV, DG_ALKMIN")
-        << QStringLiteral("From '%1'").arg(dm.TableSzamfejt.tableName())
-        << QStringLiteral("Join '%1'").arg(dm.TableJogcim.tableName()) << QStringLiteral("On SF_JCKOD=JC_KOD")
-        << QStringLiteral("Join '%1'").arg(dm.TableDolgozo.tableName())
-        << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
-    ListConditions where(statement);
-    where.fixed(QStringLiteral("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null"));
-    where.range(QStringLiteral("SF_DGTORZSSZAM"), s.employeeFrom, s.employeeTo);
-    where.range(QStringLiteral("SF_DGMHKOD"), s.workplaceFrom, s.workplaceTo);
-    // Employees who left before the last day of the year get no certificate.
-    statement.values.emplace_back(QStringLiteral("datum"), QDate(year.toInt(), 12, 31));
-    where.fixed(QStringLiteral("(DG_KILEPDAT >= :datum Or DG_KILEPDAT Is Null)"));
-    statement.lines << QStringLiteral("Order By SF_DGTORZSSZAM");
+    // The year's rows of the employees from `first` to `last`.
+    const auto statementOf = [&](const QString& first, const QString& last) {
+        ListStatement statement;
+        statement.lines
+            << QStringLiteral("Select SF_DGTORZSSZAM, SF_HONAP, SF_OSSZEG, SF_ADOALAP, SF_JCKOD, JC_ADOELSOR, "
+                              "JC_ADOELOSZ, JC_ADOELKTG, SF_JARALAP, DG_ALKMIN")
+            << QStringLiteral("From '%1'").arg(dm.TableSzamfejt.tableName())
+            << QStringLiteral("Join '%1'").arg(dm.TableJogcim.tableName()) << QStringLiteral("On SF_JCKOD=JC_KOD")
+            << QStringLiteral("Join '%1'").arg(dm.TableDolgozo.tableName())
+            << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
+        ListConditions where(statement);
+        where.fixed(QStringLiteral("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null"));
+        // The numbers as stored (not trimmed as typed bounds are): the part takes exactly its employees.
+        statement.values.emplace_back(QStringLiteral("elso"), first);
+        statement.values.emplace_back(QStringLiteral("utolso"), last);
+        where.fixed(QStringLiteral("SF_DGTORZSSZAM >= :elso And SF_DGTORZSSZAM <= :utolso"));
+        where.range(QStringLiteral("SF_DGMHKOD"), s.workplaceFrom, s.workplaceTo);
+        // Employees who left before the last day of the year get no certificate.
+        statement.values.emplace_back(QStringLiteral("datum"), QDate(year.toInt(), 12, 31));
+        where.fixed(QStringLiteral("(DG_KILEPDAT >= :datum Or DG_KILEPDAT Is Null)"));
+        statement.lines << QStringLiteral("Order By SF_DGTORZSSZAM");
+        return statement;
+    };
+    // The rows are read a few hundred employees at a time, in the employees' order: a year of a large
+    // staff never sits in memory whole. Only employees with a master record have rows in the join, so
+    // the master records' numbers in the range bound the parts.
+    std::vector<std::pair<QString, QString>> parts;
+    {
+        constexpr size_t kPart = 500;
+        ListStatement masters;
+        masters.lines << QStringLiteral("Select DG_TORZSSZAM From '%1'").arg(dm.TableDolgozo.tableName());
+        ListConditions(masters).range(QStringLiteral("DG_TORZSSZAM"), s.employeeFrom, s.employeeTo);
+        masters.lines << QStringLiteral("Order By DG_TORZSSZAM");
+        Query numbers;
+        numbers.setDatabaseName(dm.TableSzamfejt.databaseName());
+        OpenListStatement(numbers, masters);
+        size_t n = 0;
+        for (; !numbers.eof(); numbers.next()) {
+            const QString number = numbers.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString();
+            if (n++ % kPart == 0)
+                parts.emplace_back(number, number);
+            else
+                parts.back().second = number;
+        }
+    }
 
     QMap<QString, M30Values> certificates;
-    {
+    for (const auto& [first, last] : parts) {
         Query& q = dm.Query1;
         SharedQueryUse use(q);
-        OpenListStatement(q, statement);
+        OpenListStatement(q, statementOf(first, last));
         const Field& employee = q.fieldByName(QStringLiteral("SF_DGTORZSSZAM"));
         const Field& month = q.fieldByName(QStringLiteral("SF_HONAP"));
         const Field& amount = q.fieldByName(QStringLiteral("SF_OSSZEG"));

@@ -2,6 +2,8 @@
 
 #include "NyenyiFixture.h"
 #include "dataservice/NyenyiRecords.h"
+#include "platform/db/Database.h"
+#include "support/OtherWorkstation.h"
 #include "support/RecordingPrompter.h"
 
 namespace dv::test {
@@ -134,6 +136,25 @@ TEST_F(NyenyiCollection, AFundMemberWithoutEntryDateIsToldAndGetsTheStartDate) {
               QStringList{kEmp1 + " törzsszámú dolgozó \"MNYP belép. dát.\" mezője üres a dolgozó törzsben!"});
     ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp1, "08"}));
     EXPECT_EQ(records.fieldByName("08_MNYPbeDat").asDateTime(), D(2016, 2, 1));
+}
+
+// The year's rows are read under one lock; the box about a missing date gives it up while it is shown,
+// and the collection gives it up at its end.
+TEST_F(NyenyiCollection, TheYearIsReadUnderOneLockGivenUpForEveryBoxAndAtTheEnd) {
+    employee(kEmp1, {{"DG_MNYPBEDAT", QVariant()}, {"DG_BELEPDAT", D(2016, 2, 1)}});
+    computeMonth(kEmp1, 2);
+    OtherWorkstation other(Database::forName(dm->TableSzamfejt.databaseName())->filePath());
+    PromptsWhileOtherWrites boxes(other);
+    std::vector<int> whileReading;
+    NyenyiCollector c(*dm, 2016);
+    c.progress = [&](int position, int) {
+        if (position == 1) whileReading.push_back(other.writes());
+    };
+    c.CollectNyenyiRecords({"000000", "999999", "00000000000", "99999999999"}, records);
+    EXPECT_EQ(whileReading, std::vector<int>{SQLITE_BUSY});
+    EXPECT_EQ(boxes.messageTexts().size(), 1);
+    EXPECT_EQ(boxes.whileShown, std::vector<int>{SQLITE_OK});
+    EXPECT_EQ(other.writes(), SQLITE_OK);
 }
 
 TEST_F(NyenyiCollection, EmployeeFieldsByCode) {

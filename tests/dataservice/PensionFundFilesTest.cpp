@@ -6,7 +6,9 @@
 #include "dataservice/MnypData.h"
 #include "dataservice/MnypFiles.h"
 #include "dataservice/OnypMembers.h"
+#include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
+#include "support/OtherWorkstation.h"
 
 namespace dv::test {
 namespace {
@@ -61,6 +63,22 @@ TEST_F(MnypFiles, MonthsFilesMatchTheRecordLayoutsByteForByte) {
     EXPECT_EQ(ReadAll(folder + "BEVA1603.104"), ExpectedControl({"B00001F6.mar", "B00002F6.mar"}));
     EXPECT_EQ(ExpectedItems().size(), 2 * (163 + 2));
     EXPECT_EQ(ExpectedHeader().size(), 778 + 2);
+}
+
+// The members' rows are read under one lock: another workstation cannot write while the members are
+// gathered, and can as soon as the gathering ends.
+TEST_F(MnypFiles, MembersAreGatheredUnderOneLockThatEndsWithTheGathering) {
+    OtherWorkstation other(Database::forName(dm->TableSzamfejt.databaseName())->filePath());
+    std::vector<int> whileGathering;
+    MnypProgress progress;
+    progress.step = [&](int position, int) {
+        if (position > 0) whileGathering.push_back(other.writes());
+    };
+    ASSERT_TRUE(FillMnypTables(*dm, request(), members, summary, progress));
+    ASSERT_GE(whileGathering.size(), 2u);  // each member, then the header
+    EXPECT_EQ(whileGathering, std::vector<int>(whileGathering.size(), SQLITE_BUSY));
+    EXPECT_EQ(other.writes(), SQLITE_OK);
+    EXPECT_EQ(members.recordCount(), 2);
 }
 
 TEST_F(MnypFiles, NoMemberGivesEmptyItemFileZeroHeaderAndStillListsTheCompany) {
@@ -202,7 +220,14 @@ TEST_F(OnypFile, LinesPerEmployeeInNameOrderEndedByOneCtrlZ) {
     storeRow(kEmp3, 3, paid, "340", 300, {{"SF_SORSZAM", 11}});
     storeRow(kEmp3, 2, paid, "340", 999, {{"SF_SORSZAM", 11}});
     MemTable members;
-    ASSERT_TRUE(CollectOnypMembers(*dm, 3, "340", members));
+    // The month's rows are read under one lock, given up when the collection ends.
+    OtherWorkstation other(Database::forName(dm->TableSzamfejt.databaseName())->filePath());
+    std::vector<int> whileCollecting;
+    ASSERT_TRUE(CollectOnypMembers(*dm, 3, "340", members, [&](int position, int) {
+        if (position > 0) whileCollecting.push_back(other.writes());
+    }));
+    EXPECT_EQ(whileCollecting, std::vector<int>(5, SQLITE_BUSY));
+    EXPECT_EQ(other.writes(), SQLITE_OK);
     // The clerk clears a tax number in the grid.
     ASSERT_TRUE(members.locate("ON_DGTORZSSZAM", kEmp3));
     members.edit();

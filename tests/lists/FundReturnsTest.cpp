@@ -8,6 +8,8 @@
 #include "RecordsFixture.h"
 #include "lists/ListWindows.h"
 #include "lists/List_MNYPbevall.h"
+#include "platform/db/Database.h"
+#include "support/OtherWorkstation.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -213,6 +215,28 @@ TEST_F(FundReturnsTest, EntrepreneursReturnOneSheetPerMember) {
     EXPECT_EQ(beside(q, "18. EVA alap összege :"), "");  // not liable to the simplified tax
     EXPECT_EQ(beside(q, "22. Tagdíj összege :"), "4501");
     savePdf(pages, "List_EVMNYPQRbevallForm");
+}
+
+// Each member costs a few reads: both returns read them under one lock, given up when the sheets are
+// ready to be made.
+TEST_F(FundReturnsTest, BothReturnsReadTheirMembersUnderOneLock) {
+    const auto db = Database::forName(dm->TableSzamfejt.databaseName());
+    OtherWorkstation other(db->filePath());
+    {
+        auto& w = open<TList_MNYPbevallForm>();
+        WritesAtEveryRead reads(db->handle(), other);
+        w.report()->prepare(w.selection());
+        ASSERT_GE(reads.results.size(), 4u);
+        EXPECT_EQ(reads.held(), long(reads.results.size()) - 1);  // all but the first
+        EXPECT_EQ(other.writes(), SQLITE_OK);
+        w.close();
+    }
+    auto& w = open<TList_EVMNYPbevallForm>();
+    WritesAtEveryRead reads(db->handle(), other);
+    w.report()->prepare(w.selection());
+    ASSERT_GE(reads.results.size(), 3u);
+    EXPECT_EQ(reads.held(), long(reads.results.size()) - 1);
+    EXPECT_EQ(other.writes(), SQLITE_OK);
 }
 
 TEST_F(FundReturnsTest, ReachableThroughTheRegistryOnly) {

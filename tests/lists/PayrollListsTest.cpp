@@ -19,7 +19,10 @@
 #include "lists/List_Kifiz.h"
 #include "lists/SocialTaxAllowance.h"
 #include "lists/WorkTableList.h"
+#include "lists/QueryList.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "support/OtherWorkstation.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -348,6 +351,75 @@ TEST_F(PayrollListsTest, WorkTableFailuresAreReportedAndTheHandleIsGivenBack) {
     EXPECT_TRUE(dm->Table1.tableName().isEmpty());
     // The table carries the workstation's name.
     EXPECT_EQ(WorkTableName("List_Proba"), "List_Proba" + ComputerNameSuffix());
+}
+
+// A list window's presets (the payroll's first and last codes, the names beside them) are read as one
+// state of the file, under one lock that is given up once the window stands.
+TEST_F(PayrollListsTest, AListWindowReadsItsPresetsUnderOneLock) {
+    const auto db = Database::forName(dm->TableSzamfejt.databaseName());
+    OtherWorkstation other(db->filePath());
+    WritesAtEveryRead reads(db->handle(), other);
+    open<TList_KifizForm>();
+    EXPECT_EQ(edit("MaskEdit4")->value(), "000004");
+    // The window's own tables are opened first, each on its own; from the first preset on, every read
+    // but that first one finds the file held.
+    EXPECT_GE(reads.heldAtTheEnd(), 7);
+    EXPECT_EQ(reads.held(), reads.heldAtTheEnd());
+    EXPECT_EQ(other.writes(), SQLITE_OK);
+}
+
+// A work-table list's fill reads the payroll data under one lock: another workstation cannot write
+// while the fill reads, can while a box of the fill is shown and while the list is previewed, and can
+// again after the run.
+TEST_F(PayrollListsTest, AWorkTableFillReadsUnderOneLockGivenUpForItsBoxesAndThePreview) {
+    OtherWorkstation other(Database::forName(dm->TableSzamfejt.databaseName())->filePath());
+    PromptsWhileOtherWrites boxes(other);
+    std::vector<int> whileFilling;
+    int whilePreviewed = -1;
+    WorkTableRun run;
+    run.stem = "List_Proba";
+    run.fill = [&](TDM1& m, const QString& name) {
+        Query rows;
+        rows.setDatabaseName(m.TableSzamfejt.databaseName());
+        rows.sql() << "SELECT SF_DGTORZSSZAM FROM Szamfejt_001";
+        rows.open();
+        whileFilling.push_back(other.writes());
+        ShowMessage(QStringLiteral("Figyelem"));
+        rows.close();
+        rows.open();
+        whileFilling.push_back(other.writes());
+        return CreateParadoxTable(m.Table1.databaseName(), name, {"KOD"}, "KOD", {1}, {6});
+    };
+    run.preview = [&] { whilePreviewed = other.writes(); };
+    EXPECT_TRUE(RunWorkTableList(*dm, run));
+    EXPECT_EQ(whileFilling, (std::vector<int>{SQLITE_BUSY, SQLITE_BUSY}));
+    EXPECT_EQ(boxes.whileShown, std::vector<int>{SQLITE_OK});
+    EXPECT_EQ(whilePreviewed, SQLITE_OK);
+    EXPECT_EQ(other.writes(), SQLITE_OK);
+}
+
+// A list of a master query and its details opens them as one state of the file, under one lock that
+// the preview no longer holds.
+TEST_F(PayrollListsTest, AMasterAndItsDetailsAreOpenedUnderOneLockAndPreviewedOutsideIt) {
+    struct Probe : OwnQueriesReport {
+        using OwnQueriesReport::OwnQueriesReport;
+        using OwnQueriesReport::openQueries;
+        Query master, detail;
+    } report(*dm, "Proba");
+    OtherWorkstation other(Database::forName(dm->TableSzamfejt.databaseName())->filePath());
+    const ListStatement masterRows{{"SELECT DISTINCT SF_DGKHKOD FROM Szamfejt_001"}, {}};
+    const ListStatement detailRows{{"SELECT SF_DGKHKOD, SF_OSSZEG FROM Szamfejt_001"}, {}};
+    int whileOpening = -1, whilePreviewed = -1;
+    RunOwnQueries(
+        report, true,
+        [&] {
+            report.openQueries({{&report.master, &masterRows}, {&report.detail, &detailRows}});
+            whileOpening = other.writes();
+        },
+        [&] { whilePreviewed = other.writes(); });
+    EXPECT_EQ(whileOpening, SQLITE_BUSY);
+    EXPECT_EQ(whilePreviewed, SQLITE_OK);
+    EXPECT_EQ(other.writes(), SQLITE_OK);
 }
 
 TEST_F(PayrollListsTest, ListWindowsAreRegisteredUnderTheMenuNames) {

@@ -366,6 +366,37 @@ TEST_F(M30Test, WorkplaceRangeSelectsRowsAndDeletesOnlyTheCertificatesItRebuilds
     EXPECT_EQ(certificates(), (QStringList{"00000000001", "00000000003", "00000000004"}));
 }
 
+// A staff larger than the part the year's rows are read in: every employee gets his certificate once,
+// with his own sums, whichever part he falls into.
+TEST_F(M30Test, ALargeStaffIsCompiledPartByPartWithEveryCertificateOnce) {
+    refreshCodes();
+    const int extra = 1234;
+    {
+        Transaction tx(*db);
+        for (int i = 0; i < extra; ++i) {
+            const QByteArray number = QByteArray::number(10000000000LL + i).rightJustified(11, '0');
+            addEmployee({{"DG_TORZSSZAM", QString::fromLatin1(number)}, {"DG_NEV", QStringLiteral("Dolgozó")},
+                         {"DG_ALKMIN", "1"}, {"DG_MHKOD", "000001"}});
+            pay(number.constData(), 1 + i % 12, "100", 1000 + i);
+            if (i % 3 == 0) pay(number.constData(), 12, "100", 7);
+        }
+        tx.commit();
+    }
+    const M30CompilationResult r = CompileM30(*dm, {"000001", "000002", "00000000001", "99999999999", "2016"});
+    EXPECT_EQ(r.certificates, 3 + extra);
+    // Each new employee's row 1 is the sum of his own rows, compared in one statement.
+    auto st = db->prepare(QStringLiteral(
+        "SELECT COUNT(*) FROM M30_001 m JOIN (SELECT SF_DGTORZSSZAM AS n, SUM(SF_OSSZEG) AS total FROM Szamfejt_001 "
+        "GROUP BY SF_DGTORZSSZAM) p ON p.n = m.M30_DGTORZSSZAM WHERE m.M30_DGTORZSSZAM >= '10000000000' "
+        "AND m.M30_S1D = p.total"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.int64(0), extra);
+    EXPECT_EQ(number("10000000499", "M30_S1D"), 1499);
+    EXPECT_EQ(number("10000000500", "M30_S1D"), 1500);
+    EXPECT_EQ(number("10000000501", "M30_S1D"), 1501 + 7);
+    EXPECT_EQ(certificates().size(), 3 + extra);
+}
+
 TEST_F(M30Test, AFailedRunLeavesThePreviousCertificates) {
     refreshCodes();
     compile();
