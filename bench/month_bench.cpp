@@ -1,7 +1,7 @@
 // month_bench <employees> [--home DIR] [--net] [--trace] [--keep DIR]: one month of a generated company end
-// to end, the way a payroll clerk runs it: March computed and saved for everyone, the per-person and the employer return
-// sheets compiled, the return file written, the pay slips made into a PDF and the bank's transfer file
-// written. Each stage prints its seconds, its trips to the server and the peak memory while it ran.
+// to end, the way a payroll clerk runs it: March computed and saved for everyone, the per-person and the
+// employer return sheets compiled, the return file written, the pay slips made into a PDF and the bank's
+// transfer file written. Each stage prints its seconds, its trips to the server and the peak memory while it ran.
 //
 // Trips are the calls on the data folder's files that a network file system sends to the server and
 // waits for (opens, stats, locks, reads, syncs, deletes), counted under SQLite by a wrapping VFS;
