@@ -1,6 +1,7 @@
 #include "dataservice/OnypMembers.h"
 
 #include <limits>
+#include <set>
 
 #include "core/DataModule1.h"
 #include "core/FixedWidth.h"
@@ -81,10 +82,16 @@ bool CollectOnypMembers(TDM1& dm, int month, const QString& payElementCode, MemT
     const int total = rows.recordCount();
     if (step) step(0, total);
     int n = 0;
+    // The rows come by employee, so a member's rows follow each other: the member last posted is the
+    // one to add to, and only an employee met before elsewhere is looked for (a search per row would make
+    // a large staff cost the square of its size).
+    std::set<QString> collected;
+    QString last;
     for (rows.first(); !rows.eof(); rows.next()) {
         const QString emp = rows.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString();
         const std::int64_t amount = RoundHalfAway(rows.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat());
-        if (members.locate(QStringLiteral("ON_DGTORZSSZAM"), emp)) {
+        const bool known = collected.count(emp) > 0;
+        if (known && (emp == last || members.locate(QStringLiteral("ON_DGTORZSSZAM"), emp))) {
             members.edit();
             Field& sum = members.fieldByName(QStringLiteral("ON_MUNKJ"));
             sum.setAsInteger(CheckedInt32(sum.asInteger() + amount));
@@ -97,8 +104,10 @@ bool CollectOnypMembers(TDM1& dm, int month, const QString& payElementCode, MemT
             members.fieldByName(QStringLiteral("ON_MUNKJ")).setAsInteger(CheckedInt32(amount));
             members.fieldByName(QStringLiteral("ON_04")).setAsInteger(0);
             members.fieldByName(QStringLiteral("ON_MUNKRTAM")).setAsInteger(0);
+            collected.insert(emp);
         }
         members.post();
+        last = emp;
         if (step) step(++n, total);
     }
     members.first();
