@@ -126,7 +126,14 @@ void TMABosszesitesForm::BitBtn1Click() {
         ListBox1->addItem(line);
         ListBox1->repaint();
     };
-    observer.notice = [](const QString& text) { ShowError(text, QStringLiteral("Üzenet")); };
+    // A notice waits until the run has ended: the run writes in one transaction, and while a box stood
+    // open inside it no other workstation could save anything.
+    QStringList notices;
+    observer.notice = [&notices](const QString& text) { notices << text; };
+    auto showNotices = [&notices] {
+        for (const QString& text : notices)
+            ShowError(text, QStringLiteral("Üzenet"));
+    };
     observer.phaseDone = [this] { ProgressBar2->setValue(ProgressBar2->value() + 1); };
     observer.progress = [this](int position, int maximum) {
         ProgressBar1->setMaximum(std::max(maximum, 1));
@@ -137,11 +144,14 @@ void TMABosszesitesForm::BitBtn1Click() {
                                              ProcessingYear().toInt());
         compilation.run(request, observer);
     } catch (const SilentAbort&) {
-        return;  // its box has been shown; the previous result stays
+        showNotices();  // they say why; the previous result stays
+        return;
     } catch (const std::exception& e) {
+        showNotices();
         ShowError(QStringLiteral("HIBA történt az összesítéskor! \r") + FailureWhat(e), kHandlerCaption);
         return;
     }
+    showNotices();
     ShowInformation(QStringLiteral("Az összesítés befejeződött!"), kHandlerCaption);
 }
 

@@ -11,6 +11,7 @@
 #include "CompiledMonthFixture.h"
 #include "monthly/MABosszesites.h"
 #include "platform/db/EngineError.h"
+#include "support/OtherWorkstation.h"
 
 namespace dv::test {
 namespace {
@@ -220,6 +221,21 @@ TEST_F(CompiledMonthTest, WindowShowsTheProportionalDaysFailureInABoxAndNoSucces
         QStringLiteral("HIBA történt az arányos szolgálati idő megállapításakor! \r")))
         << shown[0].message.text.toStdString();
     EXPECT_EQ(dump(), before);
+}
+
+// The run writes in one transaction; its failure box comes once the run has let the file go, so that
+// another workstation can save while the clerk reads it.
+TEST_F(CompiledMonthTest, TheFailureBoxComesAfterTheRunHasLetTheFileGo) {
+    compile();
+    db->exec(QStringLiteral("UPDATE Szamfejt_001 SET SF_NAP = 31 WHERE SF_JCKOD = '204'"));
+    payElement("313A", 313, "D", "N");
+    auto& w = open<TMABosszesitesForm>();
+    OtherWorkstation other(db->filePath());
+    PromptsWhileOtherWrites boxes(other);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(boxes.messageTexts().size(), 1);
+    EXPECT_TRUE(boxes.messageTexts()[0].startsWith(QStringLiteral("HIBA történt az arányos szolgálati idő")));
+    EXPECT_EQ(boxes.whileShown, std::vector<int>{SQLITE_OK});
 }
 
 TEST_F(CompiledMonthTest, MissingPercentageOfTheFamilyContributionEndsTheRun) {
