@@ -12,6 +12,7 @@
 #include "monthly/MABOSZosszesites.h"
 #include "monthly/MonthlyWindows.h"
 #include "platform/ui/MaskEdit.h"
+#include "support/OtherWorkstation.h"
 
 namespace dv::test {
 namespace {
@@ -150,10 +151,19 @@ TEST_F(EmployerWindowTest, FailedCountShowsItsOwnBoxAndStopsTheRun) {
         auto& w = open<TMABOSZosszesitesForm>();
         typeInto(w.MaskEdit1, QStringLiteral("%1").arg(c.month, 2, 10, QLatin1Char('0')));
         w.ComboBox1->setFocus();
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-        const QStringList texts = shown();
-        ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(texts[0].startsWith(QString::fromUtf8(c.box))) << texts[0].toStdString();
+        shown();
+        {
+            // The box comes once the run has let the file go: another workstation can save meanwhile.
+            OtherWorkstation other(db->filePath());
+            PromptsWhileOtherWrites boxes(other);
+            QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+            EXPECT_EQ(boxes.whileShown, std::vector<int>{SQLITE_OK});
+            const QStringList texts = boxes.messageTexts();
+            ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+            const QString box = QString::fromUtf8(c.box).section(QStringLiteral(": "), 1);
+            EXPECT_TRUE(texts[0].startsWith(box)) << texts[0].toStdString();
+            EXPECT_EQ(boxes.prompts()[0].message.caption, QStringLiteral("Üzenet"));
+        }
         EXPECT_EQ(employerDump(), before);
         EXPECT_EQ(w.ProgressBar2->value(), 0);
         EXPECT_TRUE(w.BitBtn1->isEnabled());
