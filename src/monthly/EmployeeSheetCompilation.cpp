@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QSet>
 #include <cmath>
-#include <deque>
 #include <map>
 #include <tuple>
 #include <stdexcept>
@@ -307,9 +306,15 @@ struct EmployeeSheetCompilation::Run {
                     keys.push_back({st.value(0), st.value(1), st.value(2), st.value(3), st.value(4)});
             }
         }
+        // A table without any row has nothing to delete: its deletes are not run once per header.
+        std::vector<const SheetSchema*> holding;
+        for (const SheetSchema& s : sheets) {
+            Statement any = db.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Q(s.table)));
+            if (any.step()) holding.push_back(&s);
+        }
         for (const auto& key : keys) {
-            for (const SheetSchema& s : sheets)
-                Execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(s.table), kKeyMatch), key);
+            for (const SheetSchema* s : holding)
+                Execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(s->table), kKeyMatch), key);
             Execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(header.table), kKeyMatch), key);
         }
     }
