@@ -3,12 +3,17 @@
 // March is computed and saved, the pay elements take their return rows from the year's reference
 // table, and the per-person return sheets of March are compiled twice (the second run deletes the
 // first). Prints the seconds of each compilation and the persons compiled per second.
+// --dump FILE writes every row of the return tables after the last run, table by table in rowid order
+// (without the rowid), so two builds' results can be compared.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
 #include <cstdio>
 
 #include "PayrollBenchCompany.h"
+#include "core/Catalogue.h"
 #include "masterdata/CompanyTables.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/PayElementReturnRows.h"
@@ -21,6 +26,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int employees = argc > 1 ? std::atoi(argv[1]) : 1000;
+    QString dump;
+    for (int i = 2; i + 1 < argc; ++i)
+        if (QLatin1String(argv[i]) == QLatin1String("--dump")) dump = QString::fromLocal8Bit(argv[i + 1]);
     BenchCompany company;
     QStringList numbers;
     const std::vector<Values> people = BenchCompany::ListBenchStaff(employees, &numbers, [](int i) {
@@ -60,6 +68,21 @@ int main(int argc, char** argv) {
         std::printf("run %d: persons %d headers %lld sheet 04 rows %lld seconds %.3f persons/s %.0f\n", run, employees,
                     static_cast<long long>(countOf("MAB00_001")), static_cast<long long>(countOf("MAB04_001")),
                     seconds, employees / seconds);
+    }
+    if (!dump.isEmpty()) {
+        QFile file(dump);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 5;
+        QTextStream out(&file);
+        for (const QString& base : MonthlyReturnTables()) {
+            const QString table = CompanyTableName(base, QStringLiteral("001"));
+            out << "# " << table << "\n";
+            Statement st = db->prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QuoteIdentifier(table)));
+            while (st.step()) {
+                for (int c = 0; c < st.columnCount(); ++c)
+                    out << (c ? "|" : "") << (st.value(c).isNull() ? QStringLiteral("<null>") : st.value(c).toString());
+                out << "\n";
+            }
+        }
     }
     return 0;
 }

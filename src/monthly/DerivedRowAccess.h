@@ -3,6 +3,7 @@
 // reads 0, a date reads as its day number, and a field the company's table does not carry reads empty
 // and takes nothing. Shared by the derived rows' sources only.
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -17,7 +18,12 @@ namespace dv::derived {
 
 // "S" + row + column: S(301, 'B') is "S301B".
 inline QString S(int row, char column) {
-    return QStringLiteral("S%1%2").arg(row).arg(QLatin1Char(column));
+    // Each name is built once: the derived rows of every person ask for the same few hundred fields.
+    thread_local QHash<int, QString> names;
+    const int key = row * 256 + static_cast<unsigned char>(column);
+    auto it = names.constFind(key);
+    if (it == names.constEnd()) it = names.insert(key, QStringLiteral("S%1%2").arg(row).arg(QLatin1Char(column)));
+    return *it;
 }
 
 class RowView {

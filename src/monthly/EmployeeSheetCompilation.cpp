@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QSet>
-#include <deque>
+#include <cmath>
+#include <map>
+#include <tuple>
 #include <stdexcept>
 
 #include "core/Catalogue.h"
@@ -98,6 +100,111 @@ void Execute(Database& db, const QString& sql, const std::vector<QVariant>& valu
     st.bindAll(values);
     st.run();
 }
+
+// The values of a row as its table gives them back once stored: the table engine converts a value to
+// its column's kind (text, whole number, fraction or number) as it stores it, and the derived rows
+// must see what they would read from the table.
+class StoredForm {
+public:
+    StoredForm() = default;
+    StoredForm(Database& db, const SheetSchema& schema) : db_(&db) {
+        affinities_.assign(schema.fields.size(), Affinity::Blob);
+        Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QuoteIdentifier(schema.table)));
+        for (int c = 0; c < st.columnCount(); ++c) {
+            const int f = schema.indexOf(st.columnName(c));
+            if (f >= 0) affinities_[size_t(f)] = AffinityOf(st.columnDeclType(c));
+        }
+    }
+
+    void apply(SheetRow& row) const {
+        for (size_t f = 0; f < row.size() && f < affinities_.size(); ++f)
+            if (!row[f].isNull()) row[f] = stored(affinities_[f], row[f]);
+    }
+
+private:
+    enum class Affinity { Text, Integer, Real, Numeric, Blob };
+
+    // The table engine's own rule for a declared column type.
+    static Affinity AffinityOf(const QString& declared) {
+        const QString t = declared.toUpper();
+        if (t.contains(QLatin1String("INT"))) return Affinity::Integer;
+        if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+            return Affinity::Text;
+        if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return Affinity::Blob;
+        if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+            return Affinity::Real;
+        return Affinity::Numeric;
+    }
+
+    // Text the engine takes for a number: blanks around, a sign, digits with at most one point, and
+    // an exponent.
+    static bool WellFormedNumber(const QString& text) {
+        const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+        qsizetype i = 0, n = text.size();
+        while (i < n && blank(text[i])) ++i;
+        while (n > i && blank(text[n - 1])) --n;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+        int digits = 0;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i, ++digits;
+        if (i < n && text[i] == u'.') {
+            ++i;
+            while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i, ++digits;
+        }
+        if (digits == 0) return false;
+        if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+            ++i;
+            if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+            int exponent = 0;
+            while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i, ++exponent;
+            if (exponent == 0) return false;
+        }
+        return i == n;
+    }
+
+    // A conversion the engine makes by a rule of its own (a fraction's text, a number's text): asked of
+    // the engine itself.
+    QVariant cast(const QVariant& v, const char* type) const {
+        Statement st = db_->prepare(QStringLiteral("SELECT CAST(? AS %1)").arg(QLatin1String(type)));
+        st.bind(1, v);
+        st.step();
+        return st.value(0);
+    }
+
+    QVariant stored(Affinity a, const QVariant& v) const {
+        switch (v.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Bool: {
+                const qint64 whole = v.toLongLong();
+                if (a == Affinity::Text) return QString::number(whole);
+                if (a == Affinity::Real) return double(whole);
+                return whole;
+            }
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                const double x = v.toDouble();
+                if (a == Affinity::Text) return cast(x, "TEXT");
+                if ((a == Affinity::Integer || a == Affinity::Numeric) && x == std::trunc(x) &&
+                    x > -2251799813685248.0 && x < 2251799813685248.0)
+                    return qint64(x);
+                return x;
+            }
+            case QMetaType::QByteArray:
+                return v;
+            default: {
+                // Text, and whatever is stored as its text. A null string is stored as empty text.
+                const QString text = v.toString();
+                const QVariant asText = text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
+                if (a == Affinity::Text || a == Affinity::Blob || !WellFormedNumber(text)) return asText;
+                return cast(asText, a == Affinity::Real ? "REAL" : "NUMERIC");
+            }
+        }
+    }
+
+    Database* db_ = nullptr;
+    std::vector<Affinity> affinities_;
+};
 
 }  // namespace
 
@@ -199,9 +306,15 @@ struct EmployeeSheetCompilation::Run {
                     keys.push_back({st.value(0), st.value(1), st.value(2), st.value(3), st.value(4)});
             }
         }
+        // A table without any row has nothing to delete: its deletes are not run once per header.
+        std::vector<const SheetSchema*> holding;
+        for (const SheetSchema& s : sheets) {
+            Statement any = db.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Q(s.table)));
+            if (any.step()) holding.push_back(&s);
+        }
         for (const auto& key : keys) {
-            for (const SheetSchema& s : sheets)
-                Execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(s.table), kKeyMatch), key);
+            for (const SheetSchema* s : holding)
+                Execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(s->table), kKeyMatch), key);
             Execute(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(Q(header.table), kKeyMatch), key);
         }
     }
@@ -234,9 +347,6 @@ struct EmployeeSheetCompilation::Run {
         }
     }
 
-    Record employee(const QString& number) const {
-        return ReadRowByKey(db, tables.employees, QStringLiteral("DG_TORZSSZAM"), number);
-    }
 
     Record company() const { return ReadRowByKey(db, tables.companies, QStringLiteral("CG_KOD"), tables.companyCode); }
 
@@ -253,111 +363,93 @@ struct EmployeeSheetCompilation::Run {
         PayrollItem item;
     };
 
-    std::deque<QueryRow> payrollRows() const {
+    // The month's payroll items of the persons in the range, person by person in their order; read as
+    // the persons are compiled, so the month's items are never all held at once.
+    static QString PayrollFromWhere() {
+        return QStringLiteral("FROM %1 s JOIN %2 j ON j.JC_KOD = s.SF_JCKOD JOIN %3 d ON d.DG_TORZSSZAM = "
+                              "s.SF_DGTORZSSZAM WHERE %4 AND d.DG_ADOAZ IS NOT NULL AND d.DG_ALKMINADATSZ IS NOT "
+                              "NULL AND d.DG_JSORSZADATSZ IS NOT NULL");
+    }
+    Statement payrollRows() const {
         Statement st = db.prepare(
             QStringLiteral("SELECT s.SF_DGTORZSSZAM, j.JC_KOD, j.JC_JARULKOD, j.JC_NYJKOT, j.JC_HAVIBEVSOR, "
-                           "j.JC_HAVIBEVOSZL, s.SF_OSSZEG, s.SF_ADOALAP, s.SF_JARALAP, s.SF_TOL, s.SF_IG "
-                           "FROM %1 s JOIN %2 j ON j.JC_KOD = s.SF_JCKOD JOIN %3 d ON d.DG_TORZSSZAM = s.SF_DGTORZSSZAM "
-                           "WHERE %4 AND d.DG_ADOAZ IS NOT NULL AND d.DG_ALKMINADATSZ IS NOT NULL "
-                           "AND d.DG_JSORSZADATSZ IS NOT NULL "
-                           "ORDER BY s.SF_DGTORZSSZAM, s.SF_HONAP, s.SF_KIFIZDAT, s.SF_JCKOD, s.SF_SORSZAM, "
-                           "s.SF_RJSORSZAM")
-                .arg(Q(tables.payroll), Q(tables.payElements), Q(tables.employees), RangeAndMonth()));
+                           "j.JC_HAVIBEVOSZL, s.SF_OSSZEG, s.SF_ADOALAP, s.SF_JARALAP, s.SF_TOL, s.SF_IG ") +
+            PayrollFromWhere().arg(Q(tables.payroll), Q(tables.payElements), Q(tables.employees), RangeAndMonth()) +
+            QStringLiteral(" ORDER BY s.SF_DGTORZSSZAM, s.SF_HONAP, s.SF_KIFIZDAT, s.SF_JCKOD, s.SF_SORSZAM, "
+                           "s.SF_RJSORSZAM"));
         st.bindAll(rangeAndMonth());
-        std::deque<QueryRow> rows;  // grows without moving the rows it has
-        while (st.step()) {
-            QueryRow r;
-            r.number = st.value(0).toString();
-            r.item.code = st.value(1).toString();
-            r.item.contribution = st.value(2).toString();
-            r.item.pension = st.value(3).toString();
-            r.item.returnRow = st.value(4).isNull() ? QString() : st.value(4).toString();
-            r.item.returnColumn = st.value(5).toString();
-            r.item.amount = Number(st.value(6));
-            r.item.taxBase = Number(st.value(7));
-            r.item.contributionBase = Number(st.value(8));
-            r.item.from = DayNumber(st.value(9));
-            r.item.to = DayNumber(st.value(10));
-            rows.push_back(std::move(r));
-        }
-        return rows;
+        return st;
+    }
+    int payrollRowCount() const {
+        Statement st = db.prepare(QStringLiteral("SELECT count(*) ") +
+                                  PayrollFromWhere().arg(Q(tables.payroll), Q(tables.payElements),
+                                                         Q(tables.employees), RangeAndMonth()));
+        st.bindAll(rangeAndMonth());
+        return st.step() ? int(st.int64(0)) : 0;
+    }
+    static QueryRow ReadQueryRow(const Statement& st) {
+        QueryRow r;
+        r.number = st.value(0).toString();
+        r.item.code = st.value(1).toString();
+        r.item.contribution = st.value(2).toString();
+        r.item.pension = st.value(3).toString();
+        r.item.returnRow = st.value(4).isNull() ? QString() : st.value(4).toString();
+        r.item.returnColumn = st.value(5).toString();
+        r.item.amount = Number(st.value(6));
+        r.item.taxBase = Number(st.value(7));
+        r.item.contributionBase = Number(st.value(8));
+        r.item.from = DayNumber(st.value(9));
+        r.item.to = DayNumber(st.value(10));
+        return r;
     }
 
-    void compilePersons() {
-        const std::deque<QueryRow> rows = payrollRows();
-        progress(0, int(rows.size()));
-        const Record firm = company();
-        std::optional<double> cap327P = valueSetNumber(QStringLiteral("61"));
-        size_t i = 0;
-        while (i < rows.size()) {
-            const QString number = rows[i].number;
-            const Record e = employee(number);
-            PersonSheets person;
-            person.key = {number, Text(e, "DG_ADOAZ"), request.month, request.kind, period.tol, period.ig};
-            for (size_t s = 0; s < sheets.size(); ++s)
-                person.sheets[s].schema = &sheets[s];
-            SheetRows headerRows{&header, {}};
-            SheetRow& head = headerRows.appendKeyed(person.key);
-            FillPersonHeader(head, header, firm, e, request.month, request.kind);
-            person.sheet(QStringLiteral("MAB04")).appendKeyed(person.key);
-            person.sheet(QStringLiteral("MAB05")).appendKeyed(person.key);
-            person.sheet(QStringLiteral("MAB06")).appendKeyed(person.key);
-            const PersonFacts facts{Text(e, "DG_ALKMINADATSZ"), Text(e, "DG_GYEDGYESMELLETTI"), Text(e, "DG_FOGLJELL"),
-                                    cap327P};
-            if (HasInsuranceSheet(facts.insuranceCode)) person.sheet(QStringLiteral("MAB09")).appendKeyed(person.key);
-            for (; i < rows.size() && rows[i].number == number; ++i) {
-                ApplyPayElementRules(person, rows[i].item, facts);
-                progress(int(i) + 1, int(rows.size()));
-            }
-            try {
-                InsertRow(db, header, head);
-            } catch (const EngineError& error) {
-                // A header of this person, month and kind that the deletion could not take away.
-                if (error.code() == EngineCode::KeyViolation)
-                    throw std::runtime_error("Ez a rekord már szerepel a nyilvántartásban!");
-                throw;
-            }
-            for (const SheetRows& t : person.sheets)
-                for (const SheetRow& row : t.rows)
-                    InsertRow(db, *t.schema, row);
-        }
+    // The employee's stored fields by name. The column names are read once per run: a person's read
+    // is one indexed lookup, not a lookup plus a hundred name conversions.
+    Record employee(const QString& number) {
+        Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                      .arg(Q(tables.employees), Q(QStringLiteral("DG_TORZSSZAM"))));
+        if (employeeColumns.isEmpty())
+            for (int c = 0; c < st.columnCount(); ++c)
+                employeeColumns << st.columnName(c);
+        st.bind(1, number);
+        Record r;
+        if (!st.step()) return r;
+        r.reserve(employeeColumns.size());
+        for (int c = 0; c < employeeColumns.size(); ++c)
+            r.insert(employeeColumns[c], st.value(c));
+        return r;
     }
+    QStringList employeeColumns;
+    bool employeeExists(const QString& number) const {
+        Statement st = db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                      .arg(Q(tables.employees), Q(QStringLiteral("DG_TORZSSZAM"))));
+        st.bind(1, number);
+        return st.step();
+    }
+    std::array<StoredForm, kSheetCount> storedForm;
 
-    // Step 7 of the run: the derived rows of every header of the month and kind in the range (the
-    // totals, taxes, allowances and flags of sheets 04 to 13) and the removal of the person's empty
-    // sheet rows. Each person's rows are read, worked out in memory and stored again in their order.
-    void computeDerivedRows() {
+    // Rows of the run's month, kind and range that the deletion left in the sheet tables (rows whose
+    // header is gone): the derived rows of a person take them in, before his new rows, as they would
+    // when read back from the tables.
+    struct LeftoverRows {
+        std::vector<qint64> ids;
+        std::vector<SheetRow> rows;
+    };
+    using LeftoverKey = std::tuple<QString, QString, QString>;  // TORZSSZAM, TOL, IG as text
+    std::array<std::map<LeftoverKey, LeftoverRows>, kSheetCount> leftoverRows() const {
+        std::array<std::map<LeftoverKey, LeftoverRows>, kSheetCount> left;
         const QString inRun = QStringLiteral("HONAP = ? AND JELLEG = ? AND TORZSSZAM >= ? AND TORZSSZAM <= ?");
-        const std::vector<QVariant> runValues{request.month, request.kind, request.from, request.to};
-        const auto keyText = [](const QVariant& number, const QVariant& tol, const QVariant& ig) {
-            return number.toString() + QLatin1Char('|') + tol.toString() + QLatin1Char('|') + ig.toString();
-        };
-
-        std::vector<SheetKey> headers;
-        {
-            Statement st = db.prepare(QStringLiteral("SELECT TORZSSZAM, ADOSZAM, TOL, IG FROM %1 WHERE %2 ORDER BY rowid")
-                                          .arg(Q(header.table), inRun));
-            st.bindAll(runValues);
-            while (st.step())
-                headers.push_back({st.value(0).toString(), st.value(1).toString(), request.month, request.kind,
-                                   st.value(2).toString(), st.value(3).toString()});
-        }
-        // The stored rows of every sheet, by the header they belong to.
-        struct StoredRows {
-            std::vector<qint64> ids;
-            std::vector<SheetRow> rows;
-        };
-        std::array<QHash<QString, StoredRows>, kSheetCount> stored;
         for (size_t s = 0; s < sheets.size(); ++s) {
             const SheetSchema& t = sheets[s];
             Statement st = db.prepare(
                 QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 ORDER BY rowid").arg(Q(t.table), inRun));
-            st.bindAll(runValues);
+            st.bindAll({request.month, request.kind, request.from, request.to});
             const int number = t.indexOf(QStringLiteral("TORZSSZAM")) + 1;
             const int tol = t.indexOf(QStringLiteral("TOL")) + 1;
             const int ig = t.indexOf(QStringLiteral("IG")) + 1;
             while (st.step()) {
-                StoredRows& bucket = stored[s][keyText(st.value(number), st.value(tol), st.value(ig))];
+                LeftoverRows& bucket =
+                    left[s][{st.value(number).toString(), st.value(tol).toString(), st.value(ig).toString()}];
                 bucket.ids.push_back(st.int64(0));
                 SheetRow row;
                 row.reserve(t.fields.size());
@@ -366,6 +458,20 @@ struct EmployeeSheetCompilation::Run {
                 bucket.rows.push_back(std::move(row));
             }
         }
+        return left;
+    }
+
+    // Steps 6 and 7 of the run, person by person: the month's payroll items go into the person's header
+    // and sheets by the pay-element rules, then the derived rows of sheets 04 to 13 (totals, taxes,
+    // allowances, flags) are worked out and the empty rows removed, all in memory; the person's rows
+    // are then written once. The new rows are first given the form the tables store them in, so the
+    // derived rows see the same values they would see read back from the tables.
+    void compilePersons() {
+        const int itemCount = payrollRowCount();
+        progress(0, itemCount);
+        const Record firm = company();
+        std::optional<double> cap327P = valueSetNumber(QStringLiteral("61"));
+        auto leftovers = leftoverRows();
 
         DerivedRowFacts common;
         common.year = year;
@@ -380,33 +486,67 @@ struct EmployeeSheetCompilation::Run {
         common.notice = observer.notice;
         const QHash<QString, long long> absences = absenceDays();
 
-        int done = 0;
-        progress(0, int(headers.size()));
-        for (const SheetKey& key : headers) {
-            DerivedRowFacts facts = common;
-            facts.employee = employee(key.torzsszam);
-            if (facts.employee.isEmpty())
-                throw std::runtime_error("Az összesítésben szereplő dolgozó törzsszáma nem található!");
-            if (facts.employee.value("DG_CSALKEDV").toDouble() > 0 ||
-                facts.employee.value("DG_ELSOHAZASOSSZ").toDouble() > 0)
-                facts.dependants = dependants(key.torzsszam);
-            facts.absenceDays = absences.value(key.torzsszam);
-
+        Statement items = payrollRows();
+        std::optional<QueryRow> next;
+        if (items.step()) next = ReadQueryRow(items);
+        int itemsDone = 0;
+        while (next) {
+            const QString number = next->number;
+            Record e = employee(number);
             PersonSheets person;
-            person.key = key;
-            const QString k = keyText(key.torzsszam, key.tol, key.ig);
-            for (size_t s = 0; s < sheets.size(); ++s) {
+            person.key = {number, Text(e, "DG_ADOAZ"), request.month, request.kind, period.tol, period.ig};
+            for (size_t s = 0; s < sheets.size(); ++s)
                 person.sheets[s].schema = &sheets[s];
-                person.sheets[s].rows = std::move(stored[s][k].rows);
+            SheetRows headerRows{&header, {}};
+            SheetRow& head = headerRows.appendKeyed(person.key);
+            FillPersonHeader(head, header, firm, e, request.month, request.kind);
+            person.sheet(QStringLiteral("MAB04")).appendKeyed(person.key);
+            person.sheet(QStringLiteral("MAB05")).appendKeyed(person.key);
+            person.sheet(QStringLiteral("MAB06")).appendKeyed(person.key);
+            const PersonFacts facts{Text(e, "DG_ALKMINADATSZ"), Text(e, "DG_GYEDGYESMELLETTI"), Text(e, "DG_FOGLJELL"),
+                                    cap327P};
+            if (HasInsuranceSheet(facts.insuranceCode)) person.sheet(QStringLiteral("MAB09")).appendKeyed(person.key);
+            for (; next && next->number == number; next = items.step() ? std::optional(ReadQueryRow(items)) : std::nullopt) {
+                ApplyPayElementRules(person, next->item, facts);
+                progress(++itemsDone, itemCount);
             }
-            ComputeDerivedRows(person, facts);
+            try {
+                InsertRow(db, header, head);
+            } catch (const EngineError& error) {
+                // A header of this person, month and kind that the deletion could not take away.
+                if (error.code() == EngineCode::KeyViolation)
+                    throw std::runtime_error("Ez a rekord már szerepel a nyilvántartásban!");
+                throw;
+            }
+
+            DerivedRowFacts derived = common;
+            // The employee must still be there once his header is stored (the derived rows read him).
+            if (e.isEmpty() || !employeeExists(number))
+                throw std::runtime_error("Az összesítésben szereplő dolgozó törzsszáma nem található!");
+            if (e.value("DG_CSALKEDV").toDouble() > 0 || e.value("DG_ELSOHAZASOSSZ").toDouble() > 0)
+                derived.dependants = dependants(number);
+            derived.absenceDays = absences.value(number);
+            derived.employee = std::move(e);
+            std::array<std::vector<qint64>, kSheetCount> leftoverIds;
             for (size_t s = 0; s < sheets.size(); ++s) {
-                for (qint64 id : stored[s][k].ids)
+                std::vector<SheetRow>& own = person.sheets[s].rows;
+                for (SheetRow& row : own)
+                    storedForm[s].apply(row);
+                const auto left = leftovers[s].find({number, period.tol, period.ig});
+                if (left == leftovers[s].end()) continue;
+                leftoverIds[s] = std::move(left->second.ids);
+                std::vector<SheetRow> all = std::move(left->second.rows);
+                leftovers[s].erase(left);
+                all.insert(all.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+                own = std::move(all);
+            }
+            ComputeDerivedRows(person, derived);
+            for (size_t s = 0; s < sheets.size(); ++s) {
+                for (qint64 id : leftoverIds[s])
                     Execute(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Q(sheets[s].table)), {id});
                 for (const SheetRow& row : person.sheets[s].rows)
                     InsertRow(db, sheets[s], row);
             }
-            progress(++done, int(headers.size()));
         }
     }
 
@@ -575,17 +715,19 @@ EmployeeSheetCompilation::~EmployeeSheetCompilation() = default;
 void EmployeeSheetCompilation::run(const CompilationRequest& request, const CompilationObserver& observer) {
     if (request.month < 1 || request.month > 12) throw std::invalid_argument("Ilyen hónap nem létezik!");
     if (!ReturnKinds().contains(request.kind)) throw std::invalid_argument("Ismeretlen bevallási jelleg!");
-    Run run{db_, tables_, request, observer, PeriodOfMonth(year_, request.month), year_, {}, {}};
+    Run run{db_, tables_, request, observer, PeriodOfMonth(year_, request.month), year_, {}, {}, {}, {}};
     run.header = DescribeSheetTable(db_, QStringLiteral("MAB00"), tables_.companyCode);
     for (size_t s = 0; s < run.sheets.size(); ++s)
         run.sheets[s] = DescribeSheetTable(db_, SheetBases()[s], tables_.companyCode);
+    for (size_t s = 0; s < run.sheets.size(); ++s)
+        run.storedForm[s] = StoredForm(db_, run.sheets[s]);
 
     Transaction tx(db_);
     run.deletePrevious();
     run.checkMasterData();
     run.compilePersons();
+    // The derived rows were worked out with each person's rows: their phase ends with the first.
     run.phaseDone();
-    run.computeDerivedRows();
     run.phaseDone();
     run.mergeByTaxId();
     run.phaseDone();

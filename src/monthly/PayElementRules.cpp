@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace dv {
 
@@ -49,9 +50,50 @@ const Pair kPairs[] = {
     {"S416C", "S415C", Pair::ContributionBase, false}, {"S418C", "S417C", Pair::ContributionBase, false},
 };
 
-void ApplySpecialRules(PersonSheets& person, SheetRows& t, const PayrollItem& item, const PersonFacts& facts) {
-    const SheetKey& key = person.key;
+// Which of the special rules an item meets: the same for every sheet, so worked out once per item.
+struct ItemRules {
+    bool code155 = false;
+    bool absence = false;
+    bool childcare205 = false;
+    bool childcare210 = false;
+    bool certificate = false;  // 136, 138
+    bool pension = false;
+    bool noPayInsured = false;  // 147, 195 without an amount, of an insured person
+    bool code334 = false, code334A = false, code334B = false, code351 = false, code327P = false;
+    bool code281A = false, code281B = false, code315 = false;
+};
+
+ItemRules ClassifyItem(const PayrollItem& item, const PersonFacts& facts) {
     const QString& code = item.code;
+    const QString& childcare = facts.childcareAlongside;
+    const QVariant amount = OrZero(item.amount);
+    ItemRules r;
+    r.code155 = code == QLatin1String("155") || code == QLatin1String("155A");
+    // Absences: a period without contribution, except the childcare fees drawn alongside work.
+    r.absence =
+        (item.contribution > QLatin1String("00") && code != QLatin1String("205") && code != QLatin1String("210")) ||
+        (code == QLatin1String("205") && childcare != QLatin1String("1") && childcare != QLatin1String("3")) ||
+        (code == QLatin1String("210") && childcare != QLatin1String("2") && childcare != QLatin1String("3"));
+    r.childcare205 = code == QLatin1String("205") && (childcare == QLatin1String("1") || childcare == QLatin1String("3"));
+    r.childcare210 = code == QLatin1String("210") && (childcare == QLatin1String("2") || childcare == QLatin1String("3"));
+    r.certificate = code == QLatin1String("136") || code == QLatin1String("138");
+    r.pension = item.pension == QLatin1String("I");
+    r.noPayInsured = (code == QLatin1String("147") || code == QLatin1String("195")) &&
+                     HasInsuranceSheet(facts.insuranceCode) && amount.toDouble() == 0;
+    r.code334 = code == QLatin1String("334");
+    r.code334A = code == QLatin1String("334A");
+    r.code334B = code == QLatin1String("334B");
+    r.code351 = code == QLatin1String("351");
+    r.code327P = code == QLatin1String("327P");
+    r.code281A = code == QLatin1String("281A") && !item.from.isNull() && !item.to.isNull();
+    r.code281B = code == QLatin1String("281B") && !item.amount.isNull();
+    r.code315 = code == QLatin1String("315");
+    return r;
+}
+
+void ApplySpecialRules(PersonSheets& person, SheetRows& t, const PayrollItem& item, const PersonFacts& facts,
+                       const ItemRules& rules) {
+    const SheetKey& key = person.key;
     const auto add = [&](const QString& field, RowMode mode, const QVariant& v) {
         AddSheetValue(field, t, key, mode, 1, SheetOp::Add, SourceType::Number, v);
     };
@@ -61,57 +103,46 @@ void ApplySpecialRules(PersonSheets& person, SheetRows& t, const PayrollItem& it
     const auto setDate = [&](const QString& field, RowMode mode, const QVariant& v) {
         AddSheetValue(field, t, key, mode, 1, SheetOp::Set, SourceType::Date, v);
     };
-    const QString& childcare = facts.childcareAlongside;
     const QVariant amount = OrZero(item.amount);
 
-    if (code == QLatin1String("155") || code == QLatin1String("155A"))
-        add(QStringLiteral("S465A"), RowMode::FirstRow, OrZero(item.taxBase));
-
-    // Absences: a period without contribution, except the childcare fees drawn alongside work.
-    const bool absence =
-        (item.contribution > QLatin1String("00") && code != QLatin1String("205") && code != QLatin1String("210")) ||
-        (code == QLatin1String("205") && childcare != QLatin1String("1") && childcare != QLatin1String("3")) ||
-        (code == QLatin1String("210") && childcare != QLatin1String("2") && childcare != QLatin1String("3"));
-    if (absence && t.schema->has(QStringLiteral("S526A"))) {
+    if (rules.code155) add(QStringLiteral("S465A"), RowMode::FirstRow, OrZero(item.taxBase));
+    if (rules.absence && t.schema->has(QStringLiteral("S526A"))) {
         const int p = ChooseSlot(t, 526, 538, QLatin1Char('B'));
         setText(QStringLiteral("S%1A").arg(p), RowMode::EmptyRow, item.contribution);
         setDate(QStringLiteral("S%1B").arg(p), RowMode::EmptyRow, item.from);
         setDate(QStringLiteral("S%1C").arg(p), RowMode::EmptyRow, item.to);
     }
-    if (code == QLatin1String("205") && (childcare == QLatin1String("1") || childcare == QLatin1String("3"))) {
+    if (rules.childcare205) {
         setDate(QStringLiteral("S544B"), RowMode::EmptyRow, item.from);
         setDate(QStringLiteral("S544C"), RowMode::EmptyRow, item.to);
     }
-    if (code == QLatin1String("210") && (childcare == QLatin1String("2") || childcare == QLatin1String("3"))) {
+    if (rules.childcare210) {
         setDate(QStringLiteral("S545B"), RowMode::EmptyRow, item.from);
         setDate(QStringLiteral("S545C"), RowMode::EmptyRow, item.to);
     }
-    if (code == QLatin1String("136") || code == QLatin1String("138")) {
+    if (rules.certificate) {
         person.certificate = true;
         setDate(QStringLiteral("L08_BIZTOL"), RowMode::EmptyRow, item.from);
         setDate(QStringLiteral("L09_BIZTOL"), RowMode::EmptyRow, item.from);
         setDate(QStringLiteral("L08_BIZIG"), RowMode::EmptyRow, item.to);
         setDate(QStringLiteral("L09_BIZIG"), RowMode::EmptyRow, item.to);
     }
-    if (item.pension == QLatin1String("I"))
-        add(QStringLiteral("S574C"), CertificateMode(person), OrZero(item.contributionBase));
-    if ((code == QLatin1String("147") || code == QLatin1String("195")) && HasInsuranceSheet(facts.insuranceCode) &&
-        amount.toDouble() == 0)
-        setText(QStringLiteral("L09_NEMURESLAP"), RowMode::FirstRow, QStringLiteral("I"));
-    if (code == QLatin1String("334")) add(QStringLiteral("L09_BERKIVJUT"), RowMode::FirstRow, amount);
-    if (code == QLatin1String("334A")) add(QStringLiteral("L09_BKJEHO"), RowMode::FirstRow, amount);
-    if (code == QLatin1String("334B")) add(QStringLiteral("L09_BKJEHOKEDV"), RowMode::FirstRow, amount);
-    if (code == QLatin1String("351")) {
+    if (rules.pension) add(QStringLiteral("S574C"), CertificateMode(person), OrZero(item.contributionBase));
+    if (rules.noPayInsured) setText(QStringLiteral("L09_NEMURESLAP"), RowMode::FirstRow, QStringLiteral("I"));
+    if (rules.code334) add(QStringLiteral("L09_BERKIVJUT"), RowMode::FirstRow, amount);
+    if (rules.code334A) add(QStringLiteral("L09_BKJEHO"), RowMode::FirstRow, amount);
+    if (rules.code334B) add(QStringLiteral("L09_BKJEHOKEDV"), RowMode::FirstRow, amount);
+    if (rules.code351) {
         add(QStringLiteral("L09_SZAKKEPZESIALAP"), RowMode::FirstRow, OrZero(item.contributionBase));
         add(QStringLiteral("L09_SZAKKEPZESI"), RowMode::FirstRow, amount);
     }
-    if (code == QLatin1String("327P") && t.schema->has(QStringLiteral("S662A"))) {
+    if (rules.code327P && t.schema->has(QStringLiteral("S662A"))) {
         if (!facts.cap327P)
             throw std::runtime_error(
                 "Az értékkészlet \"0\" típusú \"61\" értéke nincs kitöltve, a \"327P\" jogcím nem számolható el!");
         add(QStringLiteral("S662A"), RowMode::FirstRow, std::min(amount.toDouble(), *facts.cap327P));
     }
-    if (code == QLatin1String("281A") && !item.from.isNull() && !item.to.isNull() && t.schema->has(QStringLiteral("S700A"))) {
+    if (rules.code281A && t.schema->has(QStringLiteral("S700A"))) {
         const int p = ChooseSlot(t, 700, 715, QLatin1Char('B'));
         setText(QStringLiteral("S%1A").arg(p), RowMode::EmptyRow, facts.employmentKind);
         setDate(QStringLiteral("S%1B").arg(p), RowMode::EmptyRow, item.from);
@@ -120,18 +151,19 @@ void ApplySpecialRules(PersonSheets& person, SheetRows& t, const PayrollItem& it
                       item.to.toDouble() - item.from.toDouble() + 1);
         add(QStringLiteral("S%1E").arg(p), RowMode::EmptyRow, amount);
     }
-    if (code == QLatin1String("281B") && !item.amount.isNull() && t.schema->has(QStringLiteral("S700F"))) {
+    if (rules.code281B && t.schema->has(QStringLiteral("S700F"))) {
         const int p = ChooseSlot(t, 700, 715, QLatin1Char('F'));
         add(QStringLiteral("S%1F").arg(p), RowMode::EmptyRow, amount);
     }
-    if (code == QLatin1String("315"))
+    if (rules.code315)
         AddSheetValue(QStringLiteral("S340B"), t, key, RowMode::FirstRow, 1, SheetOp::Subtract, SourceType::Number,
                       amount);
 }
 
-void ApplyGenericRule(PersonSheets& person, SheetRows& t, const PayrollItem& item, const QString& target) {
-    for (const Pair& pair : kPairs) {
-        if (target != QLatin1String(pair.target)) continue;
+void ApplyGenericRule(PersonSheets& person, SheetRows& t, const PayrollItem& item, const QString& target,
+                      const std::vector<const Pair*>& pairs) {
+    for (const Pair* p : pairs) {
+        const Pair& pair = *p;
         const QVariant& source = pair.source == Pair::TaxBase            ? item.taxBase
                                  : pair.source == Pair::ContributionBase ? item.contributionBase
                                                                          : item.amount;
@@ -158,12 +190,17 @@ QString ReturnField(const QString& row, const QString& column) {
 }
 
 void ApplyPayElementRules(PersonSheets& person, const PayrollItem& item, const PersonFacts& facts) {
+    const ItemRules rules = ClassifyItem(item, facts);
     for (SheetRows& t : person.sheets)
-        ApplySpecialRules(person, t, item, facts);
+        ApplySpecialRules(person, t, item, facts, rules);
     const QString target = ReturnField(item.returnRow, item.returnColumn);
     if (target.isEmpty()) return;
+    // The pairs whose target is the item's field, in their order.
+    std::vector<const Pair*> pairs;
+    for (const Pair& pair : kPairs)
+        if (target == QLatin1String(pair.target)) pairs.push_back(&pair);
     for (SheetRows& t : person.sheets)
-        ApplyGenericRule(person, t, item, target);
+        ApplyGenericRule(person, t, item, target, pairs);
 }
 
 }  // namespace dv

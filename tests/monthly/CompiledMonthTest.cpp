@@ -268,5 +268,35 @@ TEST_F(CompiledMonthTest, HeaderWithoutItsEmployeeEndsTheRun) {
     EXPECT_EQ(dump(), before);
 }
 
+TEST_F(CompiledMonthTest, CompilingAgainGivesTheSameRowsAsOnce) {
+    // The derived rows are worked out with each person's rows before they are stored; a second run
+    // first removes the first one's rows and must end where one run ends.
+    compile();
+    const Strings once = dump();
+    ASSERT_EQ(column("MAB04", "S340B", "00000000001"), Strings{N(45000)});
+    ASSERT_EQ(column("MAB09", "S561C", "00000000001"), Strings{N(-30000)});
+    compile();
+    EXPECT_EQ(dump(), once);
+}
+
+TEST_F(CompiledMonthTest, SheetRowsLeftWithoutTheirHeaderJoinThePersonsNewRows) {
+    // Rows of the month whose header is gone are not removed by the next run; that run takes them in
+    // with the person's new rows, the old ones first. The full-time employee's old and new rows carry
+    // the same amounts: sheet 04's two rows fold into one holding twice the base (2 × 300 000) and
+    // twice the tax due (2 × 45 000); sheets 07, 08 and 09 keep both rows, old first.
+    compile();
+    db->exec(QStringLiteral("DELETE FROM MAB00_001 WHERE TORZSSZAM = '00000000001'"));
+    ASSERT_EQ(column("MAB08", "S524A", "00000000001"), Strings{N(40)});
+    compile();
+    EXPECT_EQ(column("MAB00", "TORZSSZAM", "00000000001"), Strings{"00000000001"});
+    EXPECT_EQ(column("MAB04", "S312D", "00000000001"), Strings{N(2 * 300000)});
+    EXPECT_EQ(column("MAB04", "S316D", "00000000001"), Strings{N(2 * 300000)});
+    EXPECT_EQ(column("MAB04", "S341B", "00000000001"), Strings{N(2 * 45000)});
+    EXPECT_EQ(column("MAB07", "S433B", "00000000001"), (Strings{N(5000), N(5000)}));
+    EXPECT_EQ(column("MAB08", "S524A", "00000000001"), (Strings{N(40), N(40)}));
+    EXPECT_EQ(column("MAB09", "S574C", "00000000001"), (Strings{N(300000), N(300000)}));
+    EXPECT_EQ(column("MAB09", "S561C", "00000000001"), (Strings{N(-30000), N(-30000)}));
+}
+
 }  // namespace
 }  // namespace dv::test
