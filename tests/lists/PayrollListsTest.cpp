@@ -241,6 +241,40 @@ TEST_F(PayrollListsTest, CashDenominationCountsOnThePage) {
     EXPECT_EQ(lineRightOf(p, "Címlet :", 4, kListLine), QString("14,4,1,3,1,2,1,0,2,0,2,2").split(','));
 }
 
+TEST_F(PayrollListsTest, CashDenominationsListThePlacesOfTheDateWithinTheRange) {
+    // Places found one after the other along the date's index: each place of the date within the range
+    // once, in code order, whatever its items are (000004 has no net payable); 000002's April item
+    // belongs to another date.
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* date;
+        QStringList places;
+    };
+    const Case cases[] = {
+        {"000001", "000004", "2016.05.10", {"000001", "000002", "000003", "000004"}},
+        {"000002", "000003", "2016.05.10", {"000002", "000003"}},
+        {"000003", "000003", "2016.05.10", {"000003"}},
+        {"000000", "000001", "2016.05.10", {"000001"}},
+        {"000004", "000009", "2016.05.10", {"000004"}},
+        {"000001", "000004", "2016.04.08", {"000002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + "-" + c.to + " " + c.date);
+        auto& w = open<TList_CimletjegyzForm>();
+        edit("MaskEdit3")->setValue(c.from);
+        edit("MaskEdit4")->setValue(c.to);
+        date("DateEdit1")->setValueText(c.date);
+        const std::vector<Page> pages = build(w);
+        ASSERT_EQ(pages.size(), 1u);
+        QStringList places;
+        for (int i = 0; i < pages[0].texts().count("Kifizetőhely :"); ++i)
+            places << beside(pages[0], "Kifizetőhely :", i);
+        EXPECT_EQ(places, c.places);
+        w.close();
+    }
+}
+
 TEST_F(PayrollListsTest, SelectionWindowChecksCodesAndDates) {
     open<TList_KifizForm>();
     edit("MaskEdit4")->setValue("000002");  // the preset 000004 has no master row
