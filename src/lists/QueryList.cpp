@@ -1,15 +1,14 @@
 #include "lists/QueryList.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/DataModule1.h"
 #include "pickers/PickerSupport.h"
 #include "platform/db/Database.h"
-#include "platform/db/Query.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/Query.h"
 #include "platform/db/SqlTranslate.h"
-
-#include <algorithm>
 
 namespace dv {
 

@@ -4,8 +4,8 @@
 #include <QSet>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
@@ -346,7 +346,6 @@ struct EmployeeSheetCompilation::Run {
                                              "töltve!\""));
         }
     }
-
 
     Record company() const { return ReadRowByKey(db, tables.companies, QStringLiteral("CG_KOD"), tables.companyCode); }
 

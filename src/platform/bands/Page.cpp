@@ -11,8 +11,8 @@
 #include <QPen>
 #include <cmath>
 #include <cstring>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace dv {
 

@@ -101,7 +101,6 @@ private:
     mutable std::unique_ptr<std::vector<DrawItem>> unpacked_;
 };
 
-
 // Replays pages onto a paged device (a printer, a PDF writer), one page each, each scaled to the
 // device's full page. The device's page size follows the first page. False when the device cannot be painted
 // on.
