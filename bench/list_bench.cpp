@@ -22,7 +22,7 @@
 #include "ListBenchCompany.h"
 #include "PeakMemory.h"
 #include "core/DataModule1.h"
-#include "lists/FilteredPayrollList.h"
+#include "listkit/FilteredPayrollList.h"
 #include "lists/List_Berlap.h"
 #include "lists/List_BerlapQR.h"
 #include "lists/List_Cimletjegyz.h"
@@ -34,8 +34,8 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/List_Berkarton.h"
-#include "records/List_Foglig.h"
 #include "records/List_BerkartonQR.h"
+#include "records/List_Foglig.h"
 #include "report/ExportQR.h"
 
 using namespace dv;

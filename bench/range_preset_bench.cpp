@@ -10,7 +10,7 @@
 #include <map>
 
 #include "RatioReporter.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 

@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "core/DataModule1.h"
-#include "platform/db/Database.h"
 #include "core/ExportFolder.h"
 #include "core/FixedWidth.h"
-#include "lists/ReadOnlyUse.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/text/CodePage.h"
 
 namespace dv {

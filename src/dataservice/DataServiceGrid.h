@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "masterdata/EditGrid.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace dv {

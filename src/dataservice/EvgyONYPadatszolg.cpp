@@ -18,12 +18,12 @@
 #include "dataservice/MnypData.h"
 #include "dataservice/MnypFiles.h"
 #include "dataservice/OnypMembers.h"
-#include "masterdata/EditGrid.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {

@@ -3,7 +3,7 @@
 // as it stands in the window's table (grid corrections included), the data provider of the company,
 // the file names, the declaration and the signature line.
 
-#include "lists/ListReportForm.h"
+#include "listkit/ListReportForm.h"
 
 namespace dv {
 

@@ -18,12 +18,13 @@
 #include "dataservice/DataServiceGrid.h"
 #include "dataservice/List_MNYPadatszOsszQR.h"
 #include "dataservice/MnypFiles.h"
-#include "masterdata/EditGrid.h"
+#include "listkit/ListReportPreview.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -428,7 +429,7 @@ void TMNYPadatszolgForm::BitBtn3Click() {
     postPendingGridEdit(summaryGrid_, mdFoglOssz);
     WaitCursor wait;
     TList_MNYPadatszOsszQRForm report(dm_, mdFoglOssz, header_->text(), item_->text());
-    report.QuickRep1Preview();
+    PreviewListReport(report);
 }
 
 }  // namespace dv

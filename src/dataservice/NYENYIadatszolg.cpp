@@ -19,15 +19,15 @@
 #include "dataservice/DataServiceGrid.h"
 #include "dataservice/NyenyiRecords.h"
 #include "dataservice/NyenyiXml.h"
-#include "lists/ReadOnlyUse.h"
-#include "masterdata/EditGrid.h"
-#include "masterdata/MasterDataForm.h"
 #include "payroll/Record.h"
 #include "pickers/Kivalaszt.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/MasterDataForm.h"
 
 namespace dv {
 

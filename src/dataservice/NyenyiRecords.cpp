@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "core/DataModule1.h"
-#include "lists/ReadOnlyUse.h"
 #include "payroll/Record.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/prompt/Prompt.h"
 
 namespace dv {

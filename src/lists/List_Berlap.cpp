@@ -10,11 +10,12 @@
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/RowProgress.h"
+#include "listkit/WorkTableList.h"
 #include "lists/List_BerlapQR.h"
-#include "lists/RowProgress.h"
-#include "lists/WorkTableList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
@@ -602,7 +603,7 @@ bool TList_BerlapForm::run(const std::function<void(TList_BerlapQRForm&)>& previ
 }
 
 void TList_BerlapForm::BitBtn1Click() {
-    run([](TList_BerlapQRForm& r) { r.QuickRep1Preview(); });
+    run([](TList_BerlapQRForm& r) { PreviewListReport(r); });
 }
 
 }  // namespace dv

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 
 class QCheckBox;
 class QLabel;

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/DataModule1.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListLayout.h"
 #include "lists/List_Cimletjegyz.h"
 #include "platform/bands/TextLayout.h"
 #include "platform/base/Rounding.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "lists/ListReportForm.h"
+#include "listkit/ListReportForm.h"
 #include "platform/db/Query.h"
 
 namespace dv {

@@ -12,11 +12,12 @@
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
-#include "lists/RowProgress.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/RowProgress.h"
+#include "listkit/WorkTableList.h"
 #include "lists/SocialTaxAllowance.h"
-#include "lists/WorkTableList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -625,7 +626,7 @@ void TList_BevEllForm::BitBtn1Click() {
         QPushButton* button;
         ~Enable() { button->setEnabled(true); }
     } enable{BitBtn2};
-    run([](TList_BevEllQRForm& report) { report.QuickRep1Preview(); });
+    run([](TList_BevEllQRForm& report) { PreviewListReport(report); });
 }
 
 }  // namespace dv

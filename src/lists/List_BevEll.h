@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "lists/DataSetRows.h"
-#include "lists/ListReportForm.h"
-#include "lists/ListSelectionForm.h"
+#include "listkit/DataSetRows.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/ListSelectionForm.h"
 
 class QCheckBox;
 class QLineEdit;

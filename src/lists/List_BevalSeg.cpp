@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <map>
 
-#include "core/LegalRates.h"
 #include "core/DataModule1.h"
+#include "core/LegalRates.h"
 #include "core/Paths.h"
 #include "core/ValueSets.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/DateEdit.h"
@@ -329,7 +330,7 @@ void TList_BevalSegForm::run(const std::function<void()>& preview) {
 }
 
 void TList_BevalSegForm::BitBtn1Click() {
-    run([this] { report_->QuickRep1Preview(); });
+    run([this] { PreviewListReport(*report_); });
 }
 
 void TList_BevalSegForm::FormClose() {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "lists/ListSelectionForm.h"
-#include "lists/QueryList.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/QueryList.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Query.h"
 

@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
@@ -149,7 +150,7 @@ ListStatement TList_CimletjegyzForm::statement() const {
 }
 
 void TList_CimletjegyzForm::BitBtn1Click() {
-    RunFilteredPayrollList(dm(), statement(), *report_, [this] { report_->QuickRep1Preview(); });
+    RunFilteredPayrollList(dm(), statement(), *report_, [this] { PreviewListReport(*report_); });
 }
 
 void TList_CimletjegyzForm::FormClose() {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "lists/FilteredPayrollList.h"
-#include "lists/ListSelectionForm.h"
+#include "listkit/FilteredPayrollList.h"
+#include "listkit/ListSelectionForm.h"
 
 namespace dv {
 

@@ -8,15 +8,16 @@
 
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
-#include "platform/files/WholeFile.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/WorkTableList.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/bands/MemoryDataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
+#include "platform/files/WholeFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/DateEdit.h"
@@ -366,7 +367,7 @@ void TList_FokfelForm::exportFile() {
 }
 
 void TList_FokfelForm::BitBtn1Click() {
-    query([this] { report_->QuickRep1Preview(); });
+    query([this] { PreviewListReport(*report_); });
 }
 
 void TList_FokfelForm::FormClose() {

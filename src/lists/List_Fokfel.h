@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "lists/ListReportForm.h"
-#include "lists/ListSelectionForm.h"
-#include "lists/QueryList.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/QueryList.h"
 
 class QCheckBox;
 

@@ -5,9 +5,10 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/BandComputedList.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/BandComputedList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/DateEdit.h"
@@ -318,7 +319,7 @@ void TList_JarulOsszForm::run(const std::function<void()>& preview) {
 }
 
 void TList_JarulOsszForm::BitBtn1Click() {
-    run([this] { report_->QuickRep1Preview(); });
+    run([this] { PreviewListReport(*report_); });
 }
 
 void TList_JarulOsszForm::FormClose() {

@@ -3,8 +3,9 @@
 #include <QLabel>
 
 #include "core/DataModule1.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
@@ -145,7 +146,7 @@ JogcimEcho TList_JogcimForm::echo() const {
 }
 
 void TList_JogcimForm::BitBtn1Click() {
-    RunQueryList(dm().Query1, statement(), [this] { report_->QuickRep1Preview(); });
+    RunQueryList(dm().Query1, statement(), [this] { PreviewListReport(*report_); });
 }
 
 void TList_JogcimForm::FormClose() {

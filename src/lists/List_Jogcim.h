@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
-#include "lists/QueryList.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/QueryList.h"
 
 namespace dv {
 

@@ -6,8 +6,9 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -257,7 +258,7 @@ void TList_JogcimOsszForm::run(const std::function<void()>& preview) {
 }
 
 void TList_JogcimOsszForm::BitBtn1Click() {
-    run([this] { report_->QuickRep1Preview(); });
+    run([this] { PreviewListReport(*report_); });
 }
 
 void TList_JogcimOsszForm::FormClose() {

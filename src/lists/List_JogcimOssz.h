@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
-#include "lists/QueryList.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/QueryList.h"
 #include "platform/db/Query.h"
 
 namespace dv {

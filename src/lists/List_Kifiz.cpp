@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
@@ -111,7 +112,7 @@ ListStatement TList_KifizForm::statement() const {
 }
 
 void TList_KifizForm::BitBtn1Click() {
-    RunFilteredPayrollList(dm(), statement(), *report_, [this] { report_->QuickRep1Preview(); });
+    RunFilteredPayrollList(dm(), statement(), *report_, [this] { PreviewListReport(*report_); });
 }
 
 void TList_KifizForm::FormClose() {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "lists/FilteredPayrollList.h"
-#include "lists/ListSelectionForm.h"
+#include "listkit/FilteredPayrollList.h"
+#include "listkit/ListSelectionForm.h"
 
 namespace dv {
 

@@ -5,9 +5,10 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/BandComputedList.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/BandComputedList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
@@ -292,7 +293,7 @@ void TList_KifizJarulForm::run(const std::function<void()>& preview) {
 }
 
 void TList_KifizJarulForm::BitBtn1Click() {
-    run([this] { report_->QuickRep1Preview(); });
+    run([this] { PreviewListReport(*report_); });
 }
 
 void TList_KifizJarulForm::FormClose() {

@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
-#include "lists/QueryList.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/QueryList.h"
 #include "platform/db/Query.h"
 
 namespace dv {

@@ -7,16 +7,17 @@
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
-#include "lists/ListLayout.h"
-#include "lists/QueryList.h"
-#include "lists/WorkTableList.h"
-#include "pickers/PickerSupport.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/QueryList.h"
+#include "listkit/RowProgress.h"
+#include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/WhereClause.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
-#include "lists/RowProgress.h"
 
 namespace dv {
 
@@ -323,7 +324,7 @@ bool TList_KoltsFelosztForm::allocate(const QString& tableName,
 }
 
 void TList_KoltsFelosztForm::BitBtn1Click() {
-    run([](TList_KoltsFelosztQRForm& r) { r.QuickRep1Preview(); });
+    run([](TList_KoltsFelosztQRForm& r) { PreviewListReport(r); });
 }
 
 }  // namespace dv

@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-#include "lists/ListReportForm.h"
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/ListSelectionForm.h"
 #include "platform/db/Query.h"
 
 namespace dv {

@@ -5,15 +5,16 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/RowProgress.h"
+#include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
-#include "lists/RowProgress.h"
 
 namespace dv {
 
@@ -254,7 +255,7 @@ bool TList_MNYPForm::run(const std::function<void(TList_MNYPQRForm&)>& preview) 
 }
 
 void TList_MNYPForm::BitBtn1Click() {
-    run([](TList_MNYPQRForm& r) { r.QuickRep1Preview(); });
+    run([](TList_MNYPQRForm& r) { PreviewListReport(r); });
 }
 
 }  // namespace dv

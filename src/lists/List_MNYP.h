@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "lists/ListReportForm.h"
-#include "lists/ListSelectionForm.h"
-#include "lists/QueryList.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/QueryList.h"
 
 namespace dv {
 

@@ -6,9 +6,10 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
-#include "lists/QueryList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/QueryList.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
@@ -581,7 +582,7 @@ FundReturnSelection TList_MNYPbevallForm::selection() const {
 
 void TList_MNYPbevallForm::BitBtn1Click() {
     report_->prepare(selection());
-    report_->QuickRep1Preview();
+    PreviewListReport(*report_);
 }
 
 void TList_MNYPbevallForm::FormClose() {
@@ -824,7 +825,7 @@ FundReturnSelection TList_EVMNYPbevallForm::selection() const {
 
 void TList_EVMNYPbevallForm::BitBtn1Click() {
     report_->prepare(selection());
-    report_->QuickRep1Preview();
+    PreviewListReport(*report_);
 }
 
 void TList_EVMNYPbevallForm::FormClose() {

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "lists/ListReportForm.h"
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/ListSelectionForm.h"
 
 namespace dv {
 

@@ -1,8 +1,9 @@
 #include "lists/List_MunkidoKedvOssz.h"
 
 #include "core/Paths.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -128,7 +129,7 @@ ListStatement TList_MunkidoKedvOsszForm::statement() const {
 }
 
 void TList_MunkidoKedvOsszForm::BitBtn1Click() {
-    RunFilteredPayrollList(dm(), statement(), *report_, [this] { report_->QuickRep1Preview(); });
+    RunFilteredPayrollList(dm(), statement(), *report_, [this] { PreviewListReport(*report_); });
 }
 
 void TList_MunkidoKedvOsszForm::FormClose() {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "lists/FilteredPayrollList.h"
-#include "lists/ListSelectionForm.h"
+#include "listkit/FilteredPayrollList.h"
+#include "listkit/ListSelectionForm.h"
 
 namespace dv {
 

@@ -8,15 +8,16 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
-#include "lists/ListLayout.h"
-#include "lists/QueryList.h"
-#include "lists/WorkTableList.h"
-#include "pickers/PickerSupport.h"
-#include "lists/RowProgress.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/QueryList.h"
+#include "listkit/RowProgress.h"
+#include "listkit/WorkTableList.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
+#include "platform/db/WhereClause.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -408,7 +409,7 @@ void TList_StatForm::BitBtn1Click() {
         QPushButton* b;
         ~Enable() { b->setEnabled(true); }
     } enable{BitBtn2};
-    run([](TList_StatQRForm& r) { r.QuickRep1Preview(); });
+    run([](TList_StatQRForm& r) { PreviewListReport(r); });
 }
 
 }  // namespace dv

@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "lists/ListReportForm.h"
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/ListSelectionForm.h"
 
 namespace dv {
 

@@ -3,9 +3,10 @@
 #include <QSet>
 
 #include "core/DataModule1.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -221,7 +222,7 @@ void TList_UtalTetelForm::run(const std::function<void()>& preview) {
 }
 
 void TList_UtalTetelForm::BitBtn1Click() {
-    run([this] { report_->QuickRep1Preview(); });
+    run([this] { PreviewListReport(*report_); });
 }
 
 void TList_UtalTetelForm::FormClose() {

@@ -12,8 +12,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "lists/QueryList.h"
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/QueryList.h"
 
 namespace dv {
 

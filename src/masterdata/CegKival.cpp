@@ -1,6 +1,6 @@
 #include "masterdata/CegKival.h"
 
-#include "masterdata/RecordMoves.h"
+#include "platform/ui/RecordMoves.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,12 +11,12 @@
 
 #include "core/Catalogue.h"
 #include "masterdata/CompanyServices.h"
-#include "masterdata/DataFieldBinding.h"
-#include "masterdata/MasterDataForm.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DataFieldBinding.h"
 #include "platform/ui/DesignGeometry.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/MasterDataForm.h"
 
 namespace dv {
 

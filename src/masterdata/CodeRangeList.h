@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/bands/Report.h"
 
 namespace dv {

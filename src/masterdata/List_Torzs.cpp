@@ -8,11 +8,13 @@
 #include <algorithm>
 
 #include "core/DataModule1.h"
-#include "masterdata/EditFieldRules.h"
+#include "listkit/ListReportPreview.h"
+#include "pickers/Kivalaszt.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditFieldRules.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -197,7 +199,7 @@ void CodeRangeSelectionForm::BitBtn1Click() {
     try {
         const QString table = CodeRangeTableName(member_, listed().tableName());
         RunQueryList(dm_.Query1, CodeRangeStatement(member_, table, from_->value(), to_->value()),
-                     [this] { report_->QuickRep1Preview(); });
+                     [this] { PreviewListReport(*report_); });
     } catch (const EngineError& e) {
         ShowError(e.message(), QStringLiteral("Üzenetkezelő"));
     }

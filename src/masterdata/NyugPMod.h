@@ -2,7 +2,7 @@
 // "Szerviz/Nyugdíjpénztárak karbantartása": the common list of pension funds in a grid. The fund
 // table is writable only while this window is open; a fund's type is chosen from value set "P".
 
-#include "masterdata/GridEditForm.h"
+#include "platform/ui/GridEditForm.h"
 
 namespace dv {
 

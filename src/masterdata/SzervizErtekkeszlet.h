@@ -3,7 +3,7 @@
 // The value-set handle is writable only while this window is open. F2 while browsing searches the
 // table in the grid search dialog.
 
-#include "masterdata/MasterDataForm.h"
+#include "platform/ui/MasterDataForm.h"
 
 namespace dv {
 

@@ -9,11 +9,11 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "masterdata/EditGrid.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditGrid.h"
 
 namespace dv {
 

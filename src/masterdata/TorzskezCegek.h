@@ -9,7 +9,7 @@
 
 #include "masterdata/OstrelImport.h"
 
-#include "masterdata/MasterDataForm.h"
+#include "platform/ui/MasterDataForm.h"
 
 class QCheckBox;
 class QComboBox;

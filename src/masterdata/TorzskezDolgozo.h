@@ -7,9 +7,9 @@
 #include <QMap>
 
 #include "masterdata/EmployeeRecord.h"
-#include "masterdata/MasterDataForm.h"
 #include "masterdata/MasterDataHelpers.h"
-#include "pickers/PickerSupport.h"
+#include "platform/db/WhereClause.h"
+#include "platform/ui/MasterDataForm.h"
 
 class QCheckBox;
 class QLabel;

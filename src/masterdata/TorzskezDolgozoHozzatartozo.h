@@ -5,8 +5,8 @@
 
 #include <QMap>
 
-#include "masterdata/MasterDataForm.h"
 #include "masterdata/MasterDataHelpers.h"
+#include "platform/ui/MasterDataForm.h"
 
 class QComboBox;
 class QLabel;

@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/EditFieldRules.h"
+#include "core/ValueSets.h"
 #include "masterdata/MasterDataHelpers.h"
 #include "masterdata/PayElementStore.h"
-#include "core/ValueSets.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditFieldRules.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 

@@ -7,8 +7,8 @@
 
 #include <QMap>
 
-#include "masterdata/MasterDataForm.h"
 #include "masterdata/MasterDataHelpers.h"
+#include "platform/ui/MasterDataForm.h"
 
 class QLabel;
 class QTabWidget;

@@ -2,7 +2,7 @@
 // "Törzskezelés/Kifizetőhely": the company's payment places, one at a time. A payment place that a
 // workplace still names cannot be deleted.
 
-#include "masterdata/MasterDataForm.h"
+#include "platform/ui/MasterDataForm.h"
 
 namespace dv {
 

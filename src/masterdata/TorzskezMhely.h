@@ -3,8 +3,8 @@
 // a click on the field picks one; a code that does not exist is refused on leaving the field), and a
 // workplace that an employee still names cannot be deleted.
 
-#include "masterdata/MasterDataForm.h"
 #include "masterdata/MasterDataHelpers.h"
+#include "platform/ui/MasterDataForm.h"
 
 class QLabel;
 

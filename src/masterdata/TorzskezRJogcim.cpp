@@ -8,11 +8,12 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/EditFieldRules.h"
 #include "masterdata/MasterDataHelpers.h"
+#include "pickers/Kivalaszt.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditFieldRules.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {

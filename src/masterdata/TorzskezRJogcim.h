@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "masterdata/MasterDataForm.h"
+#include "platform/ui/MasterDataForm.h"
 
 class QLabel;
 class QTabWidget;

@@ -2,7 +2,7 @@
 // "Szerviz/Utalandó tételek karbantartása": the company's items to transfer in a grid. The employee
 // field an item selects by (UT_DOLGKAPCS) must be a column of the employee table.
 
-#include "masterdata/GridEditForm.h"
+#include "platform/ui/GridEditForm.h"
 
 class QLabel;
 

@@ -6,11 +6,11 @@
 
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
-#include "platform/db/EngineError.h"
-#include "lists/WorkTableList.h"
+#include "listkit/WorkTableList.h"
 #include "monthly/PersonSheets.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 
 namespace dv {
 

@@ -14,16 +14,17 @@
 #include <iterator>
 
 #include "core/DataModule1.h"
-#include "lists/ReadOnlyUse.h"
-#include "masterdata/EditFieldRules.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/ReturnSheetEditing.h"
+#include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditFieldRules.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {

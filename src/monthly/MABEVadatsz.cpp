@@ -14,7 +14,7 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/ListReportForm.h"
+#include "listkit/ListReportForm.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/MonthEdit.h"
 #include "monthly/ReturnFileFolder.h"

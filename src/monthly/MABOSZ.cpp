@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "lists/ReadOnlyUse.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/ReturnSheetEditing.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DesignGeometry.h"

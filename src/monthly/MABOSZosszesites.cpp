@@ -7,11 +7,11 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "platform/db/EngineError.h"
-#include "lists/WorkTableList.h"
+#include "listkit/WorkTableList.h"
 #include "monthly/EmployerSheets.h"
 #include "monthly/MonthEdit.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 

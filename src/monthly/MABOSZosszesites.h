@@ -2,7 +2,7 @@
 // "Havi adó/Havi adóbevallás összesített adatok összesítés": month and kind of the employer's sheets to
 // compile from the persons' sheets, the run with its two progress bars (person headers, and the stages).
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 
 class QComboBox;
 class QProgressBar;

@@ -11,7 +11,7 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/WorkTableList.h"
+#include "listkit/WorkTableList.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/MonthEdit.h"
 #include "monthly/PayElementReturnRows.h"

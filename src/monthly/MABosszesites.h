@@ -3,7 +3,7 @@
 // sheets to compile, the button that brings the pay elements' return rows up to date, and the run with
 // its message list and two progress bars (within a phase, and the four phases).
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 
 class QComboBox;
 class QListWidget;

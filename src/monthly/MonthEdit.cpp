@@ -3,7 +3,7 @@
 #include <QFocusEvent>
 #include <QTimer>
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 

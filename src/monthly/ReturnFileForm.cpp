@@ -13,7 +13,7 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
-#include "lists/ListReportForm.h"
+#include "listkit/ListReportForm.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/MonthEdit.h"
 #include "monthly/ReturnFileFolder.h"

@@ -5,7 +5,7 @@
 // a month outside 1 to 12 is refused when the month is left. A window of this kind names its file and
 // writes it.
 
-#include "lists/ReadOnlyUse.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/ui/Form.h"
 
 class QComboBox;

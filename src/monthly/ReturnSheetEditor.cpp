@@ -10,14 +10,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "masterdata/DataFieldBinding.h"
+#include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/ReturnSheetEditing.h"
 #include "platform/db/DataSet.h"
-#include "monthly/EmployeeSheetCompilation.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DataFieldBinding.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 

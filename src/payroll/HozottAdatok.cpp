@@ -9,8 +9,6 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/EditGrid.h"
-#include "masterdata/MasterDataForm.h"
 #include "payroll/CarriedOver.h"
 #include "payroll/PayrollFields.h"
 #include "payroll/PayrollStore.h"
@@ -19,7 +17,9 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/MasterDataForm.h"
 
 namespace dv {
 

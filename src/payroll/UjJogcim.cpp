@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/DataFieldBinding.h"
 #include "masterdata/MasterDataHelpers.h"
 #include "payroll/PayItemModel.h"
 #include "payroll/PayrollFields.h"
 #include "payroll/PayrollSession.h"
 #include "platform/db/MemTable.h"
+#include "platform/ui/DataFieldBinding.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"

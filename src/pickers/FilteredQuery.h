@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "pickers/PickerSupport.h"
 #include "platform/db/Query.h"
+#include "platform/db/WhereClause.h"
 
 namespace dv {
 

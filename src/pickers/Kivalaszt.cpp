@@ -257,4 +257,12 @@ std::optional<QString> PickCompanyCode(TDM1& dm, QWidget* owner) {
     return companies.fieldByName(QStringLiteral("CG_KOD")).asString();
 }
 
+bool RunPickColumns(TDM1& dm, QWidget* owner, int kind, const QString& fieldA, int widthA, const QString& fieldB,
+                    int widthB, const QString& fieldC, int widthC, int position) {
+    TKivalasztForm form(DataModulePickListSources(dm), owner);
+    form.KivalasztBeallit(kind, QString(), fieldA, widthA, fieldB, widthB, fieldC, widthC, position);
+    form.exec();
+    return form.ErtekAtad();
+}
+
 }  // namespace dv

@@ -83,4 +83,9 @@ private:
     bool previousFiltered_ = false;
 };
 
+// The master-table pick list with up to three columns (a width of 0 hides one); true when a row was
+// chosen, which is then current on the data module's table of that kind.
+bool RunPickColumns(TDM1& dm, QWidget* owner, int kind, const QString& fieldA, int widthA, const QString& fieldB,
+                    int widthB, const QString& fieldC, int widthC, int position);
+
 }  // namespace dv

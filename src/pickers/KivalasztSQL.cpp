@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "pickers/PickerSupport.h"
 #include "platform/base/Dates.h"
 #include "platform/ui/DesignGeometry.h"
 

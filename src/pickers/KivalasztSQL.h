@@ -7,9 +7,9 @@
 
 #include "pickers/FilteredQuery.h"
 #include "pickers/PickListForm.h"
-#include "pickers/PickerSupport.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/WhereClause.h"
 #include "platform/ui/DbGrid.h"
 
 class QListWidget;

@@ -24,13 +24,14 @@
 #include <cmath>
 
 #include "core/Paths.h"
+#include "pickers/PickerSupport.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Paths.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/Application.h"
-#include "platform/xls/GridExport.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/xls/GridExport.h"
 
 namespace dv {
 

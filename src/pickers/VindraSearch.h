@@ -9,10 +9,10 @@
 #include <stdexcept>
 
 #include "pickers/FilteredQuery.h"
-#include "pickers/PickerSupport.h"
 #include "pickers/VindraSearchLanguage.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/WhereClause.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/Form.h"
 

@@ -4,20 +4,20 @@
 #include <QStringList>
 #include <limits>
 
-#include "core/LegalRates.h"
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
-#include "lists/ListConditions.h"
-#include "lists/ListReportForm.h"
-#include "lists/QueryList.h"
-#include "lists/ReadOnlyUse.h"
+#include "core/LegalRates.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/QueryList.h"
+#include "listkit/RowProgress.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
-#include "lists/RowProgress.h"
 
 namespace dv {
 

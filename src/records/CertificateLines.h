@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "lists/DataSetRows.h"
+#include "listkit/DataSetRows.h"
 #include "platform/bands/Report.h"
 #include "records/SheetLines.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/DataModule1.h"
-#include "lists/DataSetRows.h"
-#include "lists/ListConditions.h"
+#include "listkit/DataSetRows.h"
+#include "listkit/ListConditions.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/PreviousYearTable.h"

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "lists/ListSelectionForm.h"
-#include "lists/QueryList.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/QueryList.h"
 #include "platform/base/Rounding.h"
 
 namespace dv {

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/LegalRates.h"
 #include "core/AmountInWords.h"
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
+#include "core/LegalRates.h"
 #include "core/Paths.h"
-#include "lists/ListLayout.h"
-#include "lists/ListReportForm.h"
-#include "lists/QueryList.h"
-#include "lists/ReadOnlyUse.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/QueryList.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "records/CertificateLines.h"
 #include "records/PreviousYearTable.h"
 

@@ -7,9 +7,10 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/ReadOnlyUse.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/WorkTableList.h"
 #include "platform/bands/TextLayout.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/AnnualDataSheet.h"
 #include "records/CertificateLines.h"
@@ -410,7 +411,7 @@ void TList_AdatlapForm::BitBtn1Click() {
     } enable{BitBtn3};
     RunAnnualDataSheet(
         dm(), [this](const QString& name) { return TablaLetrehoz(name); },
-        [](TList_AdatlapQRForm& report) { report.QuickRep1Preview(); });
+        [](TList_AdatlapQRForm& report) { PreviewListReport(report); });
 }
 
 }  // namespace dv

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "lists/DataSetRows.h"
-#include "lists/ListReportForm.h"
-#include "lists/ListSelectionForm.h"
+#include "listkit/DataSetRows.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/ListSelectionForm.h"
 #include "platform/db/Table.h"
 
 class QProgressBar;

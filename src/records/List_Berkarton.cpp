@@ -6,14 +6,15 @@
 #include <QPushButton>
 
 #include "core/DataModule1.h"
-#include "lists/ListConditions.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/RowProgress.h"
+#include "listkit/WorkTableList.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/List_BerkartonQR.h"
 #include "records/List_TavolletQR.h"
 #include "records/PayCardTable.h"
-#include "lists/RowProgress.h"
 
 namespace dv {
 
@@ -108,7 +109,7 @@ bool TList_BerkartonForm::runPayCard(const std::function<void(TList_BerkartonQRF
 }
 
 void TList_BerkartonForm::BitBtn1Click() {
-    runPayCard([](TList_BerkartonQRForm& report) { report.QuickRep1Preview(); });
+    runPayCard([](TList_BerkartonQRForm& report) { PreviewListReport(report); });
 }
 
 ListStatement TList_BerkartonForm::absencesStatement() const {
@@ -139,7 +140,7 @@ void TList_BerkartonForm::BitBtn3Click() {
         ListSelectionForm* form;
         ~Enable() { form->NyomtatasMehet(); }
     } enable{this};
-    runAbsences([this] { absences_->QuickRep1Preview(); });
+    runAbsences([this] { PreviewListReport(*absences_); });
 }
 
 }  // namespace dv

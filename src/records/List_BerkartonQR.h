@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 
-#include "lists/DataSetRows.h"
-#include "lists/ListReportForm.h"
+#include "listkit/DataSetRows.h"
+#include "listkit/ListReportForm.h"
 
 namespace dv {
 

@@ -4,8 +4,9 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/DateEdit.h"
@@ -274,7 +275,7 @@ ListStatement TList_EFOigazolasForm::statement() const {
 }
 
 void TList_EFOigazolasForm::BitBtn1Click() {
-    RunQueryList(dm().Query1, statement(), [this] { report_->QuickRep1Preview(); });
+    RunQueryList(dm().Query1, statement(), [this] { PreviewListReport(*report_); });
 }
 
 void TList_EFOigazolasForm::FormClose() {

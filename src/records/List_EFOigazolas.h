@@ -8,8 +8,8 @@
 #include <QCheckBox>
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
-#include "lists/QueryList.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/QueryList.h"
 #include "platform/base/Dates.h"
 
 namespace dv {

@@ -2,9 +2,10 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/BandComputedList.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/BandComputedList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "records/CertificateLines.h"
 #include "records/SheetLines.h"
 
@@ -178,7 +179,7 @@ TList_EKHOigazolasForm::TList_EKHOigazolasForm(TDM1& dm, QWidget* owner)
 TList_EKHOigazolasForm::~TList_EKHOigazolasForm() = default;
 
 void TList_EKHOigazolasForm::BitBtn1Click() {
-    if (locateEmployee()) report_->QuickRep1Preview();
+    if (locateEmployee()) PreviewListReport(*report_);
 }
 
 void TList_EKHOigazolasForm::FormClose() {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "lists/CurrentRecordReport.h"
+#include "listkit/CurrentRecordReport.h"
 #include "records/SingleEmployeeForm.h"
 
 namespace dv {

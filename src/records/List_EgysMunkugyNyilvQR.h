@@ -3,7 +3,7 @@
 // the current employee for the uniform labour register: the employer, the employee and the employment,
 // with dotted places for what the program does not keep.
 
-#include "lists/CurrentRecordReport.h"
+#include "listkit/CurrentRecordReport.h"
 
 namespace dv {
 

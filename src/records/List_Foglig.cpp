@@ -1,7 +1,8 @@
 #include "records/List_Foglig.h"
 
 #include "core/Paths.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Query.h"
@@ -242,7 +243,7 @@ TList_FogligForm::TList_FogligForm(TDM1& dm, QWidget* owner)
 TList_FogligForm::~TList_FogligForm() = default;
 
 void TList_FogligForm::BitBtn1Click() {
-    RunFilteredPayrollList(dm(), statement(), *report_, [this] { report_->QuickRep1Preview(); });
+    RunFilteredPayrollList(dm(), statement(), *report_, [this] { PreviewListReport(*report_); });
 }
 
 void TList_FogligForm::FormClose() {

@@ -9,7 +9,7 @@
 #include <QHash>
 #include <memory>
 
-#include "lists/FilteredPayrollList.h"
+#include "listkit/FilteredPayrollList.h"
 #include "records/EmployeeYearLists.h"
 
 namespace dv {

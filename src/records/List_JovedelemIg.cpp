@@ -9,19 +9,20 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
-#include "lists/QueryList.h"
-#include "lists/ReadOnlyUse.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/QueryList.h"
+#include "listkit/RowProgress.h"
+#include "listkit/WorkTableList.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
 #include "records/CertificateLines.h"
-#include "lists/RowProgress.h"
 #include "records/SheetLines.h"
 
 namespace dv {
@@ -506,7 +507,7 @@ bool PreviewIncomeCertificate(TDM1& dm, const QString& workplaceFrom, const QStr
     return RunIncomeCertificate(dm,
                                 SelectionOf(workplaceFrom, workplaceTo, employeeFrom, employeeTo,
                                             previousPayrollPath, previousEmployeePath),
-                                progress, [](TList_JovIgQRForm& report) { report.QuickRep1Preview(); });
+                                progress, [](TList_JovIgQRForm& report) { PreviewListReport(report); });
 }
 
 std::optional<std::vector<Page>> IncomeCertificatePages(TDM1& dm,

@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "lists/DataSetRows.h"
-#include "lists/ListReportForm.h"
+#include "listkit/DataSetRows.h"
+#include "listkit/ListReportForm.h"
 
 class QProgressBar;
 

@@ -2,7 +2,8 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/ListConditions.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/db/Query.h"
 #include "records/CertificateLines.h"
 #include "records/SheetLines.h"
@@ -94,7 +95,7 @@ TList_MunkidoKedvForm::~TList_MunkidoKedvForm() = default;
 
 void TList_MunkidoKedvForm::BitBtn1Click() {
     RunQueryList(dm().Query1, WorkingTimeAllowanceStatement(dm(), employeeNumber()), [&] {
-        if (locateEmployee()) report_->QuickRep1Preview();
+        if (locateEmployee()) PreviewListReport(*report_);
     });
 }
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "lists/CurrentRecordReport.h"
-#include "lists/QueryList.h"
+#include "listkit/CurrentRecordReport.h"
+#include "listkit/QueryList.h"
 #include "records/SingleEmployeeForm.h"
 
 namespace dv {

@@ -10,8 +10,9 @@
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
-#include "lists/ListConditions.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/WorkTableList.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/List_JovedelemIg.h"
@@ -164,7 +165,7 @@ ListStatement TList_MunkigForm::obligationsStatement() const {
 }
 
 void TList_MunkigForm::BitBtn11Click() {
-    RunFilteredPayrollList(dm(), leavingStatement(), *report1_, [this] { report1_->QuickRep1Preview(); });
+    RunFilteredPayrollList(dm(), leavingStatement(), *report1_, [this] { PreviewListReport(*report1_); });
 }
 
 void TList_MunkigForm::BitBtn12Click() {
@@ -173,7 +174,7 @@ void TList_MunkigForm::BitBtn12Click() {
         ~Release() { report.release(); }
     } release{*report2_};
     report2_->open(obligationsStatement());
-    report2_->QuickRep1Preview();
+    PreviewListReport(*report2_);
 }
 
 void TList_MunkigForm::BitBtn13Click() {
@@ -198,7 +199,7 @@ void TList_MunkigForm::BitBtn13Click() {
         // A company taken over from the previous year whose previous year cannot be read gets lines
         // 15 to 17 from this year's rows alone: the user is told so before the pages come.
         if (!previousReached && FindPreviousYear(dm()).takenOver) ShowWarning(kPreviousYearMissingText, QStringLiteral("Üzenet"));
-        report->QuickRep1Preview();
+        PreviewListReport(*report);
     };
     RunWorkTableList(dm(), run);
 }

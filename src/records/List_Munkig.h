@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "records/EmployeeYearLists.h"
 #include "records/JobSeekerCertificate.h"
 

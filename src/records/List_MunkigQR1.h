@@ -3,7 +3,7 @@
 // query, with the sick-leave days of the employee's payroll rows, the pension fund membership and the
 // place for the signatures.
 
-#include "lists/FilteredPayrollList.h"
+#include "listkit/FilteredPayrollList.h"
 
 namespace dv {
 

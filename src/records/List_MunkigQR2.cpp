@@ -1,7 +1,7 @@
 #include "records/List_MunkigQR2.h"
 
 #include "core/DataModule1.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListLayout.h"
 #include "records/CertificateLines.h"
 #include "records/PreviousYearTable.h"
 

@@ -4,8 +4,8 @@
 // each employee with the employee's number bound), with their count, and the signature place; an
 // employee without any still gets the page with the count 0.
 
-#include "lists/ListReportForm.h"
-#include "lists/QueryList.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/QueryList.h"
 #include "platform/db/Query.h"
 
 namespace dv {

@@ -2,7 +2,7 @@
 // The job-seeker's allowance certificate ("Igazolólap"): one page per row of its work table, which the
 // report walks through the data module's general handle.
 
-#include "lists/ListReportForm.h"
+#include "listkit/ListReportForm.h"
 
 namespace dv {
 

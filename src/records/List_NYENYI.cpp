@@ -4,7 +4,8 @@
 
 #include "core/Paths.h"
 #include "core/ValueSets.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/db/Query.h"
 #include "records/CertificateLines.h"
 #include "records/PreviousYearTable.h"
@@ -408,7 +409,7 @@ ListStatement TList_NYENYIForm::statement() const {
 }
 
 void TList_NYENYIForm::BitBtn1Click() {
-    RunFilteredPayrollList(dm(), statement(), *report_, [this] { report_->QuickRep1Preview(); });
+    RunFilteredPayrollList(dm(), statement(), *report_, [this] { PreviewListReport(*report_); });
 }
 
 void TList_NYENYIForm::FormClose() {

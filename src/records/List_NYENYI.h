@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "lists/FilteredPayrollList.h"
+#include "listkit/FilteredPayrollList.h"
 #include "platform/base/Dates.h"
 #include "records/EmployeeYearLists.h"
 

@@ -3,7 +3,7 @@
 // that the current employee has been registered, with the company's and the employee's data and two
 // signature places.
 
-#include "lists/CurrentRecordReport.h"
+#include "listkit/CurrentRecordReport.h"
 
 namespace dv {
 

@@ -7,15 +7,16 @@
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
-#include "lists/ListLayout.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/RowProgress.h"
+#include "listkit/WorkTableList.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/CertificateLines.h"
 #include "records/PreviousYearTable.h"
-#include "lists/RowProgress.h"
 
 namespace dv {
 
@@ -271,7 +272,7 @@ bool TList_PenztarAdatszForm::run(const std::function<void(TList_PenztarAdatszQR
 }
 
 void TList_PenztarAdatszForm::BitBtn1Click() {
-    run([](TList_PenztarAdatszQRForm& report) { report.QuickRep1Preview(); });
+    run([](TList_PenztarAdatszQRForm& report) { PreviewListReport(report); });
 }
 
 }  // namespace dv

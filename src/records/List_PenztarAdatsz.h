@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/EngineSetup.h"
-#include "lists/ListReportForm.h"
+#include "listkit/ListReportForm.h"
 #include "records/EmployeeYearLists.h"
 
 class QCheckBox;

@@ -1,7 +1,8 @@
 #include "records/List_Szab.h"
 
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -139,7 +140,7 @@ ListStatement TList_SzabForm::statement() const {
 }
 
 void TList_SzabForm::BitBtn1Click() {
-    RunFilteredPayrollList(dm(), statement(), *report_, [this] { report_->QuickRep1Preview(); });
+    RunFilteredPayrollList(dm(), statement(), *report_, [this] { PreviewListReport(*report_); });
 }
 
 void TList_SzabForm::FormClose() {

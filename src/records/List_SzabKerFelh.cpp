@@ -1,8 +1,9 @@
 #include "records/List_SzabKerFelh.h"
 
 #include "core/DataModule1.h"
-#include "lists/ListConditions.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListLayout.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -186,7 +187,7 @@ void TList_SzabKerFelhForm::run(const std::function<void()>& preview) {
 }
 
 void TList_SzabKerFelhForm::BitBtn1Click() {
-    run([this] { report_->QuickRep1Preview(); });
+    run([this] { PreviewListReport(*report_); });
 }
 
 void TList_SzabKerFelhForm::FormClose() {

@@ -1,7 +1,7 @@
 #include "records/List_TavolletQR.h"
 
 #include "core/DataModule1.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListLayout.h"
 #include "records/List_BerkartonQR.h"
 
 namespace dv {

@@ -4,8 +4,8 @@
 // its days and period, in the order of the period's start. The report walks the data module's shared
 // query.
 
-#include "lists/DataSetRows.h"
-#include "lists/ListReportForm.h"
+#include "listkit/DataSetRows.h"
+#include "listkit/ListReportForm.h"
 
 namespace dv {
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/ui/DesignGeometry.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/List_TorzslapQR.h"
@@ -100,7 +101,7 @@ void TList_TorzslapForm::BitBtn1Click() {
                         {QStringLiteral("ig"), MaskEdit6->value().trimmed()}};
     // Names in Hungarian alphabetical order; equal names come as the database gives them.
     if (CheckBox1->isChecked()) statement.lines << QStringLiteral("Order By DG_NEV COLLATE HU");
-    RunQueryList(dm().Query1, statement, [this] { report_->QuickRep1Preview(); });
+    RunQueryList(dm().Query1, statement, [this] { PreviewListReport(*report_); });
 }
 
 void TList_TorzslapForm::FormClose() {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 
 class QCheckBox;
 class QLabel;

@@ -3,7 +3,7 @@
 // page: personal data, employment, contributions and pension fund, allowances, the data kept for the
 // end of the employment, and the address.
 
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 
 namespace dv {
 

@@ -4,7 +4,7 @@
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
-#include "lists/ListConditions.h"
+#include "listkit/ListConditions.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/EngineSetup.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "records/JobSeekerCertificate.h"
 
 namespace dv {

@@ -5,9 +5,9 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
-#include "lists/ReadOnlyUse.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
 

@@ -7,7 +7,7 @@
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
 #include "core/ValueSets.h"
-#include "lists/ListReportForm.h"
+#include "listkit/ListReportForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineConfig.h"
 #include "platform/db/EngineError.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "lists/DataSetRows.h"
+#include "listkit/DataSetRows.h"
 #include "platform/bands/Report.h"
 
 namespace dv {

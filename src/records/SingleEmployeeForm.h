@@ -3,7 +3,7 @@
 // no preset, the print button enabled once a number is typed, Enter on the number going to the print
 // button. The window holds the employees, the payroll rows and the companies read-only while open.
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 
 class QLabel;
 

@@ -8,6 +8,7 @@
 #include "platform/bands/Report.h"
 #include "platform/bands/ReportRunner.h"
 #include "report/ExportQR.h"
+#include "report/Varjon.h"
 
 class QLabel;
 class QPushButton;
@@ -16,7 +17,6 @@ class QFrame;
 namespace dv {
 
 class TQRPreview;
-class TVarjonForm;
 
 class TNyomtatasForm : public QDialog {
     Q_OBJECT

@@ -8,8 +8,8 @@
 
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
-#include "lists/ListReportForm.h"
-#include "lists/ReadOnlyUse.h"
+#include "listkit/ListReportForm.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"
 #include "tax/M29FormFile.h"

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "core/DataModule1.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"

@@ -2,7 +2,7 @@
 // "Adó/M29 összesítés": compiles the employer's tax assessment sheets (kind "E") of a range of workplaces
 // and tax ids from the income certificates of the employees whose declaration asks for it.
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 
 class QPushButton;
 

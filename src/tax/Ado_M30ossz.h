@@ -3,7 +3,7 @@
 // the year's payroll rows, and copies the certificate codes of the year's reference table into the
 // company's pay elements ("Összesítő kódok feltöltése", by itself when pay element "100" has none).
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 #include "platform/db/Table.h"
 
 class QPushButton;

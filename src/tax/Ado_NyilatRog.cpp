@@ -12,12 +12,13 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/DataFieldBinding.h"
-#include "masterdata/EditFieldRules.h"
 #include "masterdata/MasterDataHelpers.h"
+#include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DataFieldBinding.h"
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/EditFieldRules.h"
 #include "platform/ui/MaskEdit.h"
 #include "tax/DeclarationRules.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "masterdata/MasterDataForm.h"
+#include "platform/ui/MasterDataForm.h"
 
 class QComboBox;
 class QLabel;

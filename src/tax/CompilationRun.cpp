@@ -1,7 +1,7 @@
 #include "tax/CompilationRun.h"
 
-#include "lists/ListSelectionForm.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListSelectionForm.h"
+#include "listkit/WorkTableList.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
-#include "lists/ReadOnlyUse.h"
 #include "pickers/KivalasztSQL.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DesignGeometry.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "masterdata/EditGrid.h"
-#include "masterdata/GridEditForm.h"
+#include "platform/ui/EditGrid.h"
+#include "platform/ui/GridEditForm.h"
 
 class QHBoxLayout;
 class QLabel;

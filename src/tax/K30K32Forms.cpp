@@ -8,8 +8,8 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
-#include "lists/ListConditions.h"
-#include "lists/QueryList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/QueryList.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"

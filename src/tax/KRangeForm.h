@@ -4,7 +4,7 @@
 // payroll table and have a K30 button (BitBtn1, Tag 30, needing all four edits) and beside it a K32
 // button (BitBtn4, Tag 32, always offered), each handled by BitBtnClick with its tag.
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 #include "tax/RangeSelection.h"
 
 class QPushButton;

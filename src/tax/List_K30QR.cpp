@@ -5,6 +5,7 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/bands/Report.h"
 #include "platform/db/Query.h"
 
@@ -140,7 +141,7 @@ void KReportForm::bindValues(Band& band) {
 void KReportForm::Run(const RangeSelection& selection) {
     const Table& formTable = form_ == QLatin1String("K30") ? dm().TableK30 : dm().TableK32;
     RunQueryList(dm().Query1, KFormsStatement(form_, formTable.tableName(), dm().TableDolgozo.tableName(), selection),
-                 [this] { QuickRep1Preview(); });
+                 [this] { PreviewListReport(*this); });
 }
 
 // ---- K30

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 #include "tax/List_M29QR.h"
 
 class QComboBox;

@@ -3,10 +3,11 @@
 #include <QStringList>
 
 #include "core/DataModule1.h"
-#include "lists/ListConditions.h"
-#include "pickers/PickerSupport.h"
+#include "listkit/ListConditions.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/bands/Report.h"
 #include "platform/db/Field.h"
+#include "platform/db/WhereClause.h"
 #include "records/SheetLines.h"
 #include "tax/FormRowTable.h"
 
@@ -420,7 +421,7 @@ void TList_M29QRForm::QuickRep1BeforePrint() {
 }
 
 void TList_M29QRForm::Run(const M29Selection& selection) {
-    RunQueryList(dm().Query1, M29SheetStatement(dm(), M29Sheet::Main, selection), [this] { QuickRep1Preview(); });
+    RunQueryList(dm().Query1, M29SheetStatement(dm(), M29Sheet::Main, selection), [this] { PreviewListReport(*this); });
 }
 
 void TList_M29QRForm::bindValues(Band& band) {
@@ -563,7 +564,7 @@ void M29DispositionsReport::QuickRep1BeforePrint() {
 }
 
 void M29DispositionsReport::Run(const M29Selection& selection) {
-    RunQueryList(dm().Query1, M29SheetStatement(dm(), sheet_, selection), [this] { QuickRep1Preview(); });
+    RunQueryList(dm().Query1, M29SheetStatement(dm(), sheet_, selection), [this] { PreviewListReport(*this); });
 }
 
 void M29DispositionsReport::fill(Band& band) {
@@ -756,7 +757,7 @@ void TList_M293QRForm::Run(const M29Selection& s) {
         }
     } release{this};
     OpenListStatement(Persons, persons);
-    QuickRep1Preview();
+    PreviewListReport(*this);
 }
 
 }  // namespace dv

@@ -11,9 +11,9 @@
 
 #include <QString>
 
-#include "lists/DataSetRows.h"
-#include "lists/ListReportForm.h"
-#include "lists/QueryList.h"
+#include "listkit/DataSetRows.h"
+#include "listkit/ListReportForm.h"
+#include "listkit/QueryList.h"
 #include "platform/db/Query.h"
 #include "tax/RangeSelection.h"
 

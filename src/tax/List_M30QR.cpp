@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/DataModule1.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/bands/Report.h"
 #include "platform/bands/TextLayout.h"
 #include "platform/db/Field.h"
@@ -333,7 +334,7 @@ void TList_M30QRForm::QuickRep1BeforePrint() {
 void TList_M30QRForm::Run(const M30Selection& selection) {
     const ListStatement statement = M30CertificatesStatement(dm().TableM30.tableName(), dm().TableDolgozo.tableName(),
                                                              selection, ReportProcessingYear().toInt());
-    RunQueryList(dm().Query1, statement, [this] { QuickRep1Preview(); });
+    RunQueryList(dm().Query1, statement, [this] { PreviewListReport(*this); });
 }
 
 void TList_M30QRForm::bindValues(Band& band) {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 
 class QPushButton;
 

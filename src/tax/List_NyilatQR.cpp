@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/DataModule1.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/bands/TextLayout.h"
 #include "records/SheetLines.h"
 #include "report/ReportContext.h"
@@ -208,7 +209,7 @@ void DeclarationReport::setParagraph(const QString& name, const QString& text) {
 void DeclarationReport::Run(const DeclarationSelection& selection) {
     const ListStatement statement =
         DeclarationEmployeesStatement(dm().TableDolgozo.tableName(), selection, year_);
-    RunQueryList(Query1, statement, [this] { QuickRep1Preview(); });
+    RunQueryList(Query1, statement, [this] { PreviewListReport(*this); });
 }
 
 double DeclarationReport::addPartyData(Band& header, double top) {

@@ -8,15 +8,15 @@
 #include "core/DataModule1.h"
 #include "core/LegalRates.h"
 #include "core/ValueSets.h"
-#include "lists/ListConditions.h"
-#include "lists/QueryList.h"
-#include "lists/WorkTableList.h"
-#include "pickers/PickerSupport.h"
+#include "listkit/ListConditions.h"
+#include "listkit/QueryList.h"
+#include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/WhereClause.h"
 
 namespace dv {
 

@@ -6,9 +6,9 @@
 #include "core/ExportFolder.h"
 #include "core/FixedWidth.h"
 #include "formxml/FormImportXml.h"
-#include "pickers/PickerSupport.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/WhereClause.h"
 
 namespace dv {
 

@@ -8,12 +8,12 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
-#include "lists/ListConditions.h"
-#include "lists/QueryList.h"
-#include "lists/ReadOnlyUse.h"
+#include "listkit/ListConditions.h"
+#include "listkit/QueryList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/db/Table.h"
 #include "tax/RebuiltRecords.h"
 

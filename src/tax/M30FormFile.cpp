@@ -4,7 +4,7 @@
 #include "core/ExportFolder.h"
 #include "core/FixedWidth.h"
 #include "formxml/FormImportXml.h"
-#include "lists/ReadOnlyUse.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/prompt/Prompt.h"
 
 namespace dv {

@@ -1,10 +1,10 @@
 #include "tax/RebuiltRecords.h"
 
 #include "core/DataModule1.h"
-#include "lists/ListConditions.h"
-#include "lists/QueryList.h"
-#include "pickers/PickerSupport.h"
+#include "listkit/ListConditions.h"
+#include "listkit/QueryList.h"
 #include "platform/db/Query.h"
+#include "platform/db/WhereClause.h"
 
 namespace dv {
 

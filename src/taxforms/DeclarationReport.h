@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 
 namespace dv {
 

@@ -1,7 +1,8 @@
 #include "taxforms/DeclarationWindow.h"
 
 #include "core/DataModule1.h"
-#include "lists/QueryList.h"
+#include "listkit/ListReportPreview.h"
+#include "listkit/QueryList.h"
 #include "platform/ui/MaskEdit.h"
 #include "taxforms/DeclarationReport.h"
 
@@ -37,7 +38,7 @@ void DeclarationWindow::BitBtn1Click() {
                         {QStringLiteral("dgig"), MaskEdit6->value().trimmed()},
                         {QStringLiteral("mhtol"), MaskEdit1->value().trimmed()},
                         {QStringLiteral("mhig"), MaskEdit2->value().trimmed()}};
-    RunQueryList(dm().Query1, statement, [this] { report_->QuickRep1Preview(); });
+    RunQueryList(dm().Query1, statement, [this] { PreviewListReport(*report_); });
 }
 
 void DeclarationWindow::FormClose() {

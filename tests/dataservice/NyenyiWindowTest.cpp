@@ -13,7 +13,7 @@
 #include "NyenyiFixture.h"
 #include "dataservice/NYENYIadatszolg.h"
 #include "dataservice/NyenyiRecords.h"
-#include "masterdata/EditGrid.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "support/RecordingPrompter.h"
 

@@ -8,9 +8,9 @@
 
 #include "RecordsFixture.h"
 #include "core/EngineSetup.h"
+#include "listkit/WorkTableList.h"
 #include "lists/ListWindows.h"
 #include "lists/List_Stat.h"
-#include "lists/WorkTableList.h"
 #include "platform/db/EngineError.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"

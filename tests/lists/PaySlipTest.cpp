@@ -6,7 +6,7 @@
 
 #include "RecordsFixture.h"
 #include "core/EngineSetup.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListLayout.h"
 #include "lists/ListWindows.h"
 #include "lists/List_Berlap.h"
 #include "lists/List_BerlapQR.h"

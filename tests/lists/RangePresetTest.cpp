@@ -7,7 +7,7 @@
 
 #include "RecordsFixture.h"
 #include "core/DataModule1.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "RecordsFixture.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListLayout.h"
 #include "lists/ListWindows.h"
 #include "lists/List_BevalSeg.h"
 #include "lists/List_JarulOssz.h"

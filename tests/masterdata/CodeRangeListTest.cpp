@@ -8,15 +8,15 @@
 #include "MasterDataWindowFixture.h"
 #include "masterdata/CodeRangeList.h"
 #include "masterdata/List_Torzs.h"
-#include "lists/ReadOnlyUse.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/ui/MaskEdit.h"
 #include "report/ExportQR.h"
-#include "report/Varjon.h"
 #include "report/Nyomtatas.h"
 #include "report/PdfTestUtil.h"
 #include "report/ReportContext.h"
+#include "report/Varjon.h"
 
 namespace dv {
 namespace {

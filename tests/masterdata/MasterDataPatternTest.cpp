@@ -11,8 +11,8 @@
 
 #include "CompanyFixture.h"
 #include "UiTestSupport.h"
-#include "masterdata/MasterDataForm.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/MasterDataForm.h"
 
 namespace dv {
 namespace {

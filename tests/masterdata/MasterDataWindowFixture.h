@@ -13,11 +13,11 @@
 #include "CompanyFixture.h"
 #include "UiTestSupport.h"
 #include "core/DataModule1.h"
-#include "masterdata/MasterDataForm.h"
 #include "pickers/Kivalaszt.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/MasterDataForm.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -10,17 +10,17 @@
 #include <QPushButton>
 
 #include "MasterDataWindowFixture.h"
-#include "pickers/Kivalaszt.h"
-#include "masterdata/EditGrid.h"
 #include "masterdata/NyugPMod.h"
 #include "masterdata/SzervizErtekkeszlet.h"
 #include "masterdata/SzervizNaptar.h"
 #include "masterdata/TorzskezKifhely.h"
 #include "masterdata/TorzskezMhely.h"
 #include "masterdata/UtalMod.h"
+#include "pickers/Kivalaszt.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {

@@ -14,7 +14,6 @@
 #include "SessionFixture.h"
 #include "UiTestSupport.h"
 #include "core/DataModule1.h"
-#include "masterdata/EditGrid.h"
 #include "payroll/CarriedOver.h"
 #include "payroll/HozottAdatok.h"
 #include "payroll/PayItemModel.h"
@@ -28,6 +27,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "support/RecordingPrompter.h"
 

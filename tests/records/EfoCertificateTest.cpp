@@ -3,7 +3,7 @@
 
 #include "RecordsFixture.h"
 #include "core/Paths.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/base/Dates.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"

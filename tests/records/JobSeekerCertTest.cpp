@@ -3,7 +3,7 @@
 
 #include "LeavingFixture.h"
 #include "core/EngineSetup.h"
-#include "lists/ReadOnlyUse.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "records/JobSeekerCertificate.h"
 #include "records/List_Munkig.h"
 #include "records/List_MunkigQR3.h"

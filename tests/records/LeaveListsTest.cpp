@@ -2,8 +2,8 @@
 #include <QPushButton>
 
 #include "RecordsFixture.h"
-#include "lists/FilteredPayrollList.h"
-#include "lists/ListLayout.h"
+#include "listkit/FilteredPayrollList.h"
+#include "listkit/ListLayout.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MaskEdit.h"

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "LeavingFixture.h"
-#include "lists/FilteredPayrollList.h"
-#include "lists/ReadOnlyUse.h"
+#include "listkit/FilteredPayrollList.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "records/List_Munkig.h"

@@ -4,7 +4,7 @@
 
 #include "RecordsFixture.h"
 #include "core/EngineSetup.h"
-#include "lists/ListLayout.h"
+#include "listkit/ListLayout.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "records/List_Berkarton.h"

@@ -2,7 +2,8 @@
 #include <QPushButton>
 
 #include "RecordsFixture.h"
-#include "lists/CurrentRecordReport.h"
+#include "listkit/CurrentRecordReport.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/ui/WindowRegistry.h"
 #include "records/List_EgysMunkugyNyilvQR.h"
 #include "records/List_NyilvTartVetQR.h"

@@ -3,7 +3,7 @@
 
 #include "RecordsFixture.h"
 #include "core/Paths.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "records/List_EKHOigazolas.h"

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "RecordsFixture.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/List_Torzslap.h"
 #include "records/List_TorzslapQR.h"

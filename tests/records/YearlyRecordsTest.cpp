@@ -5,8 +5,8 @@
 
 #include "RecordsFixture.h"
 #include "core/EngineSetup.h"
-#include "lists/FilteredPayrollList.h"
-#include "lists/ListLayout.h"
+#include "listkit/FilteredPayrollList.h"
+#include "listkit/ListLayout.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MaskEdit.h"

@@ -2,8 +2,8 @@
 #include <QPushButton>
 
 #include "TaxFixture.h"
-#include "lists/QueryList.h"
-#include "lists/ReadOnlyUse.h"
+#include "listkit/QueryList.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/ui/MaskEdit.h"
 #include "tax/List_Nyilat.h"
 #include "tax/List_NyilatQR.h"

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "K30K32Fixture.h"
-#include "lists/QueryList.h"
-#include "lists/ReadOnlyUse.h"
+#include "listkit/QueryList.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/ui/MaskEdit.h"
 #include "tax/List_K30.h"
 #include "tax/List_K30QR.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "K30K32Fixture.h"
-#include "masterdata/EditGrid.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "tax/Ado_K30mod.h"

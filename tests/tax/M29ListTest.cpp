@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "M29Fixture.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/ui/MaskEdit.h"
 #include "tax/List_M29.h"
 #include "tax/List_M29QR.h"

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "M30Fixture.h"
-#include "masterdata/EditGrid.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/base/Rounding.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "tax/Ado_M29mod.h"

@@ -4,7 +4,7 @@
 
 #include "M30Fixture.h"
 #include "core/Paths.h"
-#include "lists/ReadOnlyUse.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "tax/M30FormFile.h"
 
 namespace dv::test {

@@ -2,8 +2,8 @@
 #include <QPushButton>
 
 #include "M30Fixture.h"
-#include "lists/QueryList.h"
-#include "lists/ReadOnlyUse.h"
+#include "listkit/QueryList.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/ui/MaskEdit.h"
 #include "tax/List_M30.h"
 #include "tax/List_M30QR.h"

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "TaxFixture.h"
-#include "masterdata/EditGrid.h"
 #include "platform/base/Rounding.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "records/PayElementRefresh.h"

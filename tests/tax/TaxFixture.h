@@ -3,7 +3,7 @@
 // declarations handle pointed at the company's table.
 
 #include "masterdata/CompanyTables.h"
-#include "masterdata/GridEditForm.h"
+#include "platform/ui/GridEditForm.h"
 #include "records/RecordsFixture.h"
 
 namespace dv::test {

@@ -2,7 +2,7 @@
 #include <QPushButton>
 
 #include "RecordsFixture.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "taxforms/List_AdoelolegElsoHazasNyil.h"

@@ -1,4 +1,4 @@
-#include "lists/BandComputedList.h"
+#include "listkit/BandComputedList.h"
 
 #include "platform/db/Query.h"
 

@@ -1,4 +1,4 @@
-#include "lists/FilteredPayrollList.h"
+#include "listkit/FilteredPayrollList.h"
 
 #include "platform/base/Dates.h"
 

@@ -1,10 +1,8 @@
-#include "masterdata/EditFieldRules.h"
+#include "platform/ui/EditFieldRules.h"
 
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 
-#include "core/DataModule1.h"
-#include "pickers/Kivalaszt.h"
 #include "platform/base/Dates.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/FieldBinding.h"
@@ -34,14 +32,6 @@ bool DateFieldBinding::setText(const QString& text) {
     const std::optional<DateTime> date = ParseDateText(text);
     if (!date) return false;
     return DataFieldBinding::setText(*date == 0 ? QString() : DateToTextOrEmpty(*date));
-}
-
-bool RunPickColumns(TDM1& dm, QWidget* owner, int kind, const QString& fieldA, int widthA, const QString& fieldB,
-                    int widthB, const QString& fieldC, int widthC, int position) {
-    TKivalasztForm form(DataModulePickListSources(dm), owner);
-    form.KivalasztBeallit(kind, QString(), fieldA, widthA, fieldB, widthB, fieldC, widthC, position);
-    form.exec();
-    return form.ErtekAtad();
 }
 
 }  // namespace dv

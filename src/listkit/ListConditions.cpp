@@ -1,4 +1,4 @@
-#include "lists/ListConditions.h"
+#include "listkit/ListConditions.h"
 
 namespace dv {
 

@@ -1,4 +1,4 @@
-#include "lists/ListSelectionForm.h"
+#include "listkit/ListSelectionForm.h"
 
 #include <QProgressBar>
 
@@ -13,9 +13,9 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "lists/ListConditions.h"
-#include "lists/QueryList.h"
-#include "lists/WorkTableList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/QueryList.h"
+#include "listkit/WorkTableList.h"
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/db/Database.h"

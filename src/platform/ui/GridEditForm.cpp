@@ -1,6 +1,6 @@
-#include "masterdata/GridEditForm.h"
+#include "platform/ui/GridEditForm.h"
 
-#include "masterdata/MasterDataForm.h"
+#include "platform/ui/MasterDataForm.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -5,11 +5,9 @@
 // moves the employee handle.
 
 #include <QString>
-#include <memory>
 
 #include "core/DataModule1.h"
-#include "lists/ListReportForm.h"
-#include "lists/ReadOnlyUse.h"
+#include "listkit/ListReportForm.h"
 
 namespace dv {
 
@@ -30,14 +28,5 @@ protected:
 private:
     DataSetRows employee_;
 };
-
-// The opening of such a form from a window: the company table read-only and open for the run, the
-// form made, previewed and freed.
-template <class F>
-void RunCurrentRecordReport(TDM1& dm) {
-    ReadOnlyUse companies(dm.TableCegek);
-    auto form = std::make_unique<F>(dm);
-    form->QuickRep1Preview();
-}
 
 }  // namespace dv

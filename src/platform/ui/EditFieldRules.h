@@ -1,17 +1,16 @@
 #pragma once
 // Field rules the pay-element windows share: number fields that only take numbers, a date field that
-// writes its value into the record once it reads as a date, and the three-column pick list.
+// writes its value into the record once it reads as a date.
 
 #include <QString>
 
-#include "masterdata/DataFieldBinding.h"
+#include "platform/ui/DataFieldBinding.h"
 
 class QTabWidget;
 class QWidget;
 
 namespace dv {
 
-class TDM1;
 class DataSet;
 class ValueLineEdit;
 
@@ -34,9 +33,5 @@ public:
     bool setText(const QString& text) override;
 };
 
-// The master-table pick list with up to three columns (a width of 0 hides one); true when a row was
-// chosen, which is then current on the data module's table of that kind.
-bool RunPickColumns(TDM1& dm, QWidget* owner, int kind, const QString& fieldA, int widthA, const QString& fieldB,
-                    int widthB, const QString& fieldC, int widthC, int position);
 
 }  // namespace dv

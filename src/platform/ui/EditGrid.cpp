@@ -1,11 +1,11 @@
-#include "masterdata/EditGrid.h"
+#include "platform/ui/EditGrid.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
-#include "masterdata/DataFieldBinding.h"
+#include "platform/ui/DataFieldBinding.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DesignGeometry.h"
 #include "platform/ui/FieldBinding.h"

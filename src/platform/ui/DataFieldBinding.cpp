@@ -1,4 +1,4 @@
-#include "masterdata/DataFieldBinding.h"
+#include "platform/ui/DataFieldBinding.h"
 
 #include "platform/base/Dates.h"
 

@@ -4,7 +4,7 @@
 // The window follows the table's own state: browsing (grid read-only) or editing one row (grid
 // editable, "Rögzítés" and "Mégsem" live); leaving the edited row in the grid posts it.
 
-#include "masterdata/EditGrid.h"
+#include "platform/ui/EditGrid.h"
 #include "platform/ui/Form.h"
 
 class QPushButton;

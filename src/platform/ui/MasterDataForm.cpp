@@ -1,6 +1,6 @@
-#include "masterdata/MasterDataForm.h"
+#include "platform/ui/MasterDataForm.h"
 
-#include "masterdata/RecordMoves.h"
+#include "platform/ui/RecordMoves.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -9,9 +9,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "masterdata/DataFieldBinding.h"
 #include "platform/db/DataSet.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DataFieldBinding.h"
 #include "platform/ui/DesignGeometry.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/MaskEdit.h"

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QString>
 
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 
 namespace dv {
 

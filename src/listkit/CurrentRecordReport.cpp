@@ -1,4 +1,4 @@
-#include "lists/CurrentRecordReport.h"
+#include "listkit/CurrentRecordReport.h"
 
 #include "core/DataModule1.h"
 

@@ -1,4 +1,4 @@
-#include "masterdata/RecordMoves.h"
+#include "platform/ui/RecordMoves.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "lists/ListPageHeader.h"
+#include "listkit/ListPageHeader.h"
 
 #include <algorithm>
 

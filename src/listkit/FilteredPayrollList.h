@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "core/DataModule1.h"
-#include "lists/ListConditions.h"
-#include "lists/QueryList.h"
+#include "listkit/ListConditions.h"
+#include "listkit/QueryList.h"
 #include "platform/db/Query.h"
 
 namespace dv {

@@ -1,9 +1,7 @@
-#include "lists/ListReportForm.h"
+#include "listkit/ListReportForm.h"
 
 #include "core/DataModule1.h"
-#include "report/Nyomtatas.h"
 #include "report/ReportContext.h"
-#include "report/Varjon.h"
 
 namespace dv {
 
@@ -34,10 +32,6 @@ void ListReportForm::QuickRep1BeforePrint() {
 
 void ListReportForm::setShowPrintDate(bool show) {
     showPrintDate_ = show;
-}
-
-void ListReportForm::QuickRep1Preview() {
-    ShowReportPreview(QuickRep1, componentName_);
 }
 
 ListPageHeaderValues ListReportForm::headerValues() const {
@@ -77,7 +71,7 @@ double ListReportForm::addPageHeaderTo(Band& band, const QString& title, ListPag
 
 }  // namespace dv
 
-#include "lists/ListLayout.h"
+#include "listkit/ListLayout.h"
 #include "platform/db/Table.h"
 
 namespace dv {

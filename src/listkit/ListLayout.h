@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "lists/DataSetRows.h"
+#include "listkit/DataSetRows.h"
 #include "platform/bands/Report.h"
 #include "platform/bands/TextLayout.h"
 

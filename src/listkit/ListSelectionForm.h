@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "lists/ReadOnlyUse.h"
+#include "platform/db/ReadOnlyUse.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;

@@ -1,11 +1,11 @@
-#include "lists/WorkTableList.h"
+#include "listkit/WorkTableList.h"
 
 #include <exception>
 #include <optional>
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"

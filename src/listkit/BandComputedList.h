@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 
 namespace dv {
 

@@ -1,14 +1,14 @@
-#include "lists/QueryList.h"
+#include "listkit/QueryList.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "core/DataModule1.h"
-#include "pickers/PickerSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlTranslate.h"
+#include "platform/db/WhereClause.h"
 
 namespace dv {
 

@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "lists/DataSetRows.h"
-#include "lists/ListPageHeader.h"
 #include "core/ValueSets.h"
+#include "listkit/DataSetRows.h"
+#include "listkit/ListPageHeader.h"
 #include "platform/bands/Report.h"
 
 namespace dv {
@@ -39,8 +39,6 @@ public:
 
     // Start of every generation: subclasses rewind their data and zero their totals, then call this.
     virtual void QuickRep1BeforePrint();
-    // The preview hand-off: the common preview window shows the report; returns when it is closed.
-    void QuickRep1Preview();
 
     // The current-date option: with false the header prints no "Dátum :" and no print date.
     void setShowPrintDate(bool show);

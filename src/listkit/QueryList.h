@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "lists/ListReportForm.h"
+#include "listkit/ListReportForm.h"
 #include "platform/db/Database.h"
 
 namespace dv {
