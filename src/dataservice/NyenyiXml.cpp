@@ -395,6 +395,8 @@ Pieces IncomeOrStartSheet(const WriteContext& r) {
     return {kStartSheet, base15 > 0 ? Layout(kStartDiscounts15And25) : Layout(kStartDiscount25)};
 }
 
+using C = const WriteContext&;
+
 struct Section {
     const char* record;  // each of the employee's rows of this type in turn; null: once
     Pieces (*pieces)(const WriteContext&);
@@ -405,18 +407,17 @@ const Section kEmployeeDocument[] = {
     {"04", PersonWithTaj},
     {"06", Always<kPreviousName>},
     {nullptr, Always<kPersonClosing>},
-    {"19", [](const WriteContext& r) { return r.filled("19_Tol") ? Pieces{kPensioner} : Pieces{}; }},
-    {"08", [](const WriteContext& r) { return r.filled("08_MNYP") ? Pieces{kFundMembership} : Pieces{}; }},
+    {"19", [](C r) { return r.filled("19_Tol") ? Pieces{kPensioner} : Pieces{}; }},
+    {"08", [](C r) { return r.filled("08_MNYP") ? Pieces{kFundMembership} : Pieces{}; }},
     {nullptr, Always<kRelationOpening>},
     {"07", Always<kRelation>},
     {"09", IncomeOrStartSheet},
-    {nullptr, [](const WriteContext& r) { return r.soleTrader ? Pieces{kMainActivity} : Pieces{}; }},
+    {nullptr, [](C r) { return r.soleTrader ? Pieces{kMainActivity} : Pieces{}; }},
     // No job is reported for relationship 30.
-    {"12",
-     [](const WriteContext& r) { return r.soleTrader || r.code == QLatin1String("30") ? Pieces{} : Pieces{kJob}; }},
-    {"11", [](const WriteContext& r) { return r.soleTrader ? Pieces{} : Pieces{kWorkingTime}; }},
+    {"12", [](C r) { return r.soleTrader || r.code == QLatin1String("30") ? Pieces{} : Pieces{kJob}; }},
+    {"11", [](C r) { return r.soleTrader ? Pieces{} : Pieces{kWorkingTime}; }},
     {"10", Always<kSuspension>},
-    {"17", [](const WriteContext& r) { return r.filled("17_Tol") ? Pieces{kEarlyRetirement} : Pieces{}; }},
+    {"17", [](C r) { return r.filled("17_Tol") ? Pieces{kEarlyRetirement} : Pieces{}; }},
     {"14", Always<kRemark>},
     {"16", Always<kOwnHours>},
     {nullptr, Always<kRelationClosing>},
