@@ -1,6 +1,7 @@
 #include "dataservice/MnypData.h"
 
 #include <cmath>
+#include <variant>
 #include <vector>
 
 #include "core/DataModule1.h"
@@ -74,6 +75,154 @@ QString JoinedAddress(DataSet& company, const std::vector<const char*>& parts) {
     for (const char* p : parts) texts << Str(company, p);
     return texts.join(QLatin1Char(' '));
 }
+
+// A field's value: a text, stored cut to the field's size; a whole number, refused when wider than the
+// field; or nothing, leaving the field empty.
+using Value = std::variant<std::monostate, QString, std::int64_t>;
+
+template <class Source>
+struct Column {
+    const char* field;
+    Value (*value)(const Source&);
+};
+
+template <class Source, std::size_t N>
+void FillRow(DataSet& table, const Source& source, const Column<Source> (&layout)[N]) {
+    table.append();
+    for (const Column<Source>& c : layout) {
+        const Value v = c.value(source);
+        if (const auto* n = std::get_if<std::int64_t>(&v))
+            PutNumber(table, c.field, *n);
+        else if (const auto* t = std::get_if<QString>(&v))
+            Put(table, c.field, *t);
+    }
+    table.post();
+}
+
+// What every row of the month shares.
+struct MonthFacts {
+    DataSet& company;
+    QString idType;  // "8" for a private person, else "1"
+    QString taxNumber;
+    QString period;  // YYYYMM
+    QString today;   // YYYYMMDD
+    int year = 0;
+    int month = 0;
+};
+
+// A member: the first payroll row with the master data joined, and the member's sums of the month.
+struct MemberFacts {
+    const MonthFacts& month;
+    DataSet& rows;
+    std::int64_t fee = 0, base = 0, own = 0, employer = 0;
+    QString text(const char* field) const { return Str(rows, field); }
+};
+
+using M = const MemberFacts&;
+
+// The item file's record, one a member.
+const Column<MemberFacts> kMemberRecord[] = {
+    {"HF_TAJSZ", [](M m) -> Value { return m.text("DG_TAJSZ"); }},
+    {"HF_NEV", [](M m) -> Value { return m.text("DG_NEV"); }},
+    {"HF_AZONTIP", [](M m) -> Value { return m.month.idType; }},
+    {"HF_MUNKADOSZ", [](M m) -> Value { return m.month.taxNumber; }},
+    {"HF_FORGKOD", [](M m) -> Value { return m.text("DG_MNYPFORGKOD"); }},
+    {"HF_BEVALLIDOSZ", [](M m) -> Value { return m.month.period; }},
+    {"HF_JARALAP", [](M m) -> Value { return m.base; }},
+    {"HF_TAGDIJ", [](M m) -> Value { return m.fee; }},
+    {"HF_MUNKKIEG", [](M m) -> Value { return m.employer; }},
+    {"HF_MUNKVALLKIEGSZAZ", [](M m) -> Value { return MnypPercentText(FloatOf(m.rows, "DG_MNYPDOLKIEG")); }},
+    {"HF_MUNKVALLKIEG", [](M m) -> Value { return m.own; }},
+    {"HF_OSSZBEVALL", [](M m) -> Value { return m.fee + m.own + m.employer; }},
+    {"HF_ALKMINKEZD",
+     [](M m) -> Value {
+         return MnypMembershipStart(DateOf(m.rows, "DG_MNYPBEDAT"), DateOf(m.rows, "DG_BELEPDAT"),
+                                    m.month.year, m.month.month);
+     }},
+    {"HF_ALKMINVEG",
+     [](M m) -> Value {
+         return MnypMembershipEnd(DateOf(m.rows, "DG_ELOZOMNYPKIDAT"), DateOf(m.rows, "DG_KILEPDAT"),
+                                  m.month.year, m.month.month);
+     }},
+    {"HF_ALKMINKOD", [](M m) -> Value { return m.text("DG_MNYPJOGVKOD"); }},
+    {"HF_ASZOLGDAT", [](M m) -> Value { return m.month.today; }},
+    {"HF_PENZTARKOD", [](M m) -> Value { return m.text("DG_MNYP"); }},
+    // The passport number stands in for a missing TAJ number only.
+    {"HF_UTLEVELSZ",
+     [](M m) -> Value {
+         if (!m.rows.fieldByName(QStringLiteral("DG_TAJSZ")).isNull()) return {};
+         return m.text("DG_UTLEVELSZ");
+     }},
+    {"HF_ELTEROADAT", [](M) -> Value { return QStringLiteral("N"); }},
+    {"HF_EKHO", [](M) -> Value { return QStringLiteral("N"); }},
+};
+
+// The month's totals and the fund, for the header.
+struct SummaryFacts {
+    const MonthFacts& month;
+    const MnypRequest& request;
+    DataSet* fund;  // null when the fund's row is missing
+    int members = 0;
+    Fraction fee, base, own, employer;
+    std::optional<double> employerPercent;  // the last member's that has one
+    QString company(const char* field) const { return Str(month.company, field); }
+    QString fundText(const char* field) const { return fund ? Str(*fund, field) : QString(); }
+};
+
+using S = const SummaryFacts&;
+
+// The header file's record.
+const Column<SummaryFacts> kSummaryRecord[] = {
+    {"FO_AZONTIP", [](S s) -> Value { return s.month.idType; }},
+    {"FO_FOGLADOSZ", [](S s) -> Value { return s.month.taxNumber; }},
+    {"FO_PENZFJELZ", [](S s) -> Value { return DigitsOnly(s.company("CG_BANKSZLA")); }},
+    {"FO_FOGLMEGN", [](S s) -> Value { return s.company("CG_NEV"); }},
+    {"FO_TERMSZEM",
+     [](S s) -> Value {
+         return PrivatePerson(s.month.taxNumber) ? QStringLiteral("T") : QStringLiteral("F");
+     }},
+    {"FO_IRSZ", [](S s) -> Value { return s.company("CG_IRSZ"); }},
+    {"FO_TELEPULES", [](S s) -> Value { return s.company("CG_VAROS"); }},
+    {"FO_CIM",
+     [](S s) -> Value {
+         return JoinedAddress(s.month.company, {"CG_KOZTER", "CG_KOZTERJEL", "CG_HAZSZ", "CG_EPULET",
+                                                "CG_LEPCSOHAZ", "CG_EMELET", "CG_AJTO"});
+     }},
+    {"FO_KAPCSSZEM", [](S s) -> Value { return s.company("CG_UGYINT"); }},
+    {"FO_KAPCSTEL", [](S s) -> Value { return s.company("CG_TEL"); }},
+    {"FO_PENZTARNEV", [](S s) -> Value { return s.fundText("NP_NEV"); }},
+    {"FO_PENZTARKOD", [](S s) -> Value { return s.request.fundCode; }},
+    {"FO_PENZTARPENZFJ",
+     [](S s) -> Value { return s.fund ? DigitsOnly(s.fundText("NP_BANKSZLA")) : QString(); }},
+    {"FO_TAGSZAM", [](S s) -> Value { return std::int64_t{s.members}; }},
+    {"FO_JARALAP", [](S s) -> Value { return s.base.roundHalfAway(); }},
+    {"FO_TAGDIJ", [](S s) -> Value { return s.fee.roundHalfAway(); }},
+    {"FO_MUNKVALLKIEG", [](S s) -> Value { return s.own.roundHalfAway(); }},
+    {"FO_MUNKKIEG", [](S s) -> Value { return s.employer.roundHalfAway(); }},
+    {"FO_MUNKKIEGMERT", [](S s) -> Value { return MnypPercentText(s.employerPercent); }},
+    {"FO_KESPOTL", [](S) -> Value { return QStringLiteral("0"); }},
+    {"FO_BEFIZ", [](S s) -> Value { return (s.fee + s.own + s.employer).roundHalfAway(); }},
+    {"FO_VISSZATEROSSZ", [](S) -> Value { return QStringLiteral("0"); }},
+    {"FO_VISSZAIGOSSZ", [](S) -> Value { return QStringLiteral("0"); }},
+    {"FO_BEVALLIDOSZ", [](S s) -> Value { return s.month.period; }},
+    {"FO_BEVALLDAT", [](S s) -> Value { return s.month.today; }},
+    {"FO_BEVALLTIP", [](S) -> Value { return QStringLiteral("T"); }},
+    {"FO_HFAJLNEV", [](S s) -> Value { return s.request.itemFileName; }},
+    {"FO_HFAJLREKORDSZ", [](S s) -> Value { return std::int64_t{s.members}; }},
+    {"FO_BEVALLJELL", [](S s) -> Value { return s.request.declarationKind; }},
+    {"FO_BEVALLFAJT", [](S s) -> Value { return s.request.declarationSort; }},
+    {"FO_KULFMUNKNEV", [](S s) -> Value { return s.company("CG_KULFMNEV"); }},
+    {"FO_KULFMUNKORSZ", [](S s) -> Value { return s.company("CG_KULFMORSZAG"); }},
+    {"FO_KULFMUNKIRSZ", [](S s) -> Value { return s.company("CG_KULFMIRSZ"); }},
+    {"FO_KULFMUNKTELEP", [](S s) -> Value { return s.company("CG_KULFMVAROS"); }},
+    {"FO_KULFMUNKCIM",
+     [](S s) -> Value {
+         return JoinedAddress(s.month.company,
+                              {"CG_KULFMKOZTER", "CG_KULFMKOZTERJEL", "CG_KULFMHAZSZ", "CG_KULFMEPULET",
+                               "CG_KULFMLEPCSOHAZ", "CG_KULFMEMELET", "CG_KULFMAJTO"});
+     }},
+    {"FO_BEVALLTELJADOSZ", [](S s) -> Value { return s.company("CG_ASZOLGADOSZ"); }},
+};
 
 }  // namespace
 
@@ -244,9 +393,13 @@ bool FillMnypTables(TDM1& dm, const MnypRequest& request, MemTable& members, Mem
     step(0, memberCount);
 
     const QString taxNumber = Str(company, "CG_ADOSZAM");
-    const QString idType = PrivatePerson(taxNumber) ? QStringLiteral("8") : QStringLiteral("1");
-    const QString period = Period(year, request.month);
-    const QString today = request.today.toString(QStringLiteral("yyyyMMdd"));
+    const MonthFacts month{company,
+                           PrivatePerson(taxNumber) ? QStringLiteral("8") : QStringLiteral("1"),
+                           taxNumber,
+                           Period(year, request.month),
+                           request.today.toString(QStringLiteral("yyyyMMdd")),
+                           year,
+                           request.month};
     Fraction totalFee, totalBase, totalOwn, totalEmployer;
     std::optional<double> employerPercent;
     int count = 0;
@@ -278,39 +431,15 @@ bool FillMnypTables(TDM1& dm, const MnypRequest& request, MemTable& members, Mem
             }
         }
         rows.first();
-        const std::int64_t fee0 = fee.roundHalfAway(), base0 = base.roundHalfAway(),
-                           own0 = own.roundHalfAway(), employer0 = employer.roundHalfAway();
-
-        members.append();
-        Put(members, "HF_TAJSZ", Str(rows, "DG_TAJSZ"));
-        Put(members, "HF_NEV", Str(rows, "DG_NEV"));
-        Put(members, "HF_AZONTIP", idType);
-        Put(members, "HF_MUNKADOSZ", taxNumber);
-        Put(members, "HF_FORGKOD", Str(rows, "DG_MNYPFORGKOD"));
-        Put(members, "HF_BEVALLIDOSZ", period);
-        PutNumber(members, "HF_JARALAP", base0);
-        PutNumber(members, "HF_TAGDIJ", fee0);
-        PutNumber(members, "HF_MUNKKIEG", employer0);
-        Put(members, "HF_MUNKVALLKIEGSZAZ", MnypPercentText(FloatOf(rows, "DG_MNYPDOLKIEG")));
-        PutNumber(members, "HF_MUNKVALLKIEG", own0);
-        PutNumber(members, "HF_OSSZBEVALL", fee0 + own0 + employer0);
-        Put(members, "HF_ALKMINKEZD",
-            MnypMembershipStart(DateOf(rows, "DG_MNYPBEDAT"), DateOf(rows, "DG_BELEPDAT"), year, request.month));
-        Put(members, "HF_ALKMINVEG",
-            MnypMembershipEnd(DateOf(rows, "DG_ELOZOMNYPKIDAT"), DateOf(rows, "DG_KILEPDAT"), year, request.month));
-        Put(members, "HF_ALKMINKOD", Str(rows, "DG_MNYPJOGVKOD"));
-        Put(members, "HF_ASZOLGDAT", today);
-        Put(members, "HF_PENZTARKOD", Str(rows, "DG_MNYP"));
-        if (rows.fieldByName(QStringLiteral("DG_TAJSZ")).isNull()) Put(members, "HF_UTLEVELSZ", Str(rows, "DG_UTLEVELSZ"));
-        Put(members, "HF_ELTEROADAT", QStringLiteral("N"));
-        Put(members, "HF_EKHO", QStringLiteral("N"));
-        members.post();
+        const MemberFacts member{month, rows, fee.roundHalfAway(), base.roundHalfAway(), own.roundHalfAway(),
+                                 employer.roundHalfAway()};
+        FillRow(members, member, kMemberRecord);
         ++count;
 
-        totalFee += Fraction(fee0);
-        totalBase += Fraction(base0);
-        totalOwn += Fraction(own0);
-        totalEmployer += Fraction(employer0);
+        totalFee += Fraction(member.fee);
+        totalBase += Fraction(member.base);
+        totalOwn += Fraction(member.own);
+        totalEmployer += Fraction(member.employer);
         if (auto p = FloatOf(rows, "DG_MNYPVALKIEG")) employerPercent = p;
         step(count, memberCount);
     }
@@ -322,49 +451,11 @@ bool FillMnypTables(TDM1& dm, const MnypRequest& request, MemTable& members, Mem
     fundRow.sql() << QStringLiteral("SELECT * FROM NyugP WHERE NP_KOD = :kod");
     fundRow.paramByName(QStringLiteral("kod")).setAsString(fund);
     fundRow.open();
-    const bool fundFound = !fundRow.isEmpty();
 
-    summary.append();
-    Put(summary, "FO_AZONTIP", idType);
-    Put(summary, "FO_FOGLADOSZ", taxNumber);
-    Put(summary, "FO_PENZFJELZ", DigitsOnly(Str(company, "CG_BANKSZLA")));
-    Put(summary, "FO_FOGLMEGN", Str(company, "CG_NEV"));
-    Put(summary, "FO_TERMSZEM", PrivatePerson(taxNumber) ? QStringLiteral("T") : QStringLiteral("F"));
-    Put(summary, "FO_IRSZ", Str(company, "CG_IRSZ"));
-    Put(summary, "FO_TELEPULES", Str(company, "CG_VAROS"));
-    Put(summary, "FO_CIM", JoinedAddress(company, {"CG_KOZTER", "CG_KOZTERJEL", "CG_HAZSZ", "CG_EPULET",
-                                                   "CG_LEPCSOHAZ", "CG_EMELET", "CG_AJTO"}));
-    Put(summary, "FO_KAPCSSZEM", Str(company, "CG_UGYINT"));
-    Put(summary, "FO_KAPCSTEL", Str(company, "CG_TEL"));
-    Put(summary, "FO_PENZTARNEV", fundFound ? Str(fundRow, "NP_NEV") : QString());
-    Put(summary, "FO_PENZTARKOD", request.fundCode);
-    Put(summary, "FO_PENZTARPENZFJ", fundFound ? DigitsOnly(Str(fundRow, "NP_BANKSZLA")) : QString());
-    PutNumber(summary, "FO_TAGSZAM", count);
-    PutNumber(summary, "FO_JARALAP", totalBase.roundHalfAway());
-    PutNumber(summary, "FO_TAGDIJ", totalFee.roundHalfAway());
-    PutNumber(summary, "FO_MUNKVALLKIEG", totalOwn.roundHalfAway());
-    PutNumber(summary, "FO_MUNKKIEG", totalEmployer.roundHalfAway());
-    Put(summary, "FO_MUNKKIEGMERT", MnypPercentText(employerPercent));
-    Put(summary, "FO_KESPOTL", QStringLiteral("0"));
-    PutNumber(summary, "FO_BEFIZ", (totalFee + totalOwn + totalEmployer).roundHalfAway());
-    Put(summary, "FO_VISSZATEROSSZ", QStringLiteral("0"));
-    Put(summary, "FO_VISSZAIGOSSZ", QStringLiteral("0"));
-    Put(summary, "FO_BEVALLIDOSZ", period);
-    Put(summary, "FO_BEVALLDAT", today);
-    Put(summary, "FO_BEVALLTIP", QStringLiteral("T"));
-    Put(summary, "FO_HFAJLNEV", request.itemFileName);
-    PutNumber(summary, "FO_HFAJLREKORDSZ", count);
-    Put(summary, "FO_BEVALLJELL", request.declarationKind);
-    Put(summary, "FO_BEVALLFAJT", request.declarationSort);
-    Put(summary, "FO_KULFMUNKNEV", Str(company, "CG_KULFMNEV"));
-    Put(summary, "FO_KULFMUNKORSZ", Str(company, "CG_KULFMORSZAG"));
-    Put(summary, "FO_KULFMUNKIRSZ", Str(company, "CG_KULFMIRSZ"));
-    Put(summary, "FO_KULFMUNKTELEP", Str(company, "CG_KULFMVAROS"));
-    Put(summary, "FO_KULFMUNKCIM", JoinedAddress(company, {"CG_KULFMKOZTER", "CG_KULFMKOZTERJEL", "CG_KULFMHAZSZ",
-                                                           "CG_KULFMEPULET", "CG_KULFMLEPCSOHAZ", "CG_KULFMEMELET",
-                                                           "CG_KULFMAJTO"}));
-    Put(summary, "FO_BEVALLTELJADOSZ", Str(company, "CG_ASZOLGADOSZ"));
-    summary.post();
+    const SummaryFacts totals{month,     request,   fundRow.isEmpty() ? nullptr : &fundRow,
+                              count,     totalFee,  totalBase,
+                              totalOwn,  totalEmployer, employerPercent};
+    FillRow(summary, totals, kSummaryRecord);
     step(100, 100);
     phase(QString());
     return true;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "core/FixedWidth.h"
@@ -105,6 +106,388 @@ QString NyenyiXmlFileName(const QString& companyCode) {
     return QStringLiteral("NY") + companyCode + QStringLiteral(".xml");
 }
 
+namespace {
+
+// What an element's value may draw on: the record table's current row, the company, the year, and whose
+// document it is.
+struct WriteContext {
+    DataSet& records;
+    const Record& company;
+    int year = 0;
+    // The employee's relationship is a sole trader's; in the header: the company is a sole trader.
+    bool soleTrader = false;
+    QString code;  // the employee's relationship code
+    // The employee's number and master data, for messages.
+    QString employee;
+    const Record* master = nullptr;
+
+    qint64 integer(const char* field) const {
+        return records.fieldByName(QString::fromLatin1(field)).asInteger();
+    }
+    bool filled(const char* field) const {
+        const Field& f = records.fieldByName(QString::fromLatin1(field));
+        return !f.isNull() && !(f.dataType() == FieldType::Date && f.asDateTime() == 0) &&
+               !(f.dataType() == FieldType::String && f.asString().isEmpty());
+    }
+};
+
+enum class Part {
+    Open,      // <tag>
+    Close,     // </tag>
+    Value,     // the record field, formatted by its type, then masked
+    Company,   // the company's field, cut to its width, then masked
+    Text,      // a fixed text, held in `field`
+    Computed,  // the value `make` gives
+    Name,      // <tag> [titulus from `other`] csaladiNev utoNev1 </tag>, the name's parts from `field`
+    Period,    // <tag> kezdoNap from `field`, vegNap from `other` </tag>, both dates
+};
+enum class For { All, Employee, SoleTrader };
+enum class Mask { None, Date, TaxNumber };
+
+struct Element {
+    Part part;
+    const char* tag;
+    const char* field = nullptr;
+    const char* other = nullptr;
+    Mask mask = Mask::None;
+    int width = 0;            // Company: the first so many characters; 0: all
+    For only = For::All;      // whose document holds it
+    bool whenFilled = false;  // Value: written only when the field holds a value
+    QString (*make)(const WriteContext&) = nullptr;
+};
+using Layout = std::span<const Element>;
+
+Element Open(const char* tag, For only = For::All) {
+    return {Part::Open, tag, nullptr, nullptr, Mask::None, 0, only};
+}
+Element Close(const char* tag, For only = For::All) {
+    return {Part::Close, tag, nullptr, nullptr, Mask::None, 0, only};
+}
+Element Value(const char* tag, const char* field, For only = For::All) {
+    return {Part::Value, tag, field, nullptr, Mask::None, 0, only};
+}
+Element ValueIfFilled(const char* tag, const char* field) {
+    return {Part::Value, tag, field, nullptr, Mask::None, 0, For::All, true};
+}
+Element Date(const char* tag, const char* field) {
+    return {Part::Value, tag, field, nullptr, Mask::Date};
+}
+Element DateIfFilled(const char* tag, const char* field) {
+    return {Part::Value, tag, field, nullptr, Mask::Date, 0, For::All, true};
+}
+Element Company(const char* tag, const char* field, Mask mask = Mask::None, int width = 0) {
+    return {Part::Company, tag, field, nullptr, mask, width};
+}
+Element Text(const char* tag, const char* text) {
+    return {Part::Text, tag, text};
+}
+Element Computed(const char* tag, QString (*make)(const WriteContext&), For only = For::All) {
+    return {Part::Computed, tag, nullptr, nullptr, Mask::None, 0, only, false, make};
+}
+Element Name(const char* tag, const char* field, const char* title = nullptr) {
+    return {Part::Name, tag, field, title};
+}
+Element Period(const char* tag, const char* from, const char* to) {
+    return {Part::Period, tag, from, to};
+}
+
+QString FirstDayOfYear(const WriteContext& r) {
+    return YearDate(r.year, 1, 1);
+}
+QString LastDayOfYear(const WriteContext& r) {
+    return YearDate(r.year, 12, 31);
+}
+
+// The data owner: the company, or the sole trader the company is.
+const Element kOwner[] = {
+    Company("adoszam", "CG_ADOSZAM", Mask::TaxNumber),
+    Company("megnevezes", "CG_NEV"),
+    Open("szekhely"),
+    Company("szekhelyIrSzam", "CG_IRSZ"),
+    Company("szekhelyVaros", "CG_VAROS"),
+    Company("szekhelyKozterulet", "CG_KOZTER"),
+    Company("szekhelyKozteruletJelleg", "CG_KOZTERJEL"),
+    Company("szekhelyHazszam", "CG_HAZSZ"),
+    Close("szekhely"),
+    Computed("tevekenysegKezdet", FirstDayOfYear, For::SoleTrader),
+    Computed("tevekenysegVege", LastDayOfYear, For::SoleTrader),
+};
+
+// An employee's document, piece by piece; the pieces are put in order by kEmployeeDocument below.
+const Element kDocumentOpening[] = {
+    Open("biztositottOkmanyaival ujModositando=\"U\""),
+    Open("szemelyesAdat"),
+};
+const Element kPerson[] = {
+    // record 04
+    Value("taj", "04_TAJ"),
+    Value("neme", "04_Nem"),
+    Value("allampolgarsag", "04_Allampolg"),
+    Name("nev", "04_Nev", "04_Titulus"),
+    Name("szuletesiNev", "04_SzulNev"),
+    Name("anyjaNeve", "04_AnyjaNev"),
+    Value("szuletesiHely", "04_SzulHely"),
+    Date("szuletesiDatum", "04_SzulIdo"),
+};
+const Element kPreviousName[] = {
+    // record 06
+    Name("elozoNev", "06_ElozoNev"),
+};
+const Element kPersonClosing[] = {
+    Close("szemelyesAdat"),
+};
+const Element kPensioner[] = {
+    // record 19
+    Open("sajatJogonNyugdijas"),
+    Date("nyugdijasTol", "19_Tol"),
+    Date("nyugdijasIg", "19_Ig"),
+    Close("sajatJogonNyugdijas"),
+};
+const Element kFundMembership[] = {
+    // record 08
+    Open("mNyPenztarTagsag"),          Value("maganNyugdijPenztar", "08_MNYP"),
+    Date("tagsagTol", "08_MNYPbeDat"), DateIfFilled("tagsagIg", "08_MNYPkiDat"),
+    Close("mNyPenztarTagsag"),
+};
+const Element kRelationOpening[] = {
+    Open("nyenyiOkmany"),
+    Open("foglalkoztatottiJogviszony", For::Employee),
+    Open("egyeniVallalkozoSajatTevekenyseg", For::SoleTrader),
+};
+const Element kRelation[] = {
+    // record 07
+    Value("alkalmazasMinoseg", "07_AlkMinNYENYI", For::Employee),
+    Value("biztositasiJogviszonyKod", "07_AlkMinNYENYI", For::SoleTrader),
+    Value("jvMegkulonbozteto", "07_JogvSorsz"),
+};
+const Element kIncome[] = {
+    // record 09 without a START discount
+    Open("foglalkoztatottiJoved", For::Employee),
+    Open("egyeniVallalkJoved", For::SoleTrader),
+    Period("biztositasbanToltottIdo", "09_BiztTol", "09_BiztIg"),
+    Value("aSzolgNap", "09_SzolgIdo", For::Employee),
+    Value("jovedelem", "09_NYJkotKerJov"),
+    Value("jutalom", "09_NYJkotKerJut", For::Employee),
+    Value("levontJarulek", "09_NYJlevont", For::Employee),
+    Value("megallJarulek", "09_NYJlevont", For::SoleTrader),
+    Value("befizJarulek", "09_NYJbefiz"),
+    Value("nyBiztJarAlap", "09_NYBJalap"),
+    Value("nyBiztJarulek", "09_NYBJbefiz"),
+    Close("foglalkoztatottiJoved", For::Employee),
+    Close("egyeniVallalkJoved", For::SoleTrader),
+};
+// Record 09 with a START discount goes on the supplementary sheet, the same for employees and sole traders.
+const Element kStartSheet[] = {
+    Open("potLapStartAdat"),
+    Open("alkalmazottiJovedJar"),
+    Period("biztositasbanToltottIdo", "09_BiztTol", "09_BiztIg"),
+    Value("aSzolgNap", "09_SzolgIdo"),
+    Value("jovedelem", "09_NYJkotKerJov"),
+    Value("jutalom", "09_NYJkotKerJut"),
+    Value("levontJarulek", "09_NYJlevont"),
+    Value("befizJarulek", "09_NYJbefiz"),
+    Value("nyBiztJarAlap", "09_NYBJalap"),
+    Value("nyBiztJarulek", "09_NYBJbefiz"),
+    Close("alkalmazottiJovedJar"),
+    Value("kedvezmenyKod", "09_KedvKod"),
+};
+// With a 15% base the 15% discount comes first and the 25% one second ...
+const Element kStartDiscounts15And25[] = {
+    Value("kedvAlap", "09_START15alap"),
+    Value("kedvElviJar", "09_START15szam"),
+    Value("kedvBefizJar", "09_START15befiz"),
+    Open("kedvezmenyesJarulek2"),
+    Value("kedvAlap2", "09_START25alap"),
+    Value("kedvElviJar2", "09_START25szam"),
+    Value("kedvBefizJar2", "09_START25befiz"),
+    Close("kedvezmenyesJarulek2"),
+    Close("potLapStartAdat"),
+};
+// ... without one the 25% discount comes first and the second is zeros.
+const Element kStartDiscount25[] = {
+    Value("kedvAlap", "09_START25alap"),
+    Value("kedvElviJar", "09_START25szam"),
+    Value("kedvBefizJar", "09_START25befiz"),
+    Open("kedvezmenyesJarulek2"),
+    Text("kedvAlap2", "0"),
+    Text("kedvElviJar2", "0"),
+    Text("kedvBefizJar2", "0"),
+    Close("kedvezmenyesJarulek2"),
+    Close("potLapStartAdat"),
+};
+const Element kMainActivity[] = {
+    // a sole trader's, from the company
+    Open("foTevekenyseg"),
+    Open("tevekenysegIdoszak"),
+    Computed("kezdoNap", FirstDayOfYear),
+    Computed("vegNap", LastDayOfYear),
+    Close("tevekenysegIdoszak"),
+    Company("teaor", "CG_TEAOR", Mask::None, 4),
+    Company("tevekenyseg", "CG_FOTEV"),
+    Close("foTevekenyseg"),
+};
+const Element kJob[] = {
+    // record 12
+    Open("munkakor"),         Period("munkakorIdoszak", "12_Tol", "12_Ig"),
+    Value("feor", "12_FEOR"), Value("munkakorMegnevezes", "12_FEORnev"),
+    Close("munkakor"),
+};
+const Element kWorkingTime[] = {
+    // record 11
+    Open("munkaIdo"),
+    Period("munkaIdoIdoszak", "11_Tol", "11_Ig"),
+    Value("reszTeljes", "11_MunkIdoTip"),
+    Value("hetiOra", "11_HetiOra"),
+    Close("munkaIdo"),
+};
+const Element kSuspension[] = {
+    // record 10
+    Open("biztositasSzuneteles", For::Employee),  Open("jarulekFizetesNelkuliIdo", For::SoleTrader),
+    Period("idoszak", "10_SzunTol", "10_SzunIg"), Value("kiesoidoJogcim", "10_JarulKod"),
+    Close("biztositasSzuneteles", For::Employee), Close("jarulekFizetesNelkuliIdo", For::SoleTrader),
+};
+const Element kEarlyRetirement[] = {
+    // record 17
+    Open("korKedvezmenyAdat"),
+    Open("jogositoMunkakor"),
+    Period("jogositoIdoszak", "17_Tol", "17_Ig"),
+    Value("kkJogositoMkor", "17_KorkedvKod"),
+    Close("jogositoMunkakor"),
+    Close("korKedvezmenyAdat"),
+};
+const Element kRemark[] = {
+    // record 14
+    Value("megjegyzes", "14_Megjegyzes"),
+};
+const Element kOwnHours[] = {
+    // record 16
+    ValueIfFilled("onkVallMunkaOra", "16_Oraszam"),
+};
+const Element kRelationClosing[] = {
+    Close("egyeniVallalkozoSajatTevekenyseg", For::SoleTrader),
+    Close("foglalkoztatottiJogviszony", For::Employee),
+    Close("nyenyiOkmany"),
+    Close("biztositottOkmanyaival"),
+};
+
+// The pieces a row gives; none leaves the row out.
+using Pieces = std::vector<Layout>;
+
+template <const auto& layout>
+Pieces Always(const WriteContext&) {
+    return {layout};
+}
+
+// The authority files the whole record under the TAJ number: without it the file is refused.
+Pieces PersonWithTaj(const WriteContext& r) {
+    if (r.records.fieldByName(QStringLiteral("04_TAJ")).asString().trimmed().isEmpty())
+        throw NyenyiXmlValueError(
+            QStringLiteral("A \"%1\" törzsszámú dolgozó (%2) \"TAJ szám\" mezője nincs kitöltve, "
+                           "ezért a fájl nem készült el!")
+                .arg(r.employee, r.master->text("DG_NEV").trimmed()));
+    return {kPerson};
+}
+
+Pieces IncomeOrStartSheet(const WriteContext& r) {
+    const qint64 base15 = r.integer("09_START15alap");
+    const qint64 base25 = r.integer("09_START25alap");
+    if (base15 + base25 == 0) return {kIncome};
+    return {kStartSheet, base15 > 0 ? Layout(kStartDiscounts15And25) : Layout(kStartDiscount25)};
+}
+
+using C = const WriteContext&;
+
+struct Section {
+    const char* record;  // each of the employee's rows of this type in turn; null: once
+    Pieces (*pieces)(const WriteContext&);
+};
+
+const Section kEmployeeDocument[] = {
+    {nullptr, Always<kDocumentOpening>},
+    {"04", PersonWithTaj},
+    {"06", Always<kPreviousName>},
+    {nullptr, Always<kPersonClosing>},
+    {"19", [](C r) { return r.filled("19_Tol") ? Pieces{kPensioner} : Pieces{}; }},
+    {"08", [](C r) { return r.filled("08_MNYP") ? Pieces{kFundMembership} : Pieces{}; }},
+    {nullptr, Always<kRelationOpening>},
+    {"07", Always<kRelation>},
+    {"09", IncomeOrStartSheet},
+    {nullptr, [](C r) { return r.soleTrader ? Pieces{kMainActivity} : Pieces{}; }},
+    // No job is reported for relationship 30.
+    {"12", [](C r) { return r.soleTrader || r.code == QLatin1String("30") ? Pieces{} : Pieces{kJob}; }},
+    {"11", [](C r) { return r.soleTrader ? Pieces{} : Pieces{kWorkingTime}; }},
+    {"10", Always<kSuspension>},
+    {"17", [](C r) { return r.filled("17_Tol") ? Pieces{kEarlyRetirement} : Pieces{}; }},
+    {"14", Always<kRemark>},
+    {"16", Always<kOwnHours>},
+    {nullptr, Always<kRelationClosing>},
+};
+
+QString MaskText(Mask m) {
+    switch (m) {
+        case Mask::Date:
+            return kDateMask;
+        case Mask::TaxNumber:
+            return kTaxMask;
+        case Mask::None:
+            break;
+    }
+    return QString();
+}
+
+void Write(Writer& w, const WriteContext& r, Layout layout) {
+    const auto value = [&](const QString& tag, const char* field, Mask mask) {
+        w.value(tag, FieldValue(r.records, QString::fromLatin1(field), MaskText(mask)));
+    };
+    const auto text = [&](const char* field) {
+        return r.records.fieldByName(QString::fromLatin1(field)).asString();
+    };
+    for (const Element& e : layout) {
+        if ((e.only == For::Employee && r.soleTrader) || (e.only == For::SoleTrader && !r.soleTrader))
+            continue;
+        const QString tag = QString::fromLatin1(e.tag);
+        switch (e.part) {
+            case Part::Open:
+                w.open(tag);
+                break;
+            case Part::Close:
+                w.close(tag);
+                break;
+            case Part::Value:
+                if (!e.whenFilled || r.filled(e.field)) value(tag, e.field, e.mask);
+                break;
+            case Part::Company: {
+                const QString v = r.company.text(e.field);
+                w.value(tag, ApplyMask(e.width > 0 ? v.left(e.width) : v, MaskText(e.mask)));
+                break;
+            }
+            case Part::Text:
+                w.value(tag, QString::fromLatin1(e.field));
+                break;
+            case Part::Computed:
+                w.value(tag, e.make(r));
+                break;
+            case Part::Name: {
+                const QString n = text(e.field);
+                w.open(tag);
+                if (e.other) value(QStringLiteral("titulus"), e.other, Mask::None);
+                w.value(QStringLiteral("csaladiNev"), FamilyNamePart(n));
+                w.value(QStringLiteral("utoNev1"), GivenNamePart(n));
+                w.close(tag);
+                break;
+            }
+            case Part::Period:
+                w.open(tag);
+                value(QStringLiteral("kezdoNap"), e.field, Mask::Date);
+                value(QStringLiteral("vegNap"), e.other, Mask::Date);
+                w.close(tag);
+                break;
+        }
+    }
+}
+
+}  // namespace
+
 QByteArray BuildNyenyiXml(const NyenyiXmlSource& src, QStringList* skipped) {
     DataSet& rx = *src.records;
     const Record& cg = *src.company;
@@ -116,22 +499,11 @@ QByteArray BuildNyenyiXml(const NyenyiXmlSource& src, QStringList* skipped) {
     w.open(QStringLiteral("adatszolgaltatasAlapadatai"));
     w.value(QStringLiteral("targyidoszak"), QString::number(src.year));
     w.open(QStringLiteral("adatTulajdonos"));
-    const bool soleTraderCompany = !cg.text("CG_EVADOAZ").isEmpty();
-    const QString owner = soleTraderCompany ? QStringLiteral("egyeniVallalkozo") : QStringLiteral("foglalkoztato");
+    const WriteContext header{rx, cg, src.year, !cg.text("CG_EVADOAZ").isEmpty()};
+    const QString owner =
+        header.soleTrader ? QStringLiteral("egyeniVallalkozo") : QStringLiteral("foglalkoztato");
     w.open(owner + QStringLiteral(" cstKifHely=\"N\" tbKifHely=\"") + (src.tbKifHely ? "I" : "N") + "\"");
-    w.value(QStringLiteral("adoszam"), ApplyMask(cg.text("CG_ADOSZAM"), kTaxMask));
-    w.value(QStringLiteral("megnevezes"), cg.text("CG_NEV"));
-    w.open(QStringLiteral("szekhely"));
-    w.value(QStringLiteral("szekhelyIrSzam"), cg.text("CG_IRSZ"));
-    w.value(QStringLiteral("szekhelyVaros"), cg.text("CG_VAROS"));
-    w.value(QStringLiteral("szekhelyKozterulet"), cg.text("CG_KOZTER"));
-    w.value(QStringLiteral("szekhelyKozteruletJelleg"), cg.text("CG_KOZTERJEL"));
-    w.value(QStringLiteral("szekhelyHazszam"), cg.text("CG_HAZSZ"));
-    w.close(QStringLiteral("szekhely"));
-    if (soleTraderCompany) {
-        w.value(QStringLiteral("tevekenysegKezdet"), YearDate(src.year, 1, 1));
-        w.value(QStringLiteral("tevekenysegVege"), YearDate(src.year, 12, 31));
-    }
+    Write(w, header, kOwner);
     w.close(owner);
     w.close(QStringLiteral("adatTulajdonos"));
     w.close(QStringLiteral("adatszolgaltatasAlapadatai"));
@@ -144,7 +516,8 @@ QByteArray BuildNyenyiXml(const NyenyiXmlSource& src, QStringList* skipped) {
         const QString e = rx.fieldByName(QStringLiteral("Torzsszam")).asString();
         if (e.isEmpty()) continue;  // records 01 and 02 carry no employee and are not written
         if (employees.empty() || employees.back().first != e) employees.push_back({e, {}});
-        employees.back().second[rx.fieldByName(QStringLiteral("Rekordjel")).asString()].push_back(rx.bookmark());
+        employees.back().second[rx.fieldByName(QStringLiteral("Rekordjel")).asString()].push_back(
+            rx.bookmark());
     }
     for (const auto& [e, byType] : employees) {
         const Record* dg = src.employee(e);
@@ -154,182 +527,21 @@ QByteArray BuildNyenyiXml(const NyenyiXmlSource& src, QStringList* skipped) {
         }
         w.setContext(QStringLiteral("%1 törzsszámú dolgozó").arg(e));
         const QString code = dg->text("DG_NYENYIJOGVKOD");
-        const bool soleTrader = IsSoleTraderRelationship(code);
-        const auto each = [&](const char* type, const std::function<void()>& fn) {
-            const auto it = byType.find(QString::fromLatin1(type));
-            if (it == byType.end()) return;
+        const WriteContext row{rx, cg, src.year, IsSoleTraderRelationship(code), code, e, dg};
+        for (const Section& s : kEmployeeDocument) {
+            if (!s.record) {
+                for (Layout l : s.pieces(row))
+                    Write(w, row, l);
+                continue;
+            }
+            const auto it = byType.find(QString::fromLatin1(s.record));
+            if (it == byType.end()) continue;
             for (const Bookmark& b : it->second) {
                 rx.gotoBookmark(b);
-                fn();
+                for (Layout l : s.pieces(row))
+                    Write(w, row, l);
             }
-        };
-        const auto field = [&](const QString& tag, const char* name, const QString& mask = QString()) {
-            w.value(tag, FieldValue(rx, QString::fromLatin1(name), mask));
-        };
-        const auto name = [&](const QString& tag, const char* fieldName) {
-            const QString n = rx.fieldByName(QString::fromLatin1(fieldName)).asString();
-            w.open(tag);
-            w.value(QStringLiteral("csaladiNev"), FamilyNamePart(n));
-            w.value(QStringLiteral("utoNev1"), GivenNamePart(n));
-            w.close(tag);
-        };
-        const auto period = [&](const QString& tag, const char* from, const char* to) {
-            w.open(tag);
-            field(QStringLiteral("kezdoNap"), from, kDateMask);
-            field(QStringLiteral("vegNap"), to, kDateMask);
-            w.close(tag);
-        };
-        const auto filled = [&](const char* fieldName) {
-            const Field& f = rx.fieldByName(QString::fromLatin1(fieldName));
-            return !f.isNull() && !(f.dataType() == FieldType::Date && f.asDateTime() == 0) &&
-                   !(f.dataType() == FieldType::String && f.asString().isEmpty());
-        };
-
-        w.open(QStringLiteral("biztositottOkmanyaival ujModositando=\"U\""));
-        w.open(QStringLiteral("szemelyesAdat"));
-        each("04", [&] {
-            // The authority files the whole record under the TAJ number: without it the file is refused.
-            if (rx.fieldByName(QStringLiteral("04_TAJ")).asString().trimmed().isEmpty())
-                throw NyenyiXmlValueError(
-                    QStringLiteral("A \"%1\" törzsszámú dolgozó (%2) \"TAJ szám\" mezője nincs kitöltve, ezért "
-                                   "a fájl nem készült el!")
-                        .arg(e, dg->text("DG_NEV").trimmed()));
-            field(QStringLiteral("taj"), "04_TAJ");
-            field(QStringLiteral("neme"), "04_Nem");
-            field(QStringLiteral("allampolgarsag"), "04_Allampolg");
-            const QString n = rx.fieldByName(QStringLiteral("04_Nev")).asString();
-            w.open(QStringLiteral("nev"));
-            field(QStringLiteral("titulus"), "04_Titulus");
-            w.value(QStringLiteral("csaladiNev"), FamilyNamePart(n));
-            w.value(QStringLiteral("utoNev1"), GivenNamePart(n));
-            w.close(QStringLiteral("nev"));
-            name(QStringLiteral("szuletesiNev"), "04_SzulNev");
-            name(QStringLiteral("anyjaNeve"), "04_AnyjaNev");
-            field(QStringLiteral("szuletesiHely"), "04_SzulHely");
-            field(QStringLiteral("szuletesiDatum"), "04_SzulIdo", kDateMask);
-        });
-        each("06", [&] { name(QStringLiteral("elozoNev"), "06_ElozoNev"); });
-        w.close(QStringLiteral("szemelyesAdat"));
-        each("19", [&] {
-            if (!filled("19_Tol")) return;
-            w.open(QStringLiteral("sajatJogonNyugdijas"));
-            field(QStringLiteral("nyugdijasTol"), "19_Tol", kDateMask);
-            field(QStringLiteral("nyugdijasIg"), "19_Ig", kDateMask);
-            w.close(QStringLiteral("sajatJogonNyugdijas"));
-        });
-        each("08", [&] {
-            if (!filled("08_MNYP")) return;
-            w.open(QStringLiteral("mNyPenztarTagsag"));
-            field(QStringLiteral("maganNyugdijPenztar"), "08_MNYP");
-            field(QStringLiteral("tagsagTol"), "08_MNYPbeDat", kDateMask);
-            if (filled("08_MNYPkiDat")) field(QStringLiteral("tagsagIg"), "08_MNYPkiDat", kDateMask);
-            w.close(QStringLiteral("mNyPenztarTagsag"));
-        });
-        w.open(QStringLiteral("nyenyiOkmany"));
-        const QString relation =
-            soleTrader ? QStringLiteral("egyeniVallalkozoSajatTevekenyseg") : QStringLiteral("foglalkoztatottiJogviszony");
-        w.open(relation);
-        each("07", [&] {
-            field(soleTrader ? QStringLiteral("biztositasiJogviszonyKod") : QStringLiteral("alkalmazasMinoseg"),
-                  "07_AlkMinNYENYI");
-            field(QStringLiteral("jvMegkulonbozteto"), "07_JogvSorsz");
-        });
-        each("09", [&] {
-            const qint64 base15 = rx.fieldByName(QStringLiteral("09_START15alap")).asInteger();
-            const qint64 base25 = rx.fieldByName(QStringLiteral("09_START25alap")).asInteger();
-            if (base15 + base25 != 0) {
-                w.open(QStringLiteral("potLapStartAdat"));
-                w.open(QStringLiteral("alkalmazottiJovedJar"));
-                period(QStringLiteral("biztositasbanToltottIdo"), "09_BiztTol", "09_BiztIg");
-                field(QStringLiteral("aSzolgNap"), "09_SzolgIdo");
-                field(QStringLiteral("jovedelem"), "09_NYJkotKerJov");
-                field(QStringLiteral("jutalom"), "09_NYJkotKerJut");
-                field(QStringLiteral("levontJarulek"), "09_NYJlevont");
-                field(QStringLiteral("befizJarulek"), "09_NYJbefiz");
-                field(QStringLiteral("nyBiztJarAlap"), "09_NYBJalap");
-                field(QStringLiteral("nyBiztJarulek"), "09_NYBJbefiz");
-                w.close(QStringLiteral("alkalmazottiJovedJar"));
-                field(QStringLiteral("kedvezmenyKod"), "09_KedvKod");
-                const bool first15 = base15 > 0;
-                field(QStringLiteral("kedvAlap"), first15 ? "09_START15alap" : "09_START25alap");
-                field(QStringLiteral("kedvElviJar"), first15 ? "09_START15szam" : "09_START25szam");
-                field(QStringLiteral("kedvBefizJar"), first15 ? "09_START15befiz" : "09_START25befiz");
-                w.open(QStringLiteral("kedvezmenyesJarulek2"));
-                if (first15) {
-                    field(QStringLiteral("kedvAlap2"), "09_START25alap");
-                    field(QStringLiteral("kedvElviJar2"), "09_START25szam");
-                    field(QStringLiteral("kedvBefizJar2"), "09_START25befiz");
-                } else {
-                    w.value(QStringLiteral("kedvAlap2"), QStringLiteral("0"));
-                    w.value(QStringLiteral("kedvElviJar2"), QStringLiteral("0"));
-                    w.value(QStringLiteral("kedvBefizJar2"), QStringLiteral("0"));
-                }
-                w.close(QStringLiteral("kedvezmenyesJarulek2"));
-                w.close(QStringLiteral("potLapStartAdat"));
-                return;
-            }
-            const QString wrapper = soleTrader ? QStringLiteral("egyeniVallalkJoved") : QStringLiteral("foglalkoztatottiJoved");
-            w.open(wrapper);
-            period(QStringLiteral("biztositasbanToltottIdo"), "09_BiztTol", "09_BiztIg");
-            if (!soleTrader) field(QStringLiteral("aSzolgNap"), "09_SzolgIdo");
-            field(QStringLiteral("jovedelem"), "09_NYJkotKerJov");
-            if (!soleTrader) field(QStringLiteral("jutalom"), "09_NYJkotKerJut");
-            field(soleTrader ? QStringLiteral("megallJarulek") : QStringLiteral("levontJarulek"), "09_NYJlevont");
-            field(QStringLiteral("befizJarulek"), "09_NYJbefiz");
-            field(QStringLiteral("nyBiztJarAlap"), "09_NYBJalap");
-            field(QStringLiteral("nyBiztJarulek"), "09_NYBJbefiz");
-            w.close(wrapper);
-        });
-        if (soleTrader) {
-            w.open(QStringLiteral("foTevekenyseg"));
-            w.open(QStringLiteral("tevekenysegIdoszak"));
-            w.value(QStringLiteral("kezdoNap"), YearDate(src.year, 1, 1));
-            w.value(QStringLiteral("vegNap"), YearDate(src.year, 12, 31));
-            w.close(QStringLiteral("tevekenysegIdoszak"));
-            w.value(QStringLiteral("teaor"), cg.text("CG_TEAOR").left(4));
-            w.value(QStringLiteral("tevekenyseg"), cg.text("CG_FOTEV"));
-            w.close(QStringLiteral("foTevekenyseg"));
         }
-        if (!soleTrader && code != QLatin1String("30"))
-            each("12", [&] {
-                w.open(QStringLiteral("munkakor"));
-                period(QStringLiteral("munkakorIdoszak"), "12_Tol", "12_Ig");
-                field(QStringLiteral("feor"), "12_FEOR");
-                field(QStringLiteral("munkakorMegnevezes"), "12_FEORnev");
-                w.close(QStringLiteral("munkakor"));
-            });
-        if (!soleTrader)
-            each("11", [&] {
-                w.open(QStringLiteral("munkaIdo"));
-                period(QStringLiteral("munkaIdoIdoszak"), "11_Tol", "11_Ig");
-                field(QStringLiteral("reszTeljes"), "11_MunkIdoTip");
-                field(QStringLiteral("hetiOra"), "11_HetiOra");
-                w.close(QStringLiteral("munkaIdo"));
-            });
-        each("10", [&] {
-            const QString tag =
-                soleTrader ? QStringLiteral("jarulekFizetesNelkuliIdo") : QStringLiteral("biztositasSzuneteles");
-            w.open(tag);
-            period(QStringLiteral("idoszak"), "10_SzunTol", "10_SzunIg");
-            field(QStringLiteral("kiesoidoJogcim"), "10_JarulKod");
-            w.close(tag);
-        });
-        each("17", [&] {
-            if (!filled("17_Tol")) return;
-            w.open(QStringLiteral("korKedvezmenyAdat"));
-            w.open(QStringLiteral("jogositoMunkakor"));
-            period(QStringLiteral("jogositoIdoszak"), "17_Tol", "17_Ig");
-            field(QStringLiteral("kkJogositoMkor"), "17_KorkedvKod");
-            w.close(QStringLiteral("jogositoMunkakor"));
-            w.close(QStringLiteral("korKedvezmenyAdat"));
-        });
-        each("14", [&] { field(QStringLiteral("megjegyzes"), "14_Megjegyzes"); });
-        each("16", [&] {
-            if (filled("16_Oraszam")) field(QStringLiteral("onkVallMunkaOra"), "16_Oraszam");
-        });
-        w.close(relation);
-        w.close(QStringLiteral("nyenyiOkmany"));
-        w.close(QStringLiteral("biztositottOkmanyaival"));
     }
     w.close(QStringLiteral("jogviszonyAlapu"));
     w.close(QStringLiteral("szolgaltatandoAdatok"));

@@ -130,14 +130,37 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
+    buildCommands(top);
+    buildFilter(outer, top, narrow);
+    buildHeaderGroup(outer, narrow);
+    buildProgressPagesAndStatus(outer);
+    // The pages: the header's fields beyond its key, then each sheet's fields, all from the tables.
+    buildHeaderPage();
+    buildSheetPages();
+    Table& headers = dm_.TableMAB00;
+    setDataSet(&headers);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBoxHoJellegChange(); });
+    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBoxHoJellegChange(); });
 
+    setAddFocus(DBEdit1);
+    setModifyFocus(CEGADOSZAM);
+    RefreshTables();
+    headers.first();
+    startBrowsing();
+    QWidget::move(1, 1);
+}
+
+void TMABForm::buildCommands(QHBoxLayout* top) {
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto* commands = new QVBoxLayout(GroupBox1);
     commands->addWidget(createButtonPanel(GroupBox1));
     button(8)->hide();  // "Listázás" has nothing to list here
     top->addWidget(GroupBox1, 1);
+}
 
+void TMABForm::buildFilter(QVBoxLayout* outer, QHBoxLayout* top, bool narrow) {
     GroupBox3 = new QGroupBox(QStringLiteral("Szűrés"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     auto* filter = new QGridLayout(GroupBox3);
@@ -158,8 +181,10 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     } else {
         top->addWidget(GroupBox3);
     }
+}
 
-    // The header group: the key of the current header, the person's name and the sheets' row counts.
+// The header group: the key of the current header, the person's name and the sheets' row counts.
+void TMABForm::buildHeaderGroup(QVBoxLayout* outer, bool narrow) {
     GroupBox2 = new QGroupBox(QStringLiteral("Fej adatok"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* head = new QGridLayout(GroupBox2);
@@ -222,7 +247,9 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     head->addLayout(counts, nameRow + 1, 0, 1, 11);
     head->setColumnStretch(10, 1);
     outer->addWidget(GroupBox2);
+}
 
+void TMABForm::buildProgressPagesAndStatus(QVBoxLayout* outer) {
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setMaximumHeight(8);
@@ -240,8 +267,10 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusBar1->addWidget(StatusPanel1);
     outer->addWidget(StatusBar1);
+}
 
-    // The pages: the header's fields beyond its key, then each sheet's fields, all from the tables.
+void TMABForm::buildHeaderPage() {
+    Table& headers = dm_.TableMAB00;
     CheckFieldTypes(headers);
     SheetPageSpec header;
     header.caption = QStringLiteral("1608M (fej)");
@@ -270,7 +299,9 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
              {"TORZSSZAM", "Törzsszám"}, {"ADOSZAM", "Adószám"}, {"DOLGNEV", "Vezetéknév"},
              {"DOLGUTONEV", "Utónév"}, {"HONAP", "Hónap"}, {"JELLEG", "Jelleg"}, {"TOL", "Tól"}, {"IG", "Ig"}})
         headers.fieldByName(QLatin1String(field)).setDisplayLabel(QString::fromUtf8(label));
+}
 
+void TMABForm::buildSheetPages() {
     for (const SheetInfo& s : kSheets) {
         Table* table = nullptr;
         for (DataSet* d : sheetTables())
@@ -289,17 +320,6 @@ TMABForm::TMABForm(TDM1& dm, QWidget* owner) : ReturnSheetEditor(owner), dm_(dm)
         if (table->findField(QStringLiteral("ALKMIN1"))) sheet.firstField = QStringLiteral("ALKMIN1");
         addSheetPage(sheet);
     }
-    setDataSet(&headers);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBoxHoJellegChange(); });
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] { ComboBoxHoJellegChange(); });
-
-    setAddFocus(DBEdit1);
-    setModifyFocus(CEGADOSZAM);
-    RefreshTables();
-    headers.first();
-    startBrowsing();
-    QWidget::move(1, 1);
 }
 
 TMABForm::~TMABForm() {

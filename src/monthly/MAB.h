@@ -10,9 +10,11 @@
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QStatusBar;
+class QVBoxLayout;
 
 namespace dv {
 
@@ -69,6 +71,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's parts, built in their order (which is also the tab order).
+    void buildCommands(QHBoxLayout* top);
+    void buildFilter(QVBoxLayout* outer, QHBoxLayout* top, bool narrow);
+    void buildHeaderGroup(QVBoxLayout* outer, bool narrow);
+    void buildProgressPagesAndStatus(QVBoxLayout* outer);
+    void buildHeaderPage();
+    void buildSheetPages();
     void TableNyitZar(int how);
     bool onHeaderPage() const;
     Table& activeTable() const;

@@ -117,6 +117,134 @@ private:
     const std::vector<PayrollRow>& rows_;
 };
 
+// Everything the sheet's fields are drawn from, read and summed once.
+struct SheetFacts {
+    const std::map<QString, QVariant>& company;
+    const std::map<QString, QVariant>& owner;
+    const PayElementSums& sums;
+    QString taxNumber, soleTraderTaxId, insuranceCode, title, family, given;
+    QString start, end;  // the range's first and last day, YYYYMMDD
+    bool singleMonth = false;
+    Fraction a706, a707, a700;  // the advances of the range ...
+    Fraction s306, s307, s300;  // ... and the contributions paid
+    Fraction s146;              // the family allowance taken
+    Fraction y;                 // what the advances exceed the paid contributions by
+    bool taxDue = false;
+    Fraction allowance;
+    bool reachesMinimum = false;
+
+    QString c(const char* name) const { return Text(company.at(QString::fromLatin1(name))); }
+    QString o(const char* name) const { return Text(owner.at(QString::fromLatin1(name))); }
+    QString base(const char* code) const { return sums.field(code, &PayrollRow::contributionBase); }
+    QString amount(const char* code) const { return sums.field(code, &PayrollRow::amount); }
+};
+
+enum class When { Always, TaxDue };
+
+struct Item {
+    const char* id;  // after the page's prefix
+    QString (*value)(const SheetFacts&);
+    When when = When::Always;
+    bool force = false;  // written even when empty
+};
+
+template <std::size_t N>
+void WriteItems(FormImportXml& xml, const QString& prefix, const SheetFacts& f, const Item (&items)[N]) {
+    for (const Item& i : items)
+        if (i.when == When::Always || f.taxDue) xml.field(prefix + QLatin1String(i.id), i.value(f), i.force);
+}
+
+using F = const SheetFacts&;
+
+QString YesNo(bool yes) {
+    return yes ? QStringLiteral("I") : QStringLiteral("N");
+}
+
+// Page 0A: the sole trader and the range.
+const Item kPersonalPage[] = {
+    {"C001A", [](F f) { return f.taxNumber; }},
+    {"C002A", [](F f) { return f.soleTraderTaxId; }},
+    {"C004A", [](F f) { return f.o("DG_OSTERMIGSZAM"); }},
+    {"C005A", [](F f) { return f.o("DG_CSALGAZDNYILVSZAM"); }},
+    {"C006A", [](F f) { return f.title; }},
+    {"C007A", [](F f) { return f.family; }},
+    {"C008A", [](F f) { return f.given; }},
+    // The citizenship is written in Windows-1250 like every other text of the file: recoded to another
+    // code page inside it, an accented letter would reach the tax authority as a different character.
+    {"C009A",
+     [](F f) { return TrimBlanks(f.o("DG_ALLAMP")).toUpper().left(2).leftJustified(2, QLatin1Char(' ')); }},
+    {"C013A", [](F f) { return FamilyNamePart(f.o("DG_LEANYKNEV")); }},
+    {"C014A", [](F f) { return GivenNamePart(f.o("DG_LEANYKNEV")); }},
+    {"C015A", [](F f) { return f.o("DG_NEM"); }},
+    {"C016A", [](F f) { return FamilyNamePart(f.o("DG_ANYJANEV")); }},
+    {"C017A", [](F f) { return GivenNamePart(f.o("DG_ANYJANEV")); }},
+    {"C018A", [](F f) { return f.o("DG_SZULHELY"); }},
+    {"C019A", [](F f) { return CompactDate(f.owner.at(QStringLiteral("DG_SZULDAT"))); }},
+    {"C020A", [](F f) { return f.c("CG_IRSZ"); }},
+    {"C021A", [](F f) { return f.c("CG_VAROS"); }},
+    {"C022A", [](F f) { return f.c("CG_KOZTER"); }},
+    {"C023A", [](F f) { return f.c("CG_KOZTERJEL"); }},
+    {"C024A", [](F f) { return f.c("CG_HAZSZ"); }},
+    {"C025A", [](F f) { return f.c("CG_EPULET"); }},
+    {"C026A", [](F f) { return f.c("CG_LEPCSOHAZ"); }},
+    {"C027A", [](F f) { return f.c("CG_EMELET"); }},
+    {"C028A", [](F f) { return f.c("CG_AJTO"); }},
+    {"C040A", [](F f) { return f.c("CG_UGYINT"); }},
+    {"C041A", [](F f) { return DigitsOnlyText(f.c("CG_TEL")); }},
+    {"D001A", [](F f) { return f.start; }},
+    {"D002A", [](F f) { return f.end; }},
+    {"D004A", [](F f) { return f.singleMonth ? QStringLiteral("H") : QStringLiteral("N"); }},
+    {"E001A", [](F) { return QStringLiteral("X"); }},
+    {"E005A", [](F f) { return f.o("DG_TAJSZ"); }},
+};
+
+// The same eight items open pages 0C and 0E.
+const Item kPageHeader[] = {
+    {"B001A", [](F f) { return f.taxNumber; }},
+    {"B002A", [](F f) { return f.soleTraderTaxId; }},
+    {"B003A", [](F) { return QStringLiteral("1"); }},
+    {"B004A", [](F f) { return f.start; }},
+    {"B005A", [](F f) { return f.end; }},
+    {"B006A", [](F f) { return f.o("DG_NYUGALKMIN2"); }},
+    {"B007A", [](F f) { return f.insuranceCode; }},
+    {"B008A", [](F) { return QStringLiteral("01"); }},
+};
+
+// Page 0C: the contributions and the tax of the range.
+const Item kContributionPage[] = {
+    {"C001A", [](F f) { return YesNo(f.taxDue); }},
+    {"C002A", [](F f) { return YesNo(f.reachesMinimum); }},
+    {"D0001CA", [](F f) { return f.base("330"); }},
+    {"D0002CA", [](F f) { return f.amount("330"); }},
+    {"D0005CA", [](F f) { return f.amount("330"); }},
+    {"D0010CA", [](F f) { return Whole(f.allowance); }, When::TaxDue},
+    {"D0011AA", [](F f) { return Whole(f.s146); }, When::TaxDue},
+    {"D0011CA", [](F) { return QStringLiteral("0"); }, When::TaxDue},
+    {"D0012AA", [](F f) { return Whole(f.allowance - f.s146); }, When::TaxDue},
+    {"D0012CA", [](F f) { return QString::number(ApplyRate(f.allowance - f.s146, law::kIncomeTax)); },
+     When::TaxDue},
+    {"D0013CA", [](F f) { return Whole(f.y); }, When::TaxDue},
+    {"D0014CA", [](F f) { return f.base("306"); }},
+    {"D0015CA", [](F f) { return Whole(f.a706); }},
+    {"D0016CA", [](F f) { return Whole(f.a706 - f.s306); }, When::TaxDue, true},
+    {"D0017CA", [](F f) { return Whole(f.s306); }, When::Always, true},
+    {"D0018CA", [](F f) { return Whole(f.a707); }},
+    {"D0019CA", [](F f) { return Whole(f.a707 - f.s307); }, When::TaxDue, true},
+    {"D0020CA", [](F f) { return Whole(f.s307); }, When::Always, true},
+    {"D0021CA", [](F f) { return f.amount("304"); }},
+    // The two pension bases are rounded each before they are added.
+    {"D0022CA",
+     [](F f) {
+         const std::int64_t bases = f.sums.total("300", &PayrollRow::contributionBase).roundHalfAway() +
+                                    f.sums.total("301", &PayrollRow::contributionBase).roundHalfAway();
+         return bases == 0 ? QString() : QString::number(bases);
+     }},
+    {"D0023CA", [](F f) { return Whole(f.a700); }},
+    {"D0024CA", [](F f) { return Whole(f.a700 - f.s300); }, When::TaxDue, true},
+    {"D0025CA", [](F f) { return Whole(f.s300); }, When::Always, true},
+    {"D0026CA", [](F f) { return Whole(f.y); }, When::TaxDue},
+};
+
 }  // namespace
 
 std::optional<SoleTraderCompany> ReadSoleTraderCompany(Database& db, const QString& companyCode) {
@@ -186,122 +314,59 @@ void WriteSoleTraderSheet(Database& db, const SoleTraderRequest& r, FormImportXm
     const PayElementSums sums(rows);
     phase(2);
 
-    auto c = [&](const char* name) { return Text(company.at(QString::fromLatin1(name))); };
-    auto o = [&](const char* name) { return Text(owner.at(QString::fromLatin1(name))); };
-    const QString taxNumber = TrimBlanks(c("CG_ADOSZAM"));
-    const QString soleTraderTaxId = TrimBlanks(c("CG_EVADOAZ"));
-    const QString insuranceCode = TrimBlanks(c("CG_ALKMINADATSZ"));
-    const QString title = TrimBlanks(o("DG_TITULUS"));
-    const QString family = FamilyNamePart(o("DG_NEV"));
-    const QString given = GivenNamePart(o("DG_NEV"));
-    const QString besideChildCare = o("DG_GYEDGYESMELLETTI");
-
+    const auto text = [](const std::map<QString, QVariant>& row, const char* name) {
+        return Text(row.at(QString::fromLatin1(name)));
+    };
     const QDate start(r.year, r.firstMonth, 1);
     const QDate end(r.year, r.lastMonth, r.lastMonth >= 1 && r.lastMonth <= 12 ? DaysInMonth(r.year, r.lastMonth) : 1);
-    const QString startText = start.isValid() ? start.toString(QStringLiteral("yyyyMMdd")) : QString();
-    const QString endText = end.isValid() ? end.toString(QStringLiteral("yyyyMMdd")) : QString();
+    const auto amount = [&](const char* code) { return sums.total(code, &PayrollRow::amount); };
 
-    using F = Fraction PayrollRow::*;
-    const F amount = &PayrollRow::amount;
-    const F base = &PayrollRow::contributionBase;
-    const Fraction a706 = sums.total("706A", amount), a707 = sums.total("707A", amount),
-                   a700 = sums.total("700A", amount) + sums.total("701A", amount);
-    const Fraction s306 = sums.total("306", amount), s307 = sums.total("307", amount),
-                   s300 = sums.total("300", amount) + sums.total("301", amount), s146 = sums.total("146", amount);
-    const Fraction y = (a706 - s306) + (a707 - s307) + (a700 - s300);
+    SheetFacts f{company, owner, sums};
+    f.taxNumber = TrimBlanks(text(company, "CG_ADOSZAM"));
+    f.soleTraderTaxId = TrimBlanks(text(company, "CG_EVADOAZ"));
+    f.insuranceCode = TrimBlanks(text(company, "CG_ALKMINADATSZ"));
+    f.title = TrimBlanks(text(owner, "DG_TITULUS"));
+    f.family = FamilyNamePart(text(owner, "DG_NEV"));
+    f.given = GivenNamePart(text(owner, "DG_NEV"));
+    f.start = start.isValid() ? start.toString(QStringLiteral("yyyyMMdd")) : QString();
+    f.end = end.isValid() ? end.toString(QStringLiteral("yyyyMMdd")) : QString();
+    f.singleMonth = r.firstMonth == r.lastMonth;
+    f.a706 = amount("706A");
+    f.a707 = amount("707A");
+    f.a700 = amount("700A") + amount("701A");
+    f.s306 = amount("306");
+    f.s307 = amount("307");
+    f.s300 = amount("300") + amount("301");
+    f.s146 = amount("146");
+    f.y = (f.a706 - f.s306) + (f.a707 - f.s307) + (f.a700 - f.s300);
     // Z = Y / 0.15 is above 0 exactly when Y is.
-    const bool taxDue = y > Fraction();
-    const Fraction allowance = Amount(owner.at(QStringLiteral("DG_CSALKEDV")));
+    f.taxDue = f.y > Fraction();
+    f.allowance = Amount(owner.at(QStringLiteral("DG_CSALKEDV")));
+    // Without the guaranteed wage minimum in the settings the owner cannot be said to reach it.
+    f.reachesMinimum = !minimum.empty() && !minimum.begin()->second.isNull() &&
+                       Amount(owner.at(QStringLiteral("DG_VALLALKMINBER"))) >= Amount(minimum.begin()->second);
+    const QString besideChildCare = text(owner, "DG_GYEDGYESMELLETTI");
 
     FormSheetHeader h;
     h.formId = QStringLiteral("1658");
-    h.taxpayerName = TrimBlanks(family + QLatin1Char(' ') + given);
-    h.taxpayerTaxNumber = taxNumber;
-    h.taxpayerTaxId = soleTraderTaxId;
+    h.taxpayerName = TrimBlanks(f.family + QLatin1Char(' ') + f.given);
+    h.taxpayerTaxNumber = f.taxNumber;
+    h.taxpayerTaxId = f.soleTraderTaxId;
     h.period = FormSheetHeader::Period{FromQDate(start), FromQDate(end)};
     xml.setSubject(h.taxpayerName);
     xml.beginSheet(h);
 
-    auto field = [&xml](const QString& id, const QString& value, bool force = false) { xml.field(id, value, force); };
-    auto a = [&](const char* item, const QString& value) { field(QStringLiteral("0A0001") + QLatin1String(item), value); };
-    a("C001A", taxNumber);
-    a("C002A", soleTraderTaxId);
-    a("C004A", o("DG_OSTERMIGSZAM"));
-    a("C005A", o("DG_CSALGAZDNYILVSZAM"));
-    a("C006A", title);
-    a("C007A", family);
-    a("C008A", given);
-    // The citizenship is written in Windows-1250 like every other text of the file: recoded to another
-    // code page inside it, an accented letter would reach the tax authority as a different character.
-    a("C009A", TrimBlanks(o("DG_ALLAMP")).toUpper().left(2).leftJustified(2, QLatin1Char(' ')));
-    a("C013A", FamilyNamePart(o("DG_LEANYKNEV")));
-    a("C014A", GivenNamePart(o("DG_LEANYKNEV")));
-    a("C015A", o("DG_NEM"));
-    a("C016A", FamilyNamePart(o("DG_ANYJANEV")));
-    a("C017A", GivenNamePart(o("DG_ANYJANEV")));
-    a("C018A", o("DG_SZULHELY"));
-    a("C019A", CompactDate(owner.at(QStringLiteral("DG_SZULDAT"))));
-    const char* address[] = {"CG_IRSZ", "CG_VAROS", "CG_KOZTER", "CG_KOZTERJEL", "CG_HAZSZ",
-                             "CG_EPULET", "CG_LEPCSOHAZ", "CG_EMELET", "CG_AJTO"};
-    for (int i = 0; i < 9; ++i)
-        field(QStringLiteral("0A0001C%1A").arg(20 + i, 3, 10, QLatin1Char('0')), c(address[i]));
-    a("C040A", c("CG_UGYINT"));
-    a("C041A", DigitsOnlyText(c("CG_TEL")));
-    a("D001A", startText);
-    a("D002A", endText);
-    a("D004A", r.firstMonth == r.lastMonth ? QStringLiteral("H") : QStringLiteral("N"));
-    a("E001A", QStringLiteral("X"));
-    a("E005A", o("DG_TAJSZ"));
-
-    // The same eight header items open pages 0C and 0E.
-    auto pageHeader = [&](const QString& page) {
-        const QString values[] = {taxNumber, soleTraderTaxId, QStringLiteral("1"), startText, endText,
-                                  o("DG_NYUGALKMIN2"), insuranceCode, QStringLiteral("01")};
-        for (int i = 0; i < 8; ++i)
-            field(page + QStringLiteral("0001B%1A").arg(i + 1, 3, 10, QLatin1Char('0')), values[i]);
-    };
-    pageHeader(QStringLiteral("0C"));
-    auto row = [&](const char* id, const QString& value, bool force = false) {
-        field(QStringLiteral("0C0001") + QLatin1String(id), value, force);
-    };
-    row("C001A", taxDue ? QStringLiteral("I") : QStringLiteral("N"));
-    // Without the guaranteed wage minimum in the settings the owner cannot be said to reach it.
-    const bool reachesMinimum = !minimum.empty() && !minimum.begin()->second.isNull() &&
-                                Amount(owner.at(QStringLiteral("DG_VALLALKMINBER"))) >= Amount(minimum.begin()->second);
-    row("C002A", reachesMinimum ? QStringLiteral("I") : QStringLiteral("N"));
-    row("D0001CA", sums.field("330", base));
-    row("D0002CA", sums.field("330", amount));
-    row("D0005CA", sums.field("330", amount));
-    if (taxDue) {
-        row("D0010CA", Whole(allowance));
-        row("D0011AA", Whole(s146));
-        row("D0011CA", QStringLiteral("0"));
-        row("D0012AA", Whole(allowance - s146));
-        row("D0012CA", QString::number(ApplyRate(allowance - s146, law::kIncomeTax)));
-        row("D0013CA", Whole(y));
-    }
-    row("D0014CA", sums.field("306", base));
-    row("D0015CA", Whole(a706));
-    if (taxDue) row("D0016CA", Whole(a706 - s306), true);
-    row("D0017CA", Whole(s306), true);
-    row("D0018CA", Whole(a707));
-    if (taxDue) row("D0019CA", Whole(a707 - s307), true);
-    row("D0020CA", Whole(s307), true);
-    row("D0021CA", sums.field("304", amount));
-    const std::int64_t pensionBases =
-        sums.total("300", base).roundHalfAway() + sums.total("301", base).roundHalfAway();
-    row("D0022CA", pensionBases == 0 ? QString() : QString::number(pensionBases));
-    row("D0023CA", Whole(a700));
-    if (taxDue) row("D0024CA", Whole(a700 - s300), true);
-    row("D0025CA", Whole(s300), true);
-    if (taxDue) row("D0026CA", Whole(y));
+    auto field = [&xml](const QString& id, const QString& value) { xml.field(id, value); };
+    WriteItems(xml, QStringLiteral("0A0001"), f, kPersonalPage);
+    WriteItems(xml, QStringLiteral("0C0001"), f, kPageHeader);
+    WriteItems(xml, QStringLiteral("0C0001"), f, kContributionPage);
     phase(3);
 
     // Page 0E: the periods of the contribution rows, at most 14; a row left out keeps its number.
     int contributionRows = 0;
     for (const PayrollRow& p : rows)
         if (IsContributionRow(p)) ++contributionRows;
-    if (contributionRows > 0) pageHeader(QStringLiteral("0E"));
+    if (contributionRows > 0) WriteItems(xml, QStringLiteral("0E0001"), f, kPageHeader);
     int n = 1;
     for (const PayrollRow& p : rows) {
         if (n >= 15) break;

@@ -41,57 +41,8 @@ DateTime DateField(DataSet& rows, const char* field) {
     return rows.fieldByName(QString::fromLatin1(field)).asDateTime();
 }
 
-}  // namespace
-
-long long ServiceDays(const ServiceDayFacts& f) {
-    if (f.kindOfEmployment == QLatin1String("1")) return 0;
-    const DateTime start = LaterNonZeroDate(f.entry, EncodeDate(f.periodYear, 1, 1));
-    const DateTime end = EarlierNonZeroDate(f.exit, EncodeDate(f.periodYear, 12, 31));
-    const long long periodDays = RoundHalfAway(end) - RoundHalfAway(start) + 1;
-    const long long days = periodDays - f.absenceDays;
-    if (days <= 0) return 0;
-    if (!f.minimumWage || f.minimumWage->isZero()) return days;
-    const long long yearDays = static_cast<long long>(EncodeDate(f.processingYear, 12, 31) -
-                                                      EncodeDate(f.processingYear, 1, 1)) + 1;
-    // X = base / (wage * 12 / yearDays * days) * periodDays, as one exact fraction.
-    const Fraction x = f.base * Fraction(periodDays) * Fraction(yearDays) /
-                       (*f.minimumWage * Fraction(12) * Fraction(days));
-    const long long limit = (x + Fraction(1, 2)).roundHalfAway();
-    return std::min(days, limit);
-}
-
-QString PeriodDayText(DateTime date, int processingYear, const QString& otherYear, bool emptyWhenNone) {
-    if (date == 0) return emptyWhenNone ? QString() : otherYear;
-    const Ymd d = DecodeDate(date);
-    if (d.year != processingYear) return otherYear;
-    return QStringLiteral("%1/%2").arg(d.month, 2, 10, QLatin1Char('0')).arg(d.day, 2, 10, QLatin1Char('0'));
-}
-
-// ---- report
-
-TList_NYENYIQRForm::TList_NYENYIQRForm(TDM1& dm)
-    : FilteredPayrollReport(dm, QStringLiteral("List_NYENYIQRForm"), RowsOfKeyEmployee),
-      employee_(dm.TableDolgozo) {
-    const double width = QuickRep1.page.printableWidth();
-
-    Band& header = QuickRep1.addBand(BandType::PageHeader, QStringLiteral("QRBand1"), 0);
-    Label& title = header.addLabel(QStringLiteral("QRLabelTitle"), 0, 0, width - 40, 6,
-                                   QStringLiteral("Nyugdíj- és Egészségbiztosítási Egyéni Nyilvántartó Lap ") +
-                                       ProcessingYear() + QStringLiteral(". évre"));
-    title.font.bold = true;
-    title.font.size = 11;
-    header.addPageNumber(QStringLiteral("PageNumber"), width - 40, 0, 40, 6, QStringLiteral("Lapszám :"));
-    header.addLine(QStringLiteral("HeaderRule"), 0, 7, width);
-    header.height = 9;
-
-    // ---- main band: one sheet per employee, on a new page
-    Band& main = QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand3"), 0);
-    main.forceNewPage = true;
-    SheetLines lines(main, 0, kPitch);
-    lines.label(0, 60, QStringLiteral("A biztosított születési dátuma :"));
-    lines.value(61, 30, QStringLiteral("DG_SZULDAT"), employee_);
-    lines.next();
-    lines.skip(2);
+// The insured person at the left, the employer at the right, the address across the page below.
+void AddParties(SheetLines& lines, Band& main, DataSetRows& employee, double width) {
     const double columnsTop = lines.y();
     Label& insured = lines.label(0, kLeftWidth + kLeftValue, QStringLiteral("Biztosított adatai :"));
     insured.font.bold = true;
@@ -100,7 +51,7 @@ TList_NYENYIQRForm::TList_NYENYIQRForm(TDM1& dm)
         lines.label(0, kLeftCaption, QString::fromUtf8(caption));
         Label* value = nullptr;
         if (QString::fromLatin1(field).startsWith(QLatin1String("DG_")))
-            value = &lines.value(kLeftValue, kLeftWidth, QString::fromLatin1(field), employee_);
+            value = &lines.value(kLeftValue, kLeftWidth, QString::fromLatin1(field), employee);
         else
             value = &lines.text(QString::fromLatin1(field), kLeftValue, kLeftWidth);
         value->wordWrap = rows > 1;
@@ -141,8 +92,10 @@ TList_NYENYIQRForm::TList_NYENYIQRForm(TDM1& dm)
     lines.text(QStringLiteral("EmployeeAddress"), kLeftValue, width - kLeftValue);
     lines.next();
     lines.rule();
+}
 
-    // The private pension fund.
+// The private pension fund.
+void AddFund(SheetLines& lines, double width) {
     const double fundLeft[4] = {0, 96, 124, 156};
     const double fundWidth[4] = {94, 27, 31, width - 156};
     const char* fundCaptions[4] = {"08. Magánnyugdíjpénztár neve", "Azonosítója", "Tagság kezdete", "Tagság vége"};
@@ -151,8 +104,10 @@ TList_NYENYIQRForm::TList_NYENYIQRForm(TDM1& dm)
     for (int i = 0; i < 4; ++i) lines.text(QStringLiteral("Fund%1").arg(i + 1), fundLeft[i], fundWidth[i]);
     lines.next();
     lines.rule();
+}
 
-    // The insured-period grid: three lines of captions over one line of values.
+// The insured-period grid: three lines of captions over one line of values.
+void AddInsuredPeriodGrid(SheetLines& lines, Band& main, double width) {
     const double gridTop = lines.y();
     const ReportFont small = SmallFont();
     auto caption = [&](int column, int span, int row, const char* text) {
@@ -190,7 +145,10 @@ TList_NYENYIQRForm::TList_NYENYIQRForm(TDM1& dm)
                       kPitch, QString(), i < 2 ? Align::Center : Align::Right);
     lines.skip(valuesTop + kPitch + 1 - lines.y());
     lines.skip(3);
+}
 
+// The caption of the suspension lines.
+void AddSuspensionCaption(SheetLines& lines, double width) {
     Label& suspended = lines.label(0, width, QStringLiteral("10. Biztosítás szüneteltetése (munkabérrel ellátatlanság)"));
     suspended.font.bold = true;
     lines.next();
@@ -199,18 +157,88 @@ TList_NYENYIQRForm::TList_NYENYIQRForm(TDM1& dm)
         if (*suspensionCaptions[i])
             lines.label(kSuspensionLeft[i], kSuspensionWidth[i], QString::fromUtf8(suspensionCaptions[i]));
     lines.next();
+}
+
+}  // namespace
+
+long long ServiceDays(const ServiceDayFacts& f) {
+    if (f.kindOfEmployment == QLatin1String("1")) return 0;
+    const DateTime start = LaterNonZeroDate(f.entry, EncodeDate(f.periodYear, 1, 1));
+    const DateTime end = EarlierNonZeroDate(f.exit, EncodeDate(f.periodYear, 12, 31));
+    const long long periodDays = RoundHalfAway(end) - RoundHalfAway(start) + 1;
+    const long long days = periodDays - f.absenceDays;
+    if (days <= 0) return 0;
+    if (!f.minimumWage || f.minimumWage->isZero()) return days;
+    const long long yearDays = static_cast<long long>(EncodeDate(f.processingYear, 12, 31) -
+                                                      EncodeDate(f.processingYear, 1, 1)) + 1;
+    // X = base / (wage * 12 / yearDays * days) * periodDays, as one exact fraction.
+    const Fraction x = f.base * Fraction(periodDays) * Fraction(yearDays) /
+                       (*f.minimumWage * Fraction(12) * Fraction(days));
+    const long long limit = (x + Fraction(1, 2)).roundHalfAway();
+    return std::min(days, limit);
+}
+
+QString PeriodDayText(DateTime date, int processingYear, const QString& otherYear, bool emptyWhenNone) {
+    if (date == 0) return emptyWhenNone ? QString() : otherYear;
+    const Ymd d = DecodeDate(date);
+    if (d.year != processingYear) return otherYear;
+    return QStringLiteral("%1/%2").arg(d.month, 2, 10, QLatin1Char('0')).arg(d.day, 2, 10, QLatin1Char('0'));
+}
+
+// ---- report
+
+TList_NYENYIQRForm::TList_NYENYIQRForm(TDM1& dm)
+    : FilteredPayrollReport(dm, QStringLiteral("List_NYENYIQRForm"), RowsOfKeyEmployee),
+      employee_(dm.TableDolgozo) {
+    const double width = QuickRep1.page.printableWidth();
+    buildPageHeader(width);
+    Band& main = buildSheet(width);
+    buildSuspensionLines(main);
+    buildClosing(main, width);
+}
+
+void TList_NYENYIQRForm::buildPageHeader(double width) {
+    Band& header = QuickRep1.addBand(BandType::PageHeader, QStringLiteral("QRBand1"), 0);
+    Label& title = header.addLabel(QStringLiteral("QRLabelTitle"), 0, 0, width - 40, 6,
+                                   QStringLiteral("Nyugdíj- és Egészségbiztosítási Egyéni Nyilvántartó Lap ") +
+                                       ProcessingYear() + QStringLiteral(". évre"));
+    title.font.bold = true;
+    title.font.size = 11;
+    header.addPageNumber(QStringLiteral("PageNumber"), width - 40, 0, 40, 6, QStringLiteral("Lapszám :"));
+    header.addLine(QStringLiteral("HeaderRule"), 0, 7, width);
+    header.height = 9;
+}
+
+// The main band: one sheet per employee, on a new page.
+Band& TList_NYENYIQRForm::buildSheet(double width) {
+    Band& main = QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand3"), 0);
+    main.forceNewPage = true;
+    SheetLines lines(main, 0, kPitch);
+    lines.label(0, 60, QStringLiteral("A biztosított születési dátuma :"));
+    lines.value(61, 30, QStringLiteral("DG_SZULDAT"), employee_);
+    lines.next();
+    lines.skip(2);
+    AddParties(lines, main, employee_, width);
+    AddFund(lines, width);
+    AddInsuredPeriodGrid(lines, main, width);
+    AddSuspensionCaption(lines, width);
     main.height = lines.y();
     main.beforePrint = [this](Band& band, bool&) { QRBand3BeforePrint(band); };
+    return main;
+}
 
-    // ---- sub-detail 1: the suspension lines
+// Sub-detail 1: the suspension lines.
+void TList_NYENYIQRForm::buildSuspensionLines(Band& main) {
     Band& suspension = QuickRep1.addSubDetail(main, QStringLiteral("QRSubDetail1"), kPitch);
     for (int i = 0; i < 5; ++i)
         suspension.addLabel(QStringLiteral("Suspension%1").arg(i + 1), kSuspensionLeft[i], 0, kSuspensionWidth[i],
                             kPitch, QString());
     suspension.needData = [this] { return nextSuspension_ < suspensions_.size(); };
     suspension.beforePrint = [this](Band& band, bool&) { QRSubDetail1BeforePrint(band); };
+}
 
-    // ---- sub-detail 2: the closing part, once per sheet; then the next employee
+// Sub-detail 2: the closing part, once per sheet; then the next employee.
+void TList_NYENYIQRForm::buildClosing(Band& main, double width) {
     Band& closing = QuickRep1.addSubDetail(main, QStringLiteral("QRSubDetail2"), 0);
     SheetLines end(closing, 3, kPitch);
     end.rule();

@@ -46,6 +46,10 @@ public:
     DataSetRows& employee() { return employee_; }
 
 private:
+    void buildPageHeader(double width);
+    Band& buildSheet(double width);
+    void buildSuspensionLines(Band& main);
+    void buildClosing(Band& main, double width);
     // The main band of one sheet.
     void QRBand3BeforePrint(Band& band);
     void QRSubDetail1BeforePrint(Band& band);

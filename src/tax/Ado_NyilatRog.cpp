@@ -107,6 +107,31 @@ QStringList TAdo_NyilatRogForm::PageTitles() {
             QStringLiteral("Rend 1."),     QStringLiteral("Rend. 2"),    QStringLiteral("Rend 3.")};
 }
 
+namespace {
+
+void AddTitle(QWidget* parent, QVBoxLayout* column, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    column->addWidget(l);
+}
+
+// A check box whose caption stands before it, at the left of a whole row.
+void AddLeftRow(QFormLayout* form, QWidget* w) {
+    auto* line = new QHBoxLayout;
+    line->addWidget(w);
+    line->addStretch(1);
+    form->addRow(line);
+}
+
+ValueLineEdit* Wide(ValueLineEdit* e) {
+    e->setMinimumWidth(DesignWidth(220));
+    return e;
+}
+
+}  // namespace
+
 TAdo_NyilatRogForm::TAdo_NyilatRogForm(TDM1& dm, QWidget* owner) : MasterDataForm(owner), dm_(dm) {
     setObjectName(QStringLiteral("Ado_NyilatRogForm"));
     setWindowTitle(QStringLiteral("Törzskezelés/Nyilatkozat rögzítése"));
@@ -114,6 +139,33 @@ TAdo_NyilatRogForm::TAdo_NyilatRogForm(TDM1& dm, QWidget* owner) : MasterDataFor
     setDataSet(&dm_.TableNyilat);
 
     auto* outer = new QVBoxLayout(this);
+    buildHead(outer);
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    outer->addWidget(pages_, 1);
+    buildStatementPage();
+    buildFirstMarriagePage();
+    buildFamilyAllowancePage();
+    buildFundOrderPage();
+    buildVoluntaryFundOrderPage();
+    buildPensionContractOrderPage();
+
+    outer->addWidget(createButtonPanel(this));
+    button(8)->setText(QStringLiteral("Listáz"));
+    button(8)->hide();  // the list has no action here
+    // Besides "Kilépés", "Mégsem" answers Esc: while editing it is the enabled one of the two.
+    setCancelButton(button(9));
+
+    setKeyFields({number_});
+    setAddFocus(number_);
+    setModifyFocus(ownReturn_);
+    dm_.TableNyilat.first();
+    startBrowsing();
+    if (tableEmpty()) DBCheckBoxBeallit();
+}
+
+// The employee number and name above the pages.
+void TAdo_NyilatRogForm::buildHead(QVBoxLayout* outer) {
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("Panel2"));
     auto* head = new QHBoxLayout(top);
@@ -135,221 +187,197 @@ TAdo_NyilatRogForm::TAdo_NyilatRogForm(TDM1& dm, QWidget* owner) : MasterDataFor
     head->addSpacing(DesignWidth(16));
     head->addWidget(nameCaption);
     head->addWidget(name_, 1);
+}
 
-    pages_ = new QTabWidget(this);
-    pages_->setObjectName(QStringLiteral("PageControl1"));
-    outer->addWidget(pages_, 1);
-    int sheet = 0;
-    auto page = [&](const QString& caption) {
-        auto* w = new QWidget(pages_);
-        w->setObjectName(QStringLiteral("TabSheet%1").arg(++sheet));
-        pages_->addTab(w, caption);
-        return w;
-    };
-    auto edit = [&](QWidget* parent, const char* field, int tag = 0) {
-        const QString name = QString::fromLatin1(field);
-        return bindEdit(MakeFieldEdit(kBase, name, parent), name, tag);
-    };
-    // Whole forints of at most eight digits.
-    auto amount = [&](QWidget* parent, const char* field, int tag = 0) {
-        ValueLineEdit* e = edit(parent, field, tag);
-        LimitToNumber(e, 8, false);
-        e->setAlignment(Qt::AlignRight);
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 9 + 16);
-        return e;
-    };
-    auto flag = [&](QWidget* parent, const char* field, const QString& caption, int tag = 0) {
-        auto* box = new QCheckBox(caption, parent);
-        box->setObjectName(QString::fromLatin1(field));
-        box->setLayoutDirection(Qt::RightToLeft);  // the caption stands before the box
-        bindFlag(box, QString::fromLatin1(field), tag);
-        return box;
-    };
-    auto title = [&](QWidget* parent, QVBoxLayout* column, const QString& text) {
-        auto* l = new QLabel(text, parent);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        column->addWidget(l);
-    };
-    // A check box whose caption stands before it, at the left of a whole row.
-    auto leftRow = [](QFormLayout* form, QWidget* w) {
-        auto* line = new QHBoxLayout;
-        line->addWidget(w);
-        line->addStretch(1);
-        form->addRow(line);
-    };
-    auto wide = [](ValueLineEdit* e) {
-        e->setMinimumWidth(DesignWidth(220));
-        return e;
-    };
+// The next page, under its title from PageTitles().
+QWidget* TAdo_NyilatRogForm::addPage() {
+    const int index = pages_->count();
+    auto* w = new QWidget(pages_);
+    w->setObjectName(QStringLiteral("TabSheet%1").arg(index + 1));
+    pages_->addTab(w, PageTitles()[index]);
+    return w;
+}
 
-    // Nyilatkozat
-    {
-        QWidget* p = page(PageTitles()[0]);
-        auto* form = new QFormLayout(p);
-        auto* own = new QCheckBox(QStringLiteral("Adóbevallást nyújt be, vagy adóját az APEH állapítja meg :"), p);
-        own->setObjectName(QStringLiteral("NY_ONADOZO"));
-        own->setLayoutDirection(Qt::RightToLeft);
-        own->setProperty("FieldName", QStringLiteral("NY_ONADOZO"));
-        choiceBindings_.push_back(std::make_unique<DataFieldBinding>(dm_.TableNyilat, QStringLiteral("NY_ONADOZO")));
-        choiceLinks_.push_back(new DecisionLink(own, choiceBindings_.back().get()));
-        connect(own, &QCheckBox::clicked, this, [this] { SzerkesztesChange(); });
-        ownReturn_ = own;
-        leftRow(form, own);
-        ValueLineEdit* count = edit(p, "NY_RENYIL", 2);
-        LimitToNumber(count, 1, false);
-        count->setFixedWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 2 + 16);
-        form->addRow(QStringLiteral("Rendelkező nyilatkozatok száma :"), count);
+ValueLineEdit* TAdo_NyilatRogForm::fieldEdit(QWidget* parent, const char* field, int tag) {
+    const QString name = QString::fromLatin1(field);
+    return bindEdit(MakeFieldEdit(kBase, name, parent), name, tag);
+}
+
+// Whole forints of at most eight digits.
+ValueLineEdit* TAdo_NyilatRogForm::amountEdit(QWidget* parent, const char* field, int tag) {
+    ValueLineEdit* e = fieldEdit(parent, field, tag);
+    LimitToNumber(e, 8, false);
+    e->setAlignment(Qt::AlignRight);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 9 + 16);
+    return e;
+}
+
+QCheckBox* TAdo_NyilatRogForm::flagBox(QWidget* parent, const char* field, const QString& caption, int tag) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(field));
+    box->setLayoutDirection(Qt::RightToLeft);  // the caption stands before the box
+    bindFlag(box, QString::fromLatin1(field), tag);
+    return box;
+}
+
+// A fund's transfer data: name, tax number and bank account under a caption.
+void TAdo_NyilatRogForm::addTransfer(QWidget* p, QFormLayout* form, const QString& caption, const char* nameField,
+                                     const QString& nameCaption, const char* taxField, const char* bankField) {
+    form->addRow(new QLabel(caption, p));
+    form->addRow(nameCaption, Wide(fieldEdit(p, nameField)));
+    form->addRow(QStringLiteral("Adószáma :"), fieldEdit(p, taxField));
+    form->addRow(QStringLiteral("Bankszla :"), fieldEdit(p, bankField));
+}
+
+// "Nyilatkozat"
+void TAdo_NyilatRogForm::buildStatementPage() {
+    QWidget* p = addPage();
+    auto* form = new QFormLayout(p);
+    auto* own = new QCheckBox(QStringLiteral("Adóbevallást nyújt be, vagy adóját az APEH állapítja meg :"), p);
+    own->setObjectName(QStringLiteral("NY_ONADOZO"));
+    own->setLayoutDirection(Qt::RightToLeft);
+    own->setProperty("FieldName", QStringLiteral("NY_ONADOZO"));
+    choiceBindings_.push_back(std::make_unique<DataFieldBinding>(dm_.TableNyilat, QStringLiteral("NY_ONADOZO")));
+    choiceLinks_.push_back(new DecisionLink(own, choiceBindings_.back().get()));
+    connect(own, &QCheckBox::clicked, this, [this] { SzerkesztesChange(); });
+    ownReturn_ = own;
+    AddLeftRow(form, own);
+    ValueLineEdit* count = fieldEdit(p, "NY_RENYIL", 2);
+    LimitToNumber(count, 1, false);
+    count->setFixedWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 2 + 16);
+    form->addRow(QStringLiteral("Rendelkező nyilatkozatok száma :"), count);
+}
+
+// "Első házas"
+void TAdo_NyilatRogForm::buildFirstMarriagePage() {
+    QWidget* p = addPage();
+    auto* column = new QVBoxLayout(p);
+    AddTitle(p, column, QStringLiteral("Nyilatkozat első házasok kedvezményéről"));
+    auto* form = new QFormLayout;
+    column->addLayout(form);
+    ValueLineEdit* id = fieldEdit(p, "NY_S151HADOAZ");
+    jumpTargets_.push_back(id);
+    form->addRow(QStringLiteral("151. Házastárs adóaz. :"), id);
+    form->addRow(QStringLiteral("Házastárs neve :"), Wide(fieldEdit(p, "NY_S151HNEV")));
+    auto* months = new QGridLayout;
+    column->addLayout(months);
+    for (int m = 0; m < 12; ++m) {
+        auto* box = new QComboBox(p);
+        const QString field = QStringLiteral("NY_S151") + QLatin1String(kMonthFields[m]);
+        box->setObjectName(field);
+        box->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("0")});
+        bindChoice(box, field, m == 11 ? 3 : 0);
+        months->addWidget(new QLabel(QString::fromUtf8(kMonthCaptions[m]), p), m % 6, (m / 6) * 2);
+        months->addWidget(box, m % 6, (m / 6) * 2 + 1);
     }
-    // Első házas
-    {
-        QWidget* p = page(PageTitles()[1]);
-        auto* column = new QVBoxLayout(p);
-        title(p, column, QStringLiteral("Nyilatkozat első házasok kedvezményéről"));
-        auto* form = new QFormLayout;
-        column->addLayout(form);
-        ValueLineEdit* id = edit(p, "NY_S151HADOAZ");
-        jumpTargets_.push_back(id);
-        form->addRow(QStringLiteral("151. Házastárs adóaz. :"), id);
-        form->addRow(QStringLiteral("Házastárs neve :"), wide(edit(p, "NY_S151HNEV")));
+    months->setColumnStretch(4, 1);
+    column->addStretch(1);
+}
+
+// "CSK"
+void TAdo_NyilatRogForm::buildFamilyAllowancePage() {
+    QWidget* p = addPage();
+    auto* column = new QVBoxLayout(p);
+    AddTitle(p, column, QStringLiteral("Nyilatkozat a családi kedvezmény megosztásáról"));
+    for (const char* decl : {"155", "156"}) {
+        const QString s = QString::fromLatin1(decl);
+        auto* grid = new QGridLayout;
+        column->addLayout(grid);
+        auto name = [&](const char* suffix) { return (QStringLiteral("NY_S") + s + QLatin1String(suffix)).toLatin1(); };
+        grid->addWidget(flagBox(p, name("KOZOSERV").constData(), QStringLiteral("Közös érvényesítés :")), 0, 0);
+        grid->addWidget(flagBox(p, name("MEGOSZT").constData(), QStringLiteral("Megosztás :")), 0, 1);
+        grid->addWidget(new QLabel(s + QStringLiteral(". Házastárs adóaz. :"), p), 1, 0);
+        ValueLineEdit* id = fieldEdit(p, name("HADOAZ").constData());
+        if (s == QLatin1String("155")) jumpTargets_.push_back(id);
+        grid->addWidget(id, 1, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Házastárs neve :"), p), 2, 0);
+        grid->addWidget(Wide(fieldEdit(p, name("HNEV").constData())), 2, 1);
+        // Two rows of six, so the page stays narrow on a small screen.
         auto* months = new QGridLayout;
-        column->addLayout(months);
+        months->addWidget(new QLabel(QStringLiteral("Hónap :"), p), 0, 0);
         for (int m = 0; m < 12; ++m) {
-            auto* box = new QComboBox(p);
-            const QString field = QStringLiteral("NY_S151") + QLatin1String(kMonthFields[m]);
-            box->setObjectName(field);
-            box->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("0")});
-            bindChoice(box, field, m == 11 ? 3 : 0);
-            months->addWidget(new QLabel(QString::fromUtf8(kMonthCaptions[m]), p), m % 6, (m / 6) * 2);
-            months->addWidget(box, m % 6, (m / 6) * 2 + 1);
+            const QByteArray field = name(kMonthFields[m]);
+            const int tag = s == QLatin1String("156") && m == 11 ? 4 : 0;
+            QCheckBox* box = flagBox(p, field.constData(), QString::number(m + 1), tag);
+            box->setLayoutDirection(Qt::LeftToRight);
+            months->addWidget(box, m / 6, 1 + m % 6);
         }
-        months->setColumnStretch(4, 1);
-        column->addStretch(1);
+        months->setColumnStretch(7, 1);
+        grid->addLayout(months, 3, 0, 1, 3);
+        grid->setColumnStretch(2, 1);
     }
-    // CSK
-    {
-        QWidget* p = page(PageTitles()[2]);
-        auto* column = new QVBoxLayout(p);
-        title(p, column, QStringLiteral("Nyilatkozat a családi kedvezmény megosztásáról"));
-        for (const char* decl : {"155", "156"}) {
-            const QString s = QString::fromLatin1(decl);
-            auto* grid = new QGridLayout;
-            column->addLayout(grid);
-            auto name = [&](const char* suffix) { return (QStringLiteral("NY_S") + s + QLatin1String(suffix)).toLatin1(); };
-            grid->addWidget(flag(p, name("KOZOSERV").constData(), QStringLiteral("Közös érvényesítés :")), 0, 0);
-            grid->addWidget(flag(p, name("MEGOSZT").constData(), QStringLiteral("Megosztás :")), 0, 1);
-            grid->addWidget(new QLabel(s + QStringLiteral(". Házastárs adóaz. :"), p), 1, 0);
-            ValueLineEdit* id = edit(p, name("HADOAZ").constData());
-            if (s == QLatin1String("155")) jumpTargets_.push_back(id);
-            grid->addWidget(id, 1, 1);
-            grid->addWidget(new QLabel(QStringLiteral("Házastárs neve :"), p), 2, 0);
-            grid->addWidget(wide(edit(p, name("HNEV").constData())), 2, 1);
-            // Two rows of six, so the page stays narrow on a small screen.
-            auto* months = new QGridLayout;
-            months->addWidget(new QLabel(QStringLiteral("Hónap :"), p), 0, 0);
-            for (int m = 0; m < 12; ++m) {
-                const QByteArray field = name(kMonthFields[m]);
-                const int tag = s == QLatin1String("156") && m == 11 ? 4 : 0;
-                QCheckBox* box = flag(p, field.constData(), QString::number(m + 1), tag);
-                box->setLayoutDirection(Qt::LeftToRight);
-                months->addWidget(box, m / 6, 1 + m % 6);
-            }
-            months->setColumnStretch(7, 1);
-            grid->addLayout(months, 3, 0, 1, 3);
-            grid->setColumnStretch(2, 1);
-        }
-        column->addStretch(1);
-    }
-    // A fund's transfer data: name, tax number and bank account under a caption.
-    auto transfer = [&](QWidget* p, QFormLayout* form, const QString& caption, const char* nameField,
-                        const QString& nameCaption, const char* taxField, const char* bankField) {
-        form->addRow(new QLabel(caption, p));
-        form->addRow(nameCaption, wide(edit(p, nameField)));
-        form->addRow(QStringLiteral("Adószáma :"), edit(p, taxField));
-        form->addRow(QStringLiteral("Bankszla :"), edit(p, bankField));
-    };
-    // Rend 1.
-    {
-        QWidget* p = page(PageTitles()[3]);
-        auto* column = new QVBoxLayout(p);
-        column->addWidget(new QLabel(QStringLiteral("az ÖKNYP-ba átutalt összeg alapján történő rendelkezés"), p));
-        column->addWidget(new QLabel(QStringLiteral("A 2016. évben megszűnt MNYP-i tagsági viszony esetén,"), p));
-        auto* form = new QFormLayout;
-        column->addLayout(form);
-        ValueLineEdit* first = amount(p, "NY_S125");
-        jumpTargets_.push_back(first);
-        form->addRow(QStringLiteral("125. Tagi kifizetés 20%-a :"), first);
-        form->addRow(QStringLiteral("126. Öszzevont adóalap utáni adó :"), amount(p, "NY_S126"));
-        transfer(p, form, QStringLiteral("127. Utalás adatai"), "NY_S127NEV", QStringLiteral("ÖKNYP neve :"),
-                 "NY_S127ASZ", "NY_S127BANK");
-        leftRow(form, flag(p, "NY_S128", QStringLiteral("128. Nem tagja ÖKNYP-nek :"), 5));
-        column->addStretch(1);
-    }
-    // Rend. 2
-    {
-        QWidget* p = page(PageTitles()[4]);
-        auto* column = new QVBoxLayout(p);
-        title(p, column, QStringLiteral("Rendelkezés az ÖKP-hoz utalandó összegről"));
-        auto* form = new QFormLayout;
-        column->addLayout(form);
-        const std::pair<const char*, const char*> rows[] = {
-            {"NY_S131", "131. ÖKNYP-i befizetetés 20%-a :"}, {"NY_S132", "132. ÖKEP-i  befizetetés 20%-a :"},
-            {"NY_S133", "133. ÖKEP-i  lekötés     10%-a :"},  {"NY_S134", "134. ÖKEP-i  prevenció   10%-a :"},
-            {"NY_S135", "135. ÖKP-i  kedvezmény összge :"},   {"NY_S136", "136. Öszzevont adóalap utáni adó :"}};
-        for (const auto& [field, caption] : rows) {
-            ValueLineEdit* e = amount(p, field);
-            if (QLatin1String(field) == QLatin1String("NY_S131")) jumpTargets_.push_back(e);
-            form->addRow(QString::fromUtf8(caption), e);
-        }
-        transfer(p, form, QStringLiteral("137. Utalás adatai"), "NY_S137NEV", QStringLiteral("ÖKP neve :"),
-                 "NY_S137ASZ", "NY_S137BANK");
-        leftRow(form, flag(p, "NY_S138", QStringLiteral("138. Nem tagja ÖKP-nek :"), 6));
-        column->addStretch(1);
-    }
-    // Rend 3.
-    {
-        QWidget* p = page(PageTitles()[5]);
-        auto* column = new QVBoxLayout(p);
-        title(p, column, QStringLiteral("Rendelkezés a nyugdíjbiztosítási szerződés alapján utalandó összegről"));
-        // Side by side where the screen has room; one below the other on a narrow one.
-        auto* sides = new QBoxLayout(ScreenWorkArea(this).width() < DesignWidth(1000) ? QBoxLayout::TopToBottom
-                                                                                      : QBoxLayout::LeftToRight);
-        column->addLayout(sides);
-        auto* left = new QFormLayout;
-        auto* right = new QFormLayout;
-        sides->addLayout(left);
-        sides->addSpacing(DesignWidth(16));
-        sides->addLayout(right);
-        ValueLineEdit* first = amount(p, "NY_S144");
-        jumpTargets_.push_back(first);
-        left->addRow(QStringLiteral("144. NYB-i befizetés 20%-a :"), first);
-        left->addRow(QStringLiteral("145. Öszzevont adóalap utáni adó :"), amount(p, "NY_S145"));
-        transfer(p, left, QStringLiteral("146. Utalás adatai:"), "NY_S146NEV", QStringLiteral("Biztosító neve :"),
-                 "NY_S146ASZ", "NY_S146BANK");
-        left->addRow(QStringLiteral("148. NYB-i szerződésszám :"), edit(p, "NY_S148"));
-        left->addRow(QStringLiteral("149. Utalandó összeg (136. + 145.) :"), amount(p, "NY_S149"));
-        right->addRow(new QLabel(QStringLiteral("656. Adózó"), p));
-        right->addRow(QStringLiteral("Bankszla :"), edit(p, "NY_S656BANK"));
-        right->addRow(QStringLiteral("Számlavez. neve :"), wide(edit(p, "NY_S656NEV")));
-        right->addRow(QStringLiteral("IRSZ :"), edit(p, "NY_S656IRSZ"));
-        right->addRow(QStringLiteral("Város:"), wide(edit(p, "NY_S656VAROS")));
-        right->addRow(QStringLiteral("Közterület, hsz, stb :"), wide(edit(p, "NY_S656KOZTERSTB", 7)));
-        column->addStretch(1);
-    }
+    column->addStretch(1);
+}
 
-    outer->addWidget(createButtonPanel(this));
-    button(8)->setText(QStringLiteral("Listáz"));
-    button(8)->hide();  // the list has no action here
-    // Besides "Kilépés", "Mégsem" answers Esc: while editing it is the enabled one of the two.
-    setCancelButton(button(9));
+// "Rend 1."
+void TAdo_NyilatRogForm::buildFundOrderPage() {
+    QWidget* p = addPage();
+    auto* column = new QVBoxLayout(p);
+    column->addWidget(new QLabel(QStringLiteral("az ÖKNYP-ba átutalt összeg alapján történő rendelkezés"), p));
+    column->addWidget(new QLabel(QStringLiteral("A 2016. évben megszűnt MNYP-i tagsági viszony esetén,"), p));
+    auto* form = new QFormLayout;
+    column->addLayout(form);
+    ValueLineEdit* first = amountEdit(p, "NY_S125");
+    jumpTargets_.push_back(first);
+    form->addRow(QStringLiteral("125. Tagi kifizetés 20%-a :"), first);
+    form->addRow(QStringLiteral("126. Öszzevont adóalap utáni adó :"), amountEdit(p, "NY_S126"));
+    addTransfer(p, form, QStringLiteral("127. Utalás adatai"), "NY_S127NEV", QStringLiteral("ÖKNYP neve :"),
+                "NY_S127ASZ", "NY_S127BANK");
+    AddLeftRow(form, flagBox(p, "NY_S128", QStringLiteral("128. Nem tagja ÖKNYP-nek :"), 5));
+    column->addStretch(1);
+}
 
-    setKeyFields({number_});
-    setAddFocus(number_);
-    setModifyFocus(ownReturn_);
-    dm_.TableNyilat.first();
-    startBrowsing();
-    if (tableEmpty()) DBCheckBoxBeallit();
+// "Rend. 2"
+void TAdo_NyilatRogForm::buildVoluntaryFundOrderPage() {
+    QWidget* p = addPage();
+    auto* column = new QVBoxLayout(p);
+    AddTitle(p, column, QStringLiteral("Rendelkezés az ÖKP-hoz utalandó összegről"));
+    auto* form = new QFormLayout;
+    column->addLayout(form);
+    const std::pair<const char*, const char*> rows[] = {
+        {"NY_S131", "131. ÖKNYP-i befizetetés 20%-a :"}, {"NY_S132", "132. ÖKEP-i  befizetetés 20%-a :"},
+        {"NY_S133", "133. ÖKEP-i  lekötés     10%-a :"},  {"NY_S134", "134. ÖKEP-i  prevenció   10%-a :"},
+        {"NY_S135", "135. ÖKP-i  kedvezmény összge :"},   {"NY_S136", "136. Öszzevont adóalap utáni adó :"}};
+    for (const auto& [field, caption] : rows) {
+        ValueLineEdit* e = amountEdit(p, field);
+        if (QLatin1String(field) == QLatin1String("NY_S131")) jumpTargets_.push_back(e);
+        form->addRow(QString::fromUtf8(caption), e);
+    }
+    addTransfer(p, form, QStringLiteral("137. Utalás adatai"), "NY_S137NEV", QStringLiteral("ÖKP neve :"),
+                "NY_S137ASZ", "NY_S137BANK");
+    AddLeftRow(form, flagBox(p, "NY_S138", QStringLiteral("138. Nem tagja ÖKP-nek :"), 6));
+    column->addStretch(1);
+}
+
+// "Rend 3."
+void TAdo_NyilatRogForm::buildPensionContractOrderPage() {
+    QWidget* p = addPage();
+    auto* column = new QVBoxLayout(p);
+    AddTitle(p, column, QStringLiteral("Rendelkezés a nyugdíjbiztosítási szerződés alapján utalandó összegről"));
+    // Side by side where the screen has room; one below the other on a narrow one.
+    auto* sides = new QBoxLayout(ScreenWorkArea(this).width() < DesignWidth(1000) ? QBoxLayout::TopToBottom
+                                                                                  : QBoxLayout::LeftToRight);
+    column->addLayout(sides);
+    auto* left = new QFormLayout;
+    auto* right = new QFormLayout;
+    sides->addLayout(left);
+    sides->addSpacing(DesignWidth(16));
+    sides->addLayout(right);
+    ValueLineEdit* first = amountEdit(p, "NY_S144");
+    jumpTargets_.push_back(first);
+    left->addRow(QStringLiteral("144. NYB-i befizetés 20%-a :"), first);
+    left->addRow(QStringLiteral("145. Öszzevont adóalap utáni adó :"), amountEdit(p, "NY_S145"));
+    addTransfer(p, left, QStringLiteral("146. Utalás adatai:"), "NY_S146NEV", QStringLiteral("Biztosító neve :"),
+                "NY_S146ASZ", "NY_S146BANK");
+    left->addRow(QStringLiteral("148. NYB-i szerződésszám :"), fieldEdit(p, "NY_S148"));
+    left->addRow(QStringLiteral("149. Utalandó összeg (136. + 145.) :"), amountEdit(p, "NY_S149"));
+    right->addRow(new QLabel(QStringLiteral("656. Adózó"), p));
+    right->addRow(QStringLiteral("Bankszla :"), fieldEdit(p, "NY_S656BANK"));
+    right->addRow(QStringLiteral("Számlavez. neve :"), Wide(fieldEdit(p, "NY_S656NEV")));
+    right->addRow(QStringLiteral("IRSZ :"), fieldEdit(p, "NY_S656IRSZ"));
+    right->addRow(QStringLiteral("Város:"), Wide(fieldEdit(p, "NY_S656VAROS")));
+    right->addRow(QStringLiteral("Közterület, hsz, stb :"), Wide(fieldEdit(p, "NY_S656KOZTERSTB", 7)));
+    column->addStretch(1);
 }
 
 TAdo_NyilatRogForm::~TAdo_NyilatRogForm() {

@@ -10,9 +10,12 @@
 
 #include "platform/ui/MasterDataForm.h"
 
+class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace dv {
 
@@ -60,6 +63,21 @@ private:
     QString employeeName(const QString& number) const;
     QComboBox* bindChoice(QComboBox* box, const QString& field, int tag);
     void showPage(int index, QWidget* focus);
+
+    // The window's parts, built in their order (which is also the tab order).
+    void buildHead(QVBoxLayout* outer);
+    void buildStatementPage();
+    void buildFirstMarriagePage();
+    void buildFamilyAllowancePage();
+    void buildFundOrderPage();
+    void buildVoluntaryFundOrderPage();
+    void buildPensionContractOrderPage();
+    QWidget* addPage();
+    ValueLineEdit* fieldEdit(QWidget* parent, const char* field, int tag = 0);
+    ValueLineEdit* amountEdit(QWidget* parent, const char* field, int tag = 0);
+    QCheckBox* flagBox(QWidget* parent, const char* field, const QString& caption, int tag = 0);
+    void addTransfer(QWidget* p, QFormLayout* form, const QString& caption, const char* nameField,
+                     const QString& nameCaption, const char* taxField, const char* bankField);
 
     TDM1& dm_;
     QTabWidget* pages_ = nullptr;

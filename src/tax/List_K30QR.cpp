@@ -148,12 +148,6 @@ void KReportForm::Run(const RangeSelection& selection) {
 
 namespace {
 
-struct SheetRow {
-    int number;
-    const char* caption;
-    const char* columns;  // the row's fields by column letter: "abcd", "-" for none
-};
-
 // Title, heading with the column letters in boxes, and the first sheet's column titles.
 double SheetTop(Band& band, const QString& title, bool columnTitles, double y) {
     band.addLabel(QStringLiteral("Title_") + title, 0, y, kWidth, 5.5, title, Align::Center, Font(11, true));
@@ -186,180 +180,189 @@ double GroupCaption(Band& band, const QString& text, double y) {
 
 }  // namespace
 
+struct TList_K30QRForm::Row {
+    int number;
+    const char* caption;
+    const char* columns;  // the row's fields by column letter: "abcd", "-" for none
+};
+
 TList_K30QRForm::TList_K30QRForm(TDM1& dm) : KReportForm(dm, QStringLiteral("K30"), QStringLiteral("List_K30QRForm")) {
     QRBand2->height = addHeader(*QRBand2, 0);
+    buildIncomeSheet();
+    buildSeparatelyTaxedSheet();
+    buildOtherDataSheet();
+}
 
-    // Every row's number stands at both margins; its fields in their columns a to d.
-    auto row = [this](Band& band, double y, const SheetRow& r, double height = kRow) {
-        const QString n = QString::number(r.number);
-        band.addGrid(QStringLiteral("RowGrid") + n, 0, y, kWidth, height,
-                     std::vector<double>(std::begin(kColumns), std::end(kColumns) - 1), 1);
-        const double top = y + (height - 3.6) / 2;
-        band.addLabel(QStringLiteral("RowNumber") + n, 0, top, kColumns[0], 3.6, n, Align::Center, Font(7.5, true));
-        band.addLabel(QStringLiteral("RowNumberRight") + n, ColumnLeft(6), top, kColumns[6], 3.6, n, Align::Center,
-                      Font(7.5, true));
-        band.addLabel(QStringLiteral("Caption") + n, ColumnLeft(1) + 0.8, top, kColumns[1] - 1.6, 3.6,
-                      QString::fromUtf8(r.caption), Align::Left, Font(7));
-        for (int i = 0; i < 4; ++i) {
-            const char letter = r.columns[i];
-            if (letter == '-') continue;
-            const QString field = QStringLiteral("K30_S") + n + QLatin1Char(char(letter - 'a' + 'A'));
-            // Counts of months and the rate of row 24 are whole numbers; row 28's column a is a text.
-            Mask mask = Mask::Amount;
-            if (field == QLatin1String("K30_S7A") || field == QLatin1String("K30_S24A")) mask = Mask::Count;
-            if (field == QLatin1String("K30_S28A")) mask = Mask::Plain;
-            addValue(band, field, ColumnLeft(kColumnA + i) + 0.8, top, kColumns[kColumnA + i] - 1.6, 3.6, mask,
-                     mask == Mask::Plain ? 6.5 : 7.5);
-        }
-        return y + height;
-    };
+// Every row's number stands at both margins; its fields in their columns a to d.
+double TList_K30QRForm::addRow(Band& band, double y, const Row& r) {
+    const QString n = QString::number(r.number);
+    band.addGrid(QStringLiteral("RowGrid") + n, 0, y, kWidth, kRow,
+                 std::vector<double>(std::begin(kColumns), std::end(kColumns) - 1), 1);
+    const double top = y + (kRow - 3.6) / 2;
+    band.addLabel(QStringLiteral("RowNumber") + n, 0, top, kColumns[0], 3.6, n, Align::Center, Font(7.5, true));
+    band.addLabel(QStringLiteral("RowNumberRight") + n, ColumnLeft(6), top, kColumns[6], 3.6, n, Align::Center,
+                  Font(7.5, true));
+    band.addLabel(QStringLiteral("Caption") + n, ColumnLeft(1) + 0.8, top, kColumns[1] - 1.6, 3.6,
+                  QString::fromUtf8(r.caption), Align::Left, Font(7));
+    for (int i = 0; i < 4; ++i) {
+        const char letter = r.columns[i];
+        if (letter == '-') continue;
+        const QString field = QStringLiteral("K30_S") + n + QLatin1Char(char(letter - 'a' + 'A'));
+        // Counts of months and the rate of row 24 are whole numbers; row 28's column a is a text.
+        Mask mask = Mask::Amount;
+        if (field == QLatin1String("K30_S7A") || field == QLatin1String("K30_S24A")) mask = Mask::Count;
+        if (field == QLatin1String("K30_S28A")) mask = Mask::Plain;
+        addValue(band, field, ColumnLeft(kColumnA + i) + 0.8, top, kColumns[kColumnA + i] - 1.6, 3.6, mask,
+                 mask == Mask::Plain ? 6.5 : 7.5);
+    }
+    return y + kRow;
+}
 
-    // ---- sheet 1
+// Sheet 1: the consolidated incomes.
+void TList_K30QRForm::buildIncomeSheet() {
     QRBand1 = &QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand1"), kSheet1);
     QRBand1->forceNewPage = true;
     QRBand1->beforePrint = [this](Band& band, bool&) { bindValues(band); };
-    {
-        Band& b = *QRBand1;
-        double y = SheetTop(b, QStringLiteral("K30/2004"), true, 0);
-        y = GroupCaption(b, QStringLiteral("Az összevont adóalapba tartozó jövedelmek (bevételek)"), y);
-        y = GroupCaption(b, QStringLiteral("Nem önálló tevékenységből származó jövedelmek"), y);
-        const SheetRow rows1[] = {
-            {1, "Munkaviszony bérjövedeleme érdekképviseleti tagdij nélkül", "---d"},
-            {2, "Munkaviszonnyal kapcsolatos költségtérités", "-bcd"},
-            {3, "Külszolgálatért kapott összeg", "-bcd"},
-            {4, "Más bérjövedelem", "---d"},
-            {5, "Más, nem önálló tevékenységből származó jövedelmek", "---d"},
-            {6, "Nem önálló tev. költségtéritése", "-bcd"},
-            {7, "A 2004-re fizetett törvényi végkielégités   Hónapszám:", "a--d"},
-        };
-        for (const SheetRow& r : rows1) y = row(b, y, r);
-        y = GroupCaption(b, QStringLiteral("Önálló tevékenységből származó jövedelme"), y);
-        const SheetRow rows2[] = {
-            {8, "Szellemi tevékenység jövedelme", "-bcd"},
-            {9, "Más önálló tevékenységből származó jövedelem", "-bcd"},
-        };
-        for (const SheetRow& r : rows2) y = row(b, y, r);
-        y = GroupCaption(b, QStringLiteral("Egyéb jövedelmek"), y);
-        const SheetRow rows3[] = {
-            {10, "Adóterhet nem viselő járandóságok", "---d"},
-            {11, "Magánnyugdíjpénztári szolgáltatás címén fizetett összeg", "---d"},
-            {12, "Külföldi kiküldetésért fizetett összeg", "-bcd"},
-            {13, "Egyéb jogcimen juttatott jövedelem", "a--d"},
-            {14, "A kettős adózást kizáró egyezmény szerint külföldön adóköteles", "a--d"},
-            {15, "A kettős adózást kizáró egyezmény hiányában külföldön is adózott", "a--d"},
-        };
-        for (const SheetRow& r : rows3) y = row(b, y, r);
-    }
+    Band& b = *QRBand1;
+    double y = SheetTop(b, QStringLiteral("K30/2004"), true, 0);
+    y = GroupCaption(b, QStringLiteral("Az összevont adóalapba tartozó jövedelmek (bevételek)"), y);
+    y = GroupCaption(b, QStringLiteral("Nem önálló tevékenységből származó jövedelmek"), y);
+    const Row rows1[] = {
+        {1, "Munkaviszony bérjövedeleme érdekképviseleti tagdij nélkül", "---d"},
+        {2, "Munkaviszonnyal kapcsolatos költségtérités", "-bcd"},
+        {3, "Külszolgálatért kapott összeg", "-bcd"},
+        {4, "Más bérjövedelem", "---d"},
+        {5, "Más, nem önálló tevékenységből származó jövedelmek", "---d"},
+        {6, "Nem önálló tev. költségtéritése", "-bcd"},
+        {7, "A 2004-re fizetett törvényi végkielégités   Hónapszám:", "a--d"},
+    };
+    for (const Row& r : rows1) y = addRow(b, y, r);
+    y = GroupCaption(b, QStringLiteral("Önálló tevékenységből származó jövedelme"), y);
+    const Row rows2[] = {
+        {8, "Szellemi tevékenység jövedelme", "-bcd"},
+        {9, "Más önálló tevékenységből származó jövedelem", "-bcd"},
+    };
+    for (const Row& r : rows2) y = addRow(b, y, r);
+    y = GroupCaption(b, QStringLiteral("Egyéb jövedelmek"), y);
+    const Row rows3[] = {
+        {10, "Adóterhet nem viselő járandóságok", "---d"},
+        {11, "Magánnyugdíjpénztári szolgáltatás címén fizetett összeg", "---d"},
+        {12, "Külföldi kiküldetésért fizetett összeg", "-bcd"},
+        {13, "Egyéb jogcimen juttatott jövedelem", "a--d"},
+        {14, "A kettős adózást kizáró egyezmény szerint külföldön adóköteles", "a--d"},
+        {15, "A kettős adózást kizáró egyezmény hiányában külföldön is adózott", "a--d"},
+    };
+    for (const Row& r : rows3) y = addRow(b, y, r);
+}
 
-    // ---- sheet 2
+// Sheet 2: the separately taxed incomes and the advances withheld.
+void TList_K30QRForm::buildSeparatelyTaxedSheet() {
     QRSubDetail1 = &QuickRep1.addSubDetail(*QRBand1, QStringLiteral("QRSubDetail1"), kSheet2);
     QRSubDetail1->beforePrint = [this](Band& band, bool&) { bindValues(band); };
-    {
-        Band& b = *QRSubDetail1;
-        b.addLine(QStringLiteral("LineAbove"), 0, 0, kWidth);
-        double y = SheetTop(b, QStringLiteral("K30-A/2004"), false, 1.5);
-        y = GroupCaption(b, QStringLiteral("Elkülönülten adózó jövedelmek adója"), y);
-        const SheetRow rows1[] = {
-            {16, "Ingatlan árvesés során történő értékesítés összege", "-b--"},
-            {17, "Vagyoni értékű jog árverés során történő értékesítés összege", "-b--"},
-            {18, "Ingó vagyontárgy árverés során történő értékesítés összege", "-b--"},
-            {19, "Életjáradék cimén kifizetett összeg", "-b--"},
-            {20, "Az árfolyamnyereség címén kifizetett összeg", "-bcd"},
-            {21, "Értékpapír kölcsönzésből származó kifizetés", "-bcd"},
-            {22, "Az osztalék 20%-kal", "-bcd"},
-            {23, "Az osztalék 35%-kal", "-bcd"},
-            {24, "Külföldön adóköteles osztalék összege                      Adókulcs-->", "abcd"},
-            {25, "Vállalkozásból kivont jövedelem összege", "-bcd"},
-            {26, "Ingatlan bérbeadás címén fizetett összeg", "-bcd"},
-            {27, "Privatizációs lízingből származó kifizetés összege", "-b--"},
-            {28, "Egéb forrásadós kifizetések                 A jövedelem megnevezése-->", "abc-"},
-            {29, "A 16 - 28. sorokban feltüntetett összegek együttesen", "-bcd"},
-        };
-        for (const SheetRow& r : rows1) y = row(b, y, r);
-        y = GroupCaption(b, QStringLiteral("Levont adóelőleg"), y);
-        y = row(b, y, {30, "A levont adóelöleg összege", "-b--"});
-        y = GroupCaption(b, QStringLiteral("2004. évben részben levont adóelöleg"), y);
-        const SheetRow rows2[] = {
-            {31, "Kifizetés bruttó összege", "abcd"},
-            {32, "A 31. sorból az adóalap", "abcd"},
-            {33, "A 32. sor utáni edóelőleg fizetési kötelezettség", "abcd"},
-            {34, "A 33. sorból ténylegesen levont adóelőleg", "abcd"},
-            {35, "A 33. sorból le nem vont adóelőleg", "abcd"},
-        };
-        for (const SheetRow& r : rows2) y = row(b, y, r);
-        b.addLine(QStringLiteral("LineBelow"), 0, kSheet2 - 0.5, kWidth);
-    }
+    Band& b = *QRSubDetail1;
+    b.addLine(QStringLiteral("LineAbove"), 0, 0, kWidth);
+    double y = SheetTop(b, QStringLiteral("K30-A/2004"), false, 1.5);
+    y = GroupCaption(b, QStringLiteral("Elkülönülten adózó jövedelmek adója"), y);
+    const Row rows1[] = {
+        {16, "Ingatlan árvesés során történő értékesítés összege", "-b--"},
+        {17, "Vagyoni értékű jog árverés során történő értékesítés összege", "-b--"},
+        {18, "Ingó vagyontárgy árverés során történő értékesítés összege", "-b--"},
+        {19, "Életjáradék cimén kifizetett összeg", "-b--"},
+        {20, "Az árfolyamnyereség címén kifizetett összeg", "-bcd"},
+        {21, "Értékpapír kölcsönzésből származó kifizetés", "-bcd"},
+        {22, "Az osztalék 20%-kal", "-bcd"},
+        {23, "Az osztalék 35%-kal", "-bcd"},
+        {24, "Külföldön adóköteles osztalék összege                      Adókulcs-->", "abcd"},
+        {25, "Vállalkozásból kivont jövedelem összege", "-bcd"},
+        {26, "Ingatlan bérbeadás címén fizetett összeg", "-bcd"},
+        {27, "Privatizációs lízingből származó kifizetés összege", "-b--"},
+        {28, "Egéb forrásadós kifizetések                 A jövedelem megnevezése-->", "abc-"},
+        {29, "A 16 - 28. sorokban feltüntetett összegek együttesen", "-bcd"},
+    };
+    for (const Row& r : rows1) y = addRow(b, y, r);
+    y = GroupCaption(b, QStringLiteral("Levont adóelőleg"), y);
+    y = addRow(b, y, {30, "A levont adóelöleg összege", "-b--"});
+    y = GroupCaption(b, QStringLiteral("2004. évben részben levont adóelöleg"), y);
+    const Row rows2[] = {
+        {31, "Kifizetés bruttó összege", "abcd"},
+        {32, "A 31. sorból az adóalap", "abcd"},
+        {33, "A 32. sor utáni edóelőleg fizetési kötelezettség", "abcd"},
+        {34, "A 33. sorból ténylegesen levont adóelőleg", "abcd"},
+        {35, "A 33. sorból le nem vont adóelőleg", "abcd"},
+    };
+    for (const Row& r : rows2) y = addRow(b, y, r);
+    b.addLine(QStringLiteral("LineBelow"), 0, kSheet2 - 0.5, kWidth);
+}
 
-    // ---- sheet 3: one value per row at the place of column d
+// Sheet 3: one value per row at the place of column d.
+void TList_K30QRForm::buildOtherDataSheet() {
     QRSubDetail2 = &QuickRep1.addSubDetail(*QRBand1, QStringLiteral("QRSubDetail2"), kSheet3);
     QRSubDetail2->beforePrint = [this](Band& band, bool&) { bindValues(band); };
-    {
-        Band& b = *QRSubDetail2;
-        double y = SheetTop(b, QStringLiteral("K30-B/2004"), false, 0);
-        y = GroupCaption(b, QStringLiteral("Egyéb adatok"), y);
-        struct Other {
-            int number;
-            const char* caption;
-            const char* field;
-            Mask mask;
-        };
-        const Other rows[] = {
-            {36, "Munkaviszony megszünésének időpontja", "K30_S36A", Mask::Plain},
-            {37, "Törvényben meghatározott 2004 évi végkielégítés összege", "K30_S37A", Mask::Amount},
-            {38, "A 37. sor szerinti összeg hány hónapra vonatkozik", "K30_S38A", Mask::Count},
-            {39, "Törvényben meghatározott 2004. évben kifiz. végkielégítés adóelőlege", "K30_S39A", Mask::Amount},
-            {40, "Törvényi végkielégités 2004 évre vonatkozó adóelőlege", "K30_S40A", Mask::Amount},
-            {41, "Az 1. sor összegének megállapításakor levont érdekképviseleti tagdíj", "K30_S41A", Mask::Amount},
-            {42, "A 10. sorból a kettős adózást kitáró egyezmény szerinti külfölfön ak.", "K30_S42A", Mask::Amount},
-            {43, "A 14. sor d oszlopa után külföldön megfizetett adó", "K30_S43A", Mask::Amount},
-            {44, "A 15. sor d oszlopa után külföldön megfizetett adó", "K30_S44A", Mask::Amount},
-            {45, "Önkéntes nyugdíjpénztári  munkáltatói befizetés az 1. sorból", "K30_S45A", Mask::Amount},
-            {46, "Önkéntes egészségpénztári munkáltatói befizetés az 1. sorból", "K30_S46A", Mask::Amount},
-            {47, "Az önálló és nem önáló jövedelem utáni adóelőleg a dolgozói nyil. alap", "K30_S47A", Mask::Plain},
-            {48, "Adóróváírás hónapszám", "K30_S48A", Mask::Count},
-            {49, "Adójóváírás összege (108000 Ft)", "K30_S49A", Mask::Amount},
-            {50, "Adójóváírás összege (114480 Ft)", "K30_S50A", Mask::Amount},
-        };
-        for (const Other& r : rows) {
-            const QString n = QString::number(r.number);
-            b.addGrid(QStringLiteral("RowGrid") + n, 0, y, kWidth, kOtherRow, {kColumns[0], 138, 36}, 1);
-            const double top = y + (kOtherRow - 3.6) / 2;
-            b.addLabel(QStringLiteral("RowNumber") + n, 0, top, kColumns[0], 3.6, n, Align::Center, Font(7.5, true));
-            b.addLabel(QStringLiteral("RowNumberRight") + n, ColumnLeft(6), top, kColumns[6], 3.6, n, Align::Center,
-                       Font(7.5, true));
-            b.addLabel(QStringLiteral("Caption") + n, ColumnLeft(1) + 0.8, top, 136, 3.6, QString::fromUtf8(r.caption),
-                       Align::Left, Font(7));
-            addValue(b, L1(r.field), ColumnLeft(1) + 139, top, 34, 3.6, r.mask, 7.5);
-            y += kOtherRow;
-        }
-        // Row 51: the twelve periods with wages, a) to f) on the left, g) to l) on the right.
-        b.addGrid(QStringLiteral("RowGrid51"), 0, y, kWidth, kOtherRow + 4.5 + 6 * 5, {kColumns[0], 174}, 1);
-        b.addLabel(QStringLiteral("RowNumber51"), 0, y + 1, kColumns[0], 3.6, QStringLiteral("51"), Align::Center,
+    Band& b = *QRSubDetail2;
+    double y = SheetTop(b, QStringLiteral("K30-B/2004"), false, 0);
+    y = GroupCaption(b, QStringLiteral("Egyéb adatok"), y);
+    struct Other {
+        int number;
+        const char* caption;
+        const char* field;
+        Mask mask;
+    };
+    const Other rows[] = {
+        {36, "Munkaviszony megszünésének időpontja", "K30_S36A", Mask::Plain},
+        {37, "Törvényben meghatározott 2004 évi végkielégítés összege", "K30_S37A", Mask::Amount},
+        {38, "A 37. sor szerinti összeg hány hónapra vonatkozik", "K30_S38A", Mask::Count},
+        {39, "Törvényben meghatározott 2004. évben kifiz. végkielégítés adóelőlege", "K30_S39A", Mask::Amount},
+        {40, "Törvényi végkielégités 2004 évre vonatkozó adóelőlege", "K30_S40A", Mask::Amount},
+        {41, "Az 1. sor összegének megállapításakor levont érdekképviseleti tagdíj", "K30_S41A", Mask::Amount},
+        {42, "A 10. sorból a kettős adózást kitáró egyezmény szerinti külfölfön ak.", "K30_S42A", Mask::Amount},
+        {43, "A 14. sor d oszlopa után külföldön megfizetett adó", "K30_S43A", Mask::Amount},
+        {44, "A 15. sor d oszlopa után külföldön megfizetett adó", "K30_S44A", Mask::Amount},
+        {45, "Önkéntes nyugdíjpénztári  munkáltatói befizetés az 1. sorból", "K30_S45A", Mask::Amount},
+        {46, "Önkéntes egészségpénztári munkáltatói befizetés az 1. sorból", "K30_S46A", Mask::Amount},
+        {47, "Az önálló és nem önáló jövedelem utáni adóelőleg a dolgozói nyil. alap", "K30_S47A", Mask::Plain},
+        {48, "Adóróváírás hónapszám", "K30_S48A", Mask::Count},
+        {49, "Adójóváírás összege (108000 Ft)", "K30_S49A", Mask::Amount},
+        {50, "Adójóváírás összege (114480 Ft)", "K30_S50A", Mask::Amount},
+    };
+    for (const Other& r : rows) {
+        const QString n = QString::number(r.number);
+        b.addGrid(QStringLiteral("RowGrid") + n, 0, y, kWidth, kOtherRow, {kColumns[0], 138, 36}, 1);
+        const double top = y + (kOtherRow - 3.6) / 2;
+        b.addLabel(QStringLiteral("RowNumber") + n, 0, top, kColumns[0], 3.6, n, Align::Center, Font(7.5, true));
+        b.addLabel(QStringLiteral("RowNumberRight") + n, ColumnLeft(6), top, kColumns[6], 3.6, n, Align::Center,
                    Font(7.5, true));
-        b.addLabel(QStringLiteral("RowNumberRight51"), ColumnLeft(6), y + 1, kColumns[6], 3.6, QStringLiteral("51"),
-                   Align::Center, Font(7.5, true));
-        b.addLabel(QStringLiteral("Caption51"), ColumnLeft(1) + 0.8, y + 1, 160, 3.6,
-                   QStringLiteral("Azon hónapok, melyre a magánszemélyt bér illette meg"), Align::Left, Font(7));
+        b.addLabel(QStringLiteral("Caption") + n, ColumnLeft(1) + 0.8, top, 136, 3.6, QString::fromUtf8(r.caption),
+                   Align::Left, Font(7));
+        addValue(b, L1(r.field), ColumnLeft(1) + 139, top, 34, 3.6, r.mask, 7.5);
         y += kOtherRow;
-        for (int half = 0; half < 2; ++half) {
-            const double left = 20 + half * 85;
-            b.addLabel(QStringLiteral("From%1").arg(half), left + 8, y, 30, 4, QStringLiteral("-tól"), Align::Center,
-                       Font(7.5, true));
-            b.addLabel(QStringLiteral("To%1").arg(half), left + 42, y, 30, 4, QStringLiteral("-ig"), Align::Center,
-                       Font(7.5, true));
-            for (int i = 0; i < 6; ++i) {
-                const char period = char('A' + half * 6 + i);
-                const double top = y + 4.5 + i * 5;
-                b.addLabel(QStringLiteral("Period") + QLatin1Char(period), left, top, 8, 4,
-                           QString(QLatin1Char(char(period - 'A' + 'a'))) + QLatin1Char(')'), Align::Left, Font(7.5));
-                addValue(b, QStringLiteral("K30_S51") + QLatin1Char(period) + QLatin1Char('A'), left + 8, top, 30, 4,
-                         Mask::Plain, 7.5);
-                addValue(b, QStringLiteral("K30_S51") + QLatin1Char(period) + QLatin1Char('B'), left + 42, top, 30, 4,
-                         Mask::Plain, 7.5);
-            }
-        }
-        b.addLine(QStringLiteral("LineBelow"), 0, kSheet3 - 0.5, kWidth);
     }
+    // Row 51: the twelve periods with wages, a) to f) on the left, g) to l) on the right.
+    b.addGrid(QStringLiteral("RowGrid51"), 0, y, kWidth, kOtherRow + 4.5 + 6 * 5, {kColumns[0], 174}, 1);
+    b.addLabel(QStringLiteral("RowNumber51"), 0, y + 1, kColumns[0], 3.6, QStringLiteral("51"), Align::Center,
+               Font(7.5, true));
+    b.addLabel(QStringLiteral("RowNumberRight51"), ColumnLeft(6), y + 1, kColumns[6], 3.6, QStringLiteral("51"),
+               Align::Center, Font(7.5, true));
+    b.addLabel(QStringLiteral("Caption51"), ColumnLeft(1) + 0.8, y + 1, 160, 3.6,
+               QStringLiteral("Azon hónapok, melyre a magánszemélyt bér illette meg"), Align::Left, Font(7));
+    y += kOtherRow;
+    for (int half = 0; half < 2; ++half) {
+        const double left = 20 + half * 85;
+        b.addLabel(QStringLiteral("From%1").arg(half), left + 8, y, 30, 4, QStringLiteral("-tól"), Align::Center,
+                   Font(7.5, true));
+        b.addLabel(QStringLiteral("To%1").arg(half), left + 42, y, 30, 4, QStringLiteral("-ig"), Align::Center,
+                   Font(7.5, true));
+        for (int i = 0; i < 6; ++i) {
+            const char period = char('A' + half * 6 + i);
+            const double top = y + 4.5 + i * 5;
+            b.addLabel(QStringLiteral("Period") + QLatin1Char(period), left, top, 8, 4,
+                       QString(QLatin1Char(char(period - 'A' + 'a'))) + QLatin1Char(')'), Align::Left, Font(7.5));
+            addValue(b, QStringLiteral("K30_S51") + QLatin1Char(period) + QLatin1Char('A'), left + 8, top, 30, 4,
+                     Mask::Plain, 7.5);
+            addValue(b, QStringLiteral("K30_S51") + QLatin1Char(period) + QLatin1Char('B'), left + 42, top, 30, 4,
+                     Mask::Plain, 7.5);
+        }
+    }
+    b.addLine(QStringLiteral("LineBelow"), 0, kSheet3 - 0.5, kWidth);
 }
 
 // ---- K32

@@ -62,6 +62,13 @@ public:
     Band* QRBand1 = nullptr;        // sheet 1
     Band* QRSubDetail1 = nullptr;   // sheet 2
     Band* QRSubDetail2 = nullptr;   // sheet 3
+
+private:
+    struct Row;  // a row of sheets 1 and 2
+    double addRow(Band& band, double y, const Row& row);
+    void buildIncomeSheet();
+    void buildSeparatelyTaxedSheet();
+    void buildOtherDataSheet();
 };
 
 class TList_K32QRForm : public KReportForm {

@@ -118,6 +118,44 @@ double AddMonths(Band& band, double left, double y, double width, const QString&
     return y + 10;
 }
 
+// The head of a main-sheet page: its number, its code, the employer and the employee; returns the bottom.
+double SheetHead(Band& b, const QString& code) {
+    b.addLabel(QStringLiteral("Caption_Sorszam"), 150, 0, 16, kLine, QStringLiteral("Sorszám:"), Align::Left,
+               FormFont(8.5));
+    b.addLabel(QStringLiteral("M29_SORSZAM"), 166, 0, 24, kLine, QString(), Align::Left, FormFont(8.5, true));
+    b.addLabel(QStringLiteral("FormCode"), 0, 0, 80, 7, code, Align::Left, FormFont(13, true));
+    double y = 9;
+    Pair(b, 0, y, 46, 45, QStringLiteral("A munkáltató adószáma:"), QStringLiteral("CG_ADOSZAM"));
+    Pair(b, 95, y, 14, 81, QStringLiteral("neve:"), QStringLiteral("CG_NEV"));
+    y += kLine;
+    Pair(b, 0, y, 46, 45, QStringLiteral("A dolgozó adóazonosító jele:"), QStringLiteral("DG_ADOAZ"));
+    Pair(b, 95, y, 14, 81, QStringLiteral("neve:"), QStringLiteral("DG_NEV"));
+    return y + kLine + 3;
+}
+
+double Section(Band& b, double y, const char* name, const QString& text) {
+    b.addLabel(QString::fromLatin1(name), 0, y, kWidth, 5, text, Align::Left, FormFont(9.5, true));
+    return y + 5.5;
+}
+
+struct SheetRow {
+    const char* number;
+    const char* caption;
+    const char* letters;  // the value columns in order, "-" for none
+};
+
+// The rows of a main-sheet table, each value column showing the field "M29_S<number><letter>".
+double Rows(FormRowTable& t, double y, std::initializer_list<SheetRow> list) {
+    const QString prefix = QStringLiteral("M29_S");
+    for (const SheetRow& r : list) {
+        std::vector<QString> fields;
+        for (const char* p = r.letters; *p; ++p)
+            fields.push_back(*p == '-' ? QString() : prefix + QString::fromLatin1(r.number) + QLatin1Char(*p));
+        y = t.row(y, QString::fromLatin1(r.number), QString::fromUtf8(r.caption), fields);
+    }
+    return y;
+}
+
 QString MarkX(const QString& value) {
     return value == QLatin1String("I") ? QStringLiteral("X") : QString();
 }
@@ -209,8 +247,13 @@ ListStatement M29SheetStatement(const TDM1& dm, M29Sheet sheet, const M29Selecti
 
 TList_M29QRForm::TList_M29QRForm(TDM1& dm) : ListReportForm(dm, QStringLiteral("List_M29QRForm")), rows_(dm.Query1) {
     QuickRep1.needData = [this, &dm] { return dm.Query1.active() && !dm.Query1.eof(); };
+    buildCoverPage();
+    buildIncomeSheet();
+    buildTaxSheet();
+}
 
-    // ---- cover page
+// The cover page: the parties, the kind of the data and the attached sheets.
+void TList_M29QRForm::buildCoverPage() {
     QRBand1 = &QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand1"), kPageHeight);
     QRBand1->forceNewPage = true;
     QRBand1->beforePrint = [this](Band& band, bool&) { QRBand1BeforePrint(band); };
@@ -268,151 +311,118 @@ TList_M29QRForm::TList_M29QRForm(TDM1& dm) : ListReportForm(dm, QStringLiteral("
         Pair(c, 10, y, 40, 20, s + QStringLiteral(" :"), QStringLiteral("Attached_") + s);
         y += kLine;
     }
+}
 
-    // ---- "16M29M-01-01"
-    auto sheetHead = [](Band& b, const QString& code) {
-        b.addLabel(QStringLiteral("Caption_Sorszam"), 150, 0, 16, kLine, QStringLiteral("Sorszám:"), Align::Left,
-                   FormFont(8.5));
-        b.addLabel(QStringLiteral("M29_SORSZAM"), 166, 0, 24, kLine, QString(), Align::Left, FormFont(8.5, true));
-        b.addLabel(QStringLiteral("FormCode"), 0, 0, 80, 7, code, Align::Left, FormFont(13, true));
-        double y = 9;
-        Pair(b, 0, y, 46, 45, QStringLiteral("A munkáltató adószáma:"), QStringLiteral("CG_ADOSZAM"));
-        Pair(b, 95, y, 14, 81, QStringLiteral("neve:"), QStringLiteral("CG_NEV"));
-        y += kLine;
-        Pair(b, 0, y, 46, 45, QStringLiteral("A dolgozó adóazonosító jele:"), QStringLiteral("DG_ADOAZ"));
-        Pair(b, 95, y, 14, 81, QStringLiteral("neve:"), QStringLiteral("DG_NEV"));
-        return y + kLine + 3;
-    };
-    auto section = [](Band& b, double y, const char* name, const QString& text) {
-        b.addLabel(QString::fromLatin1(name), 0, y, kWidth, 5, text, Align::Left, FormFont(9.5, true));
-        return y + 5.5;
-    };
-    struct Row {
-        const char* number;
-        const char* caption;
-        const char* letters;  // the value columns in order, "-" for none
-    };
-    auto rows = [](FormRowTable& t, double y, const QString& prefix, std::initializer_list<Row> list) {
-        for (const Row& r : list) {
-            std::vector<QString> fields;
-            for (const char* p = r.letters; *p; ++p)
-                fields.push_back(*p == '-' ? QString() : prefix + QString::fromLatin1(r.number) + QLatin1Char(*p));
-            y = t.row(y, QString::fromLatin1(r.number), QString::fromUtf8(r.caption), fields);
-        }
-        return y;
-    };
-    const QString m29 = QStringLiteral("M29_S");
-
+// "16M29M-01-01": the consolidated incomes and the family allowance.
+void TList_M29QRForm::buildIncomeSheet() {
     QRSubDetail3 = &QuickRep1.addSubDetail(*QRBand1, QStringLiteral("QRSubDetail3"), kPageHeight);
     QRSubDetail3->forceNewPage = true;
     QRSubDetail3->beforePrint = [this](Band& band, bool&) { bindValues(band); };
-    {
-        Band& b = *QRSubDetail3;
-        y = sheetHead(b, QStringLiteral("16M29M-01-01"));
-        FormRowTable t(b, FormColumns{{8, 86, 22, 22, 22, 22, 8}});
-        y = t.heading(y, {QString(), QString(), QString(), QStringLiteral("Bevétel"), QStringLiteral("Költség"),
-                          QStringLiteral("Jövedelem")},
-                      {QString(), QString(), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                       QStringLiteral("d")},
-                      5);
-        y = section(b, y + 1, "Section1", QStringLiteral("Az összevont adóalapba tartozó jövedelmek"));
-        y = rows(t, y, m29,
-                 {{"1", "Munkaviszonyból származó bérjövedelem érdekképv. tagdij nélkül", "---D"},
-                  {"2", "Munkaviszonnyal kapcsolatos költségtérités", "-BCD"},
-                  {"3", "Külszolgálatért kapott jövedelem", "-BCD"},
-                  {"4", "Más bérjövedelem", "---D"},
-                  {"5", "Más nem önálló tevékenységből származó jövedelem", "---D"},
-                  {"6", "Nem önálló tevékenységgel kapcsolatos költségtérítés", "-BCD"},
-                  {"7", "Önálló tevékenységből származó jövedelem", "-B-D"},
-                  {"8", "A 7. sorból az ingatlan bérbeadásából származó jövedelem", "-B-D"},
-                  {"14", "Egyéb jogcímen kapott jövedelem", "---D"},
-                  {"18", "Az összevont adóalapba tartozó jövedelmek összege (1-7. és 14. \"d\" sorok összege)",
-                   "---D"}});
-        y = section(b, y + 1, "Section2", QStringLiteral("Első házasok kedvezménye"));
-        y = rows(t, y, m29,
-                 {{"20", "Első házasok kedvezménye", "-B"},
-                  {"21", "Az összevont adóalap első házasok kedvezményével csökkentett összege (18d - 20b)", "-B"}});
-        y = section(b, y + 1, "Section3", QStringLiteral("Családi kedvezmény levezetése"));
-        y = rows(t, y, m29,
-                 {{"22", "Családi kedvezmény törvény szerinti összege", "-B"},
-                  {"23", "Más jogosult személyek által érvényesített családi járulékkedvezmény", "AB"},
-                  {"24", "A adózó által érvényesített családi járulékkedvezmény", "AB"},
-                  {"25", "Házastárssal, élettárssal együtt még igénybe vehető családi kedvezmény (22b - 23b - 24b)",
-                   "-B"},
-                  {"26", "A 25b sorból az adózó által még érvényesíteni kívánt családi kedvezmény", "-B"},
-                  {"27", "Az összevont adóalapot csökkentő családi kedvezmény (26b, de max. 21b)", "-B"},
-                  {"28",
-                   "A 26b sorból fennmaradó családi kedvezmény összege (ha 26b > 27b akkor 26b - 27b, egyéb esetben 0)",
-                   "-B"},
-                  {"29", "Az összevont adóalap családi kedvezménnyel csökkentett összege (21b - 27b, min. 0)", "-B"},
-                  {"30",
-                   "A családi járulékkedvezménynél figyelembe vehető egészségbiztosítási és nyugdíjjárulék összege",
-                   "-B"},
-                  {"31", "A 30b sorból a levont, illetve megfizetett járulékok összege", "-B"},
-                  {"32", "A családi járulékkedvezmény címén visszaigényelhető összeg (28b 15%-a, de max 31b)", "-B"}});
-        y = section(b, y + 1, "Section4", QStringLiteral("Az adóalap meghatározása"));
-        rows(t, y, m29, {{"36", "Öszevont adóalap (29b)", "--C"}});
-    }
+    Band& b = *QRSubDetail3;
+    double y = SheetHead(b, QStringLiteral("16M29M-01-01"));
+    FormRowTable t(b, FormColumns{{8, 86, 22, 22, 22, 22, 8}});
+    y = t.heading(y, {QString(), QString(), QString(), QStringLiteral("Bevétel"), QStringLiteral("Költség"),
+                      QStringLiteral("Jövedelem")},
+                  {QString(), QString(), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                   QStringLiteral("d")},
+                  5);
+    y = Section(b, y + 1, "Section1", QStringLiteral("Az összevont adóalapba tartozó jövedelmek"));
+    y = Rows(t, y,
+             {{"1", "Munkaviszonyból származó bérjövedelem érdekképv. tagdij nélkül", "---D"},
+              {"2", "Munkaviszonnyal kapcsolatos költségtérités", "-BCD"},
+              {"3", "Külszolgálatért kapott jövedelem", "-BCD"},
+              {"4", "Más bérjövedelem", "---D"},
+              {"5", "Más nem önálló tevékenységből származó jövedelem", "---D"},
+              {"6", "Nem önálló tevékenységgel kapcsolatos költségtérítés", "-BCD"},
+              {"7", "Önálló tevékenységből származó jövedelem", "-B-D"},
+              {"8", "A 7. sorból az ingatlan bérbeadásából származó jövedelem", "-B-D"},
+              {"14", "Egyéb jogcímen kapott jövedelem", "---D"},
+              {"18", "Az összevont adóalapba tartozó jövedelmek összege (1-7. és 14. \"d\" sorok összege)",
+               "---D"}});
+    y = Section(b, y + 1, "Section2", QStringLiteral("Első házasok kedvezménye"));
+    y = Rows(t, y,
+             {{"20", "Első házasok kedvezménye", "-B"},
+              {"21", "Az összevont adóalap első házasok kedvezményével csökkentett összege (18d - 20b)", "-B"}});
+    y = Section(b, y + 1, "Section3", QStringLiteral("Családi kedvezmény levezetése"));
+    y = Rows(t, y,
+             {{"22", "Családi kedvezmény törvény szerinti összege", "-B"},
+              {"23", "Más jogosult személyek által érvényesített családi járulékkedvezmény", "AB"},
+              {"24", "A adózó által érvényesített családi járulékkedvezmény", "AB"},
+              {"25", "Házastárssal, élettárssal együtt még igénybe vehető családi kedvezmény (22b - 23b - 24b)",
+               "-B"},
+              {"26", "A 25b sorból az adózó által még érvényesíteni kívánt családi kedvezmény", "-B"},
+              {"27", "Az összevont adóalapot csökkentő családi kedvezmény (26b, de max. 21b)", "-B"},
+              {"28",
+               "A 26b sorból fennmaradó családi kedvezmény összege (ha 26b > 27b akkor 26b - 27b, egyéb esetben 0)",
+               "-B"},
+              {"29", "Az összevont adóalap családi kedvezménnyel csökkentett összege (21b - 27b, min. 0)", "-B"},
+              {"30",
+               "A családi járulékkedvezménynél figyelembe vehető egészségbiztosítási és nyugdíjjárulék összege",
+               "-B"},
+              {"31", "A 30b sorból a levont, illetve megfizetett járulékok összege", "-B"},
+              {"32", "A családi járulékkedvezmény címén visszaigényelhető összeg (28b 15%-a, de max 31b)", "-B"}});
+    y = Section(b, y + 1, "Section4", QStringLiteral("Az adóalap meghatározása"));
+    Rows(t, y, {{"36", "Öszevont adóalap (29b)", "--C"}});
+}
 
-    // ---- "16M29M-01-02" with "16M29M-01-03"
+// "16M29M-01-02" with "16M29M-01-03": the tax, the allowances, the other data and the settlement.
+void TList_M29QRForm::buildTaxSheet() {
     QRSubDetail1 = &QuickRep1.addSubDetail(*QRBand1, QStringLiteral("QRSubDetail1"), kPageHeight);
     QRSubDetail1->forceNewPage = true;
     QRSubDetail1->beforePrint = [this](Band& band, bool&) { bindValues(band); };
     // The person is done after this page.
     QRSubDetail1->afterPrint = [this](Band&, bool) { this->dm().Query1.next(); };
-    {
-        Band& b = *QRSubDetail1;
-        y = sheetHead(b, QStringLiteral("16M29M-01-02"));
-        FormRowTable t(b, FormColumns{{8, 108, 33, 33, 8}});
-        y = section(b, y, "Section5", QStringLiteral("Összevont adóalapba tartozó jövedelemek adójának meghatározása"));
-        y = rows(t, y, m29,
-                 {{"40", "A számított adó (36c 15%-a)", "-C"}, {"44", "Az összevont adóalap adója (40c)", "-C"}});
-        y = section(b, y + 1, "Section6",
-                    QStringLiteral("Az összevont adóalap adóját csökkentő adókedvezmények részletezése"));
-        y = t.heading(y, {QString(), QString(), QString(), QStringLiteral("Alapja")},
-                      {QString(), QString(), QStringLiteral("b"), QStringLiteral("c")}, 4.5);
-        y = rows(t, y, m29,
-                 {{"45", "Súlyos fogyatékosság miatt levonandó összeg, legfeljebb 66 600 Ft", "-C"},
-                  {"47", "Az összevont adóalap adóját csökkentő adókedvezmény (45c)", "-C"},
-                  {"48", "Az összevont adóalapot terhelő, kedvezménnyel csökkentett adó (44c - 47c)", "-C"}});
-        y = section(b, y + 1, "Section7", QStringLiteral("Egyéb adatok"));
-        y = t.heading(y, {QString(), QString(), QStringLiteral("Levont adó")},
-                      {QString(), QString(), QStringLiteral("a"), QStringLiteral("b")}, 4.5);
-        y = rows(t, y, m29,
-                 {{"55", "Munkáltatói érdekképviseleti tagdij", "-B"},
-                  {"56", "A 2016. évben felvett osztalékelőleg", "AB"},
-                  {"58", "Lakás bérbeadása esetén a bevételt csökkentő tételek", "-B"}});
-        y += 3;
-        b.addLabel(QStringLiteral("FormCode3"), 0, y, 80, 7, QStringLiteral("16M29M-01-03"), Align::Left,
-                   FormFont(13, true));
-        y += 8;
-        y = section(b, y, "Section8", QStringLiteral("Elkülönülten adózó jövedelmek adója"));
-        y = t.heading(y, {QString(), QString(), QStringLiteral("Jövedelem"), QStringLiteral("Adó")},
-                      {QString(), QString(), QStringLiteral("d"), QStringLiteral("e")}, 4.5);
-        y = rows(t, y, m29,
-                 {{"165", "Az árfolyamnyereség és adója", "DE"},
-                  {"167", "Az osztalék és adója", "DE"},
-                  {"173", "Vállalkozásból kivont jövedelem és adója", "DE"},
-                  {"178", "Elkülönülten adózó adóalap és adója (165-173. sorok együttes összege)", "DE"}});
-        y = section(b, y + 1, "Section9",
-                    QStringLiteral("A 2016. évi befizetendő vagy visszajáró összeg kiszámítása, elszámolása"));
-        y = rows(t, y, m29,
-                 {{"61", "A 2016. évi jövedelem adója (48c + 178e)", "-C"},
-                  {"65", "A levont adóelöleg összege", "B"},
-                  {"66", "A 2015. évben kifizetett osztalékelőlegből levont adó", "B"},
-                  {"67", "Levont forrásadó összege", "B"},
-                  {"69", "Összes levonás (65b + 66b + 67b)", "B"},
-                  {"76", "Levont adó, adóelőleg (32b + 69b)", "-C"},
-                  {"79", "Még fizetendő adó (61c - 76c)", "-C"},
-                  {"80", "Visszaigényelhető adó, adóelőleg (76c - 61c)", "-C"}});
-        y += 6;
-        b.addLabel(QStringLiteral("DateLine"), 0, y, 90, kLine, QStringLiteral("2017. ............hó ......nap"),
-                   Align::Left, FormFont(8.5));
-        y += kLine + 8;
-        AddSignature(b, 0, y, 70, QStringLiteral("A munkáltató aláírása"));
-        b.addLabel(QStringLiteral("Stamp"), 88, y + 2, 14, kLine, QStringLiteral("P.H."), Align::Center, FormFont(8.5));
-        AddSignature(b, 120, y, 70, QStringLiteral("A dolgozó aláírása"));
-    }
+    Band& b = *QRSubDetail1;
+    double y = SheetHead(b, QStringLiteral("16M29M-01-02"));
+    FormRowTable t(b, FormColumns{{8, 108, 33, 33, 8}});
+    y = Section(b, y, "Section5", QStringLiteral("Összevont adóalapba tartozó jövedelemek adójának meghatározása"));
+    y = Rows(t, y,
+             {{"40", "A számított adó (36c 15%-a)", "-C"}, {"44", "Az összevont adóalap adója (40c)", "-C"}});
+    y = Section(b, y + 1, "Section6",
+                QStringLiteral("Az összevont adóalap adóját csökkentő adókedvezmények részletezése"));
+    y = t.heading(y, {QString(), QString(), QString(), QStringLiteral("Alapja")},
+                  {QString(), QString(), QStringLiteral("b"), QStringLiteral("c")}, 4.5);
+    y = Rows(t, y,
+             {{"45", "Súlyos fogyatékosság miatt levonandó összeg, legfeljebb 66 600 Ft", "-C"},
+              {"47", "Az összevont adóalap adóját csökkentő adókedvezmény (45c)", "-C"},
+              {"48", "Az összevont adóalapot terhelő, kedvezménnyel csökkentett adó (44c - 47c)", "-C"}});
+    y = Section(b, y + 1, "Section7", QStringLiteral("Egyéb adatok"));
+    y = t.heading(y, {QString(), QString(), QStringLiteral("Levont adó")},
+                  {QString(), QString(), QStringLiteral("a"), QStringLiteral("b")}, 4.5);
+    y = Rows(t, y,
+             {{"55", "Munkáltatói érdekképviseleti tagdij", "-B"},
+              {"56", "A 2016. évben felvett osztalékelőleg", "AB"},
+              {"58", "Lakás bérbeadása esetén a bevételt csökkentő tételek", "-B"}});
+    y += 3;
+    b.addLabel(QStringLiteral("FormCode3"), 0, y, 80, 7, QStringLiteral("16M29M-01-03"), Align::Left,
+               FormFont(13, true));
+    y += 8;
+    y = Section(b, y, "Section8", QStringLiteral("Elkülönülten adózó jövedelmek adója"));
+    y = t.heading(y, {QString(), QString(), QStringLiteral("Jövedelem"), QStringLiteral("Adó")},
+                  {QString(), QString(), QStringLiteral("d"), QStringLiteral("e")}, 4.5);
+    y = Rows(t, y,
+             {{"165", "Az árfolyamnyereség és adója", "DE"},
+              {"167", "Az osztalék és adója", "DE"},
+              {"173", "Vállalkozásból kivont jövedelem és adója", "DE"},
+              {"178", "Elkülönülten adózó adóalap és adója (165-173. sorok együttes összege)", "DE"}});
+    y = Section(b, y + 1, "Section9",
+                QStringLiteral("A 2016. évi befizetendő vagy visszajáró összeg kiszámítása, elszámolása"));
+    y = Rows(t, y,
+             {{"61", "A 2016. évi jövedelem adója (48c + 178e)", "-C"},
+              {"65", "A levont adóelöleg összege", "B"},
+              {"66", "A 2015. évben kifizetett osztalékelőlegből levont adó", "B"},
+              {"67", "Levont forrásadó összege", "B"},
+              {"69", "Összes levonás (65b + 66b + 67b)", "B"},
+              {"76", "Levont adó, adóelőleg (32b + 69b)", "-C"},
+              {"79", "Még fizetendő adó (61c - 76c)", "-C"},
+              {"80", "Visszaigényelhető adó, adóelőleg (76c - 61c)", "-C"}});
+    y += 6;
+    b.addLabel(QStringLiteral("DateLine"), 0, y, 90, kLine, QStringLiteral("2017. ............hó ......nap"),
+               Align::Left, FormFont(8.5));
+    y += kLine + 8;
+    AddSignature(b, 0, y, 70, QStringLiteral("A munkáltató aláírása"));
+    b.addLabel(QStringLiteral("Stamp"), 88, y + 2, 14, kLine, QStringLiteral("P.H."), Align::Center, FormFont(8.5));
+    AddSignature(b, 120, y, 70, QStringLiteral("A dolgozó aláírása"));
 }
 
 void TList_M29QRForm::QuickRep1BeforePrint() {

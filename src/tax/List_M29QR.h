@@ -60,6 +60,9 @@ public:
     Band* QRSubDetail1 = nullptr;   // "16M29M-01-02" and "16M29M-01-03"
 
 private:
+    void buildCoverPage();
+    void buildIncomeSheet();
+    void buildTaxSheet();
     void QRBand1BeforePrint(Band& band);
     void bindValues(Band& band);
     DataSetRows rows_;

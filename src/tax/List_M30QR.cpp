@@ -65,79 +65,8 @@ bool IsPayersKind(const QString& kind) {
     return kind == QLatin1String("6") || kind == QLatin1String("9");
 }
 
-}  // namespace
-
-ListStatement M30CertificatesStatement(const QString& certificatesTable, const QString& employeesTable,
-                                       const M30Selection& s, int year) {
-    ListStatement statement;
-    statement.lines
-        << QStringLiteral("Select tM30.*,")
-        << QStringLiteral("tDolg.DG_NEV, tDolg.DG_TORZSSZAM, tDolg.DG_LEANYKNEV, tDolg.DG_ANYJANEV, tDolg.DG_ADOAZ, "
-                          "tDolg.DG_SZULDAT,")
-        << QStringLiteral("tDolg.DG_SZULHELY, tDolg.DG_VAROS, tDolg.DG_KOZTER, tDolg.DG_KOZTERJEL, tDolg.DG_HAZSZ, "
-                          "tDolg.DG_EPULET,")
-        << QStringLiteral("tDolg.DG_EMELET, tDolg.DG_AJTO, tDolg.DG_IRSZ, tDolg.DG_ALLAMP, tDolg.DG_MNYP")
-        << QStringLiteral("From '%1' As tM30").arg(certificatesTable)
-        << QStringLiteral("Join '%1' as tDolg").arg(employeesTable)
-        << QStringLiteral("On M30_DGTORZSSZAM=DG_TORZSSZAM")
-        << QStringLiteral("Where M30_DGTORZSSZAM >= :dgtol AND M30_DGTORZSSZAM <= :dgig")
-        << QStringLiteral("And DG_MHKOD >= :mhtol And DG_MHKOD <= :mhig")
-        << QStringLiteral("And (DG_KILEPDAT >= :datum Or DG_KILEPDAT Is Null)")
-        << QStringLiteral("Order By M30_DGTORZSSZAM");
-    statement.values = RangeSelectionValues(s, year);
-    return statement;
-}
-
-QString FormatEmployerTaxNumber(const QString& taxNumber) {
-    QString digits = taxNumber;
-    digits.remove(QLatin1Char('-'));
-    digits = digits.left(11).leftJustified(11, QLatin1Char('*'));
-    return digits.left(8) + QLatin1Char('-') + digits.mid(8, 1) + QLatin1Char('-') + digits.mid(9, 2);
-}
-
-TList_M30QRForm::TList_M30QRForm(TDM1& dm) : ListReportForm(dm, QStringLiteral("List_M30QRForm")), rows_(dm.Query1) {
-    QuickRep1.needData = [this, &dm] { return dm.Query1.active() && !dm.Query1.eof(); };
-
-    // ---- page 1
-    QRBand1 = &QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand1"), kPageHeight);
-    QRBand1->forceNewPage = true;
-    QRBand1->beforePrint = [this](Band& band, bool&) { QRBand1BeforePrint(band); };
-    Band& p1 = *QRBand1;
-    p1.addLabel(QStringLiteral("Title1"), 0, 0, kWidth, 7, QString(), Align::Center, Font(14, true));
-    p1.addLabel(QStringLiteral("Title2"), 0, 7.5, kWidth, 5.5, QString(), Align::Center, Font(11, true));
-    p1.addLabel(QStringLiteral("Title3"), 0, 13, kWidth, 5.5, QString(), Align::Center, Font(11, true));
-
-    double y = 21;
-    p1.addRectangle(QStringLiteral("EmployerFrame"), 0, y, kWidth, 3 * kLine + 2);
-    Party(p1, 2, y + 1, 36, 150, QStringLiteral("A munkáltató neve:"), QStringLiteral("CG_NEV"), &company());
-    Party(p1, 2, y + 1 + kLine, 36, 150, QStringLiteral("címe"), QStringLiteral("EmployerAddress"));
-    Party(p1, 2, y + 1 + 2 * kLine, 36, 60, QStringLiteral("* adószáma :"), QStringLiteral("EmployerTaxNumber"));
-    y += 3 * kLine + 4;
-
-    p1.addRectangle(QStringLiteral("EmployeeFrame"), 0, y, kWidth, 6 * kLine + 2);
-    const double half = 95;
-    double ly = y + 1;
-    Party(p1, 2, ly, 34, 58, QStringLiteral("A dolgozó neve:"), QStringLiteral("DG_NEV"), &rows_);
-    Party(p1, half + 2, ly, 34, 58, QStringLiteral("Törzsszáma:"), QStringLiteral("DG_TORZSSZAM"), &rows_);
-    ly += kLine;
-    Party(p1, 2, ly, 34, 58, QStringLiteral("születési neve:"), QStringLiteral("DG_LEANYKNEV"), &rows_);
-    Party(p1, half + 2, ly, 34, 58, QStringLiteral("anyja születési neve:"), QStringLiteral("DG_ANYJANEV"), &rows_);
-    ly += kLine;
-    Party(p1, 2, ly, 34, 58, QStringLiteral("adóazonosító jele:"), QStringLiteral("DG_ADOAZ"), &rows_);
-    Party(p1, half + 2, ly, 34, 58, QStringLiteral("születési ideje:"), QStringLiteral("DG_SZULDAT"), &rows_);
-    ly += kLine;
-    Party(p1, 2, ly, 34, 58, QStringLiteral("születési helye:"), QStringLiteral("DG_SZULHELY"), &rows_);
-    Party(p1, half + 2, ly, 34, 58, QStringLiteral("állampolgársága :"), QStringLiteral("DG_ALLAMP"), &rows_);
-    ly += kLine;
-    Party(p1, 2, ly, 34, 152, QStringLiteral("címe:"), QStringLiteral("EmployeeAddress"));
-    ly += kLine;
-    p1.addLabel(QStringLiteral("PreviousCaption"), 2, ly, 160, kLine,
-                QStringLiteral("Korábbi munkáltatótól, kifizetőtől származó jövedelem is szerepel az igazolásban"),
-                Align::Left, Font(8.5));
-    p1.addLabel(QStringLiteral("Previous"), 165, ly, 20, kLine, QString(), Align::Left, Font(8.5, true));
-    y += 6 * kLine + 5;
-
-    // Section I: number, caption, income, cost, consolidated base, number.
+// Section I: number, caption, income, cost, consolidated base, number.
+double AddConsolidatedIncomes(Band& p1, double y) {
     p1.addLabel(QStringLiteral("SectionI"), 0, y, kWidth, 5,
                 QStringLiteral("I. Összevont adóalapba tartozó jövedelmek (bevételek)"), Align::Left, Font(10, true));
     y += 6;
@@ -171,8 +100,11 @@ TList_M30QRForm::TList_M30QRForm(TDM1& dm) : ListReportForm(dm, QStringLiteral("
                       Fields(QString::fromLatin1(r.number), r.letters));
     }
     y += 2;
+    return y;
+}
 
-    // Section II: number, caption, payout base, tax base, tax, tax withheld, number.
+// Section II: number, caption, payout base, tax base, tax, tax withheld, number; and the footnote.
+void AddSeparatelyTaxedIncomes(Band& p1, double y) {
     p1.addLabel(QStringLiteral("SectionII"), 0, y, kWidth, 5, QStringLiteral("II. Elkülönülten adózó jövedelmek"),
                 Align::Left, Font(10, true));
     y += 6;
@@ -211,20 +143,10 @@ TList_M30QRForm::TList_M30QRForm(TDM1& dm) : ListReportForm(dm, QStringLiteral("
     p1.addLabel(QStringLiteral("Footnote"), 0, y, kWidth, 5,
                 QStringLiteral("* A 16SZJA bevalláson a munkáltató adószámát nem szabad feltüntetni."), Align::Left,
                 Font(8, false, true));
+}
 
-    // ---- page 2
-    QRSubDetail1 = &QuickRep1.addSubDetail(*QRBand1, QStringLiteral("QRSubDetail1"), kPageHeight);
-    QRSubDetail1->forceNewPage = true;
-    QRSubDetail1->beforePrint = [this](Band& band, bool&) { QRSubDetail1BeforePrint(band); };
-    // The certificate is done after its second page.
-    QRSubDetail1->afterPrint = [this](Band&, bool) { this->dm().Query1.next(); };
-    Band& p2 = *QRSubDetail1;
-    p2.addLabel(QStringLiteral("FormCode"), 130, 0, 60, 6, QString(), Align::Right, Font(11, true));
-    y = 8;
-    Party(p2, 0, y, 62, 60, QStringLiteral("A munkáltató adóazonosító száma:"), QStringLiteral("CG_ADOSZAM"), &company());
-    Party(p2, 0, y + kLine, 62, 60, QStringLiteral("A dolgozó adóazonosító jele:"), QStringLiteral("DG_ADOAZ"), &rows_);
-    y += 2 * kLine + 4;
-
+// Section III: the other data.
+double AddOtherData(Band& p2, double y) {
     p2.addLabel(QStringLiteral("SectionIII"), 0, y, kWidth, 5, QStringLiteral("III. Egyéb adatok"), Align::Left,
                 Font(10, true));
     y += 6;
@@ -255,7 +177,11 @@ TList_M30QRForm::TList_M30QRForm(TDM1& dm) : ListReportForm(dm, QStringLiteral("
                   {QStringLiteral("M30_S57B")});
     }
     y += 4;
+    return y;
+}
 
+// Section IV: the monthly contribution information.
+double AddMonthlyContributions(Band& p2, double y) {
     p2.addLabel(QStringLiteral("SectionIV"), 0, y, kWidth, 5,
                 QStringLiteral("IV. Családi járulékkedvezménnyel kapcsolatos tájékoztatás"), Align::Left, Font(10, true));
     y += 6;
@@ -293,7 +219,11 @@ TList_M30QRForm::TList_M30QRForm(TDM1& dm) : ListReportForm(dm, QStringLiteral("
         }
         y += 13 * kMonthRow + 5;
     }
+    return y;
+}
 
+// Section V: the statement on the draft return, the signatures and the receipt.
+void AddDraftReturnAndReceipt(Band& p2, double y) {
     p2.addLabel(QStringLiteral("SectionV"), 0, y, kWidth, 5,
                 QStringLiteral("V. Adóbevallási tervezet készítésével kapcsolatos tájékoztatás"), Align::Left,
                 Font(10, true));
@@ -324,6 +254,105 @@ TList_M30QRForm::TList_M30QRForm(TDM1& dm) : ListReportForm(dm, QStringLiteral("
                 Font(9));
     y += 8;
     p2.addLabel(QStringLiteral("Remark"), 0, y, 40, 5, QStringLiteral("Megjegyzés:"), Align::Left, Font(9));
+}
+
+}  // namespace
+
+ListStatement M30CertificatesStatement(const QString& certificatesTable, const QString& employeesTable,
+                                       const M30Selection& s, int year) {
+    ListStatement statement;
+    statement.lines
+        << QStringLiteral("Select tM30.*,")
+        << QStringLiteral("tDolg.DG_NEV, tDolg.DG_TORZSSZAM, tDolg.DG_LEANYKNEV, tDolg.DG_ANYJANEV, tDolg.DG_ADOAZ, "
+                          "tDolg.DG_SZULDAT,")
+        << QStringLiteral("tDolg.DG_SZULHELY, tDolg.DG_VAROS, tDolg.DG_KOZTER, tDolg.DG_KOZTERJEL, tDolg.DG_HAZSZ, "
+                          "tDolg.DG_EPULET,")
+        << QStringLiteral("tDolg.DG_EMELET, tDolg.DG_AJTO, tDolg.DG_IRSZ, tDolg.DG_ALLAMP, tDolg.DG_MNYP")
+        << QStringLiteral("From '%1' As tM30").arg(certificatesTable)
+        << QStringLiteral("Join '%1' as tDolg").arg(employeesTable)
+        << QStringLiteral("On M30_DGTORZSSZAM=DG_TORZSSZAM")
+        << QStringLiteral("Where M30_DGTORZSSZAM >= :dgtol AND M30_DGTORZSSZAM <= :dgig")
+        << QStringLiteral("And DG_MHKOD >= :mhtol And DG_MHKOD <= :mhig")
+        << QStringLiteral("And (DG_KILEPDAT >= :datum Or DG_KILEPDAT Is Null)")
+        << QStringLiteral("Order By M30_DGTORZSSZAM");
+    statement.values = RangeSelectionValues(s, year);
+    return statement;
+}
+
+QString FormatEmployerTaxNumber(const QString& taxNumber) {
+    QString digits = taxNumber;
+    digits.remove(QLatin1Char('-'));
+    digits = digits.left(11).leftJustified(11, QLatin1Char('*'));
+    return digits.left(8) + QLatin1Char('-') + digits.mid(8, 1) + QLatin1Char('-') + digits.mid(9, 2);
+}
+
+TList_M30QRForm::TList_M30QRForm(TDM1& dm) : ListReportForm(dm, QStringLiteral("List_M30QRForm")), rows_(dm.Query1) {
+    QuickRep1.needData = [this, &dm] { return dm.Query1.active() && !dm.Query1.eof(); };
+    buildFirstPage();
+    buildSecondPage();
+}
+
+void TList_M30QRForm::buildFirstPage() {
+    QRBand1 = &QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand1"), kPageHeight);
+    QRBand1->forceNewPage = true;
+    QRBand1->beforePrint = [this](Band& band, bool&) { QRBand1BeforePrint(band); };
+    Band& p1 = *QRBand1;
+    p1.addLabel(QStringLiteral("Title1"), 0, 0, kWidth, 7, QString(), Align::Center, Font(14, true));
+    p1.addLabel(QStringLiteral("Title2"), 0, 7.5, kWidth, 5.5, QString(), Align::Center, Font(11, true));
+    p1.addLabel(QStringLiteral("Title3"), 0, 13, kWidth, 5.5, QString(), Align::Center, Font(11, true));
+    double y = addParties(p1, 21);
+    y = AddConsolidatedIncomes(p1, y);
+    AddSeparatelyTaxedIncomes(p1, y);
+}
+
+// The employer's and the employee's frames.
+double TList_M30QRForm::addParties(Band& p1, double y) {
+    p1.addRectangle(QStringLiteral("EmployerFrame"), 0, y, kWidth, 3 * kLine + 2);
+    Party(p1, 2, y + 1, 36, 150, QStringLiteral("A munkáltató neve:"), QStringLiteral("CG_NEV"), &company());
+    Party(p1, 2, y + 1 + kLine, 36, 150, QStringLiteral("címe"), QStringLiteral("EmployerAddress"));
+    Party(p1, 2, y + 1 + 2 * kLine, 36, 60, QStringLiteral("* adószáma :"), QStringLiteral("EmployerTaxNumber"));
+    y += 3 * kLine + 4;
+
+    p1.addRectangle(QStringLiteral("EmployeeFrame"), 0, y, kWidth, 6 * kLine + 2);
+    const double half = 95;
+    double ly = y + 1;
+    Party(p1, 2, ly, 34, 58, QStringLiteral("A dolgozó neve:"), QStringLiteral("DG_NEV"), &rows_);
+    Party(p1, half + 2, ly, 34, 58, QStringLiteral("Törzsszáma:"), QStringLiteral("DG_TORZSSZAM"), &rows_);
+    ly += kLine;
+    Party(p1, 2, ly, 34, 58, QStringLiteral("születési neve:"), QStringLiteral("DG_LEANYKNEV"), &rows_);
+    Party(p1, half + 2, ly, 34, 58, QStringLiteral("anyja születési neve:"), QStringLiteral("DG_ANYJANEV"), &rows_);
+    ly += kLine;
+    Party(p1, 2, ly, 34, 58, QStringLiteral("adóazonosító jele:"), QStringLiteral("DG_ADOAZ"), &rows_);
+    Party(p1, half + 2, ly, 34, 58, QStringLiteral("születési ideje:"), QStringLiteral("DG_SZULDAT"), &rows_);
+    ly += kLine;
+    Party(p1, 2, ly, 34, 58, QStringLiteral("születési helye:"), QStringLiteral("DG_SZULHELY"), &rows_);
+    Party(p1, half + 2, ly, 34, 58, QStringLiteral("állampolgársága :"), QStringLiteral("DG_ALLAMP"), &rows_);
+    ly += kLine;
+    Party(p1, 2, ly, 34, 152, QStringLiteral("címe:"), QStringLiteral("EmployeeAddress"));
+    ly += kLine;
+    p1.addLabel(QStringLiteral("PreviousCaption"), 2, ly, 160, kLine,
+                QStringLiteral("Korábbi munkáltatótól, kifizetőtől származó jövedelem is szerepel az igazolásban"),
+                Align::Left, Font(8.5));
+    p1.addLabel(QStringLiteral("Previous"), 165, ly, 20, kLine, QString(), Align::Left, Font(8.5, true));
+    y += 6 * kLine + 5;
+    return y;
+}
+
+void TList_M30QRForm::buildSecondPage() {
+    QRSubDetail1 = &QuickRep1.addSubDetail(*QRBand1, QStringLiteral("QRSubDetail1"), kPageHeight);
+    QRSubDetail1->forceNewPage = true;
+    QRSubDetail1->beforePrint = [this](Band& band, bool&) { QRSubDetail1BeforePrint(band); };
+    // The certificate is done after its second page.
+    QRSubDetail1->afterPrint = [this](Band&, bool) { this->dm().Query1.next(); };
+    Band& p2 = *QRSubDetail1;
+    p2.addLabel(QStringLiteral("FormCode"), 130, 0, 60, 6, QString(), Align::Right, Font(11, true));
+    double y = 8;
+    Party(p2, 0, y, 62, 60, QStringLiteral("A munkáltató adóazonosító száma:"), QStringLiteral("CG_ADOSZAM"), &company());
+    Party(p2, 0, y + kLine, 62, 60, QStringLiteral("A dolgozó adóazonosító jele:"), QStringLiteral("DG_ADOAZ"), &rows_);
+    y += 2 * kLine + 4;
+    y = AddOtherData(p2, y);
+    y = AddMonthlyContributions(p2, y);
+    AddDraftReturnAndReceipt(p2, y);
 }
 
 void TList_M30QRForm::QuickRep1BeforePrint() {

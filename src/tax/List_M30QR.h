@@ -43,6 +43,9 @@ public:
     Band* QRSubDetail1 = nullptr;   // page 2
 
 private:
+    void buildFirstPage();
+    void buildSecondPage();
+    double addParties(Band& p1, double y);
     void QRBand1BeforePrint(Band& band);
     void QRSubDetail1BeforePrint(Band& band);
     // Every label named after a certificate field shows the current row's value.

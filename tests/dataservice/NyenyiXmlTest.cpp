@@ -257,6 +257,233 @@ TEST_F(NyenyiXmlFile, MarkupInValuesGivesAWellFormedFileOrARefusal) {
     EXPECT_EQ(BuildNyenyiXml(source()), Golden());
 }
 
+// A sole trader company's file, with the record types and branches the first file does not show: a
+// pensioner in relationship 30 (no job reported) with a previous name, a closed fund membership, both
+// START discounts, reduced retirement age, a remark and extra hours; and a sole trader without START,
+// whose suspension and income are written under their own names.
+TEST_F(NyenyiXmlFile, SoleTraderCompanyAndTheRarerRecordsAsLaidOutByHand) {
+    while (records.recordCount() > 2) {
+        records.last();
+        records.remove();
+    }
+    const QString c = "30000000003", d = "40000000004";
+    row(c, "04", {{"04_TAJ", "111222333"}, {"04_Nev", "Kis Pál"}, {"04_SzulNev", "Kis Pál"},
+                  {"04_AnyjaNev", "Nagy Anna"}, {"04_SzulHely", "Pécs"}, {"04_SzulIdo", D(1950, 6, 15)},
+                  {"04_Nem", "F"}, {"04_Allampolg", "HUN"}});
+    row(c, "06", {{"06_ElozoNev", "Kiss Pál"}});
+    row(c, "07", {{"07_JogvSorsz", 1}, {"07_AlkMinNYENYI", "30"}});
+    row(c, "08", {{"08_JogvSorsz", 1}, {"08_MNYP", "0104"}, {"08_MNYPbeDat", D(2010, 1, 1)},
+                  {"08_MNYPkiDat", D(2016, 6, 30)}});
+    row(c, "09", {{"09_JogvSorsz", 1}, {"09_BiztTol", D(2016, 1, 1)}, {"09_BiztIg", D(2016, 6, 30)},
+                  {"09_SzolgIdo", 0}, {"09_NYJkotKerJov", 900000}, {"09_NYJkotKerJut", 50000},
+                  {"09_NYJlevont", 95000}, {"09_NYJbefiz", 95000}, {"09_NYBJalap", 950000},
+                  {"09_NYBJbefiz", 256500}, {"09_KedvKod", "15"}, {"09_START15alap", 300000},
+                  {"09_START15szam", 45000}, {"09_START15befiz", 44000}, {"09_START25alap", 200000},
+                  {"09_START25szam", 50000}, {"09_START25befiz", 49000}});
+    row(c, "11", {{"11_JogvSorsz", 1}, {"11_MunkIdoTip", "T"}, {"11_HetiOra", 20.0}, {"11_Tol", D(2016, 1, 1)},
+                  {"11_Ig", D(2016, 6, 30)}});
+    row(c, "12", {{"12_Tol", D(2016, 1, 1)}, {"12_Ig", D(2016, 6, 30)}, {"12_FEOR", "2000"}});
+    row(c, "14", {{"14_Megjegyzes", "Nyugdíjas"}});
+    row(c, "16", {{"16_JogvSorsz", 1}, {"16_Oraszam", 120}});
+    row(c, "17", {{"17_JogvSorsz", 1}, {"17_Tol", D(2016, 1, 1)}, {"17_Ig", D(2016, 6, 30)},
+                  {"17_KorkedvKod", "K1"}});
+    row(c, "19", {{"19_Tol", D(2015, 7, 1)}, {"19_Ig", D(2016, 12, 31)}});
+    row(d, "04", {{"04_TAJ", "444555666"}, {"04_Nev", "Vállalkozó Vera"}, {"04_Nem", "N"}, {"04_Allampolg", "HUN"}});
+    row(d, "07", {{"07_JogvSorsz", 1}, {"07_AlkMinNYENYI", "21"}});
+    row(d, "09", {{"09_JogvSorsz", 1}, {"09_BiztTol", D(2016, 1, 1)}, {"09_BiztIg", D(2016, 12, 31)},
+                  {"09_SzolgIdo", 5}, {"09_NYJkotKerJov", 1200000}, {"09_NYJkotKerJut", 7},
+                  {"09_NYJlevont", 120000}, {"09_NYJbefiz", 119000}, {"09_NYBJalap", 1200000},
+                  {"09_NYBJbefiz", 324000}, {"09_START15alap", 0}, {"09_START25alap", 0}});
+    row(d, "10", {{"10_SzunTol", D(2016, 8, 1)}, {"10_SzunIg", D(2016, 8, 31)}, {"10_JarulKod", "05"}});
+    row(d, "11", {{"11_MunkIdoTip", "R"}, {"11_HetiOra", 40.0}});
+    row(d, "12", {{"12_FEOR", "1111"}});
+    row(d, "16", {{"16_JogvSorsz", 1}});
+    row(d, "19", {{"19_Ig", D(2016, 12, 31)}});
+    company.set("CG_EVADOAZ", "8765432101");
+    Record employeeC, employeeD;
+    employeeC.set("DG_NYENYIJOGVKOD", "30");
+    employeeD.set("DG_NYENYIJOGVKOD", "21");
+    NyenyiXmlSource s = source();
+    s.tbKifHely = false;
+    s.employee = [&](const QString& e) -> const Record* { return e == c ? &employeeC : e == d ? &employeeD : nullptr; };
+
+    QString want = QStringLiteral(R"(<?xml version="1.0" encoding="windows-1250"?>
+<nyenyiImport xmlns="http://nyenyi.dovrima.hu/ENyenyiImportSchema"
+xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+xsi:schemaLocation="http://nyenyi.dovrima.hu/ENyenyiImportSchema ENyenyiImportSchema.xsd">
+<adatszolgaltatasAlapadatai>
+<targyidoszak>2016</targyidoszak>
+<adatTulajdonos>
+<egyeniVallalkozo cstKifHely="N" tbKifHely="N">
+<adoszam>12345678-2-13</adoszam>
+<megnevezes>Minta &amp; Társa Kft.</megnevezes>
+<szekhely>
+<szekhelyIrSzam>1111</szekhelyIrSzam>
+<szekhelyVaros>Budapest</szekhelyVaros>
+<szekhelyKozterulet>Fő</szekhelyKozterulet>
+<szekhelyKozteruletJelleg>utca</szekhelyKozteruletJelleg>
+<szekhelyHazszam>1.</szekhelyHazszam>
+</szekhely>
+<tevekenysegKezdet>2016-01-01</tevekenysegKezdet>
+<tevekenysegVege>2016-12-31</tevekenysegVege>
+</egyeniVallalkozo>
+</adatTulajdonos>
+</adatszolgaltatasAlapadatai>
+<szolgaltatandoAdatok>
+<jogviszonyAlapu>
+<biztositottOkmanyaival ujModositando="U">
+<szemelyesAdat>
+<taj>111222333</taj>
+<neme>F</neme>
+<allampolgarsag>HUN</allampolgarsag>
+<nev>
+<titulus></titulus>
+<csaladiNev>Kis</csaladiNev>
+<utoNev1>Pál</utoNev1>
+</nev>
+<szuletesiNev>
+<csaladiNev>Kis</csaladiNev>
+<utoNev1>Pál</utoNev1>
+</szuletesiNev>
+<anyjaNeve>
+<csaladiNev>Nagy</csaladiNev>
+<utoNev1>Anna</utoNev1>
+</anyjaNeve>
+<szuletesiHely>Pécs</szuletesiHely>
+<szuletesiDatum>1950-06-15</szuletesiDatum>
+<elozoNev>
+<csaladiNev>Kiss</csaladiNev>
+<utoNev1>Pál</utoNev1>
+</elozoNev>
+</szemelyesAdat>
+<sajatJogonNyugdijas>
+<nyugdijasTol>2015-07-01</nyugdijasTol>
+<nyugdijasIg>2016-12-31</nyugdijasIg>
+</sajatJogonNyugdijas>
+<mNyPenztarTagsag>
+<maganNyugdijPenztar>0104</maganNyugdijPenztar>
+<tagsagTol>2010-01-01</tagsagTol>
+<tagsagIg>2016-06-30</tagsagIg>
+</mNyPenztarTagsag>
+<nyenyiOkmany>
+<foglalkoztatottiJogviszony>
+<alkalmazasMinoseg>30</alkalmazasMinoseg>
+<jvMegkulonbozteto>1</jvMegkulonbozteto>
+<potLapStartAdat>
+<alkalmazottiJovedJar>
+<biztositasbanToltottIdo>
+<kezdoNap>2016-01-01</kezdoNap>
+<vegNap>2016-06-30</vegNap>
+</biztositasbanToltottIdo>
+<aSzolgNap>0</aSzolgNap>
+<jovedelem>900000</jovedelem>
+<jutalom>50000</jutalom>
+<levontJarulek>95000</levontJarulek>
+<befizJarulek>95000</befizJarulek>
+<nyBiztJarAlap>950000</nyBiztJarAlap>
+<nyBiztJarulek>256500</nyBiztJarulek>
+</alkalmazottiJovedJar>
+<kedvezmenyKod>15</kedvezmenyKod>
+<kedvAlap>300000</kedvAlap>
+<kedvElviJar>45000</kedvElviJar>
+<kedvBefizJar>44000</kedvBefizJar>
+<kedvezmenyesJarulek2>
+<kedvAlap2>200000</kedvAlap2>
+<kedvElviJar2>50000</kedvElviJar2>
+<kedvBefizJar2>49000</kedvBefizJar2>
+</kedvezmenyesJarulek2>
+</potLapStartAdat>
+<munkaIdo>
+<munkaIdoIdoszak>
+<kezdoNap>2016-01-01</kezdoNap>
+<vegNap>2016-06-30</vegNap>
+</munkaIdoIdoszak>
+<reszTeljes>T</reszTeljes>
+<hetiOra>20</hetiOra>
+</munkaIdo>
+<korKedvezmenyAdat>
+<jogositoMunkakor>
+<jogositoIdoszak>
+<kezdoNap>2016-01-01</kezdoNap>
+<vegNap>2016-06-30</vegNap>
+</jogositoIdoszak>
+<kkJogositoMkor>K1</kkJogositoMkor>
+</jogositoMunkakor>
+</korKedvezmenyAdat>
+<megjegyzes>Nyugdíjas</megjegyzes>
+<onkVallMunkaOra>120</onkVallMunkaOra>
+</foglalkoztatottiJogviszony>
+</nyenyiOkmany>
+</biztositottOkmanyaival>
+<biztositottOkmanyaival ujModositando="U">
+<szemelyesAdat>
+<taj>444555666</taj>
+<neme>N</neme>
+<allampolgarsag>HUN</allampolgarsag>
+<nev>
+<titulus></titulus>
+<csaladiNev>Vállalkozó</csaladiNev>
+<utoNev1>Vera</utoNev1>
+</nev>
+<szuletesiNev>
+<csaladiNev></csaladiNev>
+<utoNev1></utoNev1>
+</szuletesiNev>
+<anyjaNeve>
+<csaladiNev></csaladiNev>
+<utoNev1></utoNev1>
+</anyjaNeve>
+<szuletesiHely></szuletesiHely>
+<szuletesiDatum></szuletesiDatum>
+</szemelyesAdat>
+<nyenyiOkmany>
+<egyeniVallalkozoSajatTevekenyseg>
+<biztositasiJogviszonyKod>21</biztositasiJogviszonyKod>
+<jvMegkulonbozteto>1</jvMegkulonbozteto>
+<egyeniVallalkJoved>
+<biztositasbanToltottIdo>
+<kezdoNap>2016-01-01</kezdoNap>
+<vegNap>2016-12-31</vegNap>
+</biztositasbanToltottIdo>
+<jovedelem>1200000</jovedelem>
+<megallJarulek>120000</megallJarulek>
+<befizJarulek>119000</befizJarulek>
+<nyBiztJarAlap>1200000</nyBiztJarAlap>
+<nyBiztJarulek>324000</nyBiztJarulek>
+</egyeniVallalkJoved>
+<foTevekenyseg>
+<tevekenysegIdoszak>
+<kezdoNap>2016-01-01</kezdoNap>
+<vegNap>2016-12-31</vegNap>
+</tevekenysegIdoszak>
+<teaor>6920</teaor>
+<tevekenyseg>Könyvelés</tevekenyseg>
+</foTevekenyseg>
+<jarulekFizetesNelkuliIdo>
+<idoszak>
+<kezdoNap>2016-08-01</kezdoNap>
+<vegNap>2016-08-31</vegNap>
+</idoszak>
+<kiesoidoJogcim>05</kiesoidoJogcim>
+</jarulekFizetesNelkuliIdo>
+</egyeniVallalkozoSajatTevekenyseg>
+</nyenyiOkmany>
+</biztositottOkmanyaival>
+</jogviszonyAlapu>
+</szolgaltatandoAdatok>
+</nyenyiImport>
+)");
+    want.replace("\n", "\r\n");
+    const QString path = QDir(dir.path()).filePath("NY001.xml");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray got = BuildNyenyiXml(s);
+    f.write(got);
+    f.close();
+    EXPECT_EQ(got, EncodeWindows1250(want)) << got.toStdString();
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", path}), 0);
+}
+
 TEST_F(NyenyiXmlFile, OnlyTheCompanyRowsGiveACompleteEmptyDocument) {
     while (records.recordCount() > 2) {
         records.last();

@@ -118,6 +118,27 @@ TEST_F(MnypFiles, FailedFileKeepsThePreviousOneAndNoSuccessIsReported) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"BEVA1603.104"}));
 }
 
+// A foreign employer's data fills its own columns of the header, its address joined like the company's;
+// a fund missing from the fund table leaves its name and account blank and keeps the code as typed.
+TEST_F(MnypFiles, ForeignEmployerAndAFundMissingFromTheFundTableInTheHeader) {
+    UpdateRow(folder, "Cegek", "CG_KOD", {"001"},
+              {{"CG_KULFMNEV", "Ausland GmbH"}, {"CG_KULFMORSZAG", "AT"}, {"CG_KULFMIRSZ", "1010"},
+               {"CG_KULFMVAROS", "Wien"}, {"CG_KULFMKOZTER", "Ring"}, {"CG_KULFMKOZTERJEL", "utca"},
+               {"CG_KULFMHAZSZ", "5"}});
+    UpdateRow(folder, "NyugP", "NP_KOD", {"0104"}, {{"NP_KOD", "9104"}});
+    ASSERT_TRUE(FillMnypTables(*dm, request(), members, summary));
+    const QString folder = exportFolder();
+    EXPECT_TRUE(WriteMnypFiles(*dm, writeRequest(folder), members, summary, hooks()));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    QByteArray want = ExpectedHeader();
+    want.replace(279, 100, Blanks(100));                   // 280-379 fund name
+    want.replace(383, 24, Blanks(24));                     // 384-407 fund account
+    want.replace(585, 182, L("Ausland GmbH", 100) + "AT" + R("1010", 10) + L("Wien", 30) +
+                               L("Ring utca 5", 40));  // 586-767
+    EXPECT_EQ(ReadAll(folder + "F00001/B00001F6.mar"), want);
+    EXPECT_EQ(ReadAll(folder + "F00001/B00001T6.mar"), ExpectedItems());
+}
+
 // A letter of another language reaches the fund as its code page 852 byte; a character that code page
 // lacks refuses the item file, naming the member.
 TEST_F(MnypFiles, ItemFileRecodesEveryLetterOfTheCodePageAndNamesWhoseCharacterItLacks) {
