@@ -55,5 +55,20 @@ inline constexpr Rate kJobSeekerCertificateDeductions{335, 1000};
 // its second (row 644).
 inline constexpr Rate kJobStartCardFirstYear{1, 10};
 inline constexpr Rate kJobStartCardSecondYear{2, 10};
+// The employer's tax assessment (M29): the contribution allowance's factor 6.67 on the form, and the share
+// of the family allowance an alternately cared-for child brings.
+inline constexpr Rate kM29AllowanceFactor{667, 100};
+inline constexpr Rate kAlternateCareShare{1, 2};
+// The income certificate (M30): a sole trader's contributions on his tax base (item 309).
+inline constexpr Rate kSoleTraderContribution{17, 100};
+// The K30 and K32 certificates of earlier years keep those years' figures: the shares the K30 rows take
+// of an income, and the K32 pension contribution of a private-fund member and of a non-member, on the
+// child-care benefit and as withheld from pay.
+inline constexpr Rate kK30Fifth{2, 10};
+inline constexpr Rate kK30NineTenths{9, 10};
+inline constexpr Rate kK30Dividend{35, 100};
+inline constexpr Rate kK32ChildCarePensionMember{15, 1000};
+inline constexpr Rate kK32PensionNonMember{85, 1000};
+inline constexpr Rate kK32PensionMember{5, 1000};
 
 }  // namespace dv::law

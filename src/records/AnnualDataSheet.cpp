@@ -258,7 +258,7 @@ void MezoertekSzamol(AnnualSheetRow& s) {
         firstMarried = 0;
     else
         s.texts[QStringLiteral("S611A")] = QStringLiteral("1");
-    const Rate separateTax{15, 100};
+    const Rate separateTax = law::kIncomeTax;
     for (const char* row : {"165", "167", "168", "173", "175"}) {
         const QString r = QString::fromLatin1(row);
         cell(r, "C") = cell(r, "B");

@@ -8,6 +8,7 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
+#include "core/LegalRates.h"
 #include "listkit/ListConditions.h"
 #include "listkit/QueryList.h"
 #include "platform/db/Database.h"
@@ -82,7 +83,7 @@ constexpr KSign Add = KSign::Add;
 constexpr KSign Sub = KSign::Subtract;
 constexpr KSource O = KSource::Amount;
 constexpr KSource A = KSource::TaxBase;
-const Rate kOne(1), kFifth(2, 10), kNineTenths(9, 10), kDividend35(35, 100);
+const Rate kOne(1), kFifth = law::kK30Fifth, kNineTenths = law::kK30NineTenths, kDividend35 = law::kK30Dividend;
 
 struct KRule {
     const char* key;
@@ -341,7 +342,7 @@ void CompleteK32(KRecord& r, const KEmployee& employee, const KDayArray& days) {
     const bool isMember = member == QLatin1String("I");
     const std::int64_t childCareBase = r.number(L1("K32_GYNYALAP1"));
     const std::int64_t childCareContribution =
-        ApplyRate(Fraction(childCareBase), isMember ? Rate(15, 1000) : Rate(85, 1000));
+        ApplyRate(Fraction(childCareBase), isMember ? law::kK32ChildCarePensionMember : law::kK32PensionNonMember);
     r.numbers[L1("K32_GYNYJ1")] = childCareContribution;
     r.numbers[L1("K32_NYJALAP1")] -= childCareBase;
     r.numbers[L1("K32_NYJ1")] = r.number(L1("K32_NYJ1")) - childCareContribution;
@@ -350,7 +351,7 @@ void CompleteK32(KRecord& r, const KEmployee& employee, const KDayArray& days) {
     if (employee.pensioner == QLatin1String("I")) missing = L1("2");
     if (r.number(L1("K32_JARKOTJOV")) > 0 && employee.pensionContribution == QLatin1String("N")) missing = L1("3");
     // The withheld pension contribution against its rate, unrounded, with 20 Ft of tolerance.
-    const Fraction expected = Fraction(r.number(L1("K32_NYJALAP1"))) * (isMember ? Rate(5, 1000) : Rate(85, 1000));
+    const Fraction expected = Fraction(r.number(L1("K32_NYJALAP1"))) * (isMember ? law::kK32PensionMember : law::kK32PensionNonMember);
     Fraction gap = expected - Fraction(r.number(L1("K32_NYJ1")));
     if (gap < Fraction(0)) gap = -gap;
     if (gap > Fraction(20)) missing = L1("4");

@@ -30,7 +30,7 @@ const QStringList kMonthNames = {"JANUAR", "FEBRUAR", "MARCIUS", "APRILIS", "MAJ
 // allowance's factor 6.67.
 constexpr Rate kTax = law::kIncomeTax;
 const Rate kTaxToBase = Rate(1) / law::kIncomeTax;
-const Rate kAllowanceFactor{667, 100};
+const Rate kAllowanceFactor = law::kM29AllowanceFactor;
 
 // The family allowance per beneficiary dependant and month, by how many dependants the month counts.
 std::int64_t MonthlyAllowance(const FamilyAllowanceAmounts& amounts, std::int64_t counted) {
@@ -227,7 +227,7 @@ void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& 
         // alternately cared-for child brings half (halves away from zero).
         const std::int64_t rate = MonthlyAllowance(amounts, count[1] + count[2] + count[3]);
         allowance = Fit32(allowance + rate * count[1]);
-        allowance = Fit32(allowance + ApplyRate(Fraction(rate * count[3]), Rate{1, 2}));
+        allowance = Fit32(allowance + ApplyRate(Fraction(rate * count[3]), law::kAlternateCareShare));
     }
     v[QStringLiteral("M29_S22A")] = allowance;
     sheet = v;

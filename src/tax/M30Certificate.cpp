@@ -8,6 +8,7 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
+#include "core/LegalRates.h"
 #include "listkit/ListConditions.h"
 #include "listkit/QueryList.h"
 #include "platform/base/Rounding.h"
@@ -33,9 +34,9 @@ std::int64_t Get(const M30Values& v, const QString& name) {
 
 // A separately taxed income's tax, and the contribution allowance taken back to a tax base: exact
 // rates, halves away from zero.
-const Rate kSeparateTax{15, 100};
-const Rate kAllowanceToBase{100, 15};
-const Rate kSoleTraderContribution{17, 100};
+const Rate kSeparateTax = law::kIncomeTax;
+const Rate kAllowanceToBase = Rate(1) / law::kIncomeTax;
+const Rate kSoleTraderContribution = law::kSoleTraderContribution;
 constexpr std::int64_t kDisabilityCap = 66600;
 
 // A payroll amount as the whole forints a certificate field takes.
