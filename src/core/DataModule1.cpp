@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/Catalogue.h"
-#include "platform/base/Dates.h"
 #include "platform/prompt/Prompt.h"
 
 namespace dv {
@@ -14,61 +13,6 @@ namespace dv {
 namespace {
 
 const char* const kRxMemory1Order = "SF_DGTORZSSZAM;SF_HONAP;SF_KIFIZDAT;SF_JCKOD;SF_SORSZAM;SF_RJSORSZAM";
-
-// A source of a filter must be open: reading a closed one is the dataset error of that read.
-const Field& SourceField(DataSet& ds, const QString& name, const QString& what) {
-    if (!ds.active())
-        throw EngineError(EngineCode::Inactive, QStringLiteral("%1 nincs megnyitva.").arg(what));
-    return ds.fieldByName(name);
-}
-
-QString ReadAccessor(const std::function<QString()>& accessor, const QString& what) {
-    if (!accessor)
-        throw EngineError(EngineCode::ConvertError,
-                          QStringLiteral("%1 nem olvasható: az ablaka nincs nyitva.").arg(what));
-    return accessor();
-}
-
-// The integer value of a month field as typed; an empty or non-numeric text is a conversion error.
-int IntegerOfText(const QString& text, const QString& what) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw EngineError(EngineCode::ConvertError,
-                          QStringLiteral("'%1' nem érvényes egész szám (%2).").arg(text, what));
-    return value;
-}
-
-// A date typed with the short date format; the empty date cannot be compared with, as the old
-// date parser refused an empty text.
-DateTime DateOfText(const QString& text, const QString& what) {
-    const std::optional<DateTime> d = ParseDateText(text);
-    if (!d || *d == 0)
-        throw EngineError(EngineCode::ConvertError,
-                          QStringLiteral("'%1' nem érvényes dátum (%2).").arg(text, what));
-    return *d;
-}
-
-// Booleans compare as 0 and 1, with the numbers.
-bool ComparesAsNumber(FieldType t) {
-    return IsNumericFieldType(t) || t == FieldType::Boolean;
-}
-
-bool IsDate(FieldType t) {
-    return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::Time;
-}
-
-// Two fields equal as values: two empty values are equal, an empty and a filled one differ.
-bool ValuesEqual(const Field& a, const Field& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    if (ComparesAsNumber(a.dataType()) && ComparesAsNumber(b.dataType())) return a.asFloat() == b.asFloat();
-    if (IsDate(a.dataType()) || IsDate(b.dataType())) return a.asDateTime() == b.asDateTime();
-    return a.asString() == b.asString();
-}
-
-QString Text(DataSet& ds, const char* field) {
-    return ds.fieldByName(QLatin1String(field)).asString();
-}
 
 }  // namespace
 
@@ -272,137 +216,6 @@ void TDM1::RxMemory1AfterPost(DataSet&) {
 
 void TDM1::TableNaptarAfterInsert(DataSet& dataSet) {
     dataSet.cancel();
-}
-
-// ---- record filters -------------------------------------------------------------------------------------
-
-std::function<bool(DataSet&)> TDM1::recordFilter(FilterMethod method) {
-    return [this, method](DataSet& ds) { return (this->*method)(ds); };
-}
-
-QString TDM1::currentEmployee() {
-    return SourceField(TableDolgozo, QStringLiteral("DG_TORZSSZAM"), QStringLiteral("A dolgozók táblája"))
-        .asString();
-}
-
-int TDM1::payrollMonth() {
-    const QString what = QStringLiteral("a számfejtés hónapja");
-    return IntegerOfText(ReadAccessor(payrollMonthText, what), what);
-}
-
-bool TDM1::TorzsszamFilter(DataSet& ds) {
-    return Text(ds, "SF_DGTORZSSZAM") == currentEmployee();
-}
-
-bool TDM1::TorzsszamHoFilter(DataSet& ds) {
-    return TorzsszamFilter(ds) && ds.fieldByName(QStringLiteral("SF_HONAP")).asInteger() == payrollMonth();
-}
-
-bool TDM1::TorzsszamHoKifizDatFilter(DataSet& ds) {
-    if (!TorzsszamHoFilter(ds)) return false;
-    const QString what = QStringLiteral("a számfejtés kifizetési dátuma");
-    return ds.fieldByName(QStringLiteral("SF_KIFIZDAT")).asDateTime() ==
-           DateOfText(ReadAccessor(payrollDateText, what), what);
-}
-
-bool TDM1::KifizFilter(DataSet& ds) {
-    return Text(ds, "RJ_DGTORZSSZAM") == currentEmployee() && CompareCodes(Text(ds, "RJ_JCKOD"), "270") < 0;
-}
-
-bool TDM1::EgyebFilter(DataSet& ds) {
-    if (Text(ds, "RJ_DGTORZSSZAM") != currentEmployee()) return false;
-    const QString code = Text(ds, "RJ_JCKOD");
-    return CompareCodes(code, "270") >= 0 && CompareCodes(code, "300") < 0;
-}
-
-bool TDM1::LevonFilter(DataSet& ds) {
-    return Text(ds, "RJ_DGTORZSSZAM") == currentEmployee() && CompareCodes(Text(ds, "RJ_JCKOD"), "300") >= 0;
-}
-
-bool TDM1::MunkahelyFilter(DataSet& ds) {
-    return Text(ds, "DG_MHKOD") ==
-           ReadAccessor(payrollWorkplaceText, QStringLiteral("a számfejtés munkahelye")).trimmed();
-}
-
-bool TDM1::HozottAdatokFilter(DataSet& ds) {
-    if (Text(ds, "SF_DGTORZSSZAM") != currentEmployee()) return false;
-    const QString month = QStringLiteral("a hozott adatok hónapja");
-    if (ds.fieldByName(QStringLiteral("SF_HONAP")).asInteger() !=
-        IntegerOfText(ReadAccessor(carriedOverMonthText, month), month))
-        return false;
-    const QString date = QStringLiteral("a hozott adatok dátuma");
-    if (ds.fieldByName(QStringLiteral("SF_KIFIZDAT")).asDateTime() !=
-        DateOfText(ReadAccessor(carriedOverDateText, date), date))
-        return false;
-    return CompareCodes(Text(ds, "SF_JCKOD"), "800") >= 0;
-}
-
-namespace {
-const QString kQuery1 = QStringLiteral("A lekérdezés (Query1)");
-}
-
-bool TDM1::List_AdatlFilter(DataSet& ds) {
-    return Text(ds, "SF_DGTORZSSZAM") == SourceField(Query1, "SF_DGTORZSSZAM", kQuery1).asString();
-}
-
-bool TDM1::List_CimletjegyzFilter(DataSet& ds) {
-    if (Text(ds, "SF_DGKHKOD") != SourceField(Query1, "SF_DGKHKOD", kQuery1).asString()) return false;
-    const Param& p = Query1.paramByName(QStringLiteral("datum"));
-    DateTime datum = 0;
-    if (!p.isNull()) {
-        if (p.dataType() == FieldType::String)
-            datum = DateOfText(p.value().toString(), QStringLiteral("a \"datum\" paraméter"));
-        else
-            datum = p.value().toDouble();
-    }
-    return ds.fieldByName(QStringLiteral("SF_KIFIZDAT")).asDateTime() == datum;
-}
-
-bool TDM1::List_MNYPbevallFilter(DataSet& ds) {
-    return Text(ds, "SF_DGTORZSSZAM") == SourceField(Query1, "SF_DGTORZSSZAM", kQuery1).asString() &&
-           ds.fieldByName(QStringLiteral("SF_HONAP")).asInteger() ==
-               SourceField(Query1, "SF_HONAP", kQuery1).asInteger() &&
-           ValuesEqual(ds.fieldByName(QStringLiteral("SF_DGMNYP")),
-                       SourceField(Query1, "SF_DGMNYP", kQuery1));
-}
-
-bool TDM1::List_KifizFilter(DataSet& ds) {
-    return ds.fieldByName(QStringLiteral("SF_KIFIZDAT")).asDateTime() ==
-               SourceField(Query1, "SF_KIFIZDAT", kQuery1).asDateTime() &&
-           Text(ds, "SF_DGKHKOD") == SourceField(Query1, "SF_DGKHKOD", kQuery1).asString() &&
-           Text(ds, "SF_JCKOD") == QLatin1String("750");
-}
-
-bool TDM1::List_SzabFilter(DataSet& ds) {
-    return Text(ds, "SF_DGMHKOD") == SourceField(Query1, "SF_DGMHKOD", kQuery1).asString();
-}
-
-bool TDM1::List_MunkidoKedvOsszFilter(DataSet& ds) {
-    return Text(ds, "SF_DGTORZSSZAM") == SourceField(Query1, "SF_DGTORZSSZAM", kQuery1).asString() &&
-           ds.fieldByName(QStringLiteral("SF_KIFIZDAT")).asDateTime() ==
-               SourceField(Query1, "SF_KIFIZDAT", kQuery1).asDateTime();
-}
-
-bool TDM1::List_HozzatartozoFilter(DataSet& ds) {
-    return Text(ds, "HT_DGTORZSSZAM") == currentEmployee();
-}
-
-bool TDM1::MABFilter(DataSet& ds) {
-    const QString what = QStringLiteral("Az 08M fejléc táblája (MAB00)");
-    for (const char* name : {"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"})
-        if (!ValuesEqual(ds.fieldByName(QLatin1String(name)),
-                         SourceField(TableMAB00, QLatin1String(name), what)))
-            return false;
-    return true;
-}
-
-bool TDM1::MABOSZFilter(DataSet& ds) {
-    const QString what = QStringLiteral("Az 08A fejléc táblája (MABOSZ)");
-    for (const char* name : {"HONAP", "JELLEG"})
-        if (!ValuesEqual(ds.fieldByName(QLatin1String(name)),
-                         SourceField(TableMABOSZ, QLatin1String(name), what)))
-            return false;
-    return true;
 }
 
 }  // namespace dv

@@ -5,13 +5,9 @@
 //  - PostError: a duplicate key or an empty required field becomes a Hungarian message and a silent
 //    abort that leaves the record in editing with the values typed;
 //  - the write-through after every post and delete, so a change is on disk when the call returns;
-//  - the record filters that other windows attach to the handles at run time, whose criteria come from
-//    outside the filtered table (the current employee, Query1's row, the monthly-return headers and
-//    fields of the payroll and carried-over data windows, reached through the accessors below);
 //  - TablaBezar, which flushes and closes every handle before a restore overwrites the files.
 
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,45 +110,9 @@ public:
     // No calendar row can be added through the handle; the calendar window attaches it.
     void TableNaptarAfterInsert(DataSet& dataSet);
 
-    // ---- record filters (the dataset is the one being filtered, standing on the row tested)
-    bool TorzsszamFilter(DataSet& ds);
-    bool TorzsszamHoFilter(DataSet& ds);
-    bool TorzsszamHoKifizDatFilter(DataSet& ds);
-    bool KifizFilter(DataSet& ds);
-    bool EgyebFilter(DataSet& ds);
-    bool LevonFilter(DataSet& ds);
-    bool MunkahelyFilter(DataSet& ds);
-    bool HozottAdatokFilter(DataSet& ds);
-    bool List_AdatlFilter(DataSet& ds);
-    bool List_CimletjegyzFilter(DataSet& ds);
-    bool List_MNYPbevallFilter(DataSet& ds);
-    bool List_KifizFilter(DataSet& ds);
-    bool List_SzabFilter(DataSet& ds);
-    bool List_MunkidoKedvOsszFilter(DataSet& ds);
-    bool List_HozzatartozoFilter(DataSet& ds);
-    bool MABFilter(DataSet& ds);
-    bool MABOSZFilter(DataSet& ds);
-
-    // One of the filters above as the engine's record-filter callback:
-    //   dm.TableRJogcim.setFilterRecord(dm.recordFilter(&TDM1::KifizFilter));
-    using FilterMethod = bool (TDM1::*)(DataSet&);
-    std::function<bool(DataSet&)> recordFilter(FilterMethod method);
-
-    // ---- outside sources of the filters, set by the windows that own them (and by tests).
-    // The payroll window's month field (CurrencyEdit1), payment-date field (DateEdit1) and workplace
-    // field (MaskEdit3), as the texts typed.
-    std::function<QString()> payrollMonthText;
-    std::function<QString()> payrollDateText;
-    std::function<QString()> payrollWorkplaceText;
-    // The carried-over data window's month and recording-date fields.
-    std::function<QString()> carriedOverMonthText;
-    std::function<QString()> carriedOverDateText;
-
 private:
     void add(Table& table, const QString& handle, const QString& designName, bool declaredFields,
              DataSourceLink* source);
-    QString currentEmployee();
-    int payrollMonth();
 
     struct Entry {
         Table* table;

@@ -293,6 +293,12 @@ int Year() {
     return ProcessingYear().toInt();
 }
 
+// The dependants window shows the dependants of the employee the employee window stands on.
+bool IsDependantOf(DataSet& dependant, DataSet& employees) {
+    return dependant.fieldByName(QStringLiteral("HT_DGTORZSSZAM")).asString() ==
+           employees.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString();
+}
+
 }  // namespace
 
 TTorzskezDolgozoForm::TTorzskezDolgozoForm(TDM1& dm, QWidget* owner) : MasterDataForm(owner), dm_(dm) {
@@ -818,7 +824,7 @@ void TTorzskezDolgozoForm::BitBtn19Click() {
     try {
         dependants.open();
         dependants.setFilter(QString());
-        dependants.setFilterRecord(dm_.recordFilter(&TDM1::List_HozzatartozoFilter));
+        dependants.setFilterRecord([this](DataSet& row) { return IsDependantOf(row, dm_.TableDolgozo); });
         dependants.setFiltered(true);
         dependants.first();
         std::unique_ptr<TTorzskezDolgozoHozzatartozoForm> form(CreateForm<TTorzskezDolgozoHozzatartozoForm>(dm_));

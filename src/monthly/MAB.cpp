@@ -346,7 +346,7 @@ void TMABForm::TableNyitZar(int how) {
         }
         openFiltered(dm_.TableMAB00, [this](DataSet& ds) { return headerFilter(ds); });
         for (Table* t : sheets)
-            openFiltered(*t, [this](DataSet& ds) { return dm_.MABFilter(ds); });
+            openFiltered(*t, [this](DataSet& ds) { return IsPersonSheetRowOf(ds, dm_.TableMAB00); });
         return;
     }
     // Closing: the filters off and the tables closed, the last opened first.

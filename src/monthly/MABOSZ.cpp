@@ -224,7 +224,8 @@ void TMABOSZForm::TableNyitZar(int how) {
         companies_ = std::make_unique<ReadOnlyUse>(dm_.TableCegek);
         openFiltered(dm_.TableMABOSZ, {});
         for (DataSet* d : sheetTables())
-            openFiltered(*static_cast<Table*>(d), [this](DataSet& ds) { return dm_.MABOSZFilter(ds); });
+            openFiltered(*static_cast<Table*>(d),
+                         [this](DataSet& ds) { return IsEmployerSheetRowOf(ds, dm_.TableMABOSZ); });
         return;
     }
     const std::vector<DataSet*> sheets = sheetTables();

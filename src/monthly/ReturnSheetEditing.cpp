@@ -9,6 +9,7 @@
 #include "platform/base/Dates.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineError.h"
 
 namespace dv {
 
@@ -34,7 +35,44 @@ QString Text(const DataSet& ds, const char* name) {
     return f ? f->asString() : QString();
 }
 
+// Booleans compare as 0 and 1, with the numbers.
+bool ComparesAsNumber(FieldType t) {
+    return IsNumericFieldType(t) || t == FieldType::Boolean;
+}
+
+bool IsDate(FieldType t) {
+    return t == FieldType::Date || t == FieldType::DateTime || t == FieldType::Time;
+}
+
+// Two fields equal as values: two empty values are equal, an empty and a filled one differ.
+bool ValuesEqual(const Field& a, const Field& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (ComparesAsNumber(a.dataType()) && ComparesAsNumber(b.dataType())) return a.asFloat() == b.asFloat();
+    if (IsDate(a.dataType()) || IsDate(b.dataType())) return a.asDateTime() == b.asDateTime();
+    return a.asString() == b.asString();
+}
+
+// The key fields compared in the order given; the first that differs rejects the row.
+bool RepeatsHeaderKey(DataSet& row, DataSet& header, std::initializer_list<const char*> key,
+                      const QString& headerName) {
+    if (!header.active())
+        throw EngineError(EngineCode::Inactive, QStringLiteral("%1 nincs megnyitva.").arg(headerName));
+    for (const char* name : key)
+        if (!ValuesEqual(row.fieldByName(QLatin1String(name)), header.fieldByName(QLatin1String(name))))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+bool IsPersonSheetRowOf(DataSet& row, DataSet& header) {
+    return RepeatsHeaderKey(row, header, {"TORZSSZAM", "HONAP", "JELLEG", "TOL", "IG"},
+                            QStringLiteral("Az 08M fejléc táblája (MAB00)"));
+}
+
+bool IsEmployerSheetRowOf(DataSet& row, DataSet& header) {
+    return RepeatsHeaderKey(row, header, {"HONAP", "JELLEG"}, QStringLiteral("Az 08A fejléc táblája (MABOSZ)"));
+}
 
 int SheetFieldRow(const QString& field) {
     const auto m = ValueFieldPattern().match(field);

@@ -55,6 +55,13 @@ QString CorrectionMarkForKind(const QString& kind);
 void FillPersonHeader(DataSet& header, int monthFilter, const DataSet* company, const DataSet& employee);
 // The person fields of a header emptied (an employee who cannot be reported).
 void ClearPersonHeader(DataSet& header);
+// Whether a sheet row belongs to the header row `header` stands on: a person's sheet row repeats the
+// header's TORZSSZAM, HONAP, JELLEG, TOL and IG, an employer's sheet row its HONAP and JELLEG. The
+// fields compare as values, and two empty ones are equal. The sheet tables carry these as their record
+// filters; a closed header handle is the engine's error.
+bool IsPersonSheetRowOf(DataSet& row, DataSet& header);
+bool IsEmployerSheetRowOf(DataSet& row, DataSet& header);
+
 // A new sheet row: the key fields it lacks from the current header and, when the person is found
 // (`employee` standing on the row, or nullptr), the insurance fields the sheet has.
 void FillNewSheetRow(DataSet& row, const DataSet& header, const DataSet* employee);

@@ -92,16 +92,12 @@ THozottAdatokForm::THozottAdatokForm(TDM1& dm, QWidget* owner) : Form(owner), dm
     connect(exit_, &QPushButton::clicked, this, [this] { BitBtn10Click(); });
     setCancelButton(exit_);
 
-    dm_.carriedOverMonthText = [this] { return month_->value().trimmed(); };
-    dm_.carriedOverDateText = [this] { return date_->valueText(); };
     ResizeToDesign(this, 560, 480);
 }
 
 THozottAdatokForm::~THozottAdatokForm() {
     grid_->setDataSet(nullptr);
     session_->discard();
-    dm_.carriedOverMonthText = nullptr;
-    dm_.carriedOverDateText = nullptr;
 }
 
 void THozottAdatokForm::showEvent(QShowEvent* event) {

@@ -158,10 +158,6 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
         if (maximum > 0) progress_->setMaximum(maximum);
         progress_->setValue(position);
     };
-    // The data module's payroll filters read the header fields.
-    dm_.payrollMonthText = [this] { return month_->value().trimmed(); };
-    dm_.payrollDateText = [this] { return date_->valueText(); };
-    dm_.payrollWorkplaceText = [this] { return workplace_->value().trimmed(); };
     ResizeToDesign(this, 860, 560);
 }
 
@@ -170,9 +166,6 @@ TSzamfejtForm::~TSzamfejtForm() {
     session_->setTotalLabel = nullptr;
     session_->progress = nullptr;
     session_->discard();
-    dm_.payrollMonthText = nullptr;
-    dm_.payrollDateText = nullptr;
-    dm_.payrollWorkplaceText = nullptr;
 }
 
 bool TSzamfejtForm::loaded() const {

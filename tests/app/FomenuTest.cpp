@@ -785,18 +785,46 @@ TEST_F(FomenuTest, LargeButtonsShowTheStylesIcons) {
     }
 }
 
-TEST_F(FomenuTest, ScreenshotAfterStartup) {
+// After a start-up the window shows its six large buttons and the company panel whole: the captions
+// and the company's code and names, none cut off, none outside the window. The picture is kept in
+// the temporary folder for looking at.
+TEST_F(FomenuTest, AfterStartupTheButtonsAndTheCompanyPanelShowWhole) {
     prepareYear();
     setUserName(QStringLiteral("Kiss Anna"));
     addCompany(QStringLiteral("001"));
     TFomenuForm& w = start();
+    ASSERT_FALSE(w.endRequested());
     w.SetCompanyLabels(QStringLiteral("001"), QStringLiteral("Próba Kft. 001"), QStringLiteral("Próba"));
     QApplication::processEvents();
+
+    auto inside = [&w](QWidget* widget) {
+        return w.rect().contains(QRect(widget->mapTo(&w, QPoint(0, 0)), widget->size()));
+    };
+    EXPECT_FALSE(w.findChild<QLabel*>(QStringLiteral("Label16"))->isVisible());  // not in reduced mode
+    for (int i = 1; i <= 6; ++i) {
+        auto* button = w.findChild<QPushButton*>(QStringLiteral("BitBtn%1").arg(i));
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_TRUE(button->isVisible()) << i;
+        EXPECT_TRUE(inside(button)) << i;
+    }
+    const struct {
+        const char* name;
+        const char* text;
+    } labels[] = {{"Label1", "Cég kódja :"},     {"Label2", "001"},
+                  {"Label3", "Cég neve :"},      {"Label4", "Próba Kft. 001"},
+                  {"Label5", "Cég rövid neve :"}, {"Label6", "Próba"}};
+    for (const auto& l : labels) {
+        auto* label = w.findChild<QLabel*>(QString::fromLatin1(l.name));
+        ASSERT_NE(label, nullptr) << l.name;
+        EXPECT_EQ(label->text(), QString::fromUtf8(l.text));
+        EXPECT_TRUE(label->isVisible()) << l.name;
+        EXPECT_TRUE(inside(label)) << l.name;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << l.name;
+        EXPECT_GE(label->height(), label->fontMetrics().height()) << l.name;
+    }
+
+    // A name of its own: parallel runs of the suite share the temporary folder.
     const QPixmap shot = w.grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(shot.size(), w.size());
-    // A name of its own: parallel runs of the suite share the temporary folder. The file is kept so
-    // that the screenshot can be looked at.
     QTemporaryFile file(QDir::temp().filePath(QStringLiteral("dovrima-fomenu-XXXXXX.png")));
     file.setAutoRemove(false);
     ASSERT_TRUE(file.open());

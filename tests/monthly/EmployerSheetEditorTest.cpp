@@ -264,13 +264,45 @@ TEST_F(EmployerSheetEditorTest, EnterOnAPagesLastFieldMovesToTheNextPage) {
     click(w.button(9));
 }
 
-TEST_F(EmployerSheetEditorTest, Screenshot) {
+// At a usual size the header group and each page show the current header's record whole, with the
+// captions; the pictures are left under the build folder's screenshots/ for looking at.
+TEST_F(EmployerSheetEditorTest, PagesShowTheCurrentRecordWholeAtAUsualSize) {
     auto& w = open<TMABOSZForm>();
     w.resize(1100, 760);
-    shoot(QStringLiteral("MABOSZ_fej"));
-    w.PageControl1->setCurrentIndex(4);
-    shoot(QStringLiteral("MABOSZ_1608-02-02"));
-    EXPECT_EQ(field(4, "S97C")->text(), "2003");
+    QApplication::processEvents();
+    EXPECT_EQ(w.DBEdit1->value(), "3");
+    EXPECT_EQ(w.DBComboBox1->currentText(), "H1");
+    EXPECT_EQ(w.DBDateEdit1->text(), "2016.03.01");
+    EXPECT_EQ(w.DBDateEdit2->text(), "2016.03.31");
+    for (QWidget* header : std::initializer_list<QWidget*>{w.DBEdit1, w.DBComboBox1, w.DBDateEdit1, w.DBDateEdit2})
+        expectSeenWhole(header, &w);
+    struct Case {
+        int page;
+        const char* tab;
+        const char* field;
+        const char* value;
+        std::vector<std::pair<const char*, const char*>> captions;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {0, "1608A (fej)", "VONALKOD", "", {{"LabelVONALKOD", "A javítani kívánt bevallás vonalkódja :"}}, "MABOSZ_fej"},
+        {4, "1608-02-02", "S97C", "2003", {{"Sor97", "97"}, {"Kod97", "Adón. kód: 258"}}, "MABOSZ_1608-02-02"},
+    };
+    for (const Case& c : cases) {
+        w.PageControl1->setCurrentIndex(c.page);
+        QApplication::processEvents();
+        EXPECT_EQ(w.PageControl1->tabText(c.page), QString::fromUtf8(c.tab));
+        expectPageFitsAcross(w, c.page);
+        EXPECT_EQ(field(c.page, c.field)->text(), c.value) << c.field;
+        expectSeenWhole(field(c.page, c.field), visiblePart(w, c.page));
+        for (const auto& [name, text] : c.captions) {
+            auto* caption = qobject_cast<QLabel*>(w.pageField(c.page, QString::fromLatin1(name)));
+            ASSERT_NE(caption, nullptr) << name;
+            EXPECT_EQ(caption->text(), QString::fromUtf8(text));
+            expectSeenWhole(caption, visiblePart(w, c.page));
+        }
+        shoot(QString::fromLatin1(c.shot));
+    }
 }
 
 }  // namespace

@@ -424,17 +424,44 @@ TEST_F(PersonSheetEditorTest, ClosingWhileEditingAsksFirst) {
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST_F(PersonSheetEditorTest, ScreenshotOfASheetWithData) {
+// At a usual size each page shows the current header's row whole, with its captions; the pictures
+// are left under the build folder's screenshots/ for looking at.
+TEST_F(PersonSheetEditorTest, PagesShowTheCurrentHeadersRowsWholeAtAUsualSize) {
     auto& w = open<TMABForm>();
     w.resize(1200, 800);
-    page(1);
     QApplication::processEvents();
-    shoot(QStringLiteral("MAB_1608-04"));
-    page(6);
-    shoot(QStringLiteral("MAB_1608-08"));
-    page(0);
-    shoot(QStringLiteral("MAB_fej"));
-    EXPECT_EQ(field(1, "S300D")->text(), "300000");
+    EXPECT_EQ(number(), "00000000001");
+    for (QWidget* header : std::initializer_list<QWidget*>{w.DBEdit1, w.DBDateEdit1, w.DBDateEdit2, w.DBText1, w.DBText2})
+        expectSeenWhole(header, &w);
+    EXPECT_EQ(w.DBText1->text(), "Zsolt");
+    EXPECT_EQ(w.DBText2->text(), "Anna");
+    struct Case {
+        int page;
+        const char* tab;
+        const char* field;
+        const char* value;
+        const char* caption;
+        const char* captionText;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {1, "1608-04", "S300D", "300000", "Sor300", "300    Munkaviszonyból származó bérjövedelem", "MAB_1608-04"},
+        // The first of the person's two rows on this sheet.
+        {6, "1608-08", "S520A", "2512", "Sor520", "520    FEOR-szám", "MAB_1608-08"},
+        {0, "1608M (fej)", "ADOSZAM", "8412345601", "LabelADOSZAM", "Adószám :", "MAB_fej"},
+    };
+    for (const Case& c : cases) {
+        page(c.page);
+        EXPECT_EQ(w.PageControl1->tabText(c.page), QString::fromUtf8(c.tab));
+        expectPageFitsAcross(w, c.page);
+        EXPECT_EQ(field(c.page, c.field)->text(), c.value) << c.field;
+        expectSeenWhole(field(c.page, c.field), visiblePart(w, c.page));
+        auto* caption = qobject_cast<QLabel*>(w.pageField(c.page, QString::fromLatin1(c.caption)));
+        ASSERT_NE(caption, nullptr) << c.caption;
+        EXPECT_EQ(caption->text(), QString::fromUtf8(c.captionText));
+        expectSeenWhole(caption, visiblePart(w, c.page));
+        shoot(QString::fromLatin1(c.shot));
+    }
 }
 
 }  // namespace

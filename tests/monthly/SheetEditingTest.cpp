@@ -1,13 +1,19 @@
-// The widget-free rules of the sheet editors: how a page's lines are made from a table's fields, and
-// which kinds of a return mark a correction.
+// The widget-free rules of the sheet editors: how a page's lines are made from a table's fields,
+// which kinds of a return mark a correction, and which sheet rows belong to the current header.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "SheetEditorFixture.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/ReturnSheetEditing.h"
+#include "platform/db/EngineError.h"
 
 namespace dv {
 namespace {
+
+using test::SheetEditorTest;
 
 FieldDef Def(const char* name) {
     FieldDef f;
@@ -67,6 +73,73 @@ TEST(RowTextCaption, RowsShowTheirNumberAndSectionsTheTextAlone) {
     EXPECT_EQ(t.caption("MAB_BEKEZD", 300), "");
     EXPECT_EQ(CompanyCodeOfTable("MAB00_001"), "001");
     EXPECT_EQ(CompanyCodeOfTable("MABOSZ02c_A12"), "A12");
+}
+
+// The sheet tables carry these filters while an editor is open: a sheet shows the rows of the header
+// the header table stands on.
+class SheetRowsOfTheHeader : public SheetEditorTest {
+protected:
+    // The values of `shown` on the rows the filter lets through, in stored order.
+    QStringList filtered(Table& sheet, const char* shown, std::function<bool(DataSet&)> filter) {
+        sheet.close();
+        sheet.setFilterRecord(std::move(filter));
+        sheet.setFiltered(true);
+        sheet.open();
+        QStringList values;
+        for (sheet.first(); !sheet.eof(); sheet.next())
+            values << sheet.fieldByName(QLatin1String(shown)).asString();
+        return values;
+    }
+};
+
+TEST_F(SheetRowsOfTheHeader, APersonsSheetRowRepeatsAllFiveKeyFieldsOfItsHeader) {
+    header("00000000001", 3, "E", "Zsolt", "Anna");  // the period is 2016.03.01 to 2016.03.31
+    insertRow("MAB00_001", {{"TORZSSZAM", "00000000002"}, {"HONAP", 3}, {"JELLEG", "E"}});  // no period
+    // S300D tells the rows apart.
+    const struct {
+        const char* number;
+        int month;
+        const char* kind;
+        QVariant from, to;
+    } rows[] = {
+        {"00000000001", 3, "E", "2016-03-01", "2016-03-31"},  // 1: the header's own
+        {"00000000002", 3, "E", "2016-03-01", "2016-03-31"},  // 2: another person
+        {"00000000001", 4, "E", "2016-03-01", "2016-03-31"},  // 3: another month
+        {"00000000001", 3, "H1", "2016-03-01", "2016-03-31"}, // 4: another kind
+        {"00000000001", 3, "E", "2016-03-02", "2016-03-31"},  // 5: another start
+        {"00000000001", 3, "E", "2016-03-01", QVariant()},    // 6: no end: empty differs from filled
+        {"00000000002", 3, "E", QVariant(), QVariant()},      // 7: no period, as its header
+    };
+    int amount = 0;
+    for (const auto& r : rows)
+        insertRow("MAB04_001", {{"TORZSSZAM", r.number}, {"HONAP", r.month}, {"JELLEG", r.kind}, {"TOL", r.from},
+                                {"IG", r.to}, {"S300D", ++amount}});
+    Table& headers = dm->TableMAB00;
+    headers.open();
+    auto ofHeader = [&headers](DataSet& row) { return IsPersonSheetRowOf(row, headers); };
+    ASSERT_TRUE(headers.locate("TORZSSZAM", "00000000001"));
+    EXPECT_EQ(filtered(dm->TableMAB04, "S300D", ofHeader), QStringList{"1"});
+    ASSERT_TRUE(headers.locate("TORZSSZAM", "00000000002"));
+    EXPECT_EQ(filtered(dm->TableMAB04, "S300D", ofHeader), QStringList{"7"});
+
+    headers.close();
+    EXPECT_THROW(filtered(dm->TableMAB04, "S300D", ofHeader), EngineError);
+}
+
+TEST_F(SheetRowsOfTheHeader, AnEmployersSheetRowRepeatsTheMonthAndKindOfItsHeader) {
+    insertRow("MABOSZ_001", {{"HONAP", 3}, {"JELLEG", "E"}});
+    insertRow("MABOSZ_001", {{"HONAP", 3}, {"JELLEG", "H1"}});
+    insertRow("MABOSZ01_001", {{"HONAP", 3}, {"JELLEG", "E"}, {"S1C", 10}});
+    insertRow("MABOSZ01_001", {{"HONAP", 3}, {"JELLEG", "H1"}, {"S1C", 20}});
+    insertRow("MABOSZ01_001", {{"HONAP", 2}, {"JELLEG", "E"}, {"S1C", 30}});
+    insertRow("MABOSZ01_001", {{"HONAP", 3}, {"S1C", 40}});  // no kind
+    Table& headers = dm->TableMABOSZ;
+    headers.open();
+    auto ofHeader = [&headers](DataSet& row) { return IsEmployerSheetRowOf(row, headers); };
+    ASSERT_TRUE(headers.locate("JELLEG", "E"));
+    EXPECT_EQ(filtered(dm->TableMABOSZ01, "S1C", ofHeader), QStringList{"10"});
+    ASSERT_TRUE(headers.locate("JELLEG", "H1"));
+    EXPECT_EQ(filtered(dm->TableMABOSZ01, "S1C", ofHeader), QStringList{"20"});
 }
 
 }  // namespace

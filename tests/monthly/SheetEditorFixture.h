@@ -4,11 +4,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "MonthlyFixture.h"
 #include "core/DataModule1.h"
+#include "monthly/ReturnSheetEditor.h"
 
 namespace dv::test {
 
@@ -78,6 +83,36 @@ protected:
         prompts.clear();
         return texts;
     }
+    // The page `index` is the one shown and fits the window across: no scrolling sideways, no caption
+    // or field reaching past the right edge of its visible part.
+    void expectPageFitsAcross(ReturnSheetEditor& w, int index) {
+        const SheetPage& page = w.sheetPage(index);
+        EXPECT_EQ(w.PageControl1->currentWidget(), page.page) << index;
+        EXPECT_TRUE(page.scroll->isVisible()) << index;
+        EXPECT_FALSE(page.scroll->horizontalScrollBar()->isVisible()) << index;
+        const int width = page.scroll->viewport()->width();
+        for (QWidget* c : page.panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_LT(c->geometry().right(), width) << index << " " << c->objectName().toStdString();
+    }
+    // A caption or field the user sees whole: visible, inside `area` (the visible part of a page, or
+    // the window), and its text not cut off.
+    void expectSeenWhole(QWidget* widget, QWidget* area) {
+        ASSERT_NE(widget, nullptr);
+        const std::string name = widget->objectName().toStdString();
+        EXPECT_TRUE(widget->isVisible()) << name;
+        EXPECT_TRUE(area->rect().contains(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size())))
+            << name;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+            else
+                EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            EXPECT_LT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width()) << name;
+    }
+    QWidget* visiblePart(ReturnSheetEditor& w, int index) { return w.sheetPage(index).scroll->viewport(); }
+
     void click(QPushButton* b) {
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         b->click();

@@ -26,6 +26,22 @@ protected:
 };
 
 // The categories that cover the whole payroll month: cap, daily hours, month limit and rate.
+// Working, per case: the cap (scaled by hours / 8 where the category says so; 0 hours leaves it),
+// r = min(cap, base), the month limit, then the discount r x rate rounded half away from zero.
+//   unskilled 8 h: 100000, min(100000, 150000) = 100000, x 0.145 = 14500
+//   unskilled 4 h: 100000 x 4/8 = 50000, x 0.145 = 7250
+//   unskilled base 100: 100, x 0.145 = 14.5 -> 15
+//   unskilled below cap: 80000 x 0.145 = 11600
+//   unskilled, 30000 earlier: min(100000, 100000 - 30000) = 70000, x 0.145 = 10150
+//   unskilled, 30000 earlier, base 50000: min(50000, 70000) = 50000, x 0.145 = 7250
+//   unskilled, 100000 earlier: 100000 - 100000 = 0: the pair is removed
+//   agricultural 6 h: 100000 x 6/8 = 75000, x 0.145 = 10875
+//   elderly: 99999 x 0.145 = 14499.855 -> 14500
+//   researcher: cap 500000 < 600000, x 0.27 = 135000; 6 h: 375000, x 0.27 = 101250
+//   doctoral student: cap 200000 < 250000, x 0.145 = 29000
+//   public employment (cap 1.3 x 111000 = 144300, hours ignored): 100000 x 0.135 = 13500;
+//     base 200000: 144300 x 0.135 = 19480.5 -> 19481; 40000 earlier: 100000 - 40000 = 60000, 8100
+//   child care (cap 2 x 111000 = 222000): 222000 x 0.07 = 15540; 222000 earlier: 0, removed
 TEST_F(Discounts, MonthCategories) {
     struct Case {
         const char* name;
@@ -116,24 +132,30 @@ TEST_F(Discounts, FlagOffKeepsOldItemsAndZeroBaseRemovesThem) {
     expectPair("327N", "328N", std::nullopt, std::nullopt, "only sick leave");
 }
 
+// Entered on 11 April: 20 of April's 30 days employed, a partial month. The base becomes the cap,
+// 100000; the whole month's period gives 100000 / 30 x 30 = 100000, min(base, that) = 100000; then
+// the wage of the days worked (item 270) limits it: min(60000, 100000) = 60000, discount
+// 60000 x 0.145 = 8700; min(120000, 100000) = 100000, discount 14500. The social-contribution-tax
+// base of 150000 plays no part.
 TEST_F(Discounts, PartialMonthLimitsTheBaseToTheWageOfTheDaysWorked) {
     struct Case {
         const char* name;
         double item270;
-        double b;
+        double b, d;
     };
-    const Case cases[] = {{"wage below cap", 60000, 60000}, {"wage above cap", 120000, 100000}};
+    const Case cases[] = {{"wage below cap", 60000, 60000, 8700}, {"wage above cap", 120000, 100000, 14500}};
     for (const auto& c : cases) {
         employee({{"DG_SZAKKEPZETLEN", "I"}, {"DG_BELEPDAT", D(2016, 4, 11)}}, 4);
         item("9001", 150000, 150000);
         item("270", c.item270);
         DiscountUnskilled(*ctx);
-        expectPair("327N", "328N", c.b, static_cast<double>(RoundHalfAway(c.b * 0.145L)), c.name);
+        expectPair("327N", "328N", c.b, c.d, c.name);
     }
 }
 
 // The career starter's periods are whole months: the first to the month before the change date's
 // month (the change on the 1st), the second from the change's month to the end date's month.
+// On a base of 150000: 100000 x 0.27 = 27000 in the first, 100000 x 0.145 = 14500 in the second.
 TEST_F(Discounts, TwoPeriodsFollowTheChangeDate) {
     struct Case {
         const char* name;
@@ -170,7 +192,9 @@ TEST_F(Discounts, TwoPeriodsFollowTheChangeDate) {
     }
 }
 
-// Each two-period category with its pairs, rates and whether the cap follows the daily hours.
+// Each two-period category with its pairs, rates and whether the cap follows the daily hours. On a base
+// of 150000: first period min(100000, 150000) x 0.27 = 27000, at 4 hours 50000 x 0.27 = 13500 (after
+// child care the cap stays 100000: 27000); second period 100000 x 0.145 = 14500.
 TEST_F(Discounts, TwoPeriodCategories) {
     struct Case {
         const char* flag;
@@ -256,6 +280,7 @@ TEST_F(Discounts, EmptyPeriodDateRemovesThatPeriodsPairAndTellsWhy) {
     }
 }
 
+// Cap 2 x 111000 = 222000 whatever the hours, below the base of 300000: 222000 x 0.27 = 59940.
 TEST_F(Discounts, RehabilitationRunsToTheMonthBeforeItsEndAndHasNoMonthLimit) {
     struct Case {
         const char* name;
@@ -287,7 +312,8 @@ TEST_F(Discounts, RehabilitationRunsToTheMonthBeforeItsEndAndHasNoMonthLimit) {
     }
 }
 
-// A second payment in the month: the first payment's stored 327N used the whole cap.
+// A second payment in the month: the first payment's stored 327N used the whole cap. Dated before
+// it, the payment has the whole cap: 60000 x 0.145 = 8700.
 TEST_F(Discounts, SecondPaymentOfTheMonthFindsTheCapUsed) {
     employee({{"DG_SZAKKEPZETLEN", "I"}});
     storeRow(kEmp1, 3, D(2016, 3, 10), "327N", 100000);
@@ -306,6 +332,8 @@ TEST_F(Discounts, SecondPaymentOfTheMonthFindsTheCapUsed) {
     expectPair("327N", "328N", 60000, 8700, "earlier payment");
 }
 
+// Base 150000: unskilled min(100000, 150000) = 100000, x 0.145 = 14500; doctoral student
+// min(200000, 150000) = 150000, x 0.145 = 21750.
 TEST_F(Discounts, AllTwelveRunTogetherAndAnUnflaggedEmployeeNeedsNoSettings) {
     employee({{"DG_SZAKKEPZETLEN", "I"}, {"DG_TSTR2", "I"}});
     item("9001", 150000, 150000);

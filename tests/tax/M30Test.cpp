@@ -274,75 +274,70 @@ protected:
         while (st.step()) l << st.value(0).toString();
         return l;
     }
-    // Independent sum over the stored payroll rows of the employee whose pay element the reference
-    // table puts into that row and column (and cost flag, and month).
-    long long sum(const char* employee, const char* expr, const QString& row, const QString& column,
-                  const char* flag = nullptr, int month = 0) {
-        QString sql = QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Szamfejt_001 JOIN JC2016 ON SF_JCKOD = JC_KOD "
-                                     "WHERE SF_DGTORZSSZAM = ? AND JC_ADOELSOR = ? AND UPPER(JC_ADOELOSZ) = ? AND ")
-                          .arg(QString::fromLatin1(expr));
-        sql += flag ? QStringLiteral("JC_ADOELKTG = '%1'").arg(QString::fromLatin1(flag))
-                    : QStringLiteral("JC_ADOELKTG IS NULL");
-        if (month) sql += QStringLiteral(" AND SF_HONAP = %1").arg(month);
-        auto st = db->prepare(sql);
-        st.bind(1, QString::fromLatin1(employee));
-        st.bind(2, row.toInt());
-        st.bind(3, column);
-        st.step();
-        return RoundHalfAway(static_cast<long double>(st.value(0).toDouble()));
-    }
-
 private:
     int sequence_ = 0;
 };
 
-TEST_F(M30Test, CertificatesEqualTheSumsOfThePayrollRowsByTheReferenceTable) {
+// The certificates of the fixture's year, worked out by hand from its payroll rows.
+//
+// 01 (kind "1"), the rows added into their addresses:
+//   row 1 D: 300000 + 280000 + 20000.5 (100) + 10000 (810) = 610000.5, stored whole: 610001
+//   row 2 (110, cost flag C, 20000 with tax base 15000): B 20000, C 20000 - 15000 = 5000
+//   row 8 (120, cost flag C, 1000 with tax base 900): B 1000, C 100, and the same into row 7
+//   row 167 B 10001 (130), row 65 B 45000 (320), row 55 B 3000 (400), row 610 B 66667 (600)
+//   row 4 D (160, cost flag X): nothing; pay element 200 has no row: nothing
+//   March (900): 310 B 5000 into B and C; 300 D 2000 into D and out of C; 700A its contribution
+//   base 40000 into A: 903A 40000, 903B 5000, 903C 5000 - 2000 = 3000, 903D 2000
+//   May: 805 (carried over, row 905 C) 1500 into 905C, and 1500 / 0.15 = 10000 into 610B: 76667
+// then the derived rows:
+//   1D = 610001 - 3000 (union fee) = 607001; 2D = 20000 - 5000 = 15000; 7D = 8D = 1000 - 100 = 900
+//   18D = 607001 + 15000 + 900 = 622901 (row 8 only through row 7)
+//   167: C 10001, D = E = 10001 x 0.15 = 1500.15 -> 1500; row 176 the same; 67E 1500
+//   903D = 5000 - 3000 = 2000; 905D = 0 - 1500 = -1500
+//   913: A 40000, B 5000, C 3000 + 1500 = 4500, D 2000 - 1500 = 500
+//   610B = 76667 - 4500 / 0.15 = 76667 - 30000 = 46667
+//   0A "I": 805 and 810 are carried-over pay elements
+// 03 (kind "6", left on December 31 so still in):
+//   January: 309 (column T) tax base 200000 into 901A, and 200000 x 0.17 = 34000 into 901B;
+//   310 (column B) 4000 into 901C only; February: 100 123456 into 1D
+//   901D = 34000 - 4000 = 30000; 913 A 200000, B 34000, C 4000, D 30000; 18D 123456
+//   610B = 0 - 4000 / 0.15 = -26666.67 -> -26667; 0A "N"
+// 04: 100000 (January, workplace 000001) + 200000 (July, 000002) into 1D = 300000 = 18D; pay
+//   element 150 points at row 2 column A, which the certificate lacks.
+// 02 left on June 30: no certificate.
+TEST_F(M30Test, CertificatesHoldTheHandWorkedAmountsOfTheFixtureYear) {
     refreshCodes();
     const M30CompilationResult r = compile();
-    EXPECT_EQ(certificates(), (QStringList{"00000000001", "00000000003", "00000000004"}));  // 02 left in June
+    EXPECT_EQ(certificates(), (QStringList{"00000000001", "00000000003", "00000000004"}));
     EXPECT_EQ(r.certificates, 3);
 
-    const char* a = "00000000001";
-    const long long wages = sum(a, "SF_OSSZEG", "1", "D"), fee = sum(a, "SF_OSSZEG", "55", "B");
-    EXPECT_EQ(wages, 300000 + 280000 + 20001 + 10000);  // the half of the second payment rounds away
-    EXPECT_EQ(number(a, "M30_S1D"), wages - fee);
-    EXPECT_EQ(number(a, "M30_S55B"), fee);
-    EXPECT_EQ(number(a, "M30_S2B"), sum(a, "SF_OSSZEG", "2", "B", "C"));
-    EXPECT_EQ(number(a, "M30_S2C"), sum(a, "SF_OSSZEG - SF_ADOALAP", "2", "B", "C"));
-    EXPECT_EQ(number(a, "M30_S2D"), sum(a, "SF_ADOALAP", "2", "B", "C"));
-    EXPECT_EQ(number(a, "M30_S8B"), sum(a, "SF_OSSZEG", "8", "B", "C"));
-    EXPECT_EQ(number(a, "M30_S7B"), number(a, "M30_S8B"));
-    EXPECT_EQ(number(a, "M30_S7D"), sum(a, "SF_ADOALAP", "8", "B", "C"));
-    EXPECT_EQ(number(a, "M30_S18D"), wages - fee + sum(a, "SF_ADOALAP", "2", "B", "C") + number(a, "M30_S7D"));
-    EXPECT_EQ(number(a, "M30_S65B"), sum(a, "SF_OSSZEG", "65", "B"));
-    EXPECT_EQ(number(a, "M30_S167B"), sum(a, "SF_OSSZEG", "167", "B"));
-    EXPECT_EQ(number(a, "M30_S167D"), 1500);
-    EXPECT_EQ(number(a, "M30_S67E"), 1500);
-    EXPECT_EQ(field(a, "M30_S4D"), "<null>");  // cost flag "X" adds nothing
-    for (int m = 1; m <= 12; ++m) {
-        const QString row = QString::number(900 + m);
-        const long long b = sum(a, "SF_OSSZEG", "900", "B", nullptr, m), d = sum(a, "SF_OSSZEG", "900", "D", nullptr, m);
-        const long long carried = sum(a, "SF_OSSZEG", row, "C");
-        EXPECT_EQ(number(a, "M30_S" + row + "B"), b) << m;
-        EXPECT_EQ(number(a, "M30_S" + row + "C"), b - d + carried) << m;
-        EXPECT_EQ(number(a, "M30_S" + row + "D"), b - (b - d + carried)) << m;
-    }
-    EXPECT_EQ(number(a, "M30_S903A"), 40000);
-    EXPECT_EQ(number(a, "M30_S913C"), 5000 - 2000 + 1500);
-    // Family allowance: its own rows, the carried-over allowance taken to a base, less the months' allowance.
-    EXPECT_EQ(number(a, "M30_S610B"), sum(a, "SF_OSSZEG", "610", "B") + 10000 - RoundHalfAway(4500 / 0.15L));
-    EXPECT_EQ(field(a, "M30_S0A"), "I");
-
-    const char* e = "00000000003";
-    EXPECT_EQ(field(e, "M30_S0A"), "N");
-    EXPECT_EQ(number(e, "M30_S1D"), 123456);
-    EXPECT_EQ(number(e, "M30_S901A"), 200000);
-    EXPECT_EQ(number(e, "M30_S901B"), 34000);
-    EXPECT_EQ(number(e, "M30_S901C"), 4000);
-    EXPECT_EQ(number(e, "M30_S901D"), 30000);
-
-    // Both workplaces of the employee who moved.
-    EXPECT_EQ(number("00000000004", "M30_S1D"), 300000);
+    struct Case {
+        const char* employee;
+        const char* field;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"00000000001", "S1D", "607001"},   {"00000000001", "S55B", "3000"},   {"00000000001", "S2B", "20000"},
+        {"00000000001", "S2C", "5000"},     {"00000000001", "S2D", "15000"},   {"00000000001", "S8B", "1000"},
+        {"00000000001", "S8C", "100"},      {"00000000001", "S8D", "900"},     {"00000000001", "S7B", "1000"},
+        {"00000000001", "S7C", "100"},      {"00000000001", "S7D", "900"},     {"00000000001", "S4D", "<null>"},
+        {"00000000001", "S18D", "622901"},  {"00000000001", "S65B", "45000"},  {"00000000001", "S167B", "10001"},
+        {"00000000001", "S167C", "10001"},  {"00000000001", "S167D", "1500"},  {"00000000001", "S167E", "1500"},
+        {"00000000001", "S176B", "10001"},  {"00000000001", "S176E", "1500"},  {"00000000001", "S67E", "1500"},
+        {"00000000001", "S903A", "40000"},  {"00000000001", "S903B", "5000"},  {"00000000001", "S903C", "3000"},
+        {"00000000001", "S903D", "2000"},   {"00000000001", "S905B", "<null>"}, {"00000000001", "S905C", "1500"},
+        {"00000000001", "S905D", "-1500"},  {"00000000001", "S902D", "0"},     {"00000000001", "S913A", "40000"},
+        {"00000000001", "S913B", "5000"},   {"00000000001", "S913C", "4500"},  {"00000000001", "S913D", "500"},
+        {"00000000001", "S610B", "46667"},  {"00000000001", "S0A", "I"},
+        {"00000000003", "S1D", "123456"},   {"00000000003", "S18D", "123456"}, {"00000000003", "S901A", "200000"},
+        {"00000000003", "S901B", "34000"},  {"00000000003", "S901C", "4000"},  {"00000000003", "S901D", "30000"},
+        {"00000000003", "S913A", "200000"}, {"00000000003", "S913D", "30000"}, {"00000000003", "S610B", "-26667"},
+        {"00000000003", "S0A", "N"},
+        {"00000000004", "S1D", "300000"},   {"00000000004", "S18D", "300000"}, {"00000000004", "S2B", "<null>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(field(c.employee, QStringLiteral("M30_") + QString::fromLatin1(c.field)), c.expected)
+            << c.employee << " " << c.field;
     // One message per payroll row whose address names no field, after the run.
     EXPECT_EQ(r.rowMessages, QStringList{"A 00000000004 Törzsszámú dolgozónak a 150 kódú jogcím Adóelsz. sor és "
                                          "Adóelsz. oszl. mezők értékeit ellenőrizze le!"});
@@ -360,7 +355,7 @@ TEST_F(M30Test, WorkplaceRangeSelectsRowsAndDeletesOnlyTheCertificatesItRebuilds
     EXPECT_EQ(field("00000000004", "M30_S57B"), "<null>");
     EXPECT_EQ(field("00000000001", "M30_S57B"), "42");
     // Their derived rows were not taken again: row 1 is not lowered by the union fee a second time.
-    EXPECT_EQ(number("00000000001", "M30_S1D"), 610001 - 3000);
+    EXPECT_EQ(number("00000000001", "M30_S1D"), 607001);  // 610001 less the union fee 3000, once
     // The whole range again: the leaver's old certificate is deleted, not rebuilt.
     compile();
     EXPECT_EQ(certificates(), (QStringList{"00000000001", "00000000003", "00000000004"}));
@@ -496,7 +491,8 @@ TEST_F(M30EditorTest, SavingTheSameCertificateThreeTimesGivesTheSameValues) {
         EXPECT_EQ(field("00000000001", "M30_S167D"), "3000") << i;
         EXPECT_EQ(field("00000000001", "M30_S176E"), "3000") << i;
     }
-    EXPECT_EQ(number("00000000001", "M30_S18D"), 610001 - 3000 + 14000 + 900);
+    // 2D = 20000 - 6000 = 14000; 18D = 607001 + 14000 + 900 = 621901.
+    EXPECT_EQ(number("00000000001", "M30_S18D"), 621901);
 }
 
 // "XML SZJA" writes the certificate the grid stands on as the employee's return file.
