@@ -1,15 +1,13 @@
 #include "dataservice/EvgyONYPadatszolg.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
@@ -31,16 +29,13 @@ namespace dv {
 namespace {
 
 const QString kNotPossible = QStringLiteral("A műveletet nem lehet végrehajtani...");
-const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
 
 }  // namespace
 
-TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
-    setObjectName(QStringLiteral("EvgyONYPadatszolgForm"));
-    setWindowTitle(QStringLiteral("Szerviz/Évgyűrűk ÖNYP adatszolgáltatás"));
-    auto* outer = new QVBoxLayout(this);
+TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner)
+    : ExportWindow("EvgyONYPadatszolgForm", QStringLiteral("Szerviz/Évgyűrűk ÖNYP adatszolgáltatás"), owner), dm_(dm) {
     auto* top = new QGridLayout;
-    outer->addLayout(top);
+    outer()->addLayout(top);
     auto caption = [&](const QString& text, int row) { top->addWidget(new QLabel(text, this), row, 0); };
 
     caption(QStringLiteral("Hónap :"), 0);
@@ -58,48 +53,27 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(
     codeName_->setObjectName(QStringLiteral("Label2"));
     top->addWidget(codeName_, 1, 2);
     setCodeField(code_);
-    caption(QStringLiteral("Adatszolgáltatás könyvtára :"), 2);
-    folder_ = new QLineEdit(this);
-    folder_->setObjectName(QStringLiteral("Edit1"));
-    folder_->setReadOnly(true);
-    top->addWidget(folder_, 2, 1, 1, 2);
-    chooseFolder_ = new QPushButton(QStringLiteral("..."), this);
-    chooseFolder_->setObjectName(QStringLiteral("BitBtn5"));
-    chooseFolder_->setMaximumWidth(DesignWidth(30));
-    chooseFolder_->setAutoDefault(false);
-    top->addWidget(chooseFolder_, 2, 3);
-    caption(QStringLiteral("Fájlnév :"), 3);
-    file_ = new QLineEdit(this);
-    file_->setObjectName(QStringLiteral("Edit4"));
-    file_->setReadOnly(true);
-    top->addWidget(file_, 3, 1, 1, 2);
+    folderLines_ = new ExportFolderLines(this, top, 2, 2, true);
+    folder_ = folderLines_->Edit1;
+    file_ = folderLines_->Edit4;
+    // Cancelling the dialog keeps the folder shown.
+    folderLines_->setQuestion([](const QString& folder, const QString& proposedName) {
+        return ChooseExportFileName(VoluntaryFundExport(), proposedName, folder);
+    });
     top->setColumnStretch(2, 1);
 
     auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    auto button = [&](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    query_ = button("BitBtn1", QStringLiteral("Lekérdezés"));
-    write_ = button("BitBtn4", QStringLiteral("Adatszolg."));
-    exit_ = button("BitBtn2", QStringLiteral("Kilépés"));
+    outer()->addLayout(buttons);
+    query_ = addButton(buttons, "BitBtn1", QStringLiteral("Lekérdezés"));
+    write_ = addButton(buttons, "BitBtn4", QStringLiteral("Adatszolg."));
+    exit_ = addButton(buttons, "BitBtn2", QStringLiteral("Kilépés"));
     setCancelButton(exit_);
-    phase_ = new QLabel(this);
-    phase_->setObjectName(QStringLiteral("Label3"));
-    phase_->setMinimumWidth(DesignWidth(110));
-    buttons->addWidget(phase_);
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("ProgressBar1"));
-    progress_->setValue(0);
-    buttons->addWidget(progress_, 1);
+    phase_ = addPhaseLabel(buttons, 110);
+    progress_ = addProgressBar(buttons, "ProgressBar1", true, 1);
 
     grid_ = new EditGrid(this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
-    outer->addWidget(grid_, 1);
+    outer()->addWidget(grid_, 1);
     const std::vector<FieldDef> fields = OnypMemberFields();
     mdONYP.setFieldDefs(fields);
     std::vector<EditGridColumn> columns;
@@ -121,7 +95,7 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(
         if (mdONYP.state() == DataSetState::Edit) mdONYP.post();
     });
 
-    connect(chooseFolder_, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
+    connect(folderLines_, &ExportFolderLines::folderChanged, this, [this] { BuildOnypFileName(); });
     connect(query_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(write_, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(exit_, &QPushButton::clicked, this, [this] { close(); });
@@ -131,6 +105,7 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(
             NyomtatasMehet();
         });
     }
+    checkOnLeaving({month_, code_});
     setKeyPreview(true);
     ResizeToDesign(this, 760, 480);
 
@@ -150,14 +125,6 @@ TEvgyONYPadatszolgForm::~TEvgyONYPadatszolgForm() {
     }
 }
 
-void TEvgyONYPadatszolgForm::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TEvgyONYPadatszolgForm::FormShow() {
     phase_->clear();
     const QString payroll = dm_.TableSzamfejt.tableName();
@@ -168,7 +135,7 @@ void TEvgyONYPadatszolgForm::FormShow() {
     try {
         folder_->setText(EnsureExportFolder(VoluntaryFundExport().kind));
     } catch (const FolderCreateError& e) {
-        ShowError(e.text(), kHandlerCaption);
+        ShowError(e.text(), kExportHandlerCaption);
         folder_->clear();
     }
     month_->setFocus();
@@ -214,15 +181,6 @@ void TEvgyONYPadatszolgForm::SzerkesztesExit(QWidget* field) {
     NyomtatasMehet();
 }
 
-bool TEvgyONYPadatszolgForm::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == month_ || watched == code_) && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            SzerkesztesExit(static_cast<QWidget*>(watched));
-    }
-    return Form::eventFilter(watched, event);
-}
-
 bool TEvgyONYPadatszolgForm::formKeyDown(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && QApplication::focusWidget() == code_) {
         Frissit();
@@ -247,35 +205,24 @@ bool TEvgyONYPadatszolgForm::pickList(QWidget* field) {
     return true;
 }
 
-void TEvgyONYPadatszolgForm::BitBtn5Click() {
-    const QString proposed = FileNamePart(file_->text());
-    folder_->setText(ChooseExportFileName(VoluntaryFundExport(), proposed, folder_->text()));
-    BuildOnypFileName();
-}
-
 void TEvgyONYPadatszolgForm::BitBtn1Click() {
-    query_->setEnabled(false);
-    phase_->setText(QStringLiteral("Adatok kigyűjtése"));
     bool found = true, done = false;
     {
-        WaitCursor wait;
-        try {
-            found = CollectOnypMembers(dm_, month_->value().trimmed().toInt(), code_->value(), mdONYP,
-                                       [this](int pos, int max) {
-                                           progress_->setMaximum(std::max(max, 1));
-                                           progress_->setValue(pos);
-                                       });
-            done = found;
-        } catch (const std::exception& e) {
-            ShowError(QString::fromUtf8(e.what()), kHandlerCaption);
+        Run run(*this, {query_});
+        phase_->setText(QStringLiteral("Adatok kigyűjtése"));
+        {
+            WaitCursor wait;
+            try {
+                found = CollectOnypMembers(dm_, month_->value().trimmed().toInt(), code_->value(), mdONYP,
+                                           stepsOn(progress_));
+                done = found;
+            } catch (const std::exception& e) {
+                ShowError(QString::fromUtf8(e.what()), kExportHandlerCaption);
+            }
         }
+        if (mdONYP.active() && mdONYP.state() != DataSetState::Browse) mdONYP.cancel();
+        grid_->reload();
     }
-    if (mdONYP.active() && mdONYP.state() != DataSetState::Browse) mdONYP.cancel();
-    grid_->reload();
-    progress_->setValue(0);
-    phase_->clear();
-    query_->setEnabled(true);
-    NyomtatasMehet();
     if (!found) {
         ShowMessage(kNotPossible);
         return;
@@ -293,21 +240,22 @@ void TEvgyONYPadatszolgForm::BitBtn4Click() {
     }
     // An edit still open in the grid is not part of what is sent.
     if (mdONYP.state() == DataSetState::Edit || mdONYP.state() == DataSetState::Insert) mdONYP.cancel();
-    phase_->setText(QStringLiteral("Fájl létrehozása"));
     const QString file = file_->text();
     QString failure;
     {
-        WaitCursor wait;
-        try {
-            progress_->setMaximum(std::max(mdONYP.recordCount(), 1));
-            WriteFileWhole(file, OnypFileBytes(mdONYP));
-            progress_->setValue(progress_->maximum());
-        } catch (const std::exception& e) {
-            failure = QString::fromUtf8(e.what());
+        Run run(*this, {});
+        phase_->setText(QStringLiteral("Fájl létrehozása"));
+        {
+            WaitCursor wait;
+            try {
+                progress_->setMaximum(std::max(mdONYP.recordCount(), 1));
+                WriteFileWhole(file, OnypFileBytes(mdONYP));
+                progress_->setValue(progress_->maximum());
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
         }
     }
-    progress_->setValue(0);
-    phase_->clear();
     grid_->reload();
     if (failure.isEmpty())
         ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));

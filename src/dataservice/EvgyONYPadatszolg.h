@@ -4,12 +4,8 @@
 // rows written as the fund's comma-separated file.
 
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/ExportWindow.h"
 
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace dv {
 
@@ -17,7 +13,7 @@ class EditGrid;
 class MaskEdit;
 class TDM1;
 
-class TEvgyONYPadatszolgForm : public Form {
+class TEvgyONYPadatszolgForm : public ExportWindow {
     Q_OBJECT
 public:
     explicit TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner = nullptr);
@@ -28,29 +24,28 @@ public:
     void NyomtatasMehet();
     void BuildOnypFileName();
     void SzerkesztesExit(QWidget* field);
-    void BitBtn5Click();
     void BitBtn1Click();
     void BitBtn4Click();
 
     MemTable mdONYP;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override { FormShow(); }
+    void restButtons(const std::vector<QPushButton*>&) override { NyomtatasMehet(); }
     bool formKeyDown(QKeyEvent* event) override;
     bool pickList(QWidget* field) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fieldLeft(QWidget* field) override { SzerkesztesExit(field); }
 
 private:
     bool companyFound() const;
 
     TDM1& dm_;
-    bool shown_ = false;
     MaskEdit* month_ = nullptr;
     MaskEdit* code_ = nullptr;
     QLabel* codeName_ = nullptr;
+    ExportFolderLines* folderLines_ = nullptr;
     QLineEdit* folder_ = nullptr;
     QLineEdit* file_ = nullptr;
-    QPushButton* chooseFolder_ = nullptr;
     QPushButton* query_ = nullptr;
     QPushButton* write_ = nullptr;
     QPushButton* exit_ = nullptr;

@@ -2,15 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
@@ -32,24 +30,16 @@ namespace dv {
 namespace {
 
 const QString kNotPossible = QStringLiteral("A műveletet nem lehet végrehajtani...");
-const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
 
 }  // namespace
 
-TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
-    setObjectName(QStringLiteral("MNYPadatszolgForm"));
-    setWindowTitle(QStringLiteral("Szerviz/MNYP adatszolgáltatás"));
-    auto* outer = new QVBoxLayout(this);
+TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner)
+    : ExportWindow("MNYPadatszolgForm", QStringLiteral("Szerviz/MNYP adatszolgáltatás"), owner), dm_(dm) {
     auto* top = new QGridLayout;
-    outer->addLayout(top);
+    outer()->addLayout(top);
     auto caption = [&](const QString& text, int row, int col) { top->addWidget(new QLabel(text, this), row, col); };
     auto line = [&](const char* name, const QString& text, int row) {
-        caption(text, row, 0);
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        top->addWidget(e, row, 1, 1, 4);
-        return e;
+        return AddReadOnlyLine(this, top, row, text, name, 4);
     };
 
     caption(QStringLiteral("Hónap :"), 0, 0);
@@ -88,13 +78,15 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
     sortCode_->setObjectName(QStringLiteral("Label5"));
     top->addWidget(sortCode_, 3, 3);
 
-    folder_ = line("Edit1", QStringLiteral("Adatszolgáltatás könyvtára :"), 4);
-    top->removeWidget(folder_);
-    top->addWidget(folder_, 4, 1, 1, 3);
-    chooseFolder_ = new QPushButton(QStringLiteral("..."), this);
-    chooseFolder_->setObjectName(QStringLiteral("BitBtn5"));
-    chooseFolder_->setMaximumWidth(DesignWidth(30));
-    top->addWidget(chooseFolder_, 4, 4);
+    auto* folderLines = new ExportFolderLines(this, top, 4, 3, false);
+    folder_ = folderLines->Edit1;
+    folderLines->BitBtn5->setAutoDefault(true);  // as this window's "..." has always been
+    folderLines->setQuestion([this](const QString&, const QString&) { return ChooseMnypFolder(); });
+    // Cancelling falls back to the export folder of the fund and month, as the empty field always did.
+    connect(folderLines, &ExportFolderLines::folderChanged, this, [this] {
+        chosenFolder_ = folder_->text();
+        MakeMnypFileNames();
+    });
     control_ = line("Edit4", QStringLiteral("Fájlnév kontrol :"), 5);
     subfolder_ = line("Edit5", QStringLiteral("Alkönyvtár :"), 6);
     header_ = line("Edit2", QStringLiteral("Fájlnév fej :"), 7);
@@ -102,39 +94,25 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
     top->setColumnStretch(2, 1);
 
     auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    auto button = [&](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    query_ = button("BitBtn1", QStringLiteral("Lekérdezés"));
-    files_ = button("BitBtn4", QStringLiteral("Adatszolg."));
-    sheet_ = button("BitBtn3", QStringLiteral("Összesítő"));
-    exit_ = button("BitBtn2", QStringLiteral("Kilépés"));
+    outer()->addLayout(buttons);
+    query_ = addButton(buttons, "BitBtn1", QStringLiteral("Lekérdezés"));
+    files_ = addButton(buttons, "BitBtn4", QStringLiteral("Adatszolg."));
+    sheet_ = addButton(buttons, "BitBtn3", QStringLiteral("Összesítő"));
+    exit_ = addButton(buttons, "BitBtn2", QStringLiteral("Kilépés"));
     setCancelButton(exit_);
-    phase_ = new QLabel(this);
-    phase_->setObjectName(QStringLiteral("Label3"));
-    phase_->setMinimumWidth(DesignWidth(60));
-    buttons->addWidget(phase_);
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("ProgressBar1"));
-    progress_->setValue(0);
-    buttons->addWidget(progress_, 1);
+    phase_ = addPhaseLabel(buttons, 60);
+    progress_ = addProgressBar(buttons, "ProgressBar1", true, 1);
 
     summaryGrid_ = new EditGrid(this);
     summaryGrid_->setObjectName(QStringLiteral("DBGrid1"));
     summaryGrid_->setMaximumHeight(DesignHeight(70));
-    outer->addWidget(summaryGrid_);
+    outer()->addWidget(summaryGrid_);
     memberGrid_ = new EditGrid(this);
     memberGrid_->setObjectName(QStringLiteral("DBGrid2"));
-    outer->addWidget(memberGrid_, 1);
+    outer()->addWidget(memberGrid_, 1);
     setUpGrid(summaryGrid_, mdFoglOssz, MnypSummaryFields());
     setUpGrid(memberGrid_, mdHaviForg, MnypMemberFields());
 
-    connect(chooseFolder_, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     connect(query_, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(files_, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
     connect(sheet_, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -143,6 +121,7 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
         connect(e, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
     connect(kind_, &QComboBox::currentIndexChanged, this, [this] { ComboBoxChange(kind_); });
     connect(sort_, &QComboBox::currentIndexChanged, this, [this] { ComboBoxChange(sort_); });
+    checkOnLeaving({month_, fund_});
     setKeyPreview(true);
     ResizeToDesign(this, 900, 600);
 
@@ -185,14 +164,6 @@ void TMNYPadatszolgForm::postPendingGridEdit(EditGrid* grid, MemTable& table) {
     if (table.state() == DataSetState::Edit || table.state() == DataSetState::Insert) {
         grid->setFocus(Qt::OtherFocusReason);
         table.post();
-    }
-}
-
-void TMNYPadatszolgForm::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
     }
 }
 
@@ -287,15 +258,6 @@ void TMNYPadatszolgForm::ComboBoxChange(QComboBox* box) {
     (box == kind_ ? kindCode_ : sortCode_)->setText(QString::fromLatin1(box == kind_ ? kinds[i] : sorts[i]));
 }
 
-bool TMNYPadatszolgForm::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == month_ || watched == fund_) && event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            SzerkesztesExit(static_cast<QWidget*>(watched));
-    }
-    return Form::eventFilter(watched, event);
-}
-
 bool TMNYPadatszolgForm::formKeyDown(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && QApplication::focusWidget() == sort_) {
         if (query_->isEnabled()) query_->setFocus();
@@ -322,52 +284,41 @@ QString TMNYPadatszolgForm::ChooseMnypFolder() {
     try {
         variant = PrivatePensionFundExport(fundCode(), month());
     } catch (const std::invalid_argument&) {
-        ShowError(QStringLiteral("A pénztárkód és a hónap szám kell legyen."), kHandlerCaption);
+        ShowError(QStringLiteral("A pénztárkód és a hónap szám kell legyen."), kExportHandlerCaption);
         return QString();
     }
     return ChooseExportFileName(variant, QStringLiteral("MNYP adatszolgáltatás fájlok"));
 }
 
-void TMNYPadatszolgForm::BitBtn5Click() {
-    // Cancelling falls back to the export folder of the fund and month, as the empty field always did.
-    chosenFolder_ = ChooseMnypFolder();
-    MakeMnypFileNames();
-}
-
 void TMNYPadatszolgForm::BitBtn1Click() {
-    query_->setEnabled(false);
-    MnypRequest request;
-    request.month = month();
-    request.fundCode = fundCode();
-    request.declarationKind = kindCode_->text();
-    request.declarationSort = sortCode_->text();
-    request.itemFileName = FileNamePart(item_->text());
-    request.today = today();
-    MnypProgress progress;
-    progress.phase = [this](const QString& p) { phase_->setText(p); };
-    progress.step = [this](int pos, int max) {
-        progress_->setMaximum(std::max(max, 1));
-        progress_->setValue(pos);
-    };
     bool done = false;
     bool found = true;
     {
-        WaitCursor wait;
-        try {
-            found = FillMnypTables(dm_, request, mdHaviForg, mdFoglOssz, progress);
-            done = found;
-        } catch (const NumberTooWideError& e) {
-            ShowError(e.text(), kHandlerCaption);
-        } catch (const std::exception& e) {
-            ShowError(QString::fromUtf8(e.what()), kHandlerCaption);
+        Run run(*this, {query_});
+        MnypRequest request;
+        request.month = month();
+        request.fundCode = fundCode();
+        request.declarationKind = kindCode_->text();
+        request.declarationSort = sortCode_->text();
+        request.itemFileName = FileNamePart(item_->text());
+        request.today = today();
+        MnypProgress progress;
+        progress.phase = [this](const QString& p) { phase_->setText(p); };
+        progress.step = stepsOn(progress_);
+        {
+            WaitCursor wait;
+            try {
+                found = FillMnypTables(dm_, request, mdHaviForg, mdFoglOssz, progress);
+                done = found;
+            } catch (const NumberTooWideError& e) {
+                ShowError(e.text(), kExportHandlerCaption);
+            } catch (const std::exception& e) {
+                ShowError(QString::fromUtf8(e.what()), kExportHandlerCaption);
+            }
         }
+        summaryGrid_->reload();
+        memberGrid_->reload();
     }
-    summaryGrid_->reload();
-    memberGrid_->reload();
-    progress_->setValue(0);
-    phase_->clear();
-    query_->setEnabled(true);
-    NyomtatasMehet();
     if (!found) {
         ShowMessage(kNotPossible);
         return;
@@ -398,25 +349,23 @@ void TMNYPadatszolgForm::BitBtn4Click() {
     request.month = month();
     request.fundCode = fundCode();
     request.today = today();
-    MnypWriteHooks hooks;
-    hooks.phase = [this](const QString& p) { phase_->setText(p); };
-    hooks.step = [this](int pos, int max) {
-        progress_->setMaximum(std::max(max, 1));
-        progress_->setValue(pos);
-    };
-    QStringList failures;
-    hooks.failed = [&failures](const QString& file, const QString& reason) {
-        failures << QStringLiteral("Hiba történt a(z) ") + file + QStringLiteral(" fájl írása során...\r") + reason;
-    };
-    bool all = false;
     {
-        WaitCursor wait;
-        all = WriteMnypFiles(dm_, request, mdHaviForg, mdFoglOssz, hooks);
+        Run run(*this, {});
+        MnypWriteHooks hooks;
+        hooks.phase = [this](const QString& p) { phase_->setText(p); };
+        hooks.step = stepsOn(progress_);
+        QStringList failures;
+        hooks.failed = [&failures](const QString& file, const QString& reason) {
+            failures << QStringLiteral("Hiba történt a(z) ") + file + QStringLiteral(" fájl írása során...\r") + reason;
+        };
+        bool all = false;
+        {
+            WaitCursor wait;
+            all = WriteMnypFiles(dm_, request, mdHaviForg, mdFoglOssz, hooks);
+        }
+        for (const QString& f : failures) ShowError(f, QStringLiteral("Üzenet"));
+        if (all) ShowMessage(QStringLiteral("Az adatszolgáltatás fájlok elkészültek."));
     }
-    for (const QString& f : failures) ShowError(f, QStringLiteral("Üzenet"));
-    if (all) ShowMessage(QStringLiteral("Az adatszolgáltatás fájlok elkészültek."));
-    progress_->setValue(0);
-    phase_->clear();
     summaryGrid_->reload();
     memberGrid_->reload();
 }

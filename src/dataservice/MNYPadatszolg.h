@@ -8,13 +8,9 @@
 
 #include "dataservice/MnypData.h"
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/ExportWindow.h"
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace dv {
 
@@ -22,7 +18,7 @@ class EditGrid;
 class MaskEdit;
 class TDM1;
 
-class TMNYPadatszolgForm : public Form {
+class TMNYPadatszolgForm : public ExportWindow {
     Q_OBJECT
 public:
     explicit TMNYPadatszolgForm(TDM1& dm, QWidget* owner = nullptr);
@@ -34,7 +30,6 @@ public:
     void MakeMnypFileNames();
     void SzerkesztesExit(QWidget* field);
     void ComboBoxChange(QComboBox* box);
-    void BitBtn5Click();
     void BitBtn1Click();
     void BitBtn4Click();
     void BitBtn3Click();
@@ -47,10 +42,11 @@ public:
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override { FormShow(); }
+    void restButtons(const std::vector<QPushButton*>&) override { NyomtatasMehet(); }
     bool formKeyDown(QKeyEvent* event) override;
     bool pickList(QWidget* field) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fieldLeft(QWidget* field) override { SzerkesztesExit(field); }
 
 private:
     int month() const;
@@ -62,7 +58,6 @@ private:
     void setUpGrid(EditGrid* grid, MemTable& table, const std::vector<FieldDef>& fields);
 
     TDM1& dm_;
-    bool shown_ = false;
     QString chosenFolder_;
     MaskEdit* month_ = nullptr;
     MaskEdit* fund_ = nullptr;
@@ -80,7 +75,6 @@ private:
     QPushButton* files_ = nullptr;
     QPushButton* sheet_ = nullptr;
     QPushButton* exit_ = nullptr;
-    QPushButton* chooseFolder_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* phase_ = nullptr;
     EditGrid* summaryGrid_ = nullptr;

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <map>
 #include <optional>
 
@@ -37,15 +36,13 @@ const QString kMessageCaption = QStringLiteral("Üzenet");
 
 }  // namespace
 
-TNYENYIadatszolgForm::TNYENYIadatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
-    setObjectName(QStringLiteral("NYENYIadatszolgForm"));
-    setWindowTitle(QStringLiteral("Szervíz/NYENYI adatszolgáltatás"));
-    auto* outer = new QVBoxLayout(this);
+TNYENYIadatszolgForm::TNYENYIadatszolgForm(TDM1& dm, QWidget* owner)
+    : ExportWindow("NYENYIadatszolgForm", QStringLiteral("Szervíz/NYENYI adatszolgáltatás"), owner), dm_(dm) {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* top = new QHBoxLayout(panel);
     top->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(panel);
+    outer()->addWidget(panel);
 
     auto* ranges = new QGridLayout;
     top->addLayout(ranges, 1);
@@ -68,6 +65,7 @@ TNYENYIadatszolgForm::TNYENYIadatszolgForm(TDM1& dm, QWidget* owner) : Form(owne
     MaskEdit6 = rangeEdit("MaskEdit6", employeeMask, 5, &Label10, "Label10", "Label20", QStringLiteral("-ig"),
                           rangeRow(3, QString()));
     ranges->setColumnStretch(1, 1);
+    checkOnLeaving({MaskEdit1, MaskEdit2, MaskEdit5, MaskEdit6});
 
     auto* buttons = new QGridLayout;
     top->addLayout(buttons);
@@ -92,15 +90,11 @@ TNYENYIadatszolgForm::TNYENYIadatszolgForm(TDM1& dm, QWidget* owner) : Form(owne
         connect(b, &QPushButton::clicked, this, [this, tag] { BitBtnClick(tag); });
     }
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setValue(0);
-    outer->addWidget(ProgressBar1);
+    ProgressBar1 = addProgressBar(outer(), "ProgressBar1", false);
 
     DBGrid1 = new EditGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    outer->addWidget(DBGrid1, 1);
+    outer()->addWidget(DBGrid1, 1);
     const std::vector<FieldDef> fields = NyenyiRecordFields();
     RX_TableNYENYIadatsz.setFieldDefs(fields);
     DBGrid1->setDataSet(&RX_TableNYENYIadatsz);
@@ -171,13 +165,6 @@ bool TNYENYIadatszolgForm::workplaceEdit(QWidget* field) const {
 QString TNYENYIadatszolgForm::companyCode() const {
     // Szamfejt_<code>
     return dm_.TableSzamfejt.tableName().mid(9, 3);
-}
-
-void TNYENYIadatszolgForm::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
 }
 
 void TNYENYIadatszolgForm::FormShow() {
@@ -254,8 +241,6 @@ bool TNYENYIadatszolgForm::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A focus that goes to another window (the pick list, a message box) is no leaving.
         const bool leaving = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        if (leaving && (watched == MaskEdit1 || watched == MaskEdit2 || watched == MaskEdit5 || watched == MaskEdit6))
-            SzerkesztesExit(static_cast<QWidget*>(watched));
         // Leaving the grid drops a row added but not filled in; its own cell editor is no leaving.
         if (leaving && watched == DBGrid1 && RX_TableNYENYIadatsz.state() == DataSetState::Insert &&
             !RX_TableNYENYIadatsz.modified()) {
@@ -263,7 +248,7 @@ bool TNYENYIadatszolgForm::eventFilter(QObject* watched, QEvent* event) {
             if (!to || !DBGrid1->isAncestorOf(to)) CancelRecord();
         }
     }
-    return Form::eventFilter(watched, event);
+    return ExportWindow::eventFilter(watched, event);
 }
 
 void TNYENYIadatszolgForm::enterPressed(QWidget* field) {
@@ -354,10 +339,7 @@ void TNYENYIadatszolgForm::CollectNyenyiRecords() {
     ranges.employeeFrom = MaskEdit5->value().trimmed();
     ranges.employeeTo = MaskEdit6->value().trimmed();
     NyenyiCollector collector(dm_, ProcessingYear().toInt());
-    collector.progress = [this](int position, int maximum) {
-        ProgressBar1->setMaximum(std::max(maximum, 1));
-        ProgressBar1->setValue(position);
-    };
+    collector.progress = stepsOn(ProgressBar1);
     TbKifHely = false;
     collecting_ = true;
     {
@@ -365,7 +347,7 @@ void TNYENYIadatszolgForm::CollectNyenyiRecords() {
         try {
             TbKifHely = collector.CollectNyenyiRecords(ranges, RX_TableNYENYIadatsz);
         } catch (const std::exception& e) {
-            ShowError(QString::fromUtf8(e.what()), QStringLiteral("Üzenetkezelő"));
+            ShowError(QString::fromUtf8(e.what()), kExportHandlerCaption);
         }
     }
     // However the collection ended, the rows built so far are there to be browsed and written.

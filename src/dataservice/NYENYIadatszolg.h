@@ -8,11 +8,7 @@
 #include <vector>
 
 #include "platform/db/MemTable.h"
-#include "platform/ui/Form.h"
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include "platform/ui/ExportWindow.h"
 
 namespace dv {
 
@@ -21,7 +17,7 @@ class MaskEdit;
 class TDM1;
 class ReadOnlyUse;
 
-class TNYENYIadatszolgForm : public Form {
+class TNYENYIadatszolgForm : public ExportWindow {
     Q_OBJECT
 public:
     explicit TNYENYIadatszolgForm(TDM1& dm, QWidget* owner = nullptr);
@@ -48,12 +44,13 @@ public:
     bool TbKifHely = false;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override { FormShow(); }
     bool formKeyDown(QKeyEvent* event) override;
     void escapePressed(QWidget* focus) override;
     void enterPressed(QWidget* field) override;
     bool pickList(QWidget* field) override;
     bool canClose() override;
+    void fieldLeft(QWidget* field) override { SzerkesztesExit(field); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -65,7 +62,6 @@ private:
 
     TDM1& dm_;
     std::vector<std::unique_ptr<ReadOnlyUse>> tables_;
-    bool shown_ = false;
     bool collected_ = false;
     bool collecting_ = false;
     int observer_ = 0;

@@ -7,7 +7,6 @@
 
 #include "core/FixedWidth.h"
 #include "dataservice/NyenyiRecords.h"
-#include "formxml/XmlValue.h"
 #include "payroll/Record.h"
 #include "platform/files/WholeFile.h"
 #include "platform/base/Rounding.h"
@@ -45,8 +44,10 @@ public:
     void line(const QString& text) { out_ += text + QStringLiteral("\r\n"); }
     void open(const QString& tag) { line(QLatin1Char('<') + tag + QLatin1Char('>')); }
     void close(const QString& tag) { line(QStringLiteral("</") + tag + QLatin1Char('>')); }
+    // A value the file cannot carry refuses the file, naming whose it is and where it goes.
     void value(const QString& tag, const QString& v) {
-        line(QLatin1Char('<') + tag + QLatin1Char('>') + escape(tag, v) + QStringLiteral("</") + tag + QLatin1Char('>'));
+        line(QLatin1Char('<') + tag + QLatin1Char('>') + XmlFieldValue(v, tag, context_) + QStringLiteral("</") + tag +
+             QLatin1Char('>'));
     }
     void setContext(const QString& c) { context_ = c; }
     QByteArray bytes() const {
@@ -62,15 +63,6 @@ public:
     }
 
 private:
-    // A value the file cannot carry refuses the file, naming whose it is and where it goes.
-    QString escape(const QString& tag, const QString& v) const {
-        try {
-            return XmlValue(v);
-        } catch (const XmlValueRefused& e) {
-            throw NyenyiXmlValueError(QStringLiteral("%1: a(z) %2 mező értéke %3, ezért a fájl nem készült el.")
-                                          .arg(context_, tag, e.reason()));
-        }
-    }
     QString context_;
     QString out_;
 };

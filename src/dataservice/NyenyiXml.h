@@ -7,6 +7,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "formxml/XmlValue.h"
+
 namespace dv {
 
 class DataSet;
@@ -15,12 +17,9 @@ class Record;
 // The authority's schema namespace; only its last path segment is fixed by the format.
 inline const QString kNyenyiNamespace = QStringLiteral("http://nyenyi.dovrima.hu/ENyenyiImportSchema");
 
-// A value the file cannot carry (a control character, a character outside Windows-1250).
-class NyenyiXmlValueError : public std::runtime_error {
-public:
-    explicit NyenyiXmlValueError(const QString& text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
-};
+// A value the file cannot carry (a control character, a character outside Windows-1250), or an
+// employee without the TAJ number the authority files the record under.
+using NyenyiXmlValueError = XmlFileRefused;
 
 struct NyenyiXmlSource {
     DataSet* records = nullptr;  // sorted by employee number and record type

@@ -1,5 +1,4 @@
 #include "formxml/FormImportXml.h"
-#include "formxml/XmlValue.h"
 
 #include <QFileInfo>
 
@@ -36,16 +35,7 @@ void FormImportXml::WriteXmlElement(const QString& name, const QString& value, c
 
 void FormImportXml::line(const QString& name, const QString& value, const QString& id, bool close) {
     const QString field = id.isEmpty() ? name : id;
-    auto refuse = [&](const QString& why) {
-        const QString who = subject_.isEmpty() ? QString() : subject_ + QStringLiteral(": ");
-        throw FormXmlRefused(who + QStringLiteral("a(z) %1 mező értéke %2, ezért a fájl nem készült el.").arg(field, why));
-    };
-    QString escaped;
-    try {
-        escaped = XmlValue(value);
-    } catch (const XmlValueRefused& e) {
-        refuse(e.reason());
-    }
+    const QString escaped = XmlFieldValue(value, field, subject_);
 
     QString text = QLatin1Char('<') + name;
     if (!id.isEmpty()) text += QStringLiteral(" eazon=\"") + id + QLatin1Char('"');
@@ -54,7 +44,8 @@ void FormImportXml::line(const QString& name, const QString& value, const QStrin
     try {
         bytes_ += EncodeWindows1250(text);
     } catch (const EncodingError&) {
-        refuse(QStringLiteral("windows-1250 kódolással nem írható karaktert tartalmaz"));
+        // The value is checked already; a name or field id of the writer's own cannot be carried either.
+        throw XmlFileRefused::OfValue(subject_, field, QStringLiteral("windows-1250 kódolással nem írható karaktert tartalmaz"));
     }
     bytes_ += "\r\n";
 }

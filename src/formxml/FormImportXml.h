@@ -19,6 +19,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "formxml/XmlValue.h"
+
 namespace dv {
 
 class FieldAccess;
@@ -38,11 +40,7 @@ enum class SkipRule {
 };
 
 // A value the file cannot carry; the text names the person and the field.
-class FormXmlRefused : public std::runtime_error {
-public:
-    explicit FormXmlRefused(const QString& text) : std::runtime_error(text.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
-};
+using FormXmlRefused = XmlFileRefused;
 
 // The header of one form sheet. Items that are given are always written, also when empty.
 struct FormSheetHeader {

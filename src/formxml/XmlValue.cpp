@@ -22,4 +22,17 @@ QString XmlValue(const QString& value) {
     return text;
 }
 
+XmlFileRefused XmlFileRefused::OfValue(const QString& subject, const QString& field, const QString& reason) {
+    const QString who = subject.isEmpty() ? QString() : subject + QStringLiteral(": ");
+    return XmlFileRefused(who + QStringLiteral("a(z) %1 mező értéke %2, ezért a fájl nem készült el.").arg(field, reason));
+}
+
+QString XmlFieldValue(const QString& value, const QString& field, const QString& subject) {
+    try {
+        return XmlValue(value);
+    } catch (const XmlValueRefused& e) {
+        throw XmlFileRefused::OfValue(subject, field, e.reason());
+    }
+}
+
 }  // namespace dv

@@ -22,4 +22,19 @@ public:
 // The value as element text. Throws XmlValueRefused.
 QString XmlValue(const QString& value);
 
+// A value the file cannot carry refuses the whole file. The text names whose value it is (when that
+// is known) and the field: "<subject>: a(z) <field> mező értéke <why>, ezért a fájl nem készült el.";
+// a writer's own refusals (a required value missing) carry their own text.
+class XmlFileRefused : public std::runtime_error {
+public:
+    explicit XmlFileRefused(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromUtf8(what()); }
+    // The refusal of the field's value, for the reason XmlValueRefused gives.
+    static XmlFileRefused OfValue(const QString& subject, const QString& field, const QString& reason);
+};
+
+// The value as the element text of `field` in the lines about `subject` (empty: nobody in
+// particular). Throws XmlFileRefused.
+QString XmlFieldValue(const QString& value, const QString& field, const QString& subject);
+
 }  // namespace dv

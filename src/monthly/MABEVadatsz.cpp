@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
@@ -28,18 +27,10 @@
 
 namespace dv {
 
-namespace {
-
-const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
-
-}  // namespace
-
-TMABEVadatszForm::TMABEVadatszForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
-    setObjectName(QStringLiteral("MABEVadatszForm"));
-    setWindowTitle(QStringLiteral("Havi adó/EV havi adóbevallás adatszolgáltatás"));
-    auto* outer = new QVBoxLayout(this);
+TMABEVadatszForm::TMABEVadatszForm(TDM1& dm, QWidget* owner)
+    : ExportWindow("MABEVadatszForm", QStringLiteral("Havi adó/EV havi adóbevallás adatszolgáltatás"), owner), dm_(dm) {
     auto* top = new QGridLayout;
-    outer->addLayout(top);
+    outer()->addLayout(top);
     auto caption = [&](const QString& text, int row, int column = 0) {
         top->addWidget(new QLabel(text, this), row, column);
     };
@@ -109,32 +100,18 @@ TMABEVadatszForm::TMABEVadatszForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(
                        static_cast<QWidget*>(MaskEdit3), static_cast<QWidget*>(Edit2)})
         w->setEnabled(false);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar2 = new QProgressBar(this);
-    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
-    for (QProgressBar* bar : {ProgressBar1, ProgressBar2}) {
-        bar->setValue(0);
-        bar->setTextVisible(false);
-        outer->addWidget(bar);
-    }
+    ProgressBar1 = addProgressBar(outer(), "ProgressBar1", false);
+    ProgressBar2 = addProgressBar(outer(), "ProgressBar2", false);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setMinimumHeight(DesignWidth(60));
-    outer->addWidget(ListBox1);
+    outer()->addWidget(ListBox1);
 
     auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    auto button = [&](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
+    outer()->addLayout(buttons);
     buttons->addStretch(1);
-    BitBtn1 = button("BitBtn1", QStringLiteral("Adatszolg."));
-    BitBtn2 = button("BitBtn2", QStringLiteral("Kilépés"));
+    BitBtn1 = addButton(buttons, "BitBtn1", QStringLiteral("Adatszolg."));
+    BitBtn2 = addButton(buttons, "BitBtn2", QStringLiteral("Kilépés"));
     setCancelButton(BitBtn2);
 
     connect(folder, &ReturnFileFolder::folderChanged, this, [this] {
@@ -149,8 +126,7 @@ TMABEVadatszForm::TMABEVadatszForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(
             UpdateExportButton();
         });
     }
-    // Leaving a month is seen through the window's application-wide event filter (Form), which
-    // already passes every event of the window's fields to eventFilter.
+    checkOnLeaving({MaskEdit1, MaskEdit2});
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] {
         BuildSoleTraderFileName();
         UpdateExportButton();
@@ -164,14 +140,6 @@ TMABEVadatszForm::TMABEVadatszForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(
 }
 
 TMABEVadatszForm::~TMABEVadatszForm() = default;
-
-void TMABEVadatszForm::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
 
 QString TMABEVadatszForm::companyCode() const {
     return CurrentCompanyCode(dm_);
@@ -207,7 +175,7 @@ void TMABEVadatszForm::FormShow() {
                 }
             }
         } catch (const std::exception& e) {
-            ShowError(QString::fromUtf8(e.what()), kHandlerCaption);
+            ShowError(QString::fromUtf8(e.what()), kExportHandlerCaption);
         }
     }
     folder->ensureFolder();
@@ -229,15 +197,10 @@ void TMABEVadatszForm::UpdateExportButton() {
     BitBtn1->setEnabled(on);
 }
 
-bool TMABEVadatszForm::eventFilter(QObject* watched, QEvent* event) {
-    for (MaskEdit* month : {MaskEdit1, MaskEdit2}) {
-        if (MonthEditLeft(watched, month, event)) {
-            CheckLeftMonth(month);
-            BuildSoleTraderFileName();
-            UpdateExportButton();
-        }
-    }
-    return Form::eventFilter(watched, event);
+void TMABEVadatszForm::fieldLeft(QWidget* month) {
+    CheckLeftMonth(static_cast<MaskEdit*>(month));
+    BuildSoleTraderFileName();
+    UpdateExportButton();
 }
 
 bool TMABEVadatszForm::formKeyDown(QKeyEvent* event) {
@@ -247,30 +210,29 @@ bool TMABEVadatszForm::formKeyDown(QKeyEvent* event) {
 void TMABEVadatszForm::BitBtn1Click() {
     Database* db = dm_.TableSzamfejt.database().get();
     if (!db) return;
-    BitBtn1->setEnabled(false);
-    ProgressBar1->setMaximum(2);
-    ProgressBar1->setValue(1);
-    SoleTraderRequest request;
-    request.companyCode = companyCode();
-    request.ownerNumber = MaskEdit5->value().trimmed();
-    request.firstMonth = MaskEdit1->value().trimmed().toInt();
-    request.lastMonth = MaskEdit2->value().trimmed().toInt();
-    request.year = ProcessingYear().toInt();
-    bool written = false;
     {
-        WaitCursor wait;
-        written = WriteSoleTraderReturn(*db, request, Edit4->text(), [this](int done, int phases) {
-            ProgressBar2->setMaximum(phases);
-            ProgressBar2->setValue(done);
-        });
+        Run run(*this, {BitBtn1});
+        ProgressBar1->setMaximum(2);
+        ProgressBar1->setValue(1);
+        SoleTraderRequest request;
+        request.companyCode = companyCode();
+        request.ownerNumber = MaskEdit5->value().trimmed();
+        request.firstMonth = MaskEdit1->value().trimmed().toInt();
+        request.lastMonth = MaskEdit2->value().trimmed().toInt();
+        request.year = ProcessingYear().toInt();
+        bool written = false;
+        {
+            WaitCursor wait;
+            written = WriteSoleTraderReturn(*db, request, Edit4->text(), [this](int done, int phases) {
+                ProgressBar2->setMaximum(phases);
+                ProgressBar2->setValue(done);
+            });
+        }
+        if (written) {
+            ProgressBar1->setValue(ProgressBar1->maximum());
+            ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));
+        }
     }
-    if (written) {
-        ProgressBar1->setValue(ProgressBar1->maximum());
-        ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));
-    }
-    ProgressBar1->setValue(0);
-    ProgressBar2->setValue(0);
-    UpdateExportButton();
     // Disabling the button during the run moved the focus away; it returns for the next run.
     if (BitBtn1->isEnabled()) BitBtn1->setFocus();
 }

@@ -3,14 +3,10 @@
 // months, written into the folder the window shows under a name it composes. The owner and the
 // company's sole-trader data are found when the window opens and shown read-only.
 
-#include "platform/ui/Form.h"
+#include "platform/ui/ExportWindow.h"
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QProgressBar;
-class QPushButton;
 
 namespace dv {
 
@@ -18,7 +14,7 @@ class MaskEdit;
 class ReturnFileFolder;
 class TDM1;
 
-class TMABEVadatszForm : public Form {
+class TMABEVadatszForm : public ExportWindow {
     Q_OBJECT
 public:
     explicit TMABEVadatszForm(TDM1& dm, QWidget* owner = nullptr);
@@ -49,16 +45,17 @@ public:
     void BitBtn1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override { FormShow(); }
+    void restButtons(const std::vector<QPushButton*>&) override { UpdateExportButton(); }
     bool formKeyDown(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A month left: refused outside 1 to 12, and the file's name composed again.
+    void fieldLeft(QWidget* month) override;
 
 private:
     QString companyCode() const;
     bool companyFound() const;
 
     TDM1& dm_;
-    bool shown_ = false;
 };
 
 }  // namespace dv

@@ -10,9 +10,7 @@
 namespace dv {
 
 TMABadatszForm::TMABadatszForm(TDM1& dm, QWidget* owner)
-    : ReturnFileForm(dm, QStringLiteral("Havi adó/Havi adóbevallás adatszolgáltatás"), owner) {
-    setObjectName(QStringLiteral("MABadatszForm"));
-}
+    : ReturnFileForm(dm, "MABadatszForm", QStringLiteral("Havi adó/Havi adóbevallás adatszolgáltatás"), owner) {}
 
 QString TMABadatszForm::composeFileName(const QString& folder, const QString& companyCode, const QString& month,
                                         const QString& kind) const {

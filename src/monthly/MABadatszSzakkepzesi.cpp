@@ -10,9 +10,7 @@
 namespace dv {
 
 TMABadatszSzakkepzesiForm::TMABadatszSzakkepzesiForm(TDM1& dm, QWidget* owner)
-    : ReturnFileForm(dm, QStringLiteral("Havi adó/Szakképzési hozzájárulás adatszolgáltatás"), owner) {
-    setObjectName(QStringLiteral("MABadatszSzakkepzesiForm"));
-}
+    : ReturnFileForm(dm, "MABadatszSzakkepzesiForm", QStringLiteral("Havi adó/Szakképzési hozzájárulás adatszolgáltatás"), owner) {}
 
 QString TMABadatszSzakkepzesiForm::composeFileName(const QString& folder, const QString& companyCode,
                                                    const QString& month, const QString& kind) const {

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
@@ -25,12 +24,10 @@
 
 namespace dv {
 
-ReturnFileForm::ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner)
-    : Form(owner), dm_(dm), companies_(dm.TableCegek) {
-    setWindowTitle(caption);
-    auto* outer = new QVBoxLayout(this);
+ReturnFileForm::ReturnFileForm(TDM1& dm, const char* objectName, const QString& caption, QWidget* owner)
+    : ExportWindow(objectName, caption, owner), dm_(dm), companies_(dm.TableCegek) {
     auto* grid = new QGridLayout;
-    outer->addLayout(grid);
+    outer()->addLayout(grid);
     grid->addWidget(new QLabel(QStringLiteral("Hónap :"), this), 0, 0);
     MaskEdit1 = new MaskEdit(QStringLiteral("99;0; "), this);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
@@ -47,20 +44,10 @@ ReturnFileForm::ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner)
     grid->setColumnStretch(2, 1);
 
     auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    buttons->addWidget(ProgressBar1, 1);
-    BitBtn1 = new QPushButton(QStringLiteral("Adatszolg."), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Kilépés"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    outer()->addLayout(buttons);
+    ProgressBar1 = addProgressBar(buttons, "ProgressBar1", false, 1);
+    BitBtn1 = addButton(buttons, "BitBtn1", QStringLiteral("Adatszolg."));
+    BitBtn2 = addButton(buttons, "BitBtn2", QStringLiteral("Kilépés"));
     setCancelButton(BitBtn2);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -77,6 +64,7 @@ ReturnFileForm::ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner)
         BuildReturnFileName();
         UpdateExportButton();
     });
+    checkOnLeaving({MaskEdit1});
     setTabOrder(MaskEdit1, ComboBox1);
     setTabOrder(ComboBox1, BitBtn1);
     setKeyPreview(true);
@@ -91,14 +79,6 @@ QString ReturnFileForm::companyCode() const {
 
 int ReturnFileForm::month() const {
     return MaskEdit1->value().trimmed().toInt();
-}
-
-void ReturnFileForm::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 void ReturnFileForm::FormShow() {
@@ -132,11 +112,6 @@ void ReturnFileForm::SzerkesztesExit() {
     UpdateExportButton();
 }
 
-bool ReturnFileForm::eventFilter(QObject* watched, QEvent* event) {
-    if (MonthEditLeft(watched, MaskEdit1, event)) SzerkesztesExit();
-    return Form::eventFilter(watched, event);
-}
-
 bool EnterFromKindToButton(const QKeyEvent* event, const QComboBox* kind, QPushButton* button) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || QApplication::focusWidget() != kind || !button->isEnabled()) return false;
@@ -156,7 +131,7 @@ void ReturnFileForm::BitBtn1Click() {
         MaskEdit1->setFocus();
         return;
     }
-    BitBtn1->setEnabled(false);
+    Run run(*this, {BitBtn1});
     bool written = false;
     {
         WaitCursor wait;
@@ -166,8 +141,6 @@ void ReturnFileForm::BitBtn1Click() {
         ProgressBar1->setValue(ProgressBar1->maximum());
         ShowMessage(QStringLiteral("Az adatszolgáltatás fájl elkészült."));
     }
-    ProgressBar1->setValue(0);
-    UpdateExportButton();
 }
 
 }  // namespace dv

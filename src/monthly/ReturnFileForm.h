@@ -6,12 +6,9 @@
 // writes it.
 
 #include "platform/db/ReadOnlyUse.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/ExportWindow.h"
 
 class QComboBox;
-class QGridLayout;
-class QProgressBar;
-class QPushButton;
 
 namespace dv {
 
@@ -23,10 +20,10 @@ class TDM1;
 // key was taken.
 bool EnterFromKindToButton(const QKeyEvent* event, const QComboBox* kind, QPushButton* button);
 
-class ReturnFileForm : public Form {
+class ReturnFileForm : public ExportWindow {
     Q_OBJECT
 public:
-    ReturnFileForm(TDM1& dm, const QString& caption, QWidget* owner = nullptr);
+    ReturnFileForm(TDM1& dm, const char* objectName, const QString& caption, QWidget* owner = nullptr);
     ~ReturnFileForm() override;
 
     MaskEdit* MaskEdit1;  // month
@@ -52,14 +49,14 @@ protected:
     // Writes the file at the path shown; the window shows the completion itself.
     virtual bool writeFile(const QString& path) = 0;
 
-    void showEvent(QShowEvent* event) override;
+    void firstShow() override { FormShow(); }
+    void restButtons(const std::vector<QPushButton*>&) override { UpdateExportButton(); }
     bool formKeyDown(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fieldLeft(QWidget*) override { SzerkesztesExit(); }
 
 private:
     TDM1& dm_;
     ReadOnlyUse companies_;  // the current company's row names the file
-    bool shown_ = false;
 };
 
 }  // namespace dv

@@ -16,9 +16,8 @@
 
 namespace dv {
 
-TAdo_AdatszolgForm::TAdo_AdatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
-    setObjectName(QStringLiteral("Ado_AdatszolgForm"));
-    setWindowTitle(QStringLiteral("Adó/Adatszolgáltatás"));
+TAdo_AdatszolgForm::TAdo_AdatszolgForm(TDM1& dm, QWidget* owner)
+    : ExportWindow("Ado_AdatszolgForm", QStringLiteral("Adó/Adatszolgáltatás"), owner), dm_(dm) {
     ResizeToDesign(this, 330, 150);
     for (Table* t : {&dm_.TableJogcim, &dm_.TableDolgozo, &dm_.TableSzamfejt, &dm_.TableCegek, &dm_.TableNyilat})
         tables_.push_back(std::make_unique<ReadOnlyUse>(*t));
@@ -36,21 +35,15 @@ TAdo_AdatszolgForm::TAdo_AdatszolgForm(TDM1& dm, QWidget* owner) : Form(owner), 
     ComboBox1->setGeometry(DesignRect(120, 18, 60, 22));
     label->setBuddy(ComboBox1);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = addProgressBar(nullptr, "ProgressBar1", true);
     ProgressBar1->setGeometry(DesignRect(16, 56, 298, 16));
-    ProgressBar1->setValue(0);
 
-    BitBtn1 = new QPushButton(QStringLiteral("M29"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = addButton(nullptr, "BitBtn1", QStringLiteral("M29"));
     BitBtn1->setGeometry(DesignRect(16, 96, 90, 28));
-    BitBtn2 = new QPushButton(QStringLiteral("Kilépés"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2 = addButton(nullptr, "BitBtn2", QStringLiteral("Kilépés"));
     BitBtn2->setGeometry(DesignRect(224, 96, 90, 28));
-    for (QPushButton* b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2})
         connect(b, &QPushButton::clicked, this, [this, b] { BitBtnClick(b); });
-    }
     setTabOrder(ComboBox1, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
 }
@@ -60,24 +53,12 @@ TAdo_AdatszolgForm::~TAdo_AdatszolgForm() {
     while (!tables_.empty()) tables_.pop_back();
 }
 
-void TAdo_AdatszolgForm::EnableButtons(bool on) {
-    BitBtn1->setEnabled(on);
-    BitBtn2->setEnabled(on);
-}
-
 void TAdo_AdatszolgForm::BitBtnClick(QPushButton* button) {
     if (button == BitBtn2) {
         close();
         return;
     }
-    EnableButtons(false);
-    struct Restore {
-        TAdo_AdatszolgForm* f;
-        ~Restore() {
-            f->EnableButtons(true);
-            f->ProgressBar1->setValue(0);
-        }
-    } restore{this};
+    Run run(*this, {BitBtn1, BitBtn2});
     if (!dm_.TableCegek.locate(QStringLiteral("CG_KOD"), CurrentCompanyCode(dm_))) {
         ShowMessage(QStringLiteral("Hiba történt..."));
         return;

@@ -6,18 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/Form.h"
+#include "platform/ui/ExportWindow.h"
 
 class QComboBox;
-class QProgressBar;
-class QPushButton;
 
 namespace dv {
 
 class TDM1;
 class ReadOnlyUse;
 
-class TAdo_AdatszolgForm : public Form {
+class TAdo_AdatszolgForm : public ExportWindow {
     Q_OBJECT
 public:
     explicit TAdo_AdatszolgForm(TDM1& dm, QWidget* owner = nullptr);
@@ -33,8 +31,6 @@ public:
     bool WriteM29XmlFile();
 
 private:
-    void EnableButtons(bool on);
-
     TDM1& dm_;
     std::vector<std::unique_ptr<ReadOnlyUse>> tables_;
 };
