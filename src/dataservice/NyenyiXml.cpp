@@ -491,7 +491,7 @@ QByteArray BuildNyenyiXml(const NyenyiXmlSource& src, QStringList* skipped) {
     w.open(QStringLiteral("adatszolgaltatasAlapadatai"));
     w.value(QStringLiteral("targyidoszak"), QString::number(src.year));
     w.open(QStringLiteral("adatTulajdonos"));
-    const WriteContext header{rx, cg, src.year, !cg.text("CG_EVADOAZ").isEmpty()};
+    const WriteContext header{rx, cg, src.year, !cg.text("CG_EVADOAZ").isEmpty(), QString(), QString(), nullptr};
     const QString owner =
         header.soleTrader ? QStringLiteral("egyeniVallalkozo") : QStringLiteral("foglalkoztato");
     w.open(owner + QStringLiteral(" cstKifHely=\"N\" tbKifHely=\"") + (src.tbKifHely ? "I" : "N") + "\"");

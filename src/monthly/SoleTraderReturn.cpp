@@ -321,7 +321,7 @@ void WriteSoleTraderSheet(Database& db, const SoleTraderRequest& r, FormImportXm
     const QDate end(r.year, r.lastMonth, r.lastMonth >= 1 && r.lastMonth <= 12 ? DaysInMonth(r.year, r.lastMonth) : 1);
     const auto amount = [&](const char* code) { return sums.total(code, &PayrollRow::amount); };
 
-    SheetFacts f{company, owner, sums};
+    SheetFacts f{.company = company, .owner = owner, .sums = sums};
     f.taxNumber = TrimBlanks(text(company, "CG_ADOSZAM"));
     f.soleTraderTaxId = TrimBlanks(text(company, "CG_EVADOAZ"));
     f.insuranceCode = TrimBlanks(text(company, "CG_ALKMINADATSZ"));
