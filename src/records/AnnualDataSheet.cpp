@@ -10,7 +10,6 @@
 #include "listkit/ListConditions.h"
 #include "listkit/ListReportForm.h"
 #include "listkit/QueryList.h"
-#include "listkit/RowProgress.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -282,7 +281,7 @@ void MezoertekSzamol(AnnualSheetRow& s) {
 }
 
 bool FillAnnualSheetTable(TDM1& dm, const QString& tableName, const QString& employeeFrom,
-                          const QString& employeeTo, QProgressBar* bar) {
+                          const QString& employeeTo, const RowsProgress& rowsProgress) {
     QStringList names;
     std::vector<std::uint8_t> types;
     std::vector<std::int32_t> sizes;
@@ -302,7 +301,7 @@ bool FillAnnualSheetTable(TDM1& dm, const QString& tableName, const QString& emp
     ReadOnlyUse employees(dm.TableDolgozo);
     ReadOnlyUse payElements(dm.TableJogcim);
     ReadOnlyUse companies(dm.TableCegek);
-    RowProgress progress(bar);
+    RowsProgressPass progress(rowsProgress);
     struct Table1Closed {
         Table& t;
         ~Table1Closed() { t.close(); }

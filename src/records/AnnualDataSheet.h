@@ -13,8 +13,7 @@
 
 #include "core/EngineSetup.h"
 #include "platform/db/FieldType.h"
-
-class QProgressBar;
+#include "records/RowsProgress.h"
 
 namespace dv {
 
@@ -74,6 +73,6 @@ void MezoertekSzamol(AnnualSheetRow& row);
 // and leaves the previous table as it was. False when the table could not be created (the table maker
 // reported it).
 bool FillAnnualSheetTable(TDM1& dm, const QString& tableName, const QString& employeeFrom,
-                          const QString& employeeTo, QProgressBar* progress = nullptr);
+                          const QString& employeeTo, const RowsProgress& progress = {});
 
 }  // namespace dv

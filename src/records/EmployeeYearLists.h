@@ -1,8 +1,8 @@
 #pragma once
 // What the yearly lists of single employees over a workplace range and an employee range share: the
-// selection window with its two ranges ("Munkahely (F2) :", "Dolgozó (F2) :"), the statement of the
-// employees with payroll rows whose present workplace lies in the range, and the facts of the pay
-// elements that the lists classify the payroll rows by, read once per run.
+// selection window with its two ranges ("Munkahely (F2) :", "Dolgozó (F2) :") and the statement of the
+// employees with payroll rows whose present workplace lies in the range; what they share beyond the
+// window is in EmployeeYearListsLogic.h.
 
 #include <QHash>
 #include <QString>
@@ -10,13 +10,9 @@
 
 #include "listkit/ListSelectionForm.h"
 #include "listkit/QueryList.h"
-#include "platform/base/Rounding.h"
+#include "records/EmployeeYearListsLogic.h"
 
 namespace dv {
-
-class DataSet;
-class DataSetRows;
-class ListConditions;
 
 // A workplace range (MaskEdit1, MaskEdit2) and an employee range (MaskEdit5, MaskEdit6), all four
 // required; Enter on MaskEdit6 goes to the print button. A window adds its own options and then
@@ -41,25 +37,5 @@ private:
     void closeFunds();
     bool fundsOpened_ = false;
 };
-
-// The pay element facts the yearly lists read for each payroll row, by code.
-struct PayElementFacts {
-    QString name;          // JC_NEV
-    QString absenceCode;   // JC_JARULKOD
-    int contributionRow;   // JC_JARULSOR (0 when unset)
-    bool percentHealth;    // JC_EHOLEV = "I"
-};
-// Every pay element of the current company; a code missing here has no facts (empty name, no
-// absence code, row 0, not liable).
-QHash<QString, PayElementFacts> ReadPayElementFacts(TDM1& dm);
-
-// The groups of a list that prints employee by employee: the payroll rows of the key query's employee.
-void RowsOfKeyEmployee(ListConditions& where, DataSet& keys);
-// Puts the employee table on the key query's employee; the employee's fields read empty when he has
-// no record (never the record the table stood on).
-void LocateKeyEmployee(TDM1& dm, DataSetRows& employee);
-
-// A floating field of the current row taken exactly by its shortest decimal form (NULL is 0).
-Fraction ExactAmount(DataSet& rows, const char* field);
 
 }  // namespace dv

@@ -1,52 +1,12 @@
 #pragma once
-// "Foglalkoztatói igazolás": the employer's certificate of the contributions deducted and paid in the
-// year, one page per employee with payroll rows: the employer, the insured person, the period of
-// employment within the certificate year, the gross payments that form the contribution base, each
-// contribution deducted with its base, and the levies the employer paid (the percentage health
-// contribution at 27 % and the social contribution tax less the allowance effectively granted over
-// the whole year). Every sum covers all of the employee's payroll rows of the processing year.
+// The "Eseti listák/Foglalkoztatói igazolás" window: the ranges chosen, the certificates previewed.
 
-#include <QHash>
 #include <memory>
 
-#include "listkit/FilteredPayrollList.h"
 #include "records/EmployeeYearLists.h"
+#include "records/List_FogligQR.h"
 
 namespace dv {
-
-// The sums of one certificate, from one employee's payroll rows of the year.
-struct ContributionSums {
-    Fraction labourMarket, labourMarketBase;      // "304"
-    Fraction healthInKind, healthInKindBase;      // "306"
-    Fraction healthInCash, healthInCashBase;      // "307"
-    Fraction pension, pensionBase;                // type "9"
-    Fraction memberPension, memberPensionBase;    // type "A"
-    Fraction percentHealth14, percentHealth14Base;  // "326"; base: liable rows at 14 %
-    Fraction percentHealth27;                     // type "K"
-    Fraction socialTax;                           // type "G"
-    double allowance = 0;                         // effectively granted, over the whole year
-    // The social contribution tax reduced by the allowance.
-    Fraction reducedSocialTax() const { return socialTax - Fraction::FromDouble(allowance); }
-};
-
-// Walks the rows from the first to the end; a row may count in several sums.
-ContributionSums SumContributions(DataSet& rows, const QHash<QString, PayElementFacts>& payElements);
-
-class TList_FogligQRForm : public FilteredPayrollReport {
-public:
-    explicit TList_FogligQRForm(TDM1& dm);
-    void QuickRep1BeforePrint() override;
-
-    DataSetRows& employee() { return employee_; }
-
-private:
-    // One certificate: the employee's rows summed, the employee looked up, the page filled.
-    void QRBand3BeforePrint(Band& band);
-
-    DataSetRows employee_;
-    QHash<QString, PayElementFacts> payElements_;
-    QString year_;  // the year the certificates are made for (value set "0", "04")
-};
 
 class TList_FogligForm : public WorkplaceEmployeeRangeForm {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "records/List_JovedelemIg.h"
 
 #include <QHash>
-#include <QProgressBar>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -11,9 +10,7 @@
 #include "core/Paths.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/ListReportPreview.h"
 #include "listkit/QueryList.h"
-#include "listkit/RowProgress.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Database.h"
@@ -232,7 +229,7 @@ void AddFrameRows(CertRows& out, const CertEmployee& e) {
 // this year's employee table are not classified, and such an employee gets no rows at all: there is
 // no one to issue the certificate to.
 void FillPass(TDM1& dm, Query& rows, const QString& employeeField, const YearBlocks& blocks, bool withFrames,
-              RowProgress& progress) {
+              RowsProgressPass& progress) {
     CertRows out(dm);
     std::optional<CertEmployee> employee;
     QString current;
@@ -269,9 +266,9 @@ QString QuotedTablePath(const QString& path) {
 // One fill pass under its failure message: the query opened first (a previous year's database is
 // attached then, which cannot happen inside a transaction), then the rows written in one transaction.
 bool RunFillPass(TDM1& dm, const QString& tableName, const ListStatement& statement,
-                 const QString& employeeField, const YearBlocks& blocks, bool withFrames, QProgressBar* bar,
-                 const QString& failure) {
-    RowProgress progress(bar);
+                 const QString& employeeField, const YearBlocks& blocks, bool withFrames,
+                 const RowsProgress& rowsProgress, const QString& failure) {
+    RowsProgressPass progress(rowsProgress);
     try {
         SharedQueryUse query(dm.Query1);
         dm.Query1.close();
@@ -306,7 +303,7 @@ bool CreateIncomeCertTable(TDM1& dm, const QString& tableName) {
 }
 
 bool FillIncomeCertCurrentYear(TDM1& dm, const QString& tableName, const IncomeCertificateSelection& s,
-                               QProgressBar* progress) {
+                               const RowsProgress& progress) {
     ListStatement statement;
     statement.lines << QStringLiteral("Select * From '%1'").arg(dm.TableSzamfejt.tableName());
     ListConditions where(statement);
@@ -319,7 +316,7 @@ bool FillIncomeCertCurrentYear(TDM1& dm, const QString& tableName, const IncomeC
 }
 
 bool FillIncomeCertPreviousYear(TDM1& dm, const QString& tableName, const IncomeCertificateSelection& s,
-                                QProgressBar* progress) {
+                                const RowsProgress& progress) {
     const QString payroll = QuotedTablePath(s.previousPayrollPath);
     const QString employees = QuotedTablePath(s.previousEmployeePath);
     if (s.previousPayrollPath.isEmpty() || s.previousEmployeePath.isEmpty() || payroll.isEmpty() ||
@@ -472,16 +469,7 @@ void TList_JovIgQRForm::QRBand2AfterPrint() {
 
 // ---- the run
 
-namespace {
-
-IncomeCertificateSelection SelectionOf(const QString& workplaceFrom, const QString& workplaceTo,
-                                       const QString& employeeFrom, const QString& employeeTo,
-                                       const QString& previousPayrollPath,
-                                       const QString& previousEmployeePath) {
-    return {workplaceFrom, workplaceTo, employeeFrom, employeeTo, previousPayrollPath, previousEmployeePath};
-}
-
-bool RunIncomeCertificate(TDM1& dm, const IncomeCertificateSelection& s, QProgressBar* progress,
+bool RunIncomeCertificate(TDM1& dm, const IncomeCertificateSelection& s, const RowsProgress& progress,
                           const std::function<void(TList_JovIgQRForm&)>& show) {
     // The tables the rows are sorted by and the header reads; a window that holds them keeps them.
     ReadOnlyUse employees(dm.TableDolgozo);
@@ -498,22 +486,10 @@ bool RunIncomeCertificate(TDM1& dm, const IncomeCertificateSelection& s, QProgre
     return RunWorkTableList(dm, run);
 }
 
-}  // namespace
-
-bool PreviewIncomeCertificate(TDM1& dm, const QString& workplaceFrom, const QString& workplaceTo,
-                              const QString& employeeFrom, const QString& employeeTo,
-                              const QString& previousPayrollPath, const QString& previousEmployeePath,
-                              QProgressBar* progress) {
-    return RunIncomeCertificate(dm,
-                                SelectionOf(workplaceFrom, workplaceTo, employeeFrom, employeeTo,
-                                            previousPayrollPath, previousEmployeePath),
-                                progress, [](TList_JovIgQRForm& report) { PreviewListReport(report); });
-}
-
 std::optional<std::vector<Page>> IncomeCertificatePages(TDM1& dm,
                                                         const IncomeCertificateSelection& selection) {
     std::vector<Page> pages;
-    if (!RunIncomeCertificate(dm, selection, nullptr,
+    if (!RunIncomeCertificate(dm, selection, {},
                               [&](TList_JovIgQRForm& report) { pages = report.QuickRep1.buildAll(); }))
         return std::nullopt;
     return pages;

@@ -11,13 +11,13 @@
 // opens read-only. Every range value goes in as a bound parameter.
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "listkit/DataSetRows.h"
 #include "listkit/ListReportForm.h"
-
-class QProgressBar;
+#include "records/RowsProgress.h"
 
 namespace dv {
 
@@ -38,12 +38,12 @@ bool CreateIncomeCertTable(TDM1& dm, const QString& tableName);
 // This year's rows and every block's title, heading and foot rows. Reports its own failure and
 // returns false then.
 bool FillIncomeCertCurrentYear(TDM1& dm, const QString& tableName,
-                               const IncomeCertificateSelection& selection, QProgressBar* progress = nullptr);
+                               const IncomeCertificateSelection& selection, const RowsProgress& progress = {});
 // Last year's item, month and total rows of the employees already in the table. Without a previous
 // year it warns that the list is incomplete and returns true; a failure is reported and gives false.
 bool FillIncomeCertPreviousYear(TDM1& dm, const QString& tableName,
                                 const IncomeCertificateSelection& selection,
-                                QProgressBar* progress = nullptr);
+                                const RowsProgress& progress = {});
 
 // The report over the work table, open in the data module's general handle.
 class TList_JovIgQRForm : public ListReportForm {
@@ -60,12 +60,10 @@ private:
     DataSetRows employee_;  // that row's employee
 };
 
-// The print run from the certificate window: the table made and filled, the report previewed, the
-// handle given back. Returns false when nothing was previewed (after the failure was shown).
-bool PreviewIncomeCertificate(TDM1& dm, const QString& workplaceFrom, const QString& workplaceTo,
-                              const QString& employeeFrom, const QString& employeeTo,
-                              const QString& previousPayrollPath, const QString& previousEmployeePath,
-                              QProgressBar* progress);
+// The print run: the table made and filled (each pass's progress told to `progress`), the report shown by
+// `show`, the handle given back. Returns false when nothing was shown (after the failure was shown).
+bool RunIncomeCertificate(TDM1& dm, const IncomeCertificateSelection& selection, const RowsProgress& progress,
+                          const std::function<void(TList_JovIgQRForm&)>& show);
 
 // The same run with every page built at once instead of the preview; nullopt when the table could
 // not be filled (the failure was shown).

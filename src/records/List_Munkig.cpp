@@ -15,6 +15,7 @@
 #include "listkit/WorkTableList.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
+#include "records/BarProgress.h"
 #include "records/List_JovedelemIg.h"
 #include "records/List_MunkigQR1.h"
 #include "records/List_MunkigQR2.h"
@@ -22,6 +23,16 @@
 #include "records/PreviousYearTable.h"
 
 namespace dv {
+
+bool PreviewIncomeCertificate(TDM1& dm, const QString& workplaceFrom, const QString& workplaceTo,
+                              const QString& employeeFrom, const QString& employeeTo,
+                              const QString& previousPayrollPath, const QString& previousEmployeePath,
+                              QProgressBar* progress) {
+    const IncomeCertificateSelection selection{workplaceFrom,       workplaceTo,         employeeFrom,
+                                               employeeTo,          previousPayrollPath, previousEmployeePath};
+    return RunIncomeCertificate(dm, selection, ProgressOnBar(progress),
+                                [](TList_JovIgQRForm& report) { PreviewListReport(report); });
+}
 
 TList_MunkigForm::TList_MunkigForm(TDM1& dm, QWidget* owner)
     : WorkplaceEmployeeRangeForm(dm, QStringLiteral("Eseti listák/Munkáltatói igazolás"), owner) {

@@ -18,6 +18,14 @@ namespace dv {
 class TList_MunkigQR1Form;
 class TList_MunkigQR2Form;
 
+// The income certificate's print run from this window: the table made and filled with the bar showing
+// each pass, the report previewed, the handle given back. Returns false when nothing was previewed
+// (after the failure was shown).
+bool PreviewIncomeCertificate(TDM1& dm, const QString& workplaceFrom, const QString& workplaceTo,
+                              const QString& employeeFrom, const QString& employeeTo,
+                              const QString& previousPayrollPath, const QString& previousEmployeePath,
+                              QProgressBar* progress);
+
 class TList_MunkigForm : public WorkplaceEmployeeRangeForm {
     Q_OBJECT
 public:

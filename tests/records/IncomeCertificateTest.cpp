@@ -6,6 +6,7 @@
 #include "platform/db/EngineConfig.h"
 #include "platform/db/Query.h"
 #include "records/List_JovedelemIg.h"
+#include "records/List_Munkig.h"
 
 namespace dv::test {
 namespace {

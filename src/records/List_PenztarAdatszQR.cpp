@@ -1,0 +1,216 @@
+#include "records/List_PenztarAdatszQR.h"
+
+#include "core/DataModule1.h"
+#include "core/EngineSetup.h"
+#include "listkit/ListLayout.h"
+#include "listkit/QueryList.h"
+#include "listkit/WorkTableList.h"
+#include "platform/base/Dates.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "records/CertificateLines.h"
+#include "records/PreviousYearTable.h"
+
+namespace dv {
+
+namespace {
+
+struct WorkField {
+    const char* name;
+    int size;
+};
+
+const WorkField kFields[] = {
+    {"DOLGOZO_KOD", 11},     {"01_CEGNEV", 60},      {"02_CEGADOAZON", 11},   {"03_CEGKSH", 20},
+    {"04_CEGIRSZ", 4},       {"04_CEGTELEPULES", 30}, {"04_CEGUTCA", 30},     {"05_CEGADATSZNEV", 30},
+    {"06_CEGADATSZTEL", 20}, {"07_ADATSZTIP", 1},    {"08_DOLGNEV", 30},      {"09_ANYJANEV", 30},
+    {"10_TAJSZ", 9},         {"11_UTLEVELSZ", 20},   {"12_SZULDAT", 10},      {"13_SZULHELY", 20},
+    {"14_NEME", 1},          {"15_ALLAMP", 1},       {"16_IRSZ", 4},          {"16_TELEPULES", 30},
+    {"16_KOZTER", 30},       {"16_KOZTERJEL", 20},   {"16_HAZSZ", 10},        {"16_EPULET", 10},
+    {"16_LEPCSOHAZ", 10},    {"16_EMELET", 10},      {"16_AJTO", 10},         {"17_MNYPBEDAT", 10},
+    {"18_JOGCIMKOD", 2},     {"19_MNYPNEV", 40},     {"20_MNYP", 4},
+};
+
+QString Text(DataSet& rows, const char* field) {
+    return rows.fieldByName(QString::fromLatin1(field)).asString();
+}
+
+QString DateText(DataSet& rows, const char* field) {
+    return DateToTextOrEmpty(rows.fieldByName(QString::fromLatin1(field)).asDateTime());
+}
+
+// The fields joined with one blank between each two, empty ones included.
+QString Joined(DataSet& rows, std::initializer_list<const char*> fields) {
+    QStringList parts;
+    for (const char* f : fields) parts << Text(rows, f);
+    return parts.join(QLatin1Char(' '));
+}
+
+constexpr double kPitch = 5.0;
+constexpr double kCaptionWidth = 62, kValueLeft = 64;
+
+}  // namespace
+
+bool CreateFundChoiceTable(TDM1& dm, const QString& tableName) {
+    QStringList names;
+    std::vector<std::uint8_t> types;
+    std::vector<std::int32_t> sizes;
+    for (const WorkField& f : kFields) {
+        names << QString::fromLatin1(f.name);
+        types.push_back(1);
+        sizes.push_back(f.size);
+    }
+    return CreateParadoxTable(dm.TableSzamfejt.databaseName(), tableName, names, QStringLiteral("DOLGOZO_KOD"),
+                              types, sizes);
+}
+
+void FillFundChoiceTable(TDM1& dm, const QString& tableName, const FundChoiceSelection& selection,
+                         const std::function<void(int rows)>& start, const std::function<void()>& step) {
+    Table& work = dm.Table1;
+    work.close();
+    work.setTableName(tableName);
+    work.open();
+
+    ListStatement s;
+    s.lines << QStringLiteral("Select * From %1").arg(QuotedTable(dm.TableDolgozo.tableName()))
+            << QStringLiteral("Where DG_TORZSSZAM >= :dolgtol And DG_TORZSSZAM <= :dolgig")
+            << QStringLiteral("And DG_MHKOD >= :mhtol And DG_MHKOD <= :mhig")
+            << QStringLiteral("And DG_MNYP Is Not Null");
+    s.values = {{QStringLiteral("dolgtol"), selection.employeeFrom.trimmed()},
+                {QStringLiteral("dolgig"), selection.employeeTo.trimmed()},
+                {QStringLiteral("mhtol"), selection.workplaceFrom.trimmed()},
+                {QStringLiteral("mhig"), selection.workplaceTo.trimmed()}};
+    Query& rows = dm.Query1;
+    rows.setDatabaseName(dm.TableSzamfejt.databaseName());
+    OpenListStatement(rows, s);
+    if (start) start(rows.recordCount());
+
+    // The company row once: a missing row leaves the employer's fields empty.
+    Table& companies = dm.TableCegek;
+    const bool companyFound = companies.active() && companies.locate(QStringLiteral("CG_KOD"), CurrentCompanyCode(dm));
+    const auto company = [&](const char* field) { return companyFound ? Text(companies, field) : QString(); };
+    const QString companyStreet =
+        companyFound ? Joined(companies, {"CG_KOZTER", "CG_KOZTERJEL", "CG_HAZSZ", "CG_EPULET", "CG_LEPCSOHAZ",
+                                          "CG_EMELET", "CG_AJTO"})
+                     : QString();
+    Table& funds = dm.TableNyugP;
+
+    Transaction tx(work.database());
+    for (; !rows.eof(); rows.next()) {
+        work.append();
+        const auto set = [&](const char* field, const QString& value) {
+            work.fieldByName(QString::fromLatin1(field)).setAsString(value);
+        };
+        set("DOLGOZO_KOD", Text(rows, "DG_TORZSSZAM"));
+        set("01_CEGNEV", company("CG_NEV"));
+        set("02_CEGADOAZON", company("CG_ADOSZAM"));
+        set("03_CEGKSH", company("CG_KSH"));
+        set("04_CEGIRSZ", company("CG_IRSZ"));
+        set("04_CEGTELEPULES", company("CG_VAROS"));
+        set("04_CEGUTCA", companyStreet);
+        set("05_CEGADATSZNEV", company("CG_ASZOLG"));
+        set("06_CEGADATSZTEL", company("CG_ASZOLGTEL"));
+        set("07_ADATSZTIP", selection.correcting ? QStringLiteral("X") : QString());
+        set("08_DOLGNEV", Text(rows, "DG_NEV"));
+        set("09_ANYJANEV", Text(rows, "DG_ANYJANEV"));
+        set("10_TAJSZ", Text(rows, "DG_TAJSZ"));
+        set("12_SZULDAT", DateText(rows, "DG_SZULDAT"));
+        set("13_SZULHELY", Text(rows, "DG_SZULHELY"));
+        set("14_NEME", Text(rows, "DG_NEM"));
+        const QString citizenship = Text(rows, "DG_ALLAMP").trimmed().toUpper();
+        set("15_ALLAMP", citizenship.isEmpty() || citizenship == QLatin1String("HUN") ? QStringLiteral("M")
+                                                                                       : QStringLiteral("K"));
+        set("16_IRSZ", Text(rows, "DG_IRSZ"));
+        set("16_TELEPULES", Text(rows, "DG_VAROS"));
+        for (const char* part : {"KOZTER", "KOZTERJEL", "HAZSZ", "EPULET", "LEPCSOHAZ", "EMELET", "AJTO"})
+            set(qPrintable(QStringLiteral("16_") + QString::fromLatin1(part)),
+                Text(rows, qPrintable(QStringLiteral("DG_") + QString::fromLatin1(part))));
+        set("17_MNYPBEDAT", DateText(rows, "DG_MNYPBEDAT"));
+        // A fund code without a fund row: the name stays empty.
+        const QString fund = Text(rows, "DG_MNYP");
+        set("19_MNYPNEV", LookupName(funds, "NP_KOD", fund, "NP_NEV"));
+        set("20_MNYP", fund);
+        work.post();
+        if (step) step();
+    }
+    tx.commit();
+}
+
+// ---- report
+
+TList_PenztarAdatszQRForm::TList_PenztarAdatszQRForm(TDM1& dm)
+    : ListReportForm(dm, QStringLiteral("List_PenztarAdatszQRForm")), rows_(dm.Table1) {
+    QuickRep1.dataSet = &rows_;
+    const double width = QuickRep1.page.printableWidth();
+    ListPageHeaderLayout layout;
+    layout.title = ListPageHeaderLayout::Title::OwnLine;
+    Band& header = addPageHeaderBand(
+        QStringLiteral("A foglalkoztatók adatszolgáltatása a pénztártagok pénztárválasztásáról"), layout);
+    // The company line shows the name the sheets were made with.
+    header.beforePrint = [this](Band& band, bool&) {
+        band.control<Label>(QStringLiteral("CompanyName"))->setText(rows_.text(QStringLiteral("01_CEGNEV")));
+    };
+
+    Band& detail = QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand2"), 0);
+    detail.forceNewPage = true;
+    SheetLines lines(detail, 2, kPitch);
+    const double valueWidth = width - kValueLeft;
+    auto line = [&](const char* caption, const char* field) {
+        lines.label(0, kCaptionWidth, QString::fromUtf8(caption));
+        lines.value(kValueLeft, valueWidth, QString::fromLatin1(field), rows_);
+        lines.next();
+    };
+    auto more = [&](const char* field) {
+        lines.value(kValueLeft, valueWidth, QString::fromLatin1(field), rows_);
+        lines.next();
+    };
+    lines.heading(QStringLiteral("Foglalkoztató"));
+    line("1. Megnevezése :", "01_CEGNEV");
+    line("2. Adóazonosítója :", "02_CEGADOAZON");
+    line("3. KSH száma :", "03_CEGKSH");
+    line("4. Címe :", "04_CEGIRSZ");
+    more("04_CEGTELEPULES");
+    more("04_CEGUTCA");
+    line("5. Az adatszolgáltató neve :", "05_CEGADATSZNEV");
+    line("6. Telefonszáma :", "06_CEGADATSZTEL");
+    line("7. Az adatszolgáltatás típusa :", "07_ADATSZTIP");
+    lines.rule();
+    lines.heading(QStringLiteral("Pénztártag"));
+    line("8 .Neve :", "08_DOLGNEV");
+    line("9. Anyja neve :", "09_ANYJANEV");
+    line("10 .TAJ száma :", "10_TAJSZ");
+    line("11. Útlevélszáma :", "11_UTLEVELSZ");
+    line("12. Születési ideje :", "12_SZULDAT");
+    line("13. Születési helye :", "13_SZULHELY");
+    line("14. Neme :", "14_NEME");
+    line("15. Állampolgársága :", "15_ALLAMP");
+    line("16. Lakcíme :", "16_IRSZ");
+    more("16_TELEPULES");
+    lines.text(QStringLiteral("MemberStreet"), kValueLeft, valueWidth);
+    lines.next();
+    line("17. Pénztártagság kezdete :", "17_MNYPBEDAT");
+    lines.label(0, kCaptionWidth, QStringLiteral("18. Jogcímkód :"));
+    lines.value(kValueLeft, 8, QStringLiteral("18_JOGCIMKOD"), rows_);
+    lines.label(kValueLeft + 9, 30, QStringLiteral(".........."));
+    lines.next();
+    line("19. Pénztár neve :", "19_MNYPNEV");
+    line("20. Pénztár kódja :", "20_MNYP");
+    lines.rule();
+    lines.skip(3);
+    lines.label(0, width, QStringLiteral("Kelt : ............................................."));
+    lines.next();
+    lines.skip(8);
+    lines.label(0, 20, QStringLiteral("P.H."));
+    AddSignature(detail, width - 70, lines.y(), 70, QStringLiteral("cégszerű aláírás"));
+    lines.skip(kSignatureHeight);
+    detail.height = lines.y();
+    detail.beforePrint = [this](Band& band, bool&) {
+        QStringList street;
+        for (const char* f : {"16_KOZTER", "16_KOZTERJEL", "16_HAZSZ", "16_EPULET", "16_LEPCSOHAZ", "16_EMELET",
+                              "16_AJTO"})
+            street << rows_.text(QString::fromLatin1(f));
+        band.control<Label>(QStringLiteral("MemberStreet"))->setText(street.join(QLatin1Char(' ')));
+    };
+}
+
+}  // namespace dv
