@@ -45,7 +45,7 @@ QString FolderFilter();     // "Könyvtár|csak konyvtar.###": shows folders onl
 ExportVariant LedgerPostingExport();                    // FokFel, text files, path
 ExportVariant EmployerAssessmentExport();               // M29, XML
 ExportVariant IncomeCertificateExport();                // SZJA, XML
-ExportVariant BankTransferExport(const QString& bank);  // BankiUt<bank>: OTP, MKB, BPB
+ExportVariant BankTransferExport(const QString& bank);  // BankiUt<bank>: the banks' files
 // MNYP_<fund code as four digits>/<month as two digits>. Throws std::invalid_argument for a code that is
 // not one to four digits or a month outside 1..12.
 ExportVariant PrivatePensionFundExport(const QString& fundCode, int month);

@@ -262,5 +262,68 @@ QString GroupTransferFileName(TransferBank bank, const QString& originator, cons
            (bank == TransferBank::Bpb ? QStringLiteral(".121") : QStringLiteral(".CAT"));
 }
 
+namespace {
+
+GroupTransferHeader GroupHeader(const TransferRequest& r) {
+    GroupTransferHeader h;
+    h.originator = r.originator;
+    h.serial = r.serial;
+    h.writtenOn = r.today;
+    h.companyAccount = r.company.account;
+    h.debitDate = r.debitDate;
+    h.companyName = r.company.name;
+    h.creditDate = r.creditDate;
+    return h;
+}
+
+TransferFormat GroupFormat(TransferBank bank, const QString& name, const QString& windowClass,
+                           const QString& objectName, std::vector<TransferFieldUse> fields) {
+    return {name,
+            windowClass,
+            objectName,
+            QStringLiteral("Szerviz/Munkabér átutalás"),
+            std::move(fields),
+            true,
+            [bank](const TransferRequest& r) { return GroupTransferFileName(bank, r.originator, r.serial); },
+            [bank](const TransferRequest& r, const std::vector<TransferItem>& items, const TransferProgress& p) {
+                return BuildGroupTransferFile(bank, GroupHeader(r), items, p);
+            }};
+}
+
+}  // namespace
+
+const std::vector<TransferFormat>& TransferFormats() {
+    using F = TransferField;
+    static const std::vector<TransferFormat> formats = {
+        {QStringLiteral("OTP"),
+         QStringLiteral("TBankiUtForm"),
+         QStringLiteral("BankiUtForm"),
+         QStringLiteral("Szerviz/Banki utalás - OTP"),
+         {{F::FileDate, QStringLiteral("DateEdit1")}, {F::TransferDate, QStringLiteral("DateEdit2")}},
+         false,
+         [](const TransferRequest& r) { return OtpTransferFileName(r.company.account, r.fileDate); },
+         [](const TransferRequest& r, const std::vector<TransferItem>& items, const TransferProgress& p) {
+             return BuildOtpTransferFile({r.company.account, r.fileDate, r.transferDate}, items, p);
+         }},
+        GroupFormat(TransferBank::Mkb, QStringLiteral("MKB"), QStringLiteral("TBankiUtMKBForm"),
+                    QStringLiteral("BankiUtMKBForm"),
+                    {{F::Originator, QStringLiteral("Edit1")},
+                     {F::Serial, QStringLiteral("MaskEdit1")},
+                     {F::DebitDate, QStringLiteral("DateEdit1")},
+                     {F::CreditDate, QStringLiteral("DateEdit2")}}),
+        GroupFormat(TransferBank::Bpb, QStringLiteral("BPB"), QStringLiteral("TBankiUtBPBForm"),
+                    QStringLiteral("BankiUtBPBForm"),
+                    {{F::Originator, QStringLiteral("Edit1")},
+                     {F::Serial, QStringLiteral("MaskEdit1")},
+                     {F::DebitDate, QStringLiteral("DateEdit1")}}),
+    };
+    return formats;
+}
+
+const TransferFormat& TransferFormatOf(const QString& windowClass) {
+    for (const TransferFormat& f : TransferFormats())
+        if (f.windowClass == windowClass) return f;
+    throw std::out_of_range("no transfer format for window " + windowClass.toStdString());
+}
 
 }  // namespace dv

@@ -4,6 +4,10 @@
 // OTP takes records of 178 characters; MKB and BPB share one group format (174/249/24 characters).
 // No widgets here: the windows ask for the values, these functions select, check and lay out.
 //
+// Every format is one row of TransferFormats(): its bank, its window's names and caption, the fields the
+// window asks, its file namer and its builder. The window, the registry entry and the export folder are
+// made from the row, so a new format is its record layout and its row here, and its row in the main menu.
+//
 // The whole file is built in memory and checked before anything reaches the disk, so an item the
 // bank would reject (an amount wider than its field, a missing account, a letter the code page
 // cannot hold) stops the file with a message naming the employee, instead of a file that is wrong.
@@ -89,5 +93,45 @@ QByteArray BuildGroupTransferFile(TransferBank bank, const GroupTransferHeader& 
 // originator + "_" + the serial as four characters + ".CAT" (MKB) or ".121" (BPB); the originator
 // part is the cleaned copy of SafeFileNamePart.
 QString GroupTransferFileName(TransferBank bank, const QString& originator, const QString& serial);
+
+// ---- The formats
+
+// What a transfer window can ask besides the pay element and the payment date, which every window asks.
+enum class TransferField { FileDate, TransferDate, Originator, Serial, DebitDate, CreditDate };
+
+struct TransferFieldUse {
+    TransferField field;
+    QString objectName;  // the field's name in the window ("DateEdit1"), distinct within the window
+};
+
+// What the clerk gave in the window, with the company and the day the file is written.
+struct TransferRequest {
+    TransferCompany company;
+    DateTime fileDate = 0;
+    DateTime transferDate = 0;
+    QString originator;
+    QString serial;
+    DateTime debitDate = 0;
+    DateTime creditDate = 0;
+    DateTime today = 0;
+};
+
+struct TransferFormat {
+    QString bank;         // "OTP": its files are offered in the export folder BankiUt<bank>
+    QString windowClass;  // the name the main menu opens its window by ("TBankiUtForm")
+    QString objectName;   // the window's object name
+    QString caption;
+    std::vector<TransferFieldUse> fields;  // in the window's order, after the pay element and the payment date
+    bool beneficiaryNames = false;         // the items carry the recurring pay element's beneficiary name
+    std::function<QString(const TransferRequest&)> fileName;  // the proposed file name
+    // The whole file; throws TransferRefused.
+    std::function<QByteArray(const TransferRequest&, const std::vector<TransferItem>&, const TransferProgress&)>
+        build;
+};
+
+// Every format, in the order of the main menu.
+const std::vector<TransferFormat>& TransferFormats();
+// The format whose window the main menu opens by the name; throws std::out_of_range for a name no row has.
+const TransferFormat& TransferFormatOf(const QString& windowClass);
 
 }  // namespace dv

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <map>
 
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
@@ -27,13 +29,24 @@ namespace {
 
 DateTime Today() { return FromQDate(QDate::currentDate()); }
 
-QString BankName(TransferBank bank) {
-    switch (bank) {
-        case TransferBank::Otp: return QStringLiteral("OTP");
-        case TransferBank::Mkb: return QStringLiteral("MKB");
-        case TransferBank::Bpb: return QStringLiteral("BPB");
+// The field's caption in the window and the date it proposes (days after today), whatever the format.
+QString FieldCaption(TransferField field) {
+    switch (field) {
+        case TransferField::FileDate: return QStringLiteral("Dátum :");
+        case TransferField::TransferDate: return QStringLiteral("Utalás dátuma :");
+        case TransferField::Originator: return QStringLiteral("Kezdenényező azonosítója :");
+        case TransferField::Serial: return QStringLiteral("Sorszám :");
+        case TransferField::DebitDate: return QStringLiteral("Terhelés dátuma :");
+        case TransferField::CreditDate: return QStringLiteral("Jóváírás napja :");
     }
     return QString();
+}
+
+bool IsDate(TransferField field) { return field != TransferField::Originator && field != TransferField::Serial; }
+
+// The dates the bank pays on are proposed for tomorrow, the others for today.
+int ProposedDaysAhead(TransferField field) {
+    return field == TransferField::TransferDate || field == TransferField::CreditDate ? 1 : 0;
 }
 
 bool Filled(const DateEdit* e) {
@@ -46,11 +59,10 @@ bool Filled(const DateEdit* e) {
 
 DateTime LatestTransferDate() { return EncodeDate(2020, 12, 31); }
 
-BankTransferForm::BankTransferForm(TDM1& dm, TransferBank bank, const QString& objectName, const QString& caption,
-                                   QWidget* owner)
-    : Form(owner), dm_(dm), bank_(bank) {
-    setObjectName(objectName);
-    setWindowTitle(caption);
+BankTransferForm::BankTransferForm(TDM1& dm, const TransferFormat& format, QWidget* owner)
+    : Form(owner), dm_(dm), format_(format) {
+    setObjectName(format.objectName);
+    setWindowTitle(format.caption);
     auto* outer = new QVBoxLayout(this);
     grid_ = new QGridLayout;
     outer->addLayout(grid_);
@@ -95,6 +107,11 @@ BankTransferForm::BankTransferForm(TDM1& dm, TransferBank bank, const QString& o
     useTable(dm_.TableDolgozo);
     useTable(dm_.TableSzamfejt);
     useTable(dm_.TableCegek);
+    if (format_.beneficiaryNames) useTable(dm_.TableRJogcim);
+
+    for (const TransferFieldUse& use : format_.fields)
+        addFormatField(use);
+    finishLayout();
 }
 
 BankTransferForm::~BankTransferForm() {
@@ -125,6 +142,64 @@ DateEdit* BankTransferForm::newDateEdit(const QString& objectName) {
     return e;
 }
 
+void BankTransferForm::addFormatField(const TransferFieldUse& use) {
+    QWidget* w = nullptr;
+    if (IsDate(use.field)) {
+        w = newDateEdit(use.objectName);
+    } else if (use.field == TransferField::Originator) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(use.objectName);
+        e->setMaxLength(13);
+        connect(e, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
+        w = e;
+    } else {
+        auto* e = new MaskEdit(QStringLiteral("9999;0;0"), this);
+        e->setObjectName(use.objectName);
+        connect(e, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
+        w = e;
+    }
+    addField(FieldCaption(use.field), w);
+    asked_.emplace_back(use.field, w);
+}
+
+QWidget* BankTransferForm::field(TransferField which) const {
+    for (const auto& [f, w] : asked_)
+        if (f == which) return w;
+    return nullptr;
+}
+
+bool BankTransferForm::complete() const {
+    if (!Filled(DateEdit3)) return false;
+    for (const auto& [f, w] : asked_) {
+        if (IsDate(f)) {
+            if (!Filled(static_cast<const DateEdit*>(w))) return false;
+        } else if (f == TransferField::Serial) {
+            if (static_cast<const MaskEdit*>(w)->value().trimmed().isEmpty()) return false;
+        } else if (static_cast<const QLineEdit*>(w)->text().trimmed().isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TransferRequest BankTransferForm::request(const TransferCompany& company) const {
+    TransferRequest r;
+    r.company = company;
+    r.today = Today();
+    const auto date = [](QWidget* w) { return static_cast<DateEdit*>(w)->date().value_or(0); };
+    for (const auto& [f, w] : asked_) {
+        switch (f) {
+            case TransferField::FileDate: r.fileDate = date(w); break;
+            case TransferField::TransferDate: r.transferDate = date(w); break;
+            case TransferField::Originator: r.originator = static_cast<QLineEdit*>(w)->text(); break;
+            case TransferField::Serial: r.serial = static_cast<MaskEdit*>(w)->value(); break;
+            case TransferField::DebitDate: r.debitDate = date(w); break;
+            case TransferField::CreditDate: r.creditDate = date(w); break;
+        }
+    }
+    return r;
+}
+
 void BankTransferForm::finishLayout() {
     auto* outer = static_cast<QVBoxLayout*>(layout());
     grid_->setColumnStretch(2, 1);
@@ -144,7 +219,8 @@ void BankTransferForm::showEvent(QShowEvent* event) {
     Form::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    FormShow();
+    for (const auto& [f, w] : asked_)
+        if (IsDate(f)) static_cast<DateEdit*>(w)->setDate(Today() + ProposedDaysAhead(f));
     Frissit();
     NyomtatasMehet();
     MaskEdit7->setFocus();
@@ -225,12 +301,14 @@ void BankTransferForm::BitBtn1Click() {
         ShowMessage(QStringLiteral("Hiba történt..."));
         return;
     }
-    const QString path = ChooseExportFileName(BankTransferExport(BankName(bank_)), proposedFileName(*company));
+    TransferRequest asked = request(*company);
+    const QString path = ChooseExportFileName(BankTransferExport(format_.bank), format_.fileName(asked));
     if (path.isEmpty()) return;
     try {
         const std::vector<TransferItem> items =
-            SelectTransferItems(dm_, MaskEdit7->value(), DateEdit3->date().value_or(0), bank_ != TransferBank::Otp);
-        WriteFileWhole(path, buildFile(*company, items));
+            SelectTransferItems(dm_, MaskEdit7->value(), DateEdit3->date().value_or(0), format_.beneficiaryNames);
+        asked.today = Today();  // the day the file is written, should the dialog have stayed open past midnight
+        WriteFileWhole(path, format_.build(asked, items, progress_));
     } catch (const TransferRefused& refused) {
         ShowError(refused.text(), QStringLiteral("Üzenet"));
         return;
@@ -243,90 +321,36 @@ void BankTransferForm::BitBtn1Click() {
     ShowMessage(QStringLiteral("A küldés befejeződött!"));
 }
 
-// ---- OTP
+int ShowTransferWindow(TDM1& dm, const TransferFormat& format) {
+    static std::map<QString, QPointer<BankTransferForm>> open;
+    QPointer<BankTransferForm>& slot = open[format.windowClass];
+    if (slot) {
+        // Running it a second time would free it under its own modal loop.
+        slot->raise();
+        slot->activateWindow();
+        return QDialog::Rejected;
+    }
+    const std::unique_ptr<BankTransferForm> form(new BankTransferForm(dm, format));
+    slot = form.get();
+    return form->exec();
+}
 
 TBankiUtForm::TBankiUtForm(TDM1& dm, QWidget* owner)
-    : BankTransferForm(dm, TransferBank::Otp, QStringLiteral("BankiUtForm"), QStringLiteral("Szerviz/Banki utalás - OTP"),
-                       owner) {
-    DateEdit1 = newDateEdit(QStringLiteral("DateEdit1"));
-    addField(QStringLiteral("Dátum :"), DateEdit1);
-    DateEdit2 = newDateEdit(QStringLiteral("DateEdit2"));
-    addField(QStringLiteral("Utalás dátuma :"), DateEdit2);
-    finishLayout();
-}
+    : BankTransferForm(dm, TransferFormatOf(QStringLiteral("TBankiUtForm")), owner),
+      DateEdit1(field<DateEdit>(TransferField::FileDate)),
+      DateEdit2(field<DateEdit>(TransferField::TransferDate)) {}
 
-bool TBankiUtForm::complete() const { return Filled(DateEdit3) && Filled(DateEdit1) && Filled(DateEdit2); }
-
-void TBankiUtForm::FormShow() {
-    DateEdit1->setDate(Today());
-    DateEdit2->setDate(Today() + 1);
-}
-
-QString TBankiUtForm::proposedFileName(const TransferCompany& company) const {
-    return OtpTransferFileName(company.account, DateEdit1->date().value_or(0));
-}
-
-QByteArray TBankiUtForm::buildFile(const TransferCompany& company, const std::vector<TransferItem>& items) {
-    OtpTransferHeader h;
-    h.companyAccount = company.account;
-    h.fileDate = DateEdit1->date().value_or(0);
-    h.transferDate = DateEdit2->date().value_or(0);
-    return BuildOtpTransferFile(h, items, progress_);
-}
-
-// ---- MKB and BPB
-
-GroupTransferForm::GroupTransferForm(TDM1& dm, TransferBank bank, const QString& objectName, QWidget* owner)
-    : BankTransferForm(dm, bank, objectName, QStringLiteral("Szerviz/Munkabér átutalás"), owner) {
-    useTable(dm_.TableRJogcim);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(13);
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
-    addField(QStringLiteral("Kezdenényező azonosítója :"), Edit1);
-    MaskEdit1 = new MaskEdit(QStringLiteral("9999;0;0"), this);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    connect(MaskEdit1, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
-    addField(QStringLiteral("Sorszám :"), MaskEdit1);
-    DateEdit1 = newDateEdit(QStringLiteral("DateEdit1"));
-    addField(QStringLiteral("Terhelés dátuma :"), DateEdit1);
-    if (bank == TransferBank::Mkb) {
-        DateEdit2 = newDateEdit(QStringLiteral("DateEdit2"));
-        addField(QStringLiteral("Jóváírás napja :"), DateEdit2);
-    }
-    finishLayout();
-}
-
-bool GroupTransferForm::complete() const {
-    return Filled(DateEdit3) && Filled(DateEdit1) && Filled(DateEdit2) && !Edit1->text().trimmed().isEmpty() &&
-           !MaskEdit1->value().trimmed().isEmpty();
-}
-
-void GroupTransferForm::FormShow() {
-    DateEdit1->setDate(Today());
-    if (DateEdit2) DateEdit2->setDate(Today() + 1);
-}
-
-QString GroupTransferForm::proposedFileName(const TransferCompany&) const {
-    return GroupTransferFileName(bank_, Edit1->text(), MaskEdit1->value());
-}
-
-QByteArray GroupTransferForm::buildFile(const TransferCompany& company, const std::vector<TransferItem>& items) {
-    GroupTransferHeader h;
-    h.originator = Edit1->text();
-    h.serial = MaskEdit1->value();
-    h.writtenOn = Today();
-    h.companyAccount = company.account;
-    h.debitDate = DateEdit1->date().value_or(0);
-    h.companyName = company.name;
-    h.creditDate = DateEdit2 ? DateEdit2->date().value_or(0) : 0;
-    return BuildGroupTransferFile(bank_, h, items, progress_);
-}
+GroupTransferForm::GroupTransferForm(TDM1& dm, const QString& windowClass, QWidget* owner)
+    : BankTransferForm(dm, TransferFormatOf(windowClass), owner),
+      Edit1(field<QLineEdit>(TransferField::Originator)),
+      MaskEdit1(field<MaskEdit>(TransferField::Serial)),
+      DateEdit1(field<DateEdit>(TransferField::DebitDate)),
+      DateEdit2(field<DateEdit>(TransferField::CreditDate)) {}
 
 TBankiUtMKBForm::TBankiUtMKBForm(TDM1& dm, QWidget* owner)
-    : GroupTransferForm(dm, TransferBank::Mkb, QStringLiteral("BankiUtMKBForm"), owner) {}
+    : GroupTransferForm(dm, QStringLiteral("TBankiUtMKBForm"), owner) {}
 
 TBankiUtBPBForm::TBankiUtBPBForm(TDM1& dm, QWidget* owner)
-    : GroupTransferForm(dm, TransferBank::Bpb, QStringLiteral("BankiUtBPBForm"), owner) {}
+    : GroupTransferForm(dm, QStringLiteral("TBankiUtBPBForm"), owner) {}
 
 }  // namespace dv

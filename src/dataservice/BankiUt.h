@@ -1,8 +1,10 @@
 #pragma once
-// The salary transfer windows of the "Szerviz" menu: "Banki utalás - OTP" (TBankiUtForm) and the group
-// transfer twins for MKB (TBankiUtMKBForm) and BPB (TBankiUtBPBForm). The clerk names the pay element
-// and the payment date of the payroll rows to pay, and the dates the bank needs; "Küldés" writes the
-// file into the folder chosen in the save dialog. The windows read and change nothing else.
+// The salary transfer windows of the "Szerviz" menu, one for each format of the transfer table
+// (TransferFormats): the clerk names the pay element and the payment date of the payroll rows to pay,
+// and the fields the format asks; "Küldés" writes the file into the folder chosen in the save dialog.
+// The windows read and change nothing else. One window class builds every format's window from its
+// row; TBankiUtForm, TBankiUtMKBForm and TBankiUtBPBForm are that window over the OTP, MKB and BPB rows,
+// with their fields under the names they always had.
 
 #include <memory>
 #include <vector>
@@ -24,12 +26,14 @@ class ReadOnlyUse;
 class TDM1;
 class Table;
 
-// What the three windows share: the pay element code with its name and pick list, the payment date,
-// the button that is enabled only when every field is filled, Enter moving along the fields and from
-// the last one to "Küldés", and the run of "Küldés" around the bank's own file.
+// The window of one format: the pay element code with its name and pick list, the payment date, the
+// format's fields, the button that is enabled only when every field is filled, Enter moving along the
+// fields and from the last one to "Küldés", and the run of "Küldés" around the format's file.
 class BankTransferForm : public Form {
     Q_OBJECT
 public:
+    // The format is one of TransferFormats() and outlives the window.
+    BankTransferForm(TDM1& dm, const TransferFormat& format, QWidget* owner = nullptr);
     ~BankTransferForm() override;
 
     MaskEdit* MaskEdit7 = nullptr;  // pay element code
@@ -39,46 +43,52 @@ public:
     QPushButton* BitBtn2 = nullptr;  // "Kilépés"
     QProgressBar* ProgressBar1 = nullptr;
 
+    const TransferFormat& format() const { return format_; }
+    // The format's field; nullptr when the format does not ask it.
+    QWidget* field(TransferField which) const;
+    template <class W>
+    W* field(TransferField which) const {
+        return static_cast<W*>(field(which));
+    }
+
     void Frissit();
     void NyomtatasMehet();
     void SzerkesztesExit();
     void BitBtn1Click();
 
 protected:
-    BankTransferForm(TDM1& dm, TransferBank bank, const QString& objectName, const QString& caption,
-                     QWidget* owner);
-
-    // A labelled field on the next row, next in the order Enter follows.
-    void addField(const QString& caption, QWidget* field);
-    // Dates allowed in the date fields: from 1900 to the end of the fifth year after the processing year.
-    DateEdit* newDateEdit(const QString& objectName);
-    void finishLayout();
-    void useTable(Table& table);
-
-    // Every field the bank needs is filled.
-    virtual bool complete() const = 0;
-    virtual void FormShow() = 0;
-    virtual QString proposedFileName(const TransferCompany& company) const = 0;
-    // The selected rows as the bank's file; throws TransferRefused.
-    virtual QByteArray buildFile(const TransferCompany& company, const std::vector<TransferItem>& items) = 0;
-
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     void enterPressed(QWidget* field) override;
     bool pickList(QWidget* field) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    TDM1& dm_;
-    TransferBank bank_;
-    std::vector<QWidget*> fields_;  // in the order of their Tags
-    TransferProgress progress_;
-
 private:
+    // A labelled field on the next row, next in the order Enter follows.
+    void addField(const QString& caption, QWidget* field);
+    // Dates allowed in the date fields: from 1900 to the end of the fifth year after the processing year.
+    DateEdit* newDateEdit(const QString& objectName);
+    void addFormatField(const TransferFieldUse& use);
+    void finishLayout();
+    void useTable(Table& table);
+    // Every field the format needs is filled.
+    bool complete() const;
+    TransferRequest request(const TransferCompany& company) const;
+
+    TDM1& dm_;
+    const TransferFormat& format_;
+    std::vector<QWidget*> fields_;  // in the order of their Tags
+    std::vector<std::pair<TransferField, QWidget*>> asked_;  // the format's fields
+    TransferProgress progress_;
     QGridLayout* grid_ = nullptr;
     std::vector<std::unique_ptr<ReadOnlyUse>> tables_;
     bool shown_ = false;
     bool closing_ = false;
 };
+
+// The format's window, brought forward when it is already open (a format never has two), shown
+// modally and freed when it closes; returns the dialog result.
+int ShowTransferWindow(TDM1& dm, const TransferFormat& format);
 
 class TBankiUtForm : public BankTransferForm {
     Q_OBJECT
@@ -87,15 +97,9 @@ public:
 
     DateEdit* DateEdit1 = nullptr;  // file date
     DateEdit* DateEdit2 = nullptr;  // transfer date
-
-protected:
-    bool complete() const override;
-    void FormShow() override;
-    QString proposedFileName(const TransferCompany& company) const override;
-    QByteArray buildFile(const TransferCompany& company, const std::vector<TransferItem>& items) override;
 };
 
-// MKB and BPB: the same window, BPB without the credit date.
+// MKB and BPB: the same fields, BPB without the credit date.
 class GroupTransferForm : public BankTransferForm {
     Q_OBJECT
 public:
@@ -105,11 +109,7 @@ public:
     DateEdit* DateEdit2 = nullptr;  // credit date (MKB only)
 
 protected:
-    GroupTransferForm(TDM1& dm, TransferBank bank, const QString& objectName, QWidget* owner);
-    bool complete() const override;
-    void FormShow() override;
-    QString proposedFileName(const TransferCompany& company) const override;
-    QByteArray buildFile(const TransferCompany& company, const std::vector<TransferItem>& items) override;
+    GroupTransferForm(TDM1& dm, const QString& windowClass, QWidget* owner);
 };
 
 class TBankiUtMKBForm : public GroupTransferForm {

@@ -15,10 +15,9 @@ namespace dv {
 
 void RegisterDataServiceWindows(TDM1& dm) {
     auto& registry = WindowRegistry::instance();
-    // Salary transfer files of the banks.
-    registry.add(QStringLiteral("TBankiUtForm"), [&dm] { ShowModalFormOver<TBankiUtForm>(dm); });
-    registry.add(QStringLiteral("TBankiUtMKBForm"), [&dm] { ShowModalFormOver<TBankiUtMKBForm>(dm); });
-    registry.add(QStringLiteral("TBankiUtBPBForm"), [&dm] { ShowModalFormOver<TBankiUtBPBForm>(dm); });
+    // Salary transfer files of the banks: every format of the table under its window's name.
+    for (const TransferFormat& format : TransferFormats())
+        registry.add(format.windowClass, [&dm, &format] { ShowTransferWindow(dm, format); });
 
     // Pension fund data services.
     registry.add(QStringLiteral("TMNYPadatszolgForm"), [&dm] { ShowModalFormOver<TMNYPadatszolgForm>(dm); });

@@ -334,5 +334,29 @@ TEST_F(BankWindows, TheMenuNamesOpenTheBankWindows) {
         WindowRegistry::instance().remove(QString::fromLatin1(name));
 }
 
+// The menu opens every format of the table as a window made from its row: its names and caption, the
+// pay element and the payment date first, then the row's fields in order, each found by a name of its own.
+TEST_F(BankWindows, EveryFormatOpensFromTheMenuWithItsFieldsInOrder) {
+    RegisterDataServiceWindows(*dm);
+    for (const TransferFormat& format : TransferFormats()) {
+        QStringList expected = {QStringLiteral("MaskEdit7"), QStringLiteral("DateEdit3")};
+        for (const TransferFieldUse& use : format.fields) expected << use.objectName;
+        QString seen = QStringLiteral("<not opened>");
+        QStringList order;
+        WhenModal<BankTransferForm>([&](BankTransferForm* w) {
+            seen = w->objectName() + QLatin1Char('|') + w->windowTitle();
+            for (int tag = 1; tag <= expected.size(); ++tag)
+                for (QWidget* child : w->findChildren<QWidget*>())
+                    if (child->property("Tag").toInt() == tag) order << child->objectName();
+            for (const QString& name : expected)
+                EXPECT_EQ(w->findChildren<QWidget*>(name).size(), 1) << name.toStdString();
+        });
+        EXPECT_TRUE(WindowRegistry::instance().open(format.windowClass)) << format.windowClass.toStdString();
+        EXPECT_EQ(seen, format.objectName + QLatin1Char('|') + format.caption);
+        EXPECT_EQ(order, expected) << format.windowClass.toStdString();
+        WindowRegistry::instance().remove(format.windowClass);
+    }
+}
+
 }  // namespace
 }  // namespace dv::test
