@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/Catalogue.h"
+#include "masterdata/CompanyPick.h"
 #include "masterdata/CompanyServices.h"
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"

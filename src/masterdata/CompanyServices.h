@@ -6,8 +6,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 namespace dv {
 
 class TDM1;
@@ -29,9 +27,5 @@ struct CompanyWindowServices {
 
     Table& companies() const;
 };
-
-// F2 over the company list: the services' pick list, else the program's one; the company list moves
-// to the chosen company. True when one was chosen.
-bool PickCompanyInto(const CompanyWindowServices& services, QWidget* owner);
 
 }  // namespace dv

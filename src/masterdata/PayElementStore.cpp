@@ -1,6 +1,6 @@
 #include "masterdata/PayElementStore.h"
 
-#include "masterdata/MasterDataHelpers.h"
+#include "masterdata/ReferenceCheck.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/DataModule1.h"
 #include "pickers/VindraSearch.h"
-#include "masterdata/MasterDataHelpers.h"
+#include "pickers/FieldEdit.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/DesignGeometry.h"
 

@@ -17,6 +17,7 @@
 #include "platform/base/Dates.h"
 #include "core/Paths.h"
 #include "masterdata/CompanyContext.h"
+#include "masterdata/CompanyPick.h"
 #include "masterdata/CompanyServices.h"
 #include "masterdata/CompanyTables.h"
 #include "masterdata/PreviousYearTakeOver.h"

@@ -19,6 +19,8 @@
 #include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "masterdata/MasterDataHelpers.h"
+#include "masterdata/ReferenceCheck.h"
+#include "pickers/FieldEdit.h"
 #include "masterdata/TorzskezDolgozoHozzatartozo.h"
 #include "core/ValueSets.h"
 #include "pickers/Kivalaszt.h"

@@ -12,6 +12,8 @@
 
 #include "core/DataModule1.h"
 #include "masterdata/MasterDataHelpers.h"
+#include "pickers/FieldEdit.h"
+#include "pickers/Kivalaszt.h"
 #include "core/ValueSets.h"
 #include "pickers/VindraSearch.h"
 #include "platform/db/EngineError.h"

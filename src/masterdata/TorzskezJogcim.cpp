@@ -13,6 +13,8 @@
 #include "core/DataModule1.h"
 #include "core/ValueSets.h"
 #include "masterdata/MasterDataHelpers.h"
+#include "pickers/FieldEdit.h"
+#include "pickers/Kivalaszt.h"
 #include "masterdata/PayElementStore.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"

@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/MasterDataHelpers.h"
+#include "masterdata/ReferenceCheck.h"
+#include "pickers/FieldEdit.h"
+#include "pickers/Kivalaszt.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/DesignGeometry.h"

@@ -9,6 +9,9 @@
 
 #include "core/DataModule1.h"
 #include "masterdata/MasterDataHelpers.h"
+#include "masterdata/ReferenceCheck.h"
+#include "pickers/FieldEdit.h"
+#include "pickers/Kivalaszt.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/MasterDataHelpers.h"
+#include "pickers/FieldEdit.h"
 #include "pickers/Kivalaszt.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/MasterDataHelpers.h"
+#include "pickers/Kivalaszt.h"
 #include "payroll/PayItemModel.h"
 #include "payroll/PayrollFields.h"
 #include "payroll/PayrollSession.h"

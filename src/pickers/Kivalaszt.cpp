@@ -257,12 +257,26 @@ std::optional<QString> PickCompanyCode(TDM1& dm, QWidget* owner) {
     return companies.fieldByName(QStringLiteral("CG_KOD")).asString();
 }
 
-bool RunPickColumns(TDM1& dm, QWidget* owner, int kind, const QString& fieldA, int widthA, const QString& fieldB,
-                    int widthB, const QString& fieldC, int widthC, int position) {
+namespace {
+
+bool RunPick(TDM1& dm, QWidget* owner, int kind, const QString& filter, const QString& fieldA, int widthA,
+             const QString& fieldB, int widthB, const QString& fieldC, int widthC, int position) {
     TKivalasztForm form(DataModulePickListSources(dm), owner);
-    form.KivalasztBeallit(kind, QString(), fieldA, widthA, fieldB, widthB, fieldC, widthC, position);
+    form.KivalasztBeallit(kind, filter, fieldA, widthA, fieldB, widthB, fieldC, widthC, position);
     form.exec();
     return form.ErtekAtad();
+}
+
+}  // namespace
+
+bool RunPickColumns(TDM1& dm, QWidget* owner, int kind, const QString& fieldA, int widthA, const QString& fieldB,
+                    int widthB, const QString& fieldC, int widthC, int position) {
+    return RunPick(dm, owner, kind, QString(), fieldA, widthA, fieldB, widthB, fieldC, widthC, position);
+}
+
+bool RunPickList(TDM1& dm, QWidget* owner, int kind, const QString& filter, const QString& fieldA, int widthA,
+                 const QString& fieldB, int widthB, int position) {
+    return RunPick(dm, owner, kind, filter, fieldA, widthA, fieldB, widthB, QString(), 0, position);
 }
 
 }  // namespace dv

@@ -88,4 +88,10 @@ private:
 bool RunPickColumns(TDM1& dm, QWidget* owner, int kind, const QString& fieldA, int widthA, const QString& fieldB,
                     int widthB, const QString& fieldC, int widthC, int position);
 
+// The pick list of a kind with two columns (the value-set type as filter for kind 1); position 1 starts
+// on the source table's current record. True when a row was chosen: it is then current on the data
+// module's table of that kind.
+bool RunPickList(TDM1& dm, QWidget* owner, int kind, const QString& filter, const QString& fieldA, int widthA,
+                 const QString& fieldB, int widthB, int position);
+
 }  // namespace dv

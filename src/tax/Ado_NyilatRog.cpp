@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/MasterDataHelpers.h"
+#include "pickers/FieldEdit.h"
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/prompt/Prompt.h"
