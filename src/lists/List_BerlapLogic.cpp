@@ -1,6 +1,5 @@
 #include "lists/List_BerlapLogic.h"
 
-#include <QFocusEvent>
 #include <array>
 #include <map>
 #include <vector>
@@ -9,11 +8,7 @@
 #include "core/EngineSetup.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/WorkTableList.h"
-#include "lists/List_BerlapQR.h"
 #include "platform/base/Rounding.h"
-#include "platform/db/EngineError.h"
-#include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 
 namespace dv {

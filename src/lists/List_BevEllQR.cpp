@@ -7,11 +7,8 @@
 #include "core/EngineSetup.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/WorkTableList.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
 
 namespace dv {
 

@@ -5,12 +5,8 @@
 
 #include "core/DataModule1.h"
 #include "core/LegalRates.h"
-#include "core/Paths.h"
-#include "core/ValueSets.h"
-#include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "lists/SocialTaxAllowance.h"
-#include "platform/base/Rounding.h"
 
 namespace dv {
 

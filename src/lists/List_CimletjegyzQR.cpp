@@ -1,9 +1,7 @@
 #include "lists/List_CimletjegyzQR.h"
 
-#include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "platform/base/Rounding.h"
-#include "platform/db/Query.h"
 
 namespace dv {
 

@@ -1,20 +1,12 @@
 #include "lists/List_FokfelQR.h"
 
-#include <QEvent>
 #include <map>
 
 #include "core/DataModule1.h"
-#include "core/ExportFolder.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/WorkTableList.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/bands/MemoryDataSet.h"
-#include "platform/db/Database.h"
-#include "platform/db/EngineError.h"
-#include "platform/db/Query.h"
-#include "platform/files/WholeFile.h"
-#include "platform/prompt/Prompt.h"
 #include "platform/text/CodePage.h"
 
 namespace dv {

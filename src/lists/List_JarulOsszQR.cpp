@@ -1,9 +1,6 @@
 #include "lists/List_JarulOsszQR.h"
 
-#include "core/DataModule1.h"
-#include "core/Paths.h"
 #include "listkit/BandComputedList.h"
-#include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"

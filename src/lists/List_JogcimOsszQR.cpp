@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "core/DataModule1.h"
-#include "core/Paths.h"
-#include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 
 namespace dv {

@@ -1,10 +1,8 @@
 #include "lists/List_JogcimQR.h"
 
 #include "core/DataModule1.h"
-#include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "platform/base/Rounding.h"
-#include "platform/db/Query.h"
 
 namespace dv {
 

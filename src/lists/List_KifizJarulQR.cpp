@@ -1,7 +1,5 @@
 #include "lists/List_KifizJarulQR.h"
 
-#include "core/DataModule1.h"
-#include "core/Paths.h"
 #include "listkit/BandComputedList.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"

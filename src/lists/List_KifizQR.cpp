@@ -1,8 +1,6 @@
 #include "lists/List_KifizQR.h"
 
-#include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "platform/db/Query.h"
 
 namespace dv {
 

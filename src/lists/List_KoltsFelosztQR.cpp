@@ -6,13 +6,8 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "listkit/ListLayout.h"
-#include "listkit/QueryList.h"
-#include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
-#include "platform/db/Database.h"
-#include "platform/db/EngineError.h"
 #include "platform/db/WhereClause.h"
-#include "platform/prompt/Prompt.h"
 
 namespace dv {
 

@@ -5,10 +5,7 @@
 #include "core/Paths.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
 
 namespace dv {
 

@@ -6,11 +6,8 @@
 #include "core/Paths.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/QueryList.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
 
 namespace dv {
 

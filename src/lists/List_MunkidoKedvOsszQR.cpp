@@ -1,9 +1,6 @@
 #include "lists/List_MunkidoKedvOsszQR.h"
 
-#include "core/Paths.h"
-#include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "platform/db/Query.h"
 
 namespace dv {
 

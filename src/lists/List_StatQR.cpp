@@ -5,14 +5,10 @@
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
-#include "core/Paths.h"
 #include "listkit/ListLayout.h"
-#include "listkit/QueryList.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
-#include "platform/db/EngineError.h"
-#include "platform/db/Query.h"
 #include "platform/db/WhereClause.h"
 #include "platform/prompt/Prompt.h"
 

@@ -1,16 +1,10 @@
 #include "lists/List_UtalTetelQR.h"
 
-#include <QSet>
-
 #include "core/DataModule1.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
-#include "platform/db/Database.h"
-#include "platform/db/EngineError.h"
-#include "platform/db/Query.h"
-#include "platform/prompt/Prompt.h"
 
 namespace dv {
 
