@@ -5,7 +5,7 @@
 
 #include "core/DataModule1.h"
 #include "listkit/ListLayout.h"
-#include "lists/List_Cimletjegyz.h"
+#include "lists/List_CimletjegyzQR.h"
 #include "platform/bands/TextLayout.h"
 #include "platform/base/Rounding.h"
 
