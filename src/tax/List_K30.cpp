@@ -1,6 +1,7 @@
 #include "tax/List_K30.h"
 
 #include "core/DataModule1.h"
+#include "listkit/ListReportPreview.h"
 #include "tax/List_K30QR.h"
 
 namespace dv {
@@ -17,8 +18,8 @@ TList_K30Form::TList_K30Form(TDM1& dm, QWidget* owner) : KRangeForm(dm, QStringL
 TList_K30Form::~TList_K30Form() = default;
 
 void TList_K30Form::BitBtnClick(int tag) {
-    if (tag == 30 && k30_) k30_->Run(ranges());
-    if (tag == 32 && k32_) k32_->Run(ranges());
+    if (tag == 30 && k30_) k30_->Run(ranges(), [this] { PreviewListReport(*k30_); });
+    if (tag == 32 && k32_) k32_->Run(ranges(), [this] { PreviewListReport(*k32_); });
 }
 
 void TList_K30Form::FormClose() {

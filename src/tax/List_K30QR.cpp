@@ -5,7 +5,6 @@
 
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
-#include "listkit/ListReportPreview.h"
 #include "platform/bands/Report.h"
 #include "platform/db/Query.h"
 
@@ -138,10 +137,10 @@ void KReportForm::bindValues(Band& band) {
     }
 }
 
-void KReportForm::Run(const RangeSelection& selection) {
+void KReportForm::Run(const RangeSelection& selection, const std::function<void()>& preview) {
     const Table& formTable = form_ == QLatin1String("K30") ? dm().TableK30 : dm().TableK32;
     RunQueryList(dm().Query1, KFormsStatement(form_, formTable.tableName(), dm().TableDolgozo.tableName(), selection),
-                 [this] { PreviewListReport(*this); });
+                 preview);
 }
 
 // ---- K30

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 
 #include "listkit/DataSetRows.h"
 #include "listkit/ListReportForm.h"
@@ -31,9 +32,9 @@ QString AmountMaskText(const QString& number);
 
 class KReportForm : public ListReportForm {
 public:
-    // Gives the shared query the selection's statement and previews the report; the query is left
+    // Gives the shared query the selection's statement and runs `preview` over the report; the query is left
     // closed and empty whatever happened.
-    void Run(const RangeSelection& selection);
+    void Run(const RangeSelection& selection, const std::function<void()>& preview);
 
     Band* QRBand2 = nullptr;  // the page header
 

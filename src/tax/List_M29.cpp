@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/DataModule1.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -79,16 +80,16 @@ void TList_M29Form::BitBtnClick(int tag) {
     const M29Selection s = selection();
     switch (tag) {
         case 290:
-            main_->Run(s);
+            main_->Run(s, [this] { PreviewListReport(*main_); });
             break;
         case 293:
-            dependants_->Run(s);
+            dependants_->Run(s, [this] { PreviewListReport(*dependants_); });
             break;
         case 294:
-            dispositionsI_->Run(s);
+            dispositionsI_->Run(s, [this] { PreviewListReport(*dispositionsI_); });
             break;
         case 295:
-            dispositionsII_->Run(s);
+            dispositionsII_->Run(s, [this] { PreviewListReport(*dispositionsII_); });
             break;
         default:
             break;

@@ -4,7 +4,6 @@
 
 #include "core/DataModule1.h"
 #include "listkit/ListConditions.h"
-#include "listkit/ListReportPreview.h"
 #include "platform/bands/Report.h"
 #include "platform/db/Field.h"
 #include "platform/db/WhereClause.h"
@@ -430,8 +429,8 @@ void TList_M29QRForm::QuickRep1BeforePrint() {
     ListReportForm::QuickRep1BeforePrint();
 }
 
-void TList_M29QRForm::Run(const M29Selection& selection) {
-    RunQueryList(dm().Query1, M29SheetStatement(dm(), M29Sheet::Main, selection), [this] { PreviewListReport(*this); });
+void TList_M29QRForm::Run(const M29Selection& selection, const std::function<void()>& preview) {
+    RunQueryList(dm().Query1, M29SheetStatement(dm(), M29Sheet::Main, selection), preview);
 }
 
 void TList_M29QRForm::bindValues(Band& band) {
@@ -573,8 +572,8 @@ void M29DispositionsReport::QuickRep1BeforePrint() {
     ListReportForm::QuickRep1BeforePrint();
 }
 
-void M29DispositionsReport::Run(const M29Selection& selection) {
-    RunQueryList(dm().Query1, M29SheetStatement(dm(), sheet_, selection), [this] { PreviewListReport(*this); });
+void M29DispositionsReport::Run(const M29Selection& selection, const std::function<void()>& preview) {
+    RunQueryList(dm().Query1, M29SheetStatement(dm(), sheet_, selection), preview);
 }
 
 void M29DispositionsReport::fill(Band& band) {
@@ -724,7 +723,7 @@ void TList_M293QRForm::QuickRep1BeforePrint() {
     ListReportForm::QuickRep1BeforePrint();
 }
 
-void TList_M293QRForm::Run(const M29Selection& s) {
+void TList_M293QRForm::Run(const M29Selection& s, const std::function<void()>& preview) {
     const TDM1& m = dm();
     // The persons the employer assesses who have a first-married spouse, a shared-allowance partner, or a
     // dependant with a tax id or a pregnancy; with their declaration and employee data for the blocks
@@ -767,7 +766,7 @@ void TList_M293QRForm::Run(const M29Selection& s) {
         }
     } release{this};
     OpenListStatement(Persons, persons);
-    PreviewListReport(*this);
+    preview();
 }
 
 }  // namespace dv

@@ -10,6 +10,7 @@
 // amount prints "0" on the main sheet and stays blank on the supplementary sheets.
 
 #include <QString>
+#include <functional>
 
 #include "listkit/DataSetRows.h"
 #include "listkit/ListReportForm.h"
@@ -52,8 +53,8 @@ public:
     explicit TList_M29QRForm(TDM1& dm);
 
     void QuickRep1BeforePrint() override;
-    // Gives the shared query the selection's statement and previews; the query is left closed and empty.
-    void Run(const M29Selection& selection);
+    // Gives the shared query the selection's statement and runs `preview`; the query is left closed and empty.
+    void Run(const M29Selection& selection, const std::function<void()>& preview);
 
     Band* QRBand1 = nullptr;        // the cover page
     Band* QRSubDetail3 = nullptr;   // "16M29M-01-01"
@@ -73,7 +74,7 @@ class M29DispositionsReport : public ListReportForm {
 public:
     M29DispositionsReport(TDM1& dm, const QString& componentName, M29Sheet sheet);
     void QuickRep1BeforePrint() override;
-    void Run(const M29Selection& selection);
+    void Run(const M29Selection& selection, const std::function<void()>& preview);
     Band* QRBand1 = nullptr;
 
 protected:
@@ -102,7 +103,7 @@ class TList_M293QRForm : public ListReportForm {
 public:
     explicit TList_M293QRForm(TDM1& dm);
     void QuickRep1BeforePrint() override;
-    void Run(const M29Selection& selection);
+    void Run(const M29Selection& selection, const std::function<void()>& preview);
 
     Query Persons;     // one row per person, with the declaration and the employee's data
     Query Dependants;  // the current person's dependants, in the order they were entered

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/DataModule1.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/ui/MaskEdit.h"
 #include "tax/List_M30QR.h"
 
@@ -27,7 +28,8 @@ void TList_M30Form::FormShow() {
 
 void TList_M30Form::BitBtn1Click() {
     if (!report_) return;
-    report_->Run({MaskEdit1->value(), MaskEdit2->value(), MaskEdit5->value(), MaskEdit6->value()});
+    report_->Run({MaskEdit1->value(), MaskEdit2->value(), MaskEdit5->value(), MaskEdit6->value()},
+                 [this] { PreviewListReport(*report_); });
 }
 
 void TList_M30Form::FormClose() {

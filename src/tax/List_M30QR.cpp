@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/DataModule1.h"
-#include "listkit/ListReportPreview.h"
 #include "platform/bands/Report.h"
 #include "platform/bands/TextLayout.h"
 #include "platform/db/Field.h"
@@ -360,10 +359,10 @@ void TList_M30QRForm::QuickRep1BeforePrint() {
     ListReportForm::QuickRep1BeforePrint();
 }
 
-void TList_M30QRForm::Run(const M30Selection& selection) {
+void TList_M30QRForm::Run(const M30Selection& selection, const std::function<void()>& preview) {
     const ListStatement statement = M30CertificatesStatement(dm().TableM30.tableName(), dm().TableDolgozo.tableName(),
                                                              selection, ReportProcessingYear().toInt());
-    RunQueryList(dm().Query1, statement, [this] { PreviewListReport(*this); });
+    RunQueryList(dm().Query1, statement, preview);
 }
 
 void TList_M30QRForm::bindValues(Band& band) {

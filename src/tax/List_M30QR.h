@@ -6,6 +6,7 @@
 // data module's shared query; a field never filled prints "0".
 
 #include <QString>
+#include <functional>
 
 #include "listkit/DataSetRows.h"
 #include "listkit/ListReportForm.h"
@@ -35,9 +36,9 @@ public:
     explicit TList_M30QRForm(TDM1& dm);
 
     void QuickRep1BeforePrint() override;
-    // Gives the shared query the selection's statement and previews the report; the query is left
+    // Gives the shared query the selection's statement and runs `preview` over the report; the query is left
     // closed and empty whatever happened.
-    void Run(const M30Selection& selection);
+    void Run(const M30Selection& selection, const std::function<void()>& preview);
 
     Band* QRBand1 = nullptr;        // page 1 of a certificate
     Band* QRSubDetail1 = nullptr;   // page 2

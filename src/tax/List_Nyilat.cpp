@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/DataModule1.h"
+#include "listkit/ListReportPreview.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MaskEdit.h"
 #include "tax/List_NyilatQR.h"
@@ -77,7 +78,7 @@ void TList_NyilatForm::BitBtnClick(int tag) {
     s.workplaceTo = MaskEdit2->value();
     s.employeeFrom = MaskEdit5->value();
     s.employeeTo = MaskEdit6->value();
-    form->Run(s);
+    form->Run(s, [form] { PreviewListReport(*form); });
 }
 
 void TList_NyilatForm::FormClose() {

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "core/DataModule1.h"
-#include "listkit/ListReportPreview.h"
 #include "platform/bands/TextLayout.h"
 #include "records/SheetLines.h"
 #include "report/ReportContext.h"
@@ -206,10 +205,10 @@ void DeclarationReport::setParagraph(const QString& name, const QString& text) {
     SetParagraph(paragraphs_, name, text);
 }
 
-void DeclarationReport::Run(const DeclarationSelection& selection) {
+void DeclarationReport::Run(const DeclarationSelection& selection, const std::function<void()>& preview) {
     const ListStatement statement =
         DeclarationEmployeesStatement(dm().TableDolgozo.tableName(), selection, year_);
-    RunQueryList(Query1, statement, [this] { PreviewListReport(*this); });
+    RunQueryList(Query1, statement, preview);
 }
 
 double DeclarationReport::addPartyData(Band& header, double top) {

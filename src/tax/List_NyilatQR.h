@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 #include <QString>
+#include <functional>
 
 #include "listkit/DataSetRows.h"
 #include "listkit/ListReportForm.h"
@@ -42,9 +43,9 @@ public:
     int year() const { return year_; }
 
     void QuickRep1BeforePrint() override;
-    // Gives the query the selection's statement and previews the report; the query is left closed and
+    // Gives the query the selection's statement and runs `preview` over the report; the query is left closed and
     // empty whatever happened.
-    void Run(const DeclarationSelection& selection);
+    void Run(const DeclarationSelection& selection, const std::function<void()>& preview);
 
 protected:
     DeclarationReport(TDM1& dm, QString componentName, bool combined);
