@@ -24,7 +24,7 @@ const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
 }  // namespace
 
 TMABOSZosszesitesForm::TMABOSZosszesitesForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Havi adó/Havi adóbevallás összesített adatok összesítés"), owner) {
+    : CompilationWindow(dm, QStringLiteral("Havi adó/Havi adóbevallás összesített adatok összesítés"), owner) {
     setObjectName(QStringLiteral("MABOSZosszesitesForm"));
     for (Table* t : {&dm.TableDolgozo, &dm.TableCegek})
         useTable(*t);
@@ -62,7 +62,7 @@ void TMABOSZosszesitesForm::FormShow() {
 
 bool TMABOSZosszesitesForm::eventFilter(QObject* watched, QEvent* event) {
     if (MonthEditLeft(watched, MaskEdit1, event)) LeaveMonthEdit(*this, MaskEdit1);
-    return ListSelectionForm::eventFilter(watched, event);
+    return CompilationWindow::eventFilter(watched, event);
 }
 
 void TMABOSZosszesitesForm::BitBtn1Click() {

@@ -2,14 +2,14 @@
 // "Havi adó/Havi adóbevallás összesített adatok összesítés": month and kind of the employer's sheets to
 // compile from the persons' sheets, the run with its two progress bars (person headers, and the stages).
 
-#include "listkit/ListSelectionForm.h"
+#include "listkit/CompilationWindow.h"
 
 class QComboBox;
 class QProgressBar;
 
 namespace dv {
 
-class TMABOSZosszesitesForm : public ListSelectionForm {
+class TMABOSZosszesitesForm : public CompilationWindow {
     Q_OBJECT
 public:
     explicit TMABOSZosszesitesForm(TDM1& dm, QWidget* owner = nullptr);

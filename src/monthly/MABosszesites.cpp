@@ -29,7 +29,7 @@ const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
 }  // namespace
 
 TMABosszesitesForm::TMABosszesitesForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Havi adó/Havi adóbevallás összesítés"), owner) {
+    : CompilationWindow(dm, QStringLiteral("Havi adó/Havi adóbevallás összesítés"), owner) {
     setObjectName(QStringLiteral("MABosszesitesForm"));
     useTable(dm.TableDolgozo);
     MaskEdit1 = addMonthEdit(QStringLiteral("MaskEdit1"));
@@ -100,7 +100,7 @@ void TMABosszesitesForm::FormShow() {
 
 bool TMABosszesitesForm::eventFilter(QObject* watched, QEvent* event) {
     if (MonthEditLeft(watched, MaskEdit1, event)) LeaveMonthEdit(*this, MaskEdit1);
-    return ListSelectionForm::eventFilter(watched, event);
+    return CompilationWindow::eventFilter(watched, event);
 }
 
 void TMABosszesitesForm::BitBtn1Click() {

@@ -3,7 +3,7 @@
 // sheets to compile, the button that brings the pay elements' return rows up to date, and the run with
 // its message list and two progress bars (within a phase, and the four phases).
 
-#include "listkit/ListSelectionForm.h"
+#include "listkit/CompilationWindow.h"
 
 class QComboBox;
 class QListWidget;
@@ -11,7 +11,7 @@ class QProgressBar;
 
 namespace dv {
 
-class TMABosszesitesForm : public ListSelectionForm {
+class TMABosszesitesForm : public CompilationWindow {
     Q_OBJECT
 public:
     explicit TMABosszesitesForm(TDM1& dm, QWidget* owner = nullptr);

@@ -3,7 +3,7 @@
 #include <QFocusEvent>
 #include <QTimer>
 
-#include "listkit/ListSelectionForm.h"
+#include "listkit/SelectionForm.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -28,7 +28,7 @@ bool CheckLeftMonth(MaskEdit* edit) {
     return false;
 }
 
-void LeaveMonthEdit(ListSelectionForm& form, MaskEdit* edit) {
+void LeaveMonthEdit(SelectionForm& form, MaskEdit* edit) {
     if (edit->value().trimmed().isEmpty()) return;
     CheckLeftMonth(edit);
     form.NyomtatasMehet();

@@ -7,7 +7,7 @@ class QObject;
 
 namespace dv {
 
-class ListSelectionForm;
+class SelectionForm;
 class MaskEdit;
 
 // Whether the event is the edit being left by the user, not the window losing the focus.
@@ -18,6 +18,6 @@ bool MonthEditLeft(const QObject* watched, const MaskEdit* edit, const QEvent* e
 bool CheckLeftMonth(MaskEdit* edit);
 
 // The check above in a list's selection window, whose print button follows it.
-void LeaveMonthEdit(ListSelectionForm& form, MaskEdit* edit);
+void LeaveMonthEdit(SelectionForm& form, MaskEdit* edit);
 
 }  // namespace dv

@@ -12,7 +12,7 @@
 namespace dv {
 
 TAdo_K30osszForm::TAdo_K30osszForm(TDM1& dm, QWidget* owner)
-    : KRangeForm(dm, QStringLiteral("Adó/K30,32 összesítés"), owner) {
+    : KRangeForm<CompilationWindow>(dm, QStringLiteral("Adó/K30,32 összesítés"), owner) {
     setObjectName(QStringLiteral("Ado_K30osszForm"));
     for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
         useTable(*t);

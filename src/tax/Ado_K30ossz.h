@@ -8,7 +8,7 @@ class QCheckBox;
 
 namespace dv {
 
-class TAdo_K30osszForm : public KRangeForm {
+class TAdo_K30osszForm : public KRangeForm<CompilationWindow> {
     Q_OBJECT
 public:
     explicit TAdo_K30osszForm(TDM1& dm, QWidget* owner = nullptr);

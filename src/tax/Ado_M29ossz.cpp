@@ -21,7 +21,7 @@ const QString kCompile = QStringLiteral("Összesít");
 }  // namespace
 
 TAdo_M29osszForm::TAdo_M29osszForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Adó/M29 összesítés"), owner) {
+    : CompilationWindow(dm, QStringLiteral("Adó/M29 összesítés"), owner) {
     setObjectName(QStringLiteral("Ado_M29osszForm"));
     for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableSzamfejt, &dm.TableCegek, &dm.TableDolgozo,
                      &dm.TableNyilat})

@@ -2,13 +2,13 @@
 // "Adó/M29 összesítés": compiles the employer's tax assessment sheets (kind "E") of a range of workplaces
 // and tax ids from the income certificates of the employees whose declaration asks for it.
 
-#include "listkit/ListSelectionForm.h"
+#include "listkit/CompilationWindow.h"
 
 class QPushButton;
 
 namespace dv {
 
-class TAdo_M29osszForm : public ListSelectionForm {
+class TAdo_M29osszForm : public CompilationWindow {
     Q_OBJECT
 public:
     explicit TAdo_M29osszForm(TDM1& dm, QWidget* owner = nullptr);

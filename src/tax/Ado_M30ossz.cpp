@@ -34,7 +34,7 @@ struct ButtonAtWork {
 }  // namespace
 
 TAdo_M30osszForm::TAdo_M30osszForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Adó/M30 összesítés"), owner) {
+    : CompilationWindow(dm, QStringLiteral("Adó/M30 összesítés"), owner) {
     setObjectName(QStringLiteral("Ado_M30osszForm"));
     for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
         useTable(*t);

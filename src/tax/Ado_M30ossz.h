@@ -3,14 +3,14 @@
 // the year's payroll rows, and copies the certificate codes of the year's reference table into the
 // company's pay elements ("Összesítő kódok feltöltése", by itself when pay element "100" has none).
 
-#include "listkit/ListSelectionForm.h"
+#include "listkit/CompilationWindow.h"
 #include "platform/db/Table.h"
 
 class QPushButton;
 
 namespace dv {
 
-class TAdo_M30osszForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
+class TAdo_M30osszForm : public CompilationWindow, public WorkplaceAndEmployeeRanges {
     Q_OBJECT
 public:
     explicit TAdo_M30osszForm(TDM1& dm, QWidget* owner = nullptr);

@@ -7,32 +7,40 @@
 
 namespace dv {
 
-KRangeForm::KRangeForm(TDM1& dm, const QString& caption, QWidget* owner) : ListSelectionForm(dm, caption, owner) {
-    addWorkplaceAndEmployeeRangeLines(*this);
+template <class Base>
+KRangeForm<Base>::KRangeForm(TDM1& dm, const QString& caption, QWidget* owner) : Base(dm, caption, owner) {
+    this->addWorkplaceAndEmployeeRangeLines(*this);
     BitBtn4 = new QPushButton(this);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
     BitBtn4->setProperty("Tag", 32);
     BitBtn4->setAutoDefault(false);
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtnClick(32); });
+    QObject::connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtnClick(32); });
 }
 
-void KRangeForm::finishButtons(const QString& k30Caption, const QString& k32Caption) {
-    BitBtn1->setText(k30Caption);
-    BitBtn1->setProperty("Tag", 30);
+template <class Base>
+void KRangeForm<Base>::finishButtons(const QString& k30Caption, const QString& k32Caption) {
+    QPushButton* const k30 = this->BitBtn1;
+    k30->setText(k30Caption);
+    k30->setProperty("Tag", 30);
     BitBtn4->setText(k32Caption);
-    finishLayout();
-    for (QHBoxLayout* line : findChildren<QHBoxLayout*>())
-        if (const int at = line->indexOf(BitBtn1); at >= 0) line->insertWidget(at + 1, BitBtn4);
-    setTabOrder(BitBtn1, BitBtn4);
-    setTabOrder(BitBtn4, BitBtn2);
+    this->finishLayout();
+    for (QHBoxLayout* line : this->template findChildren<QHBoxLayout*>())
+        if (const int at = line->indexOf(k30); at >= 0) line->insertWidget(at + 1, BitBtn4);
+    QWidget::setTabOrder(k30, BitBtn4);
+    QWidget::setTabOrder(BitBtn4, this->BitBtn2);
 }
 
-RangeSelection KRangeForm::ranges() const {
+template <class Base>
+RangeSelection KRangeForm<Base>::ranges() const {
     return {MaskEdit1->value(), MaskEdit2->value(), MaskEdit5->value(), MaskEdit6->value()};
 }
 
-void KRangeForm::FormShow() {
-    presetRangesFromPayroll(*this);
+template <class Base>
+void KRangeForm<Base>::FormShow() {
+    this->presetRangesFromPayroll(*this);
 }
+
+template class KRangeForm<ListSelectionForm>;
+template class KRangeForm<CompilationWindow>;
 
 }  // namespace dv

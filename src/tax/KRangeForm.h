@@ -2,8 +2,10 @@
 // The two windows of the K30 and K32 forms that work on a range of workplaces and of employees: the
 // compilation and the print-out's selection. Both are preset with the first and last codes of the
 // payroll table and have a K30 button (BitBtn1, Tag 30, needing all four edits) and beside it a K32
-// button (BitBtn4, Tag 32, always offered), each handled by BitBtnClick with its tag.
+// button (BitBtn4, Tag 32, always offered), each handled by BitBtnClick with its tag. The print-out is a
+// list's window and the compilation a compilation's, so the pair is laid over either base (Base).
 
+#include "listkit/CompilationWindow.h"
 #include "listkit/ListSelectionForm.h"
 #include "tax/RangeSelection.h"
 
@@ -11,8 +13,8 @@ class QPushButton;
 
 namespace dv {
 
-class KRangeForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
-    Q_OBJECT
+template <class Base>
+class KRangeForm : public Base, public WorkplaceAndEmployeeRanges {
 public:
     QPushButton* BitBtn4;  // the K32 button
 
@@ -27,5 +29,8 @@ protected:
     void FormShow() override;
     void BitBtn1Click() override { BitBtnClick(30); }
 };
+
+extern template class KRangeForm<ListSelectionForm>;
+extern template class KRangeForm<CompilationWindow>;
 
 }  // namespace dv

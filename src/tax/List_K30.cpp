@@ -6,7 +6,7 @@
 
 namespace dv {
 
-TList_K30Form::TList_K30Form(TDM1& dm, QWidget* owner) : KRangeForm(dm, QStringLiteral("Adó/K30,32 lista"), owner) {
+TList_K30Form::TList_K30Form(TDM1& dm, QWidget* owner) : KRangeForm<ListSelectionForm>(dm, QStringLiteral("Adó/K30,32 lista"), owner) {
     setObjectName(QStringLiteral("List_K30Form"));
     for (Table* t : {&dm.TableMhely, &dm.TableDolgozo, &dm.TableK30, &dm.TableK32, &dm.TableCegek})
         useTable(*t);

@@ -13,7 +13,7 @@ namespace dv {
 class TList_K30QRForm;
 class TList_K32QRForm;
 
-class TList_K30Form : public KRangeForm {
+class TList_K30Form : public KRangeForm<ListSelectionForm> {
     Q_OBJECT
 public:
     explicit TList_K30Form(TDM1& dm, QWidget* owner = nullptr);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "K30K32Fixture.h"
+#include "core/EngineSetup.h"
 #include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
@@ -225,6 +226,27 @@ TEST_F(KFormsTest, BlankEditsDisableOnlyTheK30Button) {
     // Between two blank bounds there is nothing to rebuild, and nothing is deleted.
     w.BitBtn4->click();
     EXPECT_EQ(records("K32"), (QStringList{"00000000001", "00000000002", "00000000003"}));
+}
+
+// A list's work table belongs to the list windows: closing the K30 print-out's window drops it, while
+// closing the compilation, which prints nothing, leaves it to the list that may still be showing it.
+TEST_F(KFormsTest, OnlyTheListWindowDropsTheListsWorkTablesOnClosing) {
+    const QString table = WorkTableName(ListWorkTableStems().front());
+    const struct {
+        const char* window;
+        bool dropped;
+    } cases[] = {{"list", true}, {"compilation", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (A INTEGER)").arg(table));
+        ASSERT_TRUE(db->tableExists(table));
+        SelectionForm& w = std::string(c.window) == "list" ? static_cast<SelectionForm&>(open<TList_K30Form>())
+                                                           : open<TAdo_K30osszForm>();
+        w.reject();
+        EXPECT_EQ(db->tableExists(table), !c.dropped);
+        window = nullptr;
+        delete &w;
+    }
 }
 
 // ---- the editors
