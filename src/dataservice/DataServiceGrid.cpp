@@ -23,11 +23,11 @@ QString LastPayrollMonthText(Query& q, const QString& payrollTable) {
     return month;
 }
 
-std::vector<EditGridColumn> EditableColumns(const std::vector<FieldDef>& fields, int widestChars) {
-    std::vector<EditGridColumn> columns;
+std::vector<DbGridColumn> EditableColumns(const std::vector<FieldDef>& fields, int widestChars) {
+    std::vector<DbGridColumn> columns;
     for (const FieldDef& f : fields) {
-        EditGridColumn c;
-        c.field = f.name;
+        DbGridColumn c;
+        c.fieldName = f.name;
         c.title = f.displayLabel;
         c.width = std::max(40, std::min(f.size, widestChars) * 7);
         c.editable = true;
@@ -37,7 +37,7 @@ std::vector<EditGridColumn> EditableColumns(const std::vector<FieldDef>& fields,
     return columns;
 }
 
-void WireRowEditing(EditGrid* grid, MemTable& table, QObject* context, std::function<void()> postPending) {
+void WireRowEditing(DbGrid* grid, MemTable& table, QObject* context, std::function<void()> postPending) {
     grid->model().beginRowEdit = [grid, &table](int row) {
         if (!table.active()) return false;
         const Bookmark b = grid->model().bookmarkAt(row);
@@ -46,7 +46,7 @@ void WireRowEditing(EditGrid* grid, MemTable& table, QObject* context, std::func
         table.edit();
         return true;
     };
-    QObject::connect(grid, &EditGrid::rowLeft, context, [grid, &table, postPending](int, int to) {
+    QObject::connect(grid, &DbGrid::rowLeft, context, [grid, &table, postPending](int, int to) {
         const Bookmark target = grid->model().bookmarkAt(to);
         postPending();
         if (target.valid() && table.bookmarkValid(target)) table.gotoBookmark(target);

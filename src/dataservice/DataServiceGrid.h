@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/EditGrid.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace dv {
@@ -21,10 +21,10 @@ QString LastPayrollMonthText(Query& q, const QString& payrollTable);
 
 // One editable column per field, as wide as the field up to WidestChars characters (at least 40
 // pixels), taking as many characters as the field holds.
-std::vector<EditGridColumn> EditableColumns(const std::vector<FieldDef>& fields, int widestChars);
+std::vector<DbGridColumn> EditableColumns(const std::vector<FieldDef>& fields, int widestChars);
 
 // Typing into a row of Grid puts Table's row into editing; leaving the row calls PostPending and then
 // follows to the row entered, as the grids of the tables do. Context owns the connection.
-void WireRowEditing(EditGrid* grid, MemTable& table, QObject* context, std::function<void()> postPending);
+void WireRowEditing(DbGrid* grid, MemTable& table, QObject* context, std::function<void()> postPending);
 
 }  // namespace dv

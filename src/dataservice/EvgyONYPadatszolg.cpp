@@ -20,8 +20,8 @@
 #include "platform/base/Rounding.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DesignGeometry.h"
-#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -71,15 +71,15 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner)
     phase_ = addPhaseLabel(buttons, 110);
     progress_ = addProgressBar(buttons, "ProgressBar1", true, 1);
 
-    grid_ = new EditGrid(this);
+    grid_ = new DbGrid(DbGrid::Mode::Editing, this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     outer()->addWidget(grid_, 1);
     const std::vector<FieldDef> fields = OnypMemberFields();
     mdONYP.setFieldDefs(fields);
-    std::vector<EditGridColumn> columns;
+    std::vector<DbGridColumn> columns;
     for (const FieldDef& f : fields) {
-        EditGridColumn c;
-        c.field = f.name;
+        DbGridColumn c;
+        c.fieldName = f.name;
         c.title = f.displayLabel;
         c.width = f.type == FieldType::String ? std::max(60, f.size * 8) : 90;
         // Employee number and name identify the row; the clerk corrects the rest.

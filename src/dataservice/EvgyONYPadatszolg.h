@@ -9,7 +9,7 @@
 
 namespace dv {
 
-class EditGrid;
+class DbGrid;
 class MaskEdit;
 class TDM1;
 
@@ -51,7 +51,7 @@ private:
     QPushButton* exit_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* phase_ = nullptr;
-    EditGrid* grid_ = nullptr;
+    DbGrid* grid_ = nullptr;
 };
 
 }  // namespace dv

@@ -21,8 +21,8 @@
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DesignGeometry.h"
-#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -103,11 +103,11 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner)
     phase_ = addPhaseLabel(buttons, 60);
     progress_ = addProgressBar(buttons, "ProgressBar1", true, 1);
 
-    summaryGrid_ = new EditGrid(this);
+    summaryGrid_ = new DbGrid(DbGrid::Mode::Editing, this);
     summaryGrid_->setObjectName(QStringLiteral("DBGrid1"));
     summaryGrid_->setMaximumHeight(DesignHeight(70));
     outer()->addWidget(summaryGrid_);
-    memberGrid_ = new EditGrid(this);
+    memberGrid_ = new DbGrid(DbGrid::Mode::Editing, this);
     memberGrid_->setObjectName(QStringLiteral("DBGrid2"));
     outer()->addWidget(memberGrid_, 1);
     setUpGrid(summaryGrid_, mdFoglOssz, MnypSummaryFields());
@@ -152,7 +152,7 @@ TMNYPadatszolgForm::~TMNYPadatszolgForm() {
     }
 }
 
-void TMNYPadatszolgForm::setUpGrid(EditGrid* grid, MemTable& table, const std::vector<FieldDef>& fields) {
+void TMNYPadatszolgForm::setUpGrid(DbGrid* grid, MemTable& table, const std::vector<FieldDef>& fields) {
     table.setFieldDefs(fields);
     grid->setDataSet(&table);
     grid->setColumns(EditableColumns(fields, 60));  // a company or fund name whole
@@ -160,7 +160,7 @@ void TMNYPadatszolgForm::setUpGrid(EditGrid* grid, MemTable& table, const std::v
     WireRowEditing(grid, table, this, [this, grid, &table] { postPendingGridEdit(grid, table); });
 }
 
-void TMNYPadatszolgForm::postPendingGridEdit(EditGrid* grid, MemTable& table) {
+void TMNYPadatszolgForm::postPendingGridEdit(DbGrid* grid, MemTable& table) {
     if (table.state() == DataSetState::Edit || table.state() == DataSetState::Insert) {
         grid->setFocus(Qt::OtherFocusReason);
         table.post();

@@ -14,7 +14,7 @@ class QComboBox;
 
 namespace dv {
 
-class EditGrid;
+class DbGrid;
 class MaskEdit;
 class TDM1;
 
@@ -54,8 +54,8 @@ private:
     // The folder the files go to: the one chosen, else the export folder of this fund and month.
     QString targetFolder() const;
     bool companyFound() const;
-    void postPendingGridEdit(EditGrid* grid, MemTable& table);
-    void setUpGrid(EditGrid* grid, MemTable& table, const std::vector<FieldDef>& fields);
+    void postPendingGridEdit(DbGrid* grid, MemTable& table);
+    void setUpGrid(DbGrid* grid, MemTable& table, const std::vector<FieldDef>& fields);
 
     TDM1& dm_;
     QString chosenFolder_;
@@ -77,8 +77,8 @@ private:
     QPushButton* exit_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* phase_ = nullptr;
-    EditGrid* summaryGrid_ = nullptr;
-    EditGrid* memberGrid_ = nullptr;
+    DbGrid* summaryGrid_ = nullptr;
+    DbGrid* memberGrid_ = nullptr;
 };
 
 }  // namespace dv

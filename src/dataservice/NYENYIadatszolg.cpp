@@ -23,8 +23,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/ReadOnlyUse.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DesignGeometry.h"
-#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MasterDataForm.h"
 
@@ -92,7 +92,7 @@ TNYENYIadatszolgForm::TNYENYIadatszolgForm(TDM1& dm, QWidget* owner)
 
     ProgressBar1 = addProgressBar(outer(), "ProgressBar1", false);
 
-    DBGrid1 = new EditGrid(this);
+    DBGrid1 = new DbGrid(DbGrid::Mode::Editing, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     outer()->addWidget(DBGrid1, 1);
     const std::vector<FieldDef> fields = NyenyiRecordFields();
@@ -102,7 +102,7 @@ TNYENYIadatszolgForm::TNYENYIadatszolgForm(TDM1& dm, QWidget* owner)
     DBGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                              QAbstractItemView::EditKeyPressed);
     DBGrid1->setTabKeyNavigation(true);
-    connect(DBGrid1, &EditGrid::rowLeft, this, &TNYENYIadatszolgForm::onRowLeft);
+    connect(DBGrid1, &DbGrid::rowLeft, this, &TNYENYIadatszolgForm::onRowLeft);
     observer_ = RX_TableNYENYIadatsz.addObserver([this](DataEvent e, const Field*) {
         if (collecting_) return;
         if (e == DataEvent::StateChanged || e == DataEvent::Opened || e == DataEvent::Closed)

@@ -12,7 +12,7 @@
 
 namespace dv {
 
-class EditGrid;
+class DbGrid;
 class MaskEdit;
 class TDM1;
 class ReadOnlyUse;
@@ -75,7 +75,7 @@ private:
     QLabel* Label10 = nullptr;
     QPushButton* buttons_[12] = {};
     QProgressBar* ProgressBar1 = nullptr;
-    EditGrid* DBGrid1 = nullptr;
+    DbGrid* DBGrid1 = nullptr;
 };
 
 }  // namespace dv

@@ -30,10 +30,10 @@ TNyugPModForm::TNyugPModForm(TDM1& dm, QWidget* owner) : GridEditForm(owner), dm
     dm_.TableNyugP.setReadOnly(false);
     dm_.TableNyugP.open();
 
-    std::vector<EditGridColumn> columns;
+    std::vector<DbGridColumn> columns;
     for (const FieldDef& f : CatalogueTable(QStringLiteral("NyugP")).fields) {
-        EditGridColumn c;
-        c.field = f.name;
+        DbGridColumn c;
+        c.fieldName = f.name;
         c.title = f.displayLabel;
         c.width = f.name == QLatin1String("NP_NEV") ? 240 : (f.size <= 4 ? 60 : 110);
         c.editable = true;

@@ -12,8 +12,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DesignGeometry.h"
-#include "platform/ui/EditGrid.h"
 
 namespace dv {
 
@@ -54,19 +54,23 @@ TSzervizNaptarForm::TSzervizNaptarForm(TDM1& dm, QWidget* owner) : Form(owner), 
     // Gives way on a narrow screen rather than push the window wider than it.
     top->addSpacerItem(new QSpacerItem(DesignWidth(120), 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
 
-    grid_ = new EditGrid(this);
+    grid_ = new DbGrid(DbGrid::Mode::Editing, this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSet(&t);
-    std::vector<EditGridColumn> columns = {
-        {QStringLiteral("NT_HONAP"), QStringLiteral("Hónap"), 50, false, {}, {}, 0},
-        {QStringLiteral("NT_NAP"), QStringLiteral("Sorsz."), 50, false, {}, {}, 0},
-        {QStringLiteral("NT_DATUM"), QStringLiteral("Dátum"), 90, false, {}, {}, 0},
-        {QStringLiteral("NT_MEGN"), QStringLiteral("Nap"), 40, false, {}, {}, 0},
-        {QStringLiteral("NT_ERTEK"), QStringLiteral("Alapérték"), 70, false, {}, {}, 0},
+    std::vector<DbGridColumn> columns = {
+        {.fieldName = QStringLiteral("NT_HONAP"), .title = QStringLiteral("Hónap"), .width = 50},
+        {.fieldName = QStringLiteral("NT_NAP"), .title = QStringLiteral("Sorsz."), .width = 50},
+        {.fieldName = QStringLiteral("NT_DATUM"), .title = QStringLiteral("Dátum"), .width = 90},
+        {.fieldName = QStringLiteral("NT_MEGN"), .title = QStringLiteral("Nap"), .width = 40},
+        {.fieldName = QStringLiteral("NT_ERTEK"), .title = QStringLiteral("Alapérték"), .width = 70},
     };
     for (int i = 1; i <= 9; ++i)
-        columns.push_back({QStringLiteral("NT_ERTEK%1").arg(i), QString::number(i), 36, true,
-                           kChoices, {}, 1});
+        columns.push_back({.fieldName = QStringLiteral("NT_ERTEK%1").arg(i),
+                           .title = QString::number(i),
+                           .width = 36,
+                           .editable = true,
+                           .choices = kChoices,
+                           .maxLength = 1});
     grid_->setColumns(std::move(columns));
     grid_->setDirectKeys(QStringLiteral("012"));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
@@ -80,7 +84,7 @@ TSzervizNaptarForm::TSzervizNaptarForm(TDM1& dm, QWidget* owner) : Form(owner), 
         t.edit();
         return true;
     };
-    connect(grid_, &EditGrid::rowLeft, this, [this](int, int to) {
+    connect(grid_, &DbGrid::rowLeft, this, [this](int, int to) {
         Table& t = dm_.TableNaptar;
         const Bookmark target = grid_->model().bookmarkAt(to);
         t.post();

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace dv {
 
-class EditGrid;
+class DbGrid;
 class TDM1;
 
 class TSzervizNaptarForm : public Form {
@@ -29,7 +29,7 @@ public:
     void BitBtn2Click();  // "Kilépés"
     void MaskEdit1Change();
 
-    EditGrid* grid() const { return grid_; }
+    DbGrid* grid() const { return grid_; }
     // The store behind the window's changes (tests hook a failure into its progress).
     CalendarTable& calendar() { return *calendar_; }
     // Called with each step of a rebuild, fill or restore, after the progress bar moved.
@@ -47,7 +47,7 @@ private:
     std::unique_ptr<CalendarTable> calendar_;
     CalendarTable::Snapshot snapshot_;
     QLineEdit* year_ = nullptr;
-    EditGrid* grid_ = nullptr;
+    DbGrid* grid_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QPushButton* rebuild_ = nullptr;
     QPushButton* fill_ = nullptr;

@@ -30,14 +30,34 @@ TUtalModForm::TUtalModForm(TDM1& dm, QWidget* owner) : GridEditForm(owner), dm_(
     row->addWidget(name_, 1);
 
     // Every pay-element code has up to four characters ("155A", "3273"): so has the item's.
-    setUp(&dm_.TableUtal,
-          {{QStringLiteral("UT_JCKOD"), QStringLiteral("Jogcím kód"), 90, true, {}, {}, 4},
-           {QStringLiteral("UT_szarmJCNEV"), QStringLiteral("Jogcím név"), 180, false, {}, {}, 0},
-           {QStringLiteral("UT_AZON"), QStringLiteral("Azonosító"), 110, true, {}, {}, 30},
-           {QStringLiteral("UT_DOLGKAPCS"), QStringLiteral("Dolgozó kapcsolat"), 140, true, {}, {}, 30},
-           {QStringLiteral("UT_SZAMLA"), QStringLiteral("Számlaszám"), 190, true, {}, {}, 26},
-           {QStringLiteral("UT_OSSZEG"), QStringLiteral("Összeg"), 100, true, {}, {}, 0}},
-          info);
+    setUp(
+        &dm_.TableUtal,
+        {{.fieldName = QStringLiteral("UT_JCKOD"),
+          .title = QStringLiteral("Jogcím kód"),
+          .width = 90,
+          .editable = true,
+          .maxLength = 4},
+         {.fieldName = QStringLiteral("UT_szarmJCNEV"), .title = QStringLiteral("Jogcím név"), .width = 180},
+         {.fieldName = QStringLiteral("UT_AZON"),
+          .title = QStringLiteral("Azonosító"),
+          .width = 110,
+          .editable = true,
+          .maxLength = 30},
+         {.fieldName = QStringLiteral("UT_DOLGKAPCS"),
+          .title = QStringLiteral("Dolgozó kapcsolat"),
+          .width = 140,
+          .editable = true,
+          .maxLength = 30},
+         {.fieldName = QStringLiteral("UT_SZAMLA"),
+          .title = QStringLiteral("Számlaszám"),
+          .width = 190,
+          .editable = true,
+          .maxLength = 26},
+         {.fieldName = QStringLiteral("UT_OSSZEG"),
+          .title = QStringLiteral("Összeg"),
+          .width = 100,
+          .editable = true}},
+        info);
     afterMove();
 }
 

@@ -16,8 +16,8 @@
 #include "platform/db/MemTable.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DesignGeometry.h"
-#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/MasterDataForm.h"
 
@@ -48,11 +48,12 @@ THozottAdatokForm::THozottAdatokForm(TDM1& dm, QWidget* owner) : Form(owner), dm
     header->setColumnStretch(4, 1);
     setCodeField(employee_);
 
-    grid_ = new EditGrid(this);
+    grid_ = new DbGrid(DbGrid::Mode::Editing, this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setColumns({{SF_JCKOD, QStringLiteral("Jogcím kód"), 70, false},
-                       {SF_JCNEV, QStringLiteral("Jogcím név"), 260, false},
-                       {SF_OSSZEG, QStringLiteral("Összeg"), 100, true}});
+    grid_->setColumns(
+        {{.fieldName = SF_JCKOD, .title = QStringLiteral("Jogcím kód"), .width = 70},
+         {.fieldName = SF_JCNEV, .title = QStringLiteral("Jogcím név"), .width = 260},
+         {.fieldName = SF_OSSZEG, .title = QStringLiteral("Összeg"), .width = 100, .editable = true}});
     grid_->model().setEditingAllowed(true);
     // A changed amount puts its row into editing; the row is posted when it is left.
     grid_->model().beginRowEdit = [this](int row) {
@@ -64,7 +65,7 @@ THozottAdatokForm::THozottAdatokForm(TDM1& dm, QWidget* owner) : Form(owner), dm
         copy.edit();
         return true;
     };
-    connect(grid_, &EditGrid::rowLeft, this, [this](int, int to) {
+    connect(grid_, &DbGrid::rowLeft, this, [this](int, int to) {
         MemTable& copy = session_->workingCopy();
         const Bookmark target = grid_->model().bookmarkAt(to);
         postPending();

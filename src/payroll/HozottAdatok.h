@@ -18,7 +18,7 @@ class TDM1;
 class Table;
 class CarriedOverSession;
 class DateEdit;
-class EditGrid;
+class DbGrid;
 class MaskEdit;
 class PayrollStore;
 
@@ -61,7 +61,7 @@ private:
     DateEdit* date_ = nullptr;
     MaskEdit* employee_ = nullptr;
     QLabel* employeeName_ = nullptr;  // Label6
-    EditGrid* grid_ = nullptr;
+    DbGrid* grid_ = nullptr;
     QPushButton* save_ = nullptr;     // BitBtn11
     QPushButton* discard_ = nullptr;  // BitBtn9
     QPushButton* exit_ = nullptr;     // BitBtn10

@@ -15,7 +15,8 @@ KEditorForm::KEditorForm(TDM1& dm, const QString& form, QWidget* owner)
     // The employees, read beside the table, also serve the check of a new record's number.
     columns_ = FormTableColumns(table(), form, {numberField()}, form + QStringLiteral("_szarmDGNEV"));
     // The count of exempt days only serves the compilation's upper limit.
-    std::erase_if(columns_, [](const EditGridColumn& c) { return c.field == QLatin1String("K32_KIESOIDO"); });
+    std::erase_if(columns_,
+                  [](const DbGridColumn& c) { return c.fieldName == QLatin1String("K32_KIESOIDO"); });
     setUpEditor(columns_);
 }
 
@@ -23,8 +24,8 @@ void KEditorForm::tableStateChanged() {
     const bool inserting = table().state() == DataSetState::Insert;
     if (inserting == keyEditable_) return;
     keyEditable_ = inserting;
-    for (EditGridColumn& c : columns_)
-        if (c.field == numberField()) c.editable = inserting;
+    for (DbGridColumn& c : columns_)
+        if (c.fieldName == numberField()) c.editable = inserting;
     grid()->model().setColumns(columns_);
 }
 

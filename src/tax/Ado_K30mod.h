@@ -25,7 +25,7 @@ protected:
     virtual void beforePost(Table&) {}
 
 private:
-    std::vector<EditGridColumn> columns_;
+    std::vector<DbGridColumn> columns_;
     bool keyEditable_ = false;
 };
 

@@ -8,10 +8,10 @@ namespace dv {
 
 namespace {
 
-EditGridColumn Column(const Table& table, const QString& field, const QString& title, int width,
-                      QStringList choices = {}) {
-    EditGridColumn c;
-    c.field = field;
+DbGridColumn Column(const Table& table, const QString& field, const QString& title, int width,
+                    QStringList choices = {}) {
+    DbGridColumn c;
+    c.fieldName = field;
     c.title = title;
     c.width = width;
     const Field& f = table.fieldByName(field);
@@ -27,17 +27,17 @@ const QStringList kMark{QStringLiteral(" "), QStringLiteral("X")};
 }  // namespace
 
 SubSheetGridForm::SubSheetGridForm(TDM1& dm, Table& table, const QString& prefix,
-                                   const std::function<std::vector<EditGridColumn>(const Table&)>& makeColumns,
+                                   const std::function<std::vector<DbGridColumn>(const Table&)>& makeColumns,
                                    QWidget* owner)
     : FormTableEditor(dm, table, prefix, 900, 480, owner) {
     EditButton = addEmployeePickerButton(QStringLiteral("Dolgozó törzsszám"));
     connect(EditButton, &QPushButton::clicked, this, [this] { DBGrid1EditButtonClick(); });
 
-    std::vector<EditGridColumn> columns = makeColumns(table);
+    std::vector<DbGridColumn> columns = makeColumns(table);
     // The claimant is chosen, never typed.
     columns.front().editable = false;
     std::vector<bool> hidden;
-    for (EditGridColumn& c : columns) {
+    for (DbGridColumn& c : columns) {
         hidden.push_back(c.width < 0);
         if (c.width < 0) c.width = 64;
     }
@@ -59,7 +59,7 @@ TAdo_M292modForm::TAdo_M292modForm(TDM1& dm, QWidget* owner)
                                              std::move(choices));
                            };
                            // Width -1: a hidden column.
-                           std::vector<EditGridColumn> cols{
+                           std::vector<DbGridColumn> cols{
                                c("M292_DGTORZSSZAM", "Dolgozó törzsszám", 100),
                                c("M292_szarmDGADOAZ", "Dolgozó adóazon.", 90),
                                c("M292_szarmDGNEV", "Dolgozó neve", 160),
@@ -112,26 +112,27 @@ TAdo_M292modForm::TAdo_M292modForm(TDM1& dm, QWidget* owner)
 // ---- co-debtors
 
 TAdo_M294modForm::TAdo_M294modForm(TDM1& dm, QWidget* owner)
-    : SubSheetGridForm(dm, dm.TableM294, QStringLiteral("M294"),
-                       [](const Table& t) {
-                           std::vector<EditGridColumn> cols;
-                           // Titled by their field names; the table holds no tax id of the co-debtor,
-                           // so no column offers one.
-                           for (const char* f :
-                                {"M294_DGTORZSSZAM", "M294_szarmDGADOAZ", "M294_szarmDGNEV", "M294_VEZETEK",
-                                 "M294_KERESZT", "M294_SZULDAT", "M294_TELEPULES", "M294_HRSZ", "M294_SZULHELY",
-                                 "M294_ANYJA_ELOTAG", "M294_ANYJA_VEZNEV", "M294_ANYJA_KERNEV", "M294_ALLAMPOLG",
-                                 "M294_IRSZ", "M294_VAROS", "M294_KERULET", "M294_KOZTER", "M294_KT_JELLEG",
-                                 "M294_HSZ", "M294_EP", "M294_LEP", "M294_EM", "M294_AJTO"}) {
-                               const QString name = QString::fromLatin1(f);
-                               const QString title = name == QLatin1String("M294_szarmDGNEV")
-                                                         ? QStringLiteral("Dolgozó neve")
-                                                         : name;
-                               cols.push_back(Column(t, name, title, 100));
-                           }
-                           return cols;
-                       },
-                       owner) {
+    : SubSheetGridForm(
+          dm, dm.TableM294, QStringLiteral("M294"),
+          [](const Table& t) {
+              std::vector<DbGridColumn> cols;
+              // Titled by their field names; the table holds no tax id of the co-debtor,
+              // so no column offers one.
+              for (const char* f :
+                   {"M294_DGTORZSSZAM", "M294_szarmDGADOAZ", "M294_szarmDGNEV",   "M294_VEZETEK",
+                    "M294_KERESZT",     "M294_SZULDAT",      "M294_TELEPULES",    "M294_HRSZ",
+                    "M294_SZULHELY",    "M294_ANYJA_ELOTAG", "M294_ANYJA_VEZNEV", "M294_ANYJA_KERNEV",
+                    "M294_ALLAMPOLG",   "M294_IRSZ",         "M294_VAROS",        "M294_KERULET",
+                    "M294_KOZTER",      "M294_KT_JELLEG",    "M294_HSZ",          "M294_EP",
+                    "M294_LEP",         "M294_EM",           "M294_AJTO"}) {
+                  const QString name = QString::fromLatin1(f);
+                  const QString title =
+                      name == QLatin1String("M294_szarmDGNEV") ? QStringLiteral("Dolgozó neve") : name;
+                  cols.push_back(Column(t, name, title, 100));
+              }
+              return cols;
+          },
+          owner) {
     setObjectName(QStringLiteral("Ado_M294modForm"));
     setWindowTitle(QStringLiteral("Adó/Adóstárs"));
 }

@@ -26,7 +26,7 @@ protected:
     // `prefix` is the table's field prefix ("M292"); `columns` gives the grid's columns of the open
     // table, the employee number first.
     SubSheetGridForm(TDM1& dm, Table& table, const QString& prefix,
-                     const std::function<std::vector<EditGridColumn>(const Table&)>& columns, QWidget* owner);
+                     const std::function<std::vector<DbGridColumn>(const Table&)>& columns, QWidget* owner);
 };
 
 class TAdo_M292modForm : public SubSheetGridForm {

@@ -52,12 +52,12 @@ bool PickEmployee(Table& employees, QWidget* owner) {
 
 }  // namespace
 
-std::vector<EditGridColumn> FormTableColumns(const Table& table, const QString& base, const QStringList& fixed,
-                                             const QString& nameField) {
-    std::vector<EditGridColumn> columns;
+std::vector<DbGridColumn> FormTableColumns(const Table& table, const QString& base, const QStringList& fixed,
+                                           const QString& nameField) {
+    std::vector<DbGridColumn> columns;
     for (const QString& name : CatalogueTable(base).handleFieldOrder()) {
-        EditGridColumn c;
-        c.field = name;
+        DbGridColumn c;
+        c.fieldName = name;
         const Field& f = table.fieldByName(name);
         c.title = f.displayLabel();
         const bool person = fixed.contains(name);
@@ -122,7 +122,7 @@ QPushButton* FormTableEditor::addEmployeePickerButton(const QString& hint) {
     return b;
 }
 
-void FormTableEditor::setUpEditor(std::vector<EditGridColumn> columns) {
+void FormTableEditor::setUpEditor(std::vector<DbGridColumn> columns) {
     setUp(&table_, std::move(columns), panel_);
     observer_ = table_.addObserver([this](DataEvent e, const Field*) {
         if (e == DataEvent::StateChanged || e == DataEvent::Opened) followState();

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/EditGrid.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/GridEditForm.h"
 
 class QHBoxLayout;
@@ -26,8 +26,8 @@ class TDM1;
 
 // The columns of the open handle of the form table `base`; `fixed` are not editable (looked-up fields
 // never are), `nameField` is the wide column of the employee's name.
-std::vector<EditGridColumn> FormTableColumns(const Table& table, const QString& base, const QStringList& fixed,
-                                             const QString& nameField);
+std::vector<DbGridColumn> FormTableColumns(const Table& table, const QString& base, const QStringList& fixed,
+                                           const QString& nameField);
 
 // A grid editor of one form table. The table is opened for writing while the window lives and closed
 // (a pending row dropped) when it goes; the employees are read beside it for the name lookup. Under
@@ -57,7 +57,7 @@ protected:
     void liveWhileBrowsing(QWidget* widget) { browsingOnly_.push_back(widget); }
     void liveWhileEditing(QWidget* widget) { editingOnly_.push_back(widget); }
     // The grid over the form table, the person line under it; the line shows the first row.
-    void setUpEditor(std::vector<EditGridColumn> columns);
+    void setUpEditor(std::vector<DbGridColumn> columns);
 
     // The picker, only while a row is edited: the chosen employee's number, and each (form field,
     // employee field) of `alsoTaken`, into the row. False when nothing was taken.

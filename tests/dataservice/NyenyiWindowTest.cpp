@@ -13,7 +13,7 @@
 #include "NyenyiFixture.h"
 #include "dataservice/NYENYIadatszolg.h"
 #include "dataservice/NyenyiRecords.h"
-#include "platform/ui/EditGrid.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "support/RecordingPrompter.h"
 
@@ -50,14 +50,14 @@ protected:
         return -1;
     }
     // The grid row of an employee's record of a type.
-    static int gridRow(EditGrid* grid, const QString& emp, const QString& type) {
+    static int gridRow(DbGrid* grid, const QString& emp, const QString& type) {
         for (int r = 0; r < grid->model().rowCount(); ++r)
             if (grid->cellText(r, column("Torzsszam")) == emp && grid->cellText(r, column("Rekordjel")) == type)
                 return r;
         return -1;
     }
     // Types a cell's new text through the grid's editor.
-    static void typeCell(EditGrid* grid, int row, const char* field, const QString& text) {
+    static void typeCell(DbGrid* grid, int row, const char* field, const QString& text) {
         grid->setFocus();
         grid->setCurrentIndex(grid->model().index(row, column(field)));
         QTest::keyClick(grid, Qt::Key_F2);
@@ -92,7 +92,7 @@ protected:
         form.show();
         QApplication::processEvents();
     }
-    static QStringList gridKeys(EditGrid* grid) {
+    static QStringList gridKeys(DbGrid* grid) {
         QStringList out;
         for (int r = 0; r < grid->model().rowCount(); ++r)
             out << grid->cellText(r, column("Torzsszam")) + "/" + grid->cellText(r, column("Rekordjel"));
@@ -158,7 +158,7 @@ TEST_F(NyenyiWindow, AnEmptyPayrollLeavesTheRangesEmptyAndNothingToCollect) {
 TEST_F(NyenyiWindow, ACollectedYearEditedInTheGridIsWhatTheFileCarries) {
     TNYENYIadatszolgForm form(*dm);
     open(form);
-    auto* grid = child<EditGrid>(&form, "DBGrid1");
+    auto* grid = child<DbGrid>(&form, "DBGrid1");
     QTest::mouseClick(button(&form, 1), Qt::LeftButton);
     EXPECT_TRUE(prompter.messageTexts().isEmpty()) << prompter.messageTexts().join("|").toStdString();
     EXPECT_EQ(child<QProgressBar>(&form, "ProgressBar1")->value(), 0);
@@ -218,7 +218,7 @@ TEST_F(NyenyiWindow, ACollectedYearEditedInTheGridIsWhatTheFileCarries) {
 TEST_F(NyenyiWindow, AnAddedRowIsSortedInWhenPostedAndAnUnknownEmployeeIsNamedAtWriting) {
     TNYENYIadatszolgForm form(*dm);
     open(form);
-    auto* grid = child<EditGrid>(&form, "DBGrid1");
+    auto* grid = child<DbGrid>(&form, "DBGrid1");
     QTest::mouseClick(button(&form, 1), Qt::LeftButton);
     const int count = form.RX_TableNYENYIadatsz.recordCount();
     grid->setCurrentIndex(grid->model().index(0, 0));
@@ -248,7 +248,7 @@ TEST_F(NyenyiWindow, AnAddedRowIsSortedInWhenPostedAndAnUnknownEmployeeIsNamedAt
 TEST_F(NyenyiWindow, RefusalsKeepTheWindowAndTheRows) {
     TNYENYIadatszolgForm form(*dm);
     open(form);
-    auto* grid = child<EditGrid>(&form, "DBGrid1");
+    auto* grid = child<DbGrid>(&form, "DBGrid1");
     QTest::mouseClick(button(&form, 1), Qt::LeftButton);
     const QStringList keys = gridKeys(grid);
 

@@ -20,7 +20,6 @@
 #include "platform/db/EngineError.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -206,17 +205,26 @@ TEST_F(Windows, ARowChangedOrDeletedByAnotherWorkstationIsNotOverwritten) {
 
 // A grid cell of a number or date column given a text its field cannot take: the cell keeps showing
 // it, the record is not posted, and the refusal names the column by its title.
-TEST(EditGridCells, ATextTheFieldCannotTakeHoldsThePost) {
+TEST(EditingGridCells, ATextTheFieldCannotTakeHoldsThePost) {
     MemTable t;
     t.setFieldDefs({{QStringLiteral("HA_KOD"), FieldType::String, 4},
                     {QStringLiteral("HA_OSSZEG"), FieldType::Float},
                     {QStringLiteral("HA_DATUM"), FieldType::Date}});
     t.open();
-    EditGrid grid;
+    DbGrid grid(DbGrid::Mode::Editing);
     grid.setDataSet(&t);
-    grid.setColumns({{QStringLiteral("HA_KOD"), QStringLiteral("Kód"), 40, true},
-                     {QStringLiteral("HA_OSSZEG"), QStringLiteral("Összeg"), 80, true},
-                     {QStringLiteral("HA_DATUM"), QStringLiteral("Dátum"), 80, true}});
+    grid.setColumns({{.fieldName = QStringLiteral("HA_KOD"),
+                      .title = QStringLiteral("Kód"),
+                      .width = 40,
+                      .editable = true},
+                     {.fieldName = QStringLiteral("HA_OSSZEG"),
+                      .title = QStringLiteral("Összeg"),
+                      .width = 80,
+                      .editable = true},
+                     {.fieldName = QStringLiteral("HA_DATUM"),
+                      .title = QStringLiteral("Dátum"),
+                      .width = 80,
+                      .editable = true}});
     grid.model().setEditingAllowed(true);
     t.append();
     struct Case {
@@ -293,7 +301,7 @@ protected:
 TEST_F(CalendarWindow, TypingTakesOnlyDayKindsAndPostsOnLeavingTheRow) {
     auto& f = open<TSzervizNaptarForm>();
     EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("MaskEdit1"))->text(), QStringLiteral("2016"));
-    EditGrid* grid = f.grid();
+    DbGrid* grid = f.grid();
     const int rows = grid->model().rowCount();
     ASSERT_EQ(rows, rowsOf("1=1"));
     grid->setFocus();
@@ -358,7 +366,7 @@ TEST_F(Windows, ItemsToTransferEditOnlyAfterModifyAndCheckTheEmployeeField) {
     const QString elementName = scalar(QStringLiteral("SELECT JC_NEV FROM Jogcim_001 WHERE JC_KOD = '155A'"));
     ASSERT_NE(elementName, QStringLiteral("<none>"));
     auto& f = open<TUtalModForm>();
-    EditGrid* grid = f.grid();
+    DbGrid* grid = f.grid();
     // Typing while browsing changes nothing.
     grid->setFocus();
     QTest::keyClick(grid, 'x');
@@ -408,7 +416,7 @@ TEST_F(Windows, PensionFundTypeStoresTheValueSetCodeAndTheTableStaysReadOnly) {
     EXPECT_TRUE(TNyugPModForm::FundTypeChoices(*dm).contains(QStringLiteral("O Önkéntes pénztár")));
     EXPECT_FALSE(dm->TableErtekkeszlet.active());
     f.button(5)->click();
-    EditGrid* grid = f.grid();
+    DbGrid* grid = f.grid();
     auto& model = grid->model();
     model.setData(model.index(0, 0), QStringLiteral("0001"), Qt::EditRole);
     model.setData(model.index(0, 2), QStringLiteral("Első Önkéntes Pénztár"), Qt::EditRole);

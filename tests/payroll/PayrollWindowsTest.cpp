@@ -27,7 +27,6 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/EditGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "support/RecordingPrompter.h"
 
@@ -407,7 +406,7 @@ TEST_F(PayrollWindows, CarriedOverDataIsSavedAndCountedByTheNextMonthsTotals) {
     EXPECT_EQ(child<DateEdit>("DateEdit1")->date().value_or(0), D(2016, 2, 3));
     enterInto("MaskEdit4", kEmp1);
     ASSERT_TRUE(f->session().loaded()) << prompter.messageTexts().join('|').toStdString();
-    auto* grid = child<EditGrid>("DBGrid1");
+    auto* grid = child<DbGrid>("DBGrid1");
     int row = -1;
     for (int r = 0; r < grid->model().rowCount(); ++r)
         if (grid->cellText(r, 0) == QLatin1String("801")) row = r;

@@ -7,7 +7,7 @@
 
 #include "K30K32Fixture.h"
 #include "core/EngineSetup.h"
-#include "platform/ui/EditGrid.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "tax/Ado_K30mod.h"
@@ -261,11 +261,11 @@ protected:
     int column(const QString& fieldName) {
         const auto& columns = editor().grid()->model().columns();
         for (int i = 0; i < int(columns.size()); ++i)
-            if (columns[i].field == fieldName) return i;
+            if (columns[i].fieldName == fieldName) return i;
         return -1;
     }
     bool typeCell(const QString& fieldName, const QString& text) {
-        EditGrid* grid = editor().grid();
+        DbGrid* grid = editor().grid();
         const int c = column(fieldName);
         return c >= 0 && grid->model().setCell(grid->model().pendingRow(), c, text);
     }
@@ -356,7 +356,7 @@ TEST_F(KEditorTest, TheK32EditorHidesTheExemptDaysAndComputesNothing) {
     EXPECT_EQ(w.windowTitle(), "Adó/K32 Módosítás");
     EXPECT_EQ(column("K32_KIESOIDO"), -1);
     EXPECT_GE(column("K32_FELSOHATAR"), 0);
-    EXPECT_EQ(editor().grid()->model().columns()[0].field, "K32_DGTORZSSZAM");
+    EXPECT_EQ(editor().grid()->model().columns()[0].fieldName, "K32_DGTORZSSZAM");
     shoot("Ado_K32modForm");
     const QString limit = field("K32", "00000000001", "K32_FELSOHATAR");
     key(Qt::Key_F12);

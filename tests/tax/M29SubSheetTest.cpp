@@ -20,7 +20,7 @@ protected:
     }
     TAdo_M292modForm& openDependants() { return open<TAdo_M292modForm>(); }
     QPushButton* button(int tag) { return static_cast<GridEditForm*>(window)->button(tag); }
-    EditGrid* grid() { return static_cast<GridEditForm*>(window)->grid(); }
+    DbGrid* grid() { return static_cast<GridEditForm*>(window)->grid(); }
     int column(const char* title) {
         const auto& cols = grid()->model().columns();
         for (size_t i = 0; i < cols.size(); ++i)

@@ -7,7 +7,7 @@
 #include "M30Fixture.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/base/Rounding.h"
-#include "platform/ui/EditGrid.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "tax/Ado_M29mod.h"
@@ -520,10 +520,11 @@ TEST_F(M29EditorTest, SavingACorrectedSheetComputesItsDerivedRows) {
                             "Adóm. köt. nem terh."};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(columns[i].title, QString::fromUtf8(titles[i]));
     EXPECT_EQ(columns[7].title, "M29_S1D");
-    EXPECT_EQ(columns.back().field, "M29_DECEMBER3");
-    for (const EditGridColumn& c : columns) {
-        const bool person = c.field == "M29_DGADOAZ" || c.field == "M29_DGTORZSSZAM" || c.field == "M29_szarmDGNEV";
-        EXPECT_EQ(c.editable, !person) << c.field.toStdString();
+    EXPECT_EQ(columns.back().fieldName, "M29_DECEMBER3");
+    for (const DbGridColumn& c : columns) {
+        const bool person = c.fieldName == "M29_DGADOAZ" || c.fieldName == "M29_DGTORZSSZAM" ||
+                            c.fieldName == "M29_szarmDGNEV";
+        EXPECT_EQ(c.editable, !person) << c.fieldName.toStdString();
     }
     shoot("Ado_M29modForm");
 

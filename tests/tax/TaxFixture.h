@@ -36,11 +36,11 @@ protected:
 
 // Types a value into a column of the current row of a form table's grid editor.
 inline void TypeCell(GridEditForm& editor, const QString& fieldName, const QString& text) {
-    EditGrid* grid = editor.grid();
+    DbGrid* grid = editor.grid();
     const auto& columns = grid->model().columns();
     int column = -1;
     for (int i = 0; i < int(columns.size()); ++i)
-        if (columns[i].field == fieldName) column = i;
+        if (columns[i].fieldName == fieldName) column = i;
     ASSERT_GE(column, 0) << fieldName.toStdString();
     ASSERT_TRUE(grid->model().setCell(grid->currentRowShown(), column, text));
 }

@@ -251,9 +251,10 @@ Qt::ItemFlags DbGridModel::flags(const QModelIndex& index) const {
     return f;
 }
 
-DbGrid::DbGrid(QWidget* parent) : DbGrid(std::make_unique<DbGridModel>(), parent) {}
+DbGrid::DbGrid(QWidget* parent) : DbGrid(Mode::Browsing, parent) {}
 
-DbGrid::DbGrid(std::unique_ptr<DbGridModel> model, QWidget* parent) : QTableView(parent), model_(std::move(model)) {
+DbGrid::DbGrid(Mode mode, QWidget* parent) : QTableView(parent), model_(std::make_unique<DbGridModel>()) {
+    model_->setEditing(mode == Mode::Editing);
     setModel(model_.get());
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DbGrid::onCurrentChanged);
     // The editing grid keeps a plain table view's edit keys, header and cell selection.

@@ -101,7 +101,10 @@ private:
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
+    // Browsing shows the dataset; editing edits it in place (see above). Fixed for the grid's life.
+    enum class Mode { Browsing, Editing };
     explicit DbGrid(QWidget* parent = nullptr);
+    explicit DbGrid(Mode mode, QWidget* parent = nullptr);
     ~DbGrid() override;
 
     // The dataset is not owned; it must outlive the grid or be taken away with setDataSet(nullptr).
@@ -127,7 +130,7 @@ public:
     void setColumnsMovable(bool on);
     DbGridModel& model() { return *model_; }
 
-    // Whether the grid edits in place (its model was made for editing).
+    // Whether the grid edits in place.
     bool editing() const { return model_->editing(); }
     // Keys typed into editable cells: only these characters are taken, one at a time, as the cell's
     // value; every other character (and Enter, Insert, Delete) is swallowed. Empty: ordinary editing.
@@ -142,14 +145,11 @@ signals:
     void rowLeft(int fromRow, int toRow);
 
 protected:
-    // A grid over a model of a kind of its own (the editing grid's column descriptions); a model made
-    // for editing switches editing on.
-    DbGrid(std::unique_ptr<DbGridModel> model, QWidget* parent);
-    // Every column as wide as its design width at the running font.
-    void fitColumnWidths();
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Every column as wide as its design width at the running font.
+    void fitColumnWidths();
     void followDataSet();
     void applyLayout();
     int shownWidth(int column) const;

@@ -26,10 +26,10 @@ void GridEditForm::detach() {
     dataSet_ = nullptr;
 }
 
-void GridEditForm::setUp(DataSet* dataSet, std::vector<EditGridColumn> columns, QWidget* above) {
+void GridEditForm::setUp(DataSet* dataSet, std::vector<DbGridColumn> columns, QWidget* above) {
     dataSet_ = dataSet;
     auto* outer = new QVBoxLayout(this);
-    grid_ = new EditGrid(this);
+    grid_ = new DbGrid(DbGrid::Mode::Editing, this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
     grid_->setDataSet(dataSet);
     grid_->setColumns(std::move(columns));
@@ -63,7 +63,7 @@ void GridEditForm::setUp(DataSet* dataSet, std::vector<EditGridColumn> columns, 
     setCancelButton(buttons_[9]);
     setKeyPreview(true);
 
-    connect(grid_, &EditGrid::rowLeft, this, &GridEditForm::onRowLeft);
+    connect(grid_, &DbGrid::rowLeft, this, &GridEditForm::onRowLeft);
     observer_ = dataSet->addObserver([this](DataEvent e, const Field*) {
         if (e == DataEvent::StateChanged || e == DataEvent::Opened) {
             if (dataSet_->state() != lastState_) DataSource1StateChange();

@@ -4,7 +4,7 @@
 // The window follows the table's own state: browsing (grid read-only) or editing one row (grid
 // editable, "Rögzítés" and "Mégsem" live); leaving the edited row in the grid posts it.
 
-#include "platform/ui/EditGrid.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/Form.h"
 
 class QPushButton;
@@ -26,13 +26,13 @@ public:
     bool DataSource1UpdateData();
     void FormResize();
     QPushButton* button(int tag) const;
-    EditGrid* grid() const { return grid_; }
+    DbGrid* grid() const { return grid_; }
     bool editing() const;
 
 protected:
     // Set-up from the subclass's constructor: the table (open) and the grid's columns; `above` is put
     // between the grid and the buttons.
-    void setUp(DataSet* dataSet, std::vector<EditGridColumn> columns, QWidget* above = nullptr);
+    void setUp(DataSet* dataSet, std::vector<DbGridColumn> columns, QWidget* above = nullptr);
     // Detaches the grid from the table; a subclass closing its table first calls it.
     void detach();
     // Checks of the pending row before it is posted.
@@ -50,7 +50,7 @@ private:
     void onRowLeft(int from, int to);
 
     DataSet* dataSet_ = nullptr;
-    EditGrid* grid_ = nullptr;
+    DbGrid* grid_ = nullptr;
     QWidget* buttonPanel_ = nullptr;
     QPushButton* buttons_[12] = {};
     int observer_ = 0;
