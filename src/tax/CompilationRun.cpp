@@ -1,6 +1,6 @@
 #include "tax/CompilationRun.h"
 
-#include "listkit/ListSelectionForm.h"
+#include "listkit/SelectionForm.h"
 #include "listkit/WorkTableList.h"
 #include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
@@ -9,7 +9,7 @@ namespace dv {
 
 bool RunCompilationOnButton(QPushButton* button, const std::function<void()>& work) {
     bool done = false;
-    ListSelectionForm::RunOnWaitingButton(button, [&] {
+    SelectionForm::RunOnWaitingButton(button, [&] {
         try {
             work();
             done = true;

@@ -7,7 +7,6 @@
 #include "platform/ui/DataFieldBinding.h"
 
 class QTabWidget;
-class QWidget;
 
 namespace dv {
 
