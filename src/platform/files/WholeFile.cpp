@@ -143,6 +143,12 @@ void WholeFileWriter::overwrite(qint64 offset, const QByteArray& bytes) {
     }
 }
 
+void WholeFileWriter::sync() {
+    if (fd_ < 0) throw FileWriteError(QStringLiteral("Írási hiba: %1 (a fájl már le van zárva)").arg(path_));
+    drain();
+    if (::fsync(fd_) != 0) fail(QStringLiteral("A fájl nem írható ki a lemezre"), errno);
+}
+
 void WholeFileWriter::commit() {
     if (fd_ < 0) throw FileWriteError(QStringLiteral("Írási hiba: %1 (a fájl már le van zárva)").arg(path_));
     drain();

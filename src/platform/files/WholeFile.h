@@ -49,6 +49,11 @@ public:
     void overwrite(qint64 offset, const QByteArray& bytes);
     qint64 size() const { return size_; }
 
+    // Writes what is kept back and syncs the temporary to the disk, leaving commit() only the rename:
+    // files handed over together are all brought this far before any of them replaces its target.
+    // Throws FileWriteError (the temporary is then gone and the target as it was).
+    void sync();
+
     // Syncs the file, renames it over the target and syncs the folder. Throws FileWriteError: before the
     // rename the temporary is then gone and the target as it was; a folder that cannot be synced after
     // it is reported too (the new file is in place, but may not outlive a power cut).
