@@ -5,6 +5,7 @@
 #include "core/DataModule1.h"
 #include "core/ExportFolder.h"
 #include "core/FixedWidth.h"
+#include "dataservice/StoredText.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/ReadOnlyUse.h"
@@ -21,21 +22,20 @@ QByteArray Blanks(int n) { return QByteArray(n, ' '); }
 QByteArray Date8(DateTime date) { return FixWidthDate(8, date); }
 
 QString Who(const TransferItem& item) {
-    return TrimBlanks(item.employeeNumber) + QLatin1Char(' ') + TrimBlanks(item.name);
+    return EmployeeOwner(item.employeeNumber, item.name);
 }
 
 // The records collect what is wrong instead of stopping at the first fault, so the clerk can mend
 // every employee's data in one go.
 class RecordChecks {
 public:
-    // Text recoded to 852; a character the code page cannot hold is a problem of the named field.
+    // Text recoded to 852; a control character, or a character the code page cannot hold, is a
+    // problem of the named field.
     QByteArray text(const QString& value, int width, const QString& owner, const QString& field) {
         try {
-            return FixWidthText852(value, static_cast<std::uint16_t>(width), QStringLiteral(" "), 0);
-        } catch (const EncodingError& e) {
-            const char32_t cp = e.codePoint();
-            problems_ << QStringLiteral("%1: a(z) %2 „%3” karakterét a fájl kódlapja nem tudja leírni.")
-                             .arg(owner, field, QString::fromUcs4(&cp, 1));
+            return StoredText852(value, static_cast<std::uint16_t>(width), QStringLiteral(" "), 0, owner, field);
+        } catch (const StoredTextRefused& e) {
+            problems_ << e.problems();
             return Blanks(width);
         }
     }
@@ -51,13 +51,23 @@ public:
         return digits.rightJustified(width, '0');
     }
     // The beneficiary's account: 16 or 24 digits, written with or without separators.
-    QByteArray account(const QString& value, int width, const QString& owner) {
+    QByteArray account(const TransferItem& item, int width, const QString& owner) {
+        const QString& value = item.account;
         QString rest = value;
         rest.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
         const QString digits = DigitsOnly(value);
-        // The account comes from the recurring pay element into the month's items: the clerk is told
-        // where it is entered.
-        if (rest.isEmpty())
+        // The account comes from the recurring pay element into the month's items when the month is
+        // computed: the clerk is told where it is entered, or, when it stands there already, that the
+        // month has to be computed again to take it.
+        if (rest.isEmpty() && !DigitsOnly(item.recurringAccount).isEmpty())
+            problems_ << QStringLiteral("%1: a(z) %2. havi számfejtés tételén nincs bankszámlaszám, bár az "
+                                        "ismétlődő jogcímnél már meg van adva (%3). A hónap tételei a "
+                                        "számfejtéskor veszik át: számfejtse újra és mentse el a dolgozó "
+                                        "%2. havi bérét (Számfejtés/Egyedi), majd készítse el újra a fájlt.")
+                             .arg(owner)
+                             .arg(item.month)
+                             .arg(TrimBlanks(item.recurringAccount));
+        else if (rest.isEmpty())
             problems_ << QStringLiteral("%1: nincs megadva a bankszámlaszám. Az ismétlődő jogcímnél adható meg: "
                                         "Törzskezelés/Rendszeres jogcím, „Kedvezményezett” lap, "
                                         "„Bankszámla száma :” mező.")
@@ -127,8 +137,7 @@ std::optional<TransferCompany> FindTransferCompany(TDM1& dm) {
 
 std::vector<TransferItem> SelectTransferItems(TDM1& dm, const QString& payElementCode, DateTime paymentDate,
                                               bool beneficiaryNames) {
-    std::optional<ReadOnlyUse> recurring;
-    if (beneficiaryNames) recurring.emplace(dm.TableRJogcim);
+    const ReadOnlyUse recurring(dm.TableRJogcim);
     Query& q = dm.Query1;
     SharedQueryScope scope(q);
     // The rows and each row's beneficiary under one lock.
@@ -154,16 +163,16 @@ std::vector<TransferItem> SelectTransferItems(TDM1& dm, const QString& payElemen
         it.houseNumber = q.fieldByName(QStringLiteral("DG_HAZSZ")).asString();
         it.account = q.fieldByName(QStringLiteral("SF_SZAMLA")).asString();
         it.amount = q.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
-        if (beneficiaryNames) {
-            const Field& rj = q.fieldByName(QStringLiteral("SF_RJSORSZAM"));
-            if (!rj.isNull()) {
-                const QString name =
-                    dm.TableRJogcim
-                        .lookup(QStringLiteral("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM"),
-                                {q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(),
-                                 q.fieldByName(QStringLiteral("SF_JCKOD")).asString(), static_cast<qlonglong>(rj.asInteger())},
-                                QStringLiteral("RJ_KEDVNEV"))
-                        .toString();
+        it.month = static_cast<int>(q.fieldByName(QStringLiteral("SF_HONAP")).asInteger());
+        const Field& rj = q.fieldByName(QStringLiteral("SF_RJSORSZAM"));
+        if (!rj.isNull()) {
+            const std::vector<QVariant> key = {q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(),
+                                      q.fieldByName(QStringLiteral("SF_JCKOD")).asString(),
+                                      static_cast<qlonglong>(rj.asInteger())};
+            const QString keyFields = QStringLiteral("RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM");
+            it.recurringAccount = dm.TableRJogcim.lookup(keyFields, key, QStringLiteral("RJ_KEDVSZAMLASZ")).toString();
+            if (beneficiaryNames) {
+                const QString name = dm.TableRJogcim.lookup(keyFields, key, QStringLiteral("RJ_KEDVNEV")).toString();
                 if (!TrimBlanks(name).isEmpty()) it.beneficiaryName = name;
             }
         }
@@ -185,20 +194,23 @@ QByteArray BuildOtpTransferFile(const OtpTransferHeader& header, const std::vect
         const TransferItem& it = items[static_cast<size_t>(i)];
         const QString who = Who(it);
         const std::int64_t amount = RoundedAmount(it.amount);
-        file += "88000" + checks.number(i + 1, 7, who, QStringLiteral("tétel sorszáma")) +
-                checks.number(amount, 14, who, QStringLiteral("összeg")) + "000" + "HUF " + Blanks(29) +
-                checks.account(it.account, 24, who) +
-                checks.text(JoinTrimmed({it.name, it.town, it.street, it.houseNumber}), 32, who,
-                            QStringLiteral("név és cím")) +
-                Blanks(60) + kCrLf;
+        // Field by field, so that the problems are told in the record's order.
+        file += "88000";
+        file += checks.number(i + 1, 7, who, QStringLiteral("tétel sorszáma"));
+        file += checks.number(amount, 14, who, QStringLiteral("összeg"));
+        file += "000" "HUF " + Blanks(29);
+        file += checks.account(it, 24, who);
+        file += checks.text(JoinTrimmed({it.name, it.town, it.street, it.houseNumber}), 32, who,
+                            QStringLiteral("név és cím"));
+        file += Blanks(60) + kCrLf;
         total += amount;
         Step(progress, i + 1, count);
     }
     checks.total(total);
-    file += "88888" + company + Date8(header.fileDate) + "01" + Blanks(42) +
-            checks.number(count, 7, QStringLiteral("A fájl"), QStringLiteral("tételek száma")) +
-            checks.number(total, 14, QStringLiteral("A fájl"), QStringLiteral("végösszeg")) + "000" + Blanks(81) +
-            kCrLf;
+    file += "88888" + company + Date8(header.fileDate) + "01" + Blanks(42);
+    file += checks.number(count, 7, QStringLiteral("A fájl"), QStringLiteral("tételek száma"));
+    file += checks.number(total, 14, QStringLiteral("A fájl"), QStringLiteral("végösszeg"));
+    file += "000" + Blanks(81) + kCrLf;
     checks.finish();
     return file;
 }
@@ -226,11 +238,15 @@ QByteArray BuildGroupTransferFile(TransferBank bank, const GroupTransferHeader& 
     RecordChecks checks;
     const QString company = QStringLiteral("A cég");
     QByteArray file;
-    file += "01ATUTAL0" + checks.text(header.originator, 13, company, QStringLiteral("kezdeményező azonosító")) +
-            Date8(header.writtenOn) + checks.text(Serial4(header.serial), 4, company, QStringLiteral("sorszám")) +
-            FixWidthText852(DigitsOnly(header.companyAccount), 24, QStringLiteral(" "), 0) +
-            Date8(header.debitDate) + "MUN" + checks.text(header.companyName, 35, company, QStringLiteral("név")) +
-            Blanks(70) + kCrLf;
+    // Field by field, so that the problems are told in the record's order.
+    file += "01ATUTAL0";
+    file += checks.text(header.originator, 13, company, QStringLiteral("kezdeményező azonosító"));
+    file += Date8(header.writtenOn);
+    file += checks.text(Serial4(header.serial), 4, company, QStringLiteral("sorszám"));
+    file += FixWidthText852(DigitsOnly(header.companyAccount), 24, QStringLiteral(" "), 0);
+    file += Date8(header.debitDate) + "MUN";
+    file += checks.text(header.companyName, 35, company, QStringLiteral("név"));
+    file += Blanks(70) + kCrLf;
     const QByteArray creditDate = bank == TransferBank::Mkb ? Date8(header.creditDate) : Blanks(8);
     std::int64_t total = 0;
     const int count = static_cast<int>(items.size());
@@ -239,20 +255,24 @@ QByteArray BuildGroupTransferFile(TransferBank bank, const GroupTransferHeader& 
         const QString who = Who(it);
         const std::int64_t amount = RoundedAmount(it.amount);
         const QString beneficiary = it.beneficiaryName.isEmpty() ? it.name : it.beneficiaryName;
-        file += "02" + checks.number(i + 1, 6, who, QStringLiteral("tétel sorszáma")) + creditDate +
-                checks.number(amount, 10, who, QStringLiteral("összeg")) + checks.account(it.account, 24, who) +
-                checks.text(it.employeeNumber, 24, who, QStringLiteral("törzsszám")) +
-                checks.text(it.name, 35, who, QStringLiteral("név")) +
-                checks.text(JoinTrimmed({it.postcode, it.town, it.street, it.houseNumber}), 35, who,
-                            QStringLiteral("cím")) +
-                checks.text(beneficiary, 35, who, QStringLiteral("kedvezményezett neve")) +
-                FixWidthText852(QStringLiteral("Munkabér"), 70, QStringLiteral(" "), 0) + kCrLf;
+        file += "02";
+        file += checks.number(i + 1, 6, who, QStringLiteral("tétel sorszáma"));
+        file += creditDate;
+        file += checks.number(amount, 10, who, QStringLiteral("összeg"));
+        file += checks.account(it, 24, who);
+        file += checks.text(it.employeeNumber, 24, who, QStringLiteral("törzsszám"));
+        file += checks.text(it.name, 35, who, QStringLiteral("név"));
+        file += checks.text(JoinTrimmed({it.postcode, it.town, it.street, it.houseNumber}), 35, who,
+                            QStringLiteral("cím"));
+        file += checks.text(beneficiary, 35, who, QStringLiteral("kedvezményezett neve"));
+        file += FixWidthText852(QStringLiteral("Munkabér"), 70, QStringLiteral(" "), 0) + kCrLf;
         total += amount;
         Step(progress, i + 1, count);
     }
     checks.total(total);
-    file += "03" + checks.number(count, 6, QStringLiteral("A fájl"), QStringLiteral("tételek száma")) +
-            checks.number(total, 16, QStringLiteral("A fájl"), QStringLiteral("végösszeg")) + kCrLf;
+    file += "03";
+    file += checks.number(count, 6, QStringLiteral("A fájl"), QStringLiteral("tételek száma"));
+    file += checks.number(total, 16, QStringLiteral("A fájl"), QStringLiteral("végösszeg")) + kCrLf;
     checks.finish();
     return file;
 }

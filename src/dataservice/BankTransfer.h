@@ -10,7 +10,8 @@
 //
 // The whole file is built in memory and checked before anything reaches the disk, so an item the
 // bank would reject (an amount wider than its field, a missing account, a letter the code page
-// cannot hold) stops the file with a message naming the employee, instead of a file that is wrong.
+// cannot hold, a control character stored in a name) stops the file with a message naming the
+// employee, instead of a file that is wrong.
 
 #include <QByteArray>
 #include <QString>
@@ -36,6 +37,10 @@ struct TransferItem {
     QString account;          // SF_SZAMLA, as stored
     double amount = 0;        // SF_OSSZEG
     QString beneficiaryName;  // RJ_KEDVNEV of the recurring pay element the row came from, as stored
+    // RJ_KEDVSZAMLASZ of that recurring pay element: the account it holds now, which the month's rows
+    // took when the month was computed (an account entered later is there and not on the row).
+    QString recurringAccount;
+    int month = 0;  // SF_HONAP
 };
 
 struct TransferCompany {
@@ -50,7 +55,8 @@ std::optional<TransferCompany> FindTransferCompany(TDM1& dm);
 
 // The rows of the pay element paid on the date with a positive amount, in employee-number order, on
 // the data module's shared query (left closed and empty). The code and the date are bound values.
-// With beneficiaryNames the recurring pay element's beneficiary name is read for each row.
+// With beneficiaryNames the recurring pay element's beneficiary name is read for each row; its account
+// is read for every row that came from one.
 std::vector<TransferItem> SelectTransferItems(TDM1& dm, const QString& payElementCode, DateTime paymentDate,
                                               bool beneficiaryNames);
 

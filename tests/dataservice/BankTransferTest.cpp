@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "OutsideEdit.h"
 #include "TransferFixture.h"
 #include "dataservice/BankTransfer.h"
 #include "platform/files/WholeFile.h"
+#include "support/QtPrint.h"
 
 namespace dv::test {
 namespace {
@@ -161,6 +163,12 @@ TEST(BankTransferRefusals, ItemsTheBankWouldMisreadStopTheFile) {
          {"12345678901 Иван Ádám", "név", "„И”"}},
         {"a sign of Windows-1250 that code page 852 lacks", TransferBank::Otp, {item("Kovács € Ádám", good, 1000)},
          {"12345678901 Kovács € Ádám", "„€”"}},
+        // Stored past the input layer, a control character would shift the bank's fields.
+        {"control character in the name", TransferBank::Otp, {item("Kovács\tÁdám", good, 1000)},
+         {"12345678901 Kovács Ádám: a(z) név és cím vezérlőkaraktert (#9) tartalmaz, ezért nem kerülhet a fájlba."}},
+        {"line break in the name, group file", TransferBank::Mkb, {item("Kovács\nÁdám", good, 1000)},
+         {"12345678901 Kovács Ádám: a(z) név vezérlőkaraktert (#10) tartalmaz",
+          "12345678901 Kovács Ádám: a(z) kedvezményezett neve vezérlőkaraktert (#10) tartalmaz"}},
         {"total beyond 32 bits", TransferBank::Otp,
          {item("Kovács Ádám", good, 1500000000.0), item("Kovács Ádám", good, 1500000000.0)},
          {"végösszeg", "3000000000"}},
@@ -181,6 +189,51 @@ TEST(BankTransferRefusals, ItemsTheBankWouldMisreadStopTheFile) {
                 EXPECT_TRUE(r.text().contains(w)) << c.name << ": " << r.text().toStdString() << " lacks "
                                                   << w.toStdString();
         }
+    }
+}
+
+// An outside edit of the database put control characters into an address and a beneficiary's name:
+// the file is refused with a line for each, naming the employee and the field.
+TEST_F(BankTransferFiles, ControlCharactersStoredInAddressAndBeneficiaryAreRefused) {
+    OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp2, "DG_KOZTER", QString::fromUtf8("Kossuth\tLajos sugárút"));
+    OutsideEdit(folder, "RJogcim_001", "RJ_DGTORZSSZAM", kEmp2, "RJ_KEDVNEV", QString::fromUtf8("Érdi\x1b" "Béla"));
+    try {
+        BuildGroupTransferFile(TransferBank::Bpb, groupHeader(), selected(true));
+        FAIL() << "the file was made";
+    } catch (const TransferRefused& r) {
+        EXPECT_EQ(r.text(), QString::fromUtf8("Az átutalási fájl nem készült el:\n"
+                                              "10987654321 Érdi Éva: a(z) cím vezérlőkaraktert (#9) tartalmaz, "
+                                              "ezért nem kerülhet a fájlba.\n"
+                                              "10987654321 Érdi Éva: a(z) kedvezményezett neve vezérlőkaraktert "
+                                              "(#27) tartalmaz, ezért nem kerülhet a fájlba."));
+    }
+}
+
+// The month's rows take the account from the recurring pay element when the month is computed. An
+// account entered there afterwards is not on the rows: the refusal says so and what to do, instead of
+// sending the clerk to where the account already stands; with no account anywhere it says where to
+// enter one.
+TEST_F(BankTransferFiles, AMissingAccountIsExplainedByWhetherTheRecurringElementHoldsOne) {
+    for (const QString& emp : {kEmp2, kEmp3})
+        OutsideEdit(folder, "Szamfejt_001", "SF_DGTORZSSZAM", emp, "SF_SZAMLA", QVariant());
+    UpdateRow(folder, "RJogcim_001", "RJ_DGTORZSSZAM;RJ_JCKOD;RJ_SORSZAM", {kEmp2, kCode, 1},
+              {{"RJ_KEDVSZAMLASZ", "11773016-98765433-00000000"}});
+    OtpTransferHeader h;
+    h.companyAccount = QStringLiteral("11773016-12345678");
+    h.fileDate = EncodeDate(2016, 2, 5);
+    h.transferDate = EncodeDate(2016, 2, 6);
+    try {
+        BuildOtpTransferFile(h, selected(false));
+        FAIL() << "the file was made";
+    } catch (const TransferRefused& r) {
+        EXPECT_EQ(r.text(),
+                  QString::fromUtf8("Az átutalási fájl nem készült el:\n"
+                                    "10987654321 Érdi Éva: a(z) 2. havi számfejtés tételén nincs bankszámlaszám, bár "
+                                    "az ismétlődő jogcímnél már meg van adva (11773016-98765433-00000000). A hónap "
+                                    "tételei a számfejtéskor veszik át: számfejtse újra és mentse el a dolgozó 2. "
+                                    "havi bérét (Számfejtés/Egyedi), majd készítse el újra a fájlt.\n"
+                                    "20000000003 Kis Ödön: nincs megadva a bankszámlaszám. ") +
+                      QString::fromUtf8(kWhereAccountGoes));
     }
 }
 
