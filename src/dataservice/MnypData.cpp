@@ -7,6 +7,7 @@
 #include "core/DataModule1.h"
 #include "core/FixedWidth.h"
 #include "core/Paths.h"
+#include "dataservice/StoredText.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
@@ -25,10 +26,13 @@ FieldDef Text(const char* name, int size, const char* title) {
     return f;
 }
 
-// Stores a text as the memory table keeps it: cut to the field's size.
-void Put(DataSet& ds, const char* field, const QString& value) {
+// Stores a text as the memory table keeps it: cut to the field's size. A control character stored in
+// the master data is refused naming whose it is and the column it was to go into.
+void Put(DataSet& ds, const char* field, const QString& value, const QString& owner) {
     Field& f = ds.fieldByName(QString::fromLatin1(field));
-    f.setAsString(value.left(f.size()));
+    const QString kept = value.left(f.size());
+    CheckStoredText(kept, owner, f.displayLabel());
+    f.setAsString(kept);
 }
 
 // Stores a whole number, refusing one whose digits the field cannot hold.
@@ -86,15 +90,16 @@ struct Column {
     Value (*value)(const Source&);
 };
 
+// `owner` names whose data the row holds in a refusal.
 template <class Source, std::size_t N>
-void FillRow(DataSet& table, const Source& source, const Column<Source> (&layout)[N]) {
+void FillRow(DataSet& table, const Source& source, const Column<Source> (&layout)[N], const QString& owner) {
     table.append();
     for (const Column<Source>& c : layout) {
         const Value v = c.value(source);
         if (const auto* n = std::get_if<std::int64_t>(&v))
             PutNumber(table, c.field, *n);
         else if (const auto* t = std::get_if<QString>(&v))
-            Put(table, c.field, *t);
+            Put(table, c.field, *t, owner);
     }
     table.post();
 }
@@ -433,7 +438,7 @@ bool FillMnypTables(TDM1& dm, const MnypRequest& request, MemTable& members, Mem
         rows.first();
         const MemberFacts member{month, rows, fee.roundHalfAway(), base.roundHalfAway(), own.roundHalfAway(),
                                  employer.roundHalfAway()};
-        FillRow(members, member, kMemberRecord);
+        FillRow(members, member, kMemberRecord, EmployeeOwner(Str(rows, "DG_TORZSSZAM"), Str(rows, "DG_NEV")));
         ++count;
 
         totalFee += Fraction(member.fee);
@@ -455,7 +460,7 @@ bool FillMnypTables(TDM1& dm, const MnypRequest& request, MemTable& members, Mem
     const SummaryFacts totals{month,     request,   fundRow.isEmpty() ? nullptr : &fundRow,
                               count,     totalFee,  totalBase,
                               totalOwn,  totalEmployer, employerPercent};
-    FillRow(summary, totals, kSummaryRecord);
+    FillRow(summary, totals, kSummaryRecord, CompanyOwner());
     step(100, 100);
     phase(QString());
     return true;

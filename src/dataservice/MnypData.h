@@ -72,8 +72,9 @@ struct MnypProgress {
 QString MnypCompanyCode(const TDM1& dm);
 
 // Empties and fills both tables (opening them with their fields when closed). False when the current
-// company's row is missing (the tables are then left as they were). Throws NumberTooWideError, and
-// engine errors, leaving the rows compiled so far.
+// company's row is missing (the tables are then left as they were). Throws NumberTooWideError,
+// StoredTextRefused (a control character in a member's or the company's stored data) and engine
+// errors, leaving the rows compiled so far.
 bool FillMnypTables(TDM1& dm, const MnypRequest& request, MemTable& members, MemTable& summary,
                     const MnypProgress& progress = {});
 

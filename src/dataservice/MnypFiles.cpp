@@ -7,9 +7,11 @@
 #include "core/DataModule1.h"
 #include "core/FixedWidth.h"
 #include "core/Paths.h"
+#include "dataservice/StoredText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/files/WholeFileSet.h"
 #include "platform/text/CodePage.h"
 
 namespace dv {
@@ -80,18 +82,23 @@ const Slot kHeader[] = {
     {"FO_KULFMUNKCIM", 40, Left},       {"FO_BEVALLTELJADOSZ", 11, Right},
 };
 
+// `owner` names whose record it is when a field cannot be written.
 template <size_t N>
-QByteArray FixedRecord(DataSet& ds, const Slot (&layout)[N]) {
+QByteArray FixedRecord(DataSet& ds, const Slot (&layout)[N], const QString& owner) {
     QByteArray out;
     for (const Slot& s : layout) {
         Field& f = ds.fieldByName(QString::fromLatin1(s.field));
         const QString text = TrimBlanks(f.isNull() ? QString() : f.asString());
         // A number edited in the grid may have grown past its place; cutting it would change the amount.
         if (s.number && text.size() > s.width) throw NumberTooWideError(f.displayLabel(), text, s.width);
-        out += FixWidthText852(text, static_cast<std::uint16_t>(s.width),
-                               s.zeroFill ? QStringLiteral("0") : QStringLiteral(" "), s.just);
+        out += StoredText852(text, static_cast<std::uint16_t>(s.width),
+                             s.zeroFill ? QStringLiteral("0") : QStringLiteral(" "), s.just, owner, f.displayLabel());
     }
     return out;
+}
+
+QByteArray Text852(const QString& text, int width, Just just, const QString& owner, const QString& caption) {
+    return StoredText852(text, static_cast<std::uint16_t>(width), QStringLiteral(" "), just, owner, caption);
 }
 
 QByteArray Text852(const QString& text, int width, Just just) {
@@ -100,33 +107,33 @@ QByteArray Text852(const QString& text, int width, Just just) {
 
 QString ErrorText(const std::exception& e) {
     if (auto* wide = dynamic_cast<const NumberTooWideError*>(&e)) return wide->text();
+    if (auto* refused = dynamic_cast<const StoredTextRefused*>(&e)) return refused->text();
     return QString::fromUtf8(e.what());
 }
 
 }  // namespace
 
 QByteArray MnypItemRecord(DataSet& members) {
-    try {
-        return FixedRecord(members, kItem);
-    } catch (const EncodingError& e) {
-        // The clerk mends the member's master data: say whose record holds the character.
-        const QString who = TrimBlanks(members.fieldByName(QStringLiteral("HF_NEV")).asString()) +
-                            QStringLiteral(" (TAJ: ") +
-                            TrimBlanks(members.fieldByName(QStringLiteral("HF_TAJSZ")).asString()) + QLatin1Char(')');
-        throw EncodingError(who + QStringLiteral(": ") + e.message(), e.codePoint());
-    }
+    // The member table holds no employee number: the member is named by name and TAJ number.
+    const QString who = TrimBlanks(members.fieldByName(QStringLiteral("HF_NEV")).asString()) +
+                        QStringLiteral(" (TAJ: ") +
+                        TrimBlanks(members.fieldByName(QStringLiteral("HF_TAJSZ")).asString()) + QLatin1Char(')');
+    return FixedRecord(members, kItem, who);
 }
 
 QByteArray MnypHeaderRecord(DataSet& summary) {
-    return FixedRecord(summary, kHeader);
+    return FixedRecord(summary, kHeader, CompanyOwner());
 }
 
 QByteArray MnypControlRecord(const MnypControlData& d) {
+    const QString fund = QStringLiteral("A(z) %1 pénztár").arg(d.fundCode.trimmed());
     QByteArray out;
     out += Text852(d.period, 6, Left);                                      // 1-6
-    out += Text852(TrimBlanks(d.providerName), 100, Left);                  // 7-106
-    out += Text852(TrimBlanks(d.providerPhone), 20, Left);                  // 107-126
-    out += Text852(d.fundName, 100, Left);                                  // 127-226
+    const QString provider = QStringLiteral("adatszolgáltató");
+    out += Text852(TrimBlanks(d.providerName), 100, Left, CompanyOwner(), provider);  // 7-106
+    out += Text852(TrimBlanks(d.providerPhone), 20, Left, CompanyOwner(),
+                   provider + QStringLiteral(" telefonszáma"));             // 107-126
+    out += Text852(d.fundName, 100, Left, fund, QStringLiteral("név"));     // 127-226
     out += Text852(d.fundCode, 4, Left);                                    // 227-230
     out += Text852(DigitsOnly(d.fundAccount), 24, Right);                   // 231-254
     out += d.today.toString(QStringLiteral("yyyyMMdd")).toLatin1();         // 255-262
@@ -147,24 +154,20 @@ bool WriteMnypFiles(TDM1& dm, const MnypWriteRequest& request, DataSet& members,
         if (ds->state() == DataSetState::Edit || ds->state() == DataSetState::Insert) ds->cancel();
         ds->first();
     }
-    auto ensureSubfolder = [&] {
-        // The default folder lies in the export tree and may not exist yet: every level is made.
-        if (!QDir().mkpath(names.subfolder))
-            throw std::runtime_error((names.subfolder + QStringLiteral(" mappa nem hozható létre.")).toStdString());
-    };
-    bool allWritten = true;
-    auto attempt = [&](const QString& file, const std::function<QByteArray()>& build) {
+    // The fund reads the three files as one: each is built and checked before any is written, and
+    // a file that cannot be made keeps the others (and the earlier set) from being written.
+    QList<std::pair<QString, QString>> failures;  // file, reason
+    WholeFileSet files;
+    auto build = [&](const QString& file, const std::function<QByteArray()>& make) {
         try {
-            WriteFileWhole(file, build());
+            files.add(file, make());
         } catch (const std::exception& e) {
-            allWritten = false;
-            if (hooks.failed) hooks.failed(file, ErrorText(e));
+            failures << std::pair{file, ErrorText(e)};
         }
     };
 
     phase(QStringLiteral("Tétel"));
-    attempt(names.item, [&] {
-        ensureSubfolder();
+    build(names.item, [&] {
         QByteArray bytes;
         const int count = members.recordCount();
         step(0, count);
@@ -179,8 +182,7 @@ bool WriteMnypFiles(TDM1& dm, const MnypWriteRequest& request, DataSet& members,
     step(0, 0);
 
     phase(QStringLiteral("Fej"));
-    attempt(names.header, [&] {
-        ensureSubfolder();
+    build(names.header, [&] {
         step(0, 1);
         summary.first();
         QByteArray bytes = MnypHeaderRecord(summary) + "\r\n";
@@ -189,7 +191,7 @@ bool WriteMnypFiles(TDM1& dm, const MnypWriteRequest& request, DataSet& members,
     });
 
     phase(QStringLiteral("Kontrol"));
-    attempt(names.control, [&] {
+    build(names.control, [&] {
         step(20, 100);
         const QString folder = dm.TableSzamfejt.databaseName();
         const QString year = ProcessingYear();
@@ -213,20 +215,45 @@ bool WriteMnypFiles(TDM1& dm, const MnypWriteRequest& request, DataSet& members,
         const QString current = MnypCompanyCode(dm);
         for (companies.first(); !companies.eof(); companies.next()) {
             const QString code = companies.fieldByName(QStringLiteral("CG_KOD")).asString();
+            const MnypFileNames other = MakeMnypFileNames(names.folder, code, year, request.month, request.fundCode);
+            // This company's two files are written with the control file: it is listed whenever its
+            // names are known; another company when both of its files are there.
+            bool listed = !other.header.isEmpty();
             if (code == current) {
                 data.providerName = companies.fieldByName(QStringLiteral("CG_ASZOLG")).asString();
                 data.providerPhone = companies.fieldByName(QStringLiteral("CG_ASZOLGTEL")).asString();
+            } else {
+                listed = listed && QFileInfo::exists(other.header) && QFileInfo::exists(other.item);
             }
-            const MnypFileNames other = MakeMnypFileNames(names.folder, code, year, request.month, request.fundCode);
-            if (!other.header.isEmpty() && QFileInfo::exists(other.header) && QFileInfo::exists(other.item))
-                data.headerFiles << FileNamePart(other.header);
+            if (listed) data.headerFiles << FileNamePart(other.header);
         }
         QByteArray bytes = MnypControlRecord(data) + "\r\n";
         step(100, 100);
         return bytes;
     });
+
+    if (failures.isEmpty()) {
+        try {
+            // The default folder lies in the export tree and may not exist yet: every level is made.
+            if (!QDir().mkpath(names.subfolder))
+                throw std::runtime_error((names.subfolder + QStringLiteral(" mappa nem hozható létre.")).toStdString());
+            files.commit();
+        } catch (const std::exception& e) {
+            failures << std::pair{files.failedPath().isEmpty() ? names.item : files.failedPath(), ErrorText(e)};
+        }
+    }
     phase(QString());
-    return allWritten;
+    if (failures.isEmpty()) return true;
+    // The clerk learns once, after the last reason, what became of the set.
+    QString& last = failures.last().second;
+    if (files.replaced().isEmpty())
+        last += QStringLiteral("\rAz adatszolgáltatás fájljai közül egy sem készült el, a korábbiak változatlanok.");
+    else
+        last += QStringLiteral("\rCsak ezek a fájlok készültek el: ") + files.replaced().join(QStringLiteral(", ")) +
+                QLatin1Char('.');
+    if (hooks.failed)
+        for (const auto& [file, reason] : failures) hooks.failed(file, reason);
+    return false;
 }
 
 }  // namespace dv

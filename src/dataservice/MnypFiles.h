@@ -2,7 +2,7 @@
 // The three fixed-width files of the private pension fund data service: the item file (one record per
 // member row), the header file (the employer summary row) and the control file of the folder, which
 // lists the header file of every company prepared for the same month. Records end in CR LF, with the
-// Hungarian accented letters in code page 852. Each file is written whole or not at all.
+// Hungarian accented letters in code page 852. The three are written as one set, whole or not at all.
 
 #include <QByteArray>
 #include <QDate>
@@ -44,12 +44,15 @@ struct MnypWriteRequest {
 struct MnypWriteHooks {
     std::function<void(const QString& phase)> phase;
     std::function<void(int position, int maximum)> step;
-    // A file that could not be written: its full name and the reason.
+    // A file that could not be built or written: its full name and the reason.
     std::function<void(const QString& file, const QString& reason)> failed;
 };
 
-// Writes the item, header and control files in this order, each one on its own (a failed one does not
-// stop the next). True only when all three were written. The tables stand on their first rows after.
+// Builds the item, header and control files in this order, then writes the three as one set
+// (WholeFileSet): a file that cannot be built (a character its code page lacks, a number too wide)
+// or written keeps all three from their targets, and the earlier files stay as they were. Every file
+// that cannot be built is reported through `failed`; the last reason ends by telling what became of
+// the set. True when all three were written. The tables stand on their first rows after.
 bool WriteMnypFiles(TDM1& dm, const MnypWriteRequest& request, DataSet& members, DataSet& summary,
                     const MnypWriteHooks& hooks = {});
 

@@ -6,6 +6,7 @@
 #include "core/DataModule1.h"
 #include "core/FixedWidth.h"
 #include "dataservice/MnypData.h"
+#include "dataservice/StoredText.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
@@ -96,10 +97,17 @@ bool CollectOnypMembers(TDM1& dm, int month, const QString& payElementCode, MemT
             Field& sum = members.fieldByName(QStringLiteral("ON_MUNKJ"));
             sum.setAsInteger(CheckedInt32(sum.asInteger() + amount));
         } else {
+            const QString name = rows.fieldByName(QStringLiteral("DG_NEV")).asString();
+            const QString owner = EmployeeOwner(emp, name);
             members.append();
             members.fieldByName(QStringLiteral("ON_DGTORZSSZAM")).setAsString(emp);
-            members.fieldByName(QStringLiteral("ON_DGNEV")).setAsString(rows.fieldByName(QStringLiteral("DG_NEV")).asString());
-            members.fieldByName(QStringLiteral("ON_ADOAZ")).setAsString(rows.fieldByName(QStringLiteral("DG_ADOAZ")).asString());
+            for (const auto& [field, value] :
+                 {std::pair{QStringLiteral("ON_DGNEV"), name},
+                  std::pair{QStringLiteral("ON_ADOAZ"), rows.fieldByName(QStringLiteral("DG_ADOAZ")).asString()}}) {
+                Field& f = members.fieldByName(field);
+                CheckStoredText(value, owner, f.displayLabel());
+                f.setAsString(value);
+            }
             members.fieldByName(QStringLiteral("ON_TAGDIJ")).setAsInteger(0);
             members.fieldByName(QStringLiteral("ON_MUNKJ")).setAsInteger(CheckedInt32(amount));
             members.fieldByName(QStringLiteral("ON_04")).setAsInteger(0);
@@ -116,10 +124,14 @@ bool CollectOnypMembers(TDM1& dm, int month, const QString& payElementCode, MemT
 
 QByteArray OnypLine(DataSet& members) {
     // Each field as wide as its own text: no padding, no quotes.
-    const QString taxId = TrimBlanks(members.fieldByName(QStringLiteral("ON_ADOAZ")).asString());
-    QByteArray line = taxId.isEmpty() ? QByteArray(" ")
-                                      : FixWidthText852(taxId, static_cast<std::uint16_t>(taxId.size()),
-                                                        QStringLiteral(" "), 0);
+    Field& taxField = members.fieldByName(QStringLiteral("ON_ADOAZ"));
+    const QString taxId = TrimBlanks(taxField.asString());
+    QByteArray line = taxId.isEmpty()
+                          ? QByteArray(" ")
+                          : StoredText852(taxId, static_cast<std::uint16_t>(taxId.size()), QStringLiteral(" "), 0,
+                                          EmployeeOwner(members.fieldByName(QStringLiteral("ON_DGTORZSSZAM")).asString(),
+                                                        members.fieldByName(QStringLiteral("ON_DGNEV")).asString()),
+                                          taxField.displayLabel());
     for (const char* name : {"ON_TAGDIJ", "ON_MUNKJ", "ON_04", "ON_MUNKRTAM"}) {
         Field& f = members.fieldByName(QString::fromLatin1(name));
         line += ',';

@@ -24,11 +24,14 @@ QString BuildOnypFileName(const QString& folder, const QString& companyCode, con
                           const QString& monthText, const QString& payElementCode);
 
 // Empties and fills the table (opening it when closed), in the order of the employees' names. False
-// when the current company's row is missing. Throws IntOverflowError when a sum leaves 32 bits.
+// when the current company's row is missing. Throws IntOverflowError when a sum leaves 32 bits, and
+// StoredTextRefused for a control character in an employee's stored name or tax number; the rows
+// collected so far stay.
 bool CollectOnypMembers(TDM1& dm, int month, const QString& payElementCode, MemTable& members,
                         const std::function<void(int position, int maximum)>& step = {});
 
-// The line of the row the dataset stands on, without its line end.
+// The line of the row the dataset stands on, without its line end. Throws StoredTextRefused for a tax
+// number the code page cannot hold.
 QByteArray OnypLine(DataSet& members);
 // Every line with CR LF, then the Ctrl-Z byte.
 QByteArray OnypFileBytes(DataSet& members);

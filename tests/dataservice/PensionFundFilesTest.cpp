@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFileInfo>
 
+#include "OutsideEdit.h"
 #include "PensionFundFixture.h"
 #include "dataservice/MnypData.h"
 #include "dataservice/MnypFiles.h"
@@ -98,24 +100,102 @@ TEST_F(MnypFiles, NoMemberGivesEmptyItemFileZeroHeaderAndStillListsTheCompany) {
     EXPECT_EQ(ReadAll(exportFolder() + "BEVA1605.104").mid(269, 16), R("1", 4) + L("B00001F6.maj", 12));
 }
 
-TEST_F(MnypFiles, FailedFileKeepsThePreviousOneAndNoSuccessIsReported) {
+// Every file under the folder, temporaries too, by their paths below it.
+QStringList FilesUnder(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// The fund reads the three files as one set. A header the code page cannot carry keeps all three from
+// the disk: the first time, where the item file and a control file listing no header were once left,
+// and over an earlier set, which stays byte for byte although the new items and date differ.
+TEST_F(MnypFiles, ARefusedHeaderWritesNoneOfTheThreeAndKeepsTheEarlierSet) {
     ASSERT_TRUE(FillMnypTables(*dm, request(), members, summary));
     const QString folder = exportFolder();
-    ASSERT_TRUE(WriteMnypFiles(*dm, writeRequest(folder), members, summary, hooks()));
-    const QByteArray before = ReadAll(folder + "F00001/B00001F6.mar");
-    // A name the file's code page cannot hold: the header is refused whole, the old one stays.
-    summary.edit();
-    summary.fieldByName("FO_FOGLMEGN").setAsString(QString::fromUtf8("Minta 漢 Kft."));
-    summary.post();
+    const QString item = folder + "F00001/B00001T6.mar";
+    const QString header = folder + "F00001/B00001F6.mar";
+    const QString control = folder + "BEVA1603.104";
+    auto nameTheEmployer = [&](const QString& name) {
+        summary.first();
+        summary.edit();
+        summary.fieldByName("FO_FOGLMEGN").setAsString(name);
+        summary.post();
+    };
+    const QString refused = header + QString::fromUtf8(": A cég: a(z) Foglalkoztató megnevezése „漢” karakterét a fájl "
+                                                       "kódlapja nem tudja leírni.\rAz adatszolgáltatás fájljai "
+                                                       "közül egy sem készült el, a korábbiak változatlanok.");
+
+    nameTheEmployer(QString::fromUtf8("Minta 漢 Kft."));
     EXPECT_FALSE(WriteMnypFiles(*dm, writeRequest(folder), members, summary, hooks()));
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_TRUE(failures[0].startsWith(folder + "F00001/B00001F6.mar: ")) << failures[0].toStdString();
-    EXPECT_EQ(ReadAll(folder + "F00001/B00001F6.mar"), before);
-    // The item and control files are still written; no temporary file is left behind.
-    EXPECT_EQ(ReadAll(folder + "F00001/B00001T6.mar"), ExpectedItems());
-    EXPECT_EQ(ReadAll(folder + "BEVA1603.104"), ExpectedControl({"B00001F6.mar"}));
-    EXPECT_EQ(QDir(folder + "F00001").entryList(QDir::Files), QStringList({"B00001F6.mar", "B00001T6.mar"}));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"BEVA1603.104"}));
+    EXPECT_EQ(failures, QStringList{refused});
+    EXPECT_EQ(FilesUnder(home.file("ADATSZLG")), QStringList());
+
+    nameTheEmployer("Minta Kft.");
+    failures.clear();
+    ASSERT_TRUE(WriteMnypFiles(*dm, writeRequest(folder), members, summary, hooks()));
+    ASSERT_EQ(ReadAll(header), ExpectedHeader());
+
+    members.first();
+    members.edit();
+    members.fieldByName("HF_TAGDIJ").setAsString("4002");
+    members.post();
+    nameTheEmployer(QString::fromUtf8("Minta 漢 Kft."));
+    MnypWriteRequest later = writeRequest(folder);
+    later.today = QDate(2016, 4, 6);
+    EXPECT_FALSE(WriteMnypFiles(*dm, later, members, summary, hooks()));
+    EXPECT_EQ(failures, QStringList{refused});
+    EXPECT_EQ(ReadAll(item), ExpectedItems());
+    EXPECT_EQ(ReadAll(header), ExpectedHeader());
+    EXPECT_EQ(ReadAll(control), ExpectedControl({"B00001F6.mar"}));
+    EXPECT_EQ(FilesUnder(folder), QStringList({"BEVA1603.104", "F00001/B00001F6.mar", "F00001/B00001T6.mar"}));
+}
+
+// A control character stored in the master data (an outside edit, a database taken over) never
+// reaches the files: the compilation, or the control file, is refused naming whose text it is and the
+// column or field it was to go into.
+TEST_F(MnypFiles, AControlCharacterInStoredDataIsRefusedNamingWhoseAndWhichField) {
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* keyField;
+        QString key;
+        const char* field;
+        QString value;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"member's name", "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_NEV", QString::fromUtf8("Kiss\tÖdön"),
+         QString::fromUtf8("12345678901 Kiss Ödön: a(z) Név vezérlőkaraktert (#9) tartalmaz, ezért nem kerülhet "
+                           "a fájlba.")},
+        {"company's town", "Cegek", "CG_KOD", "001", "CG_VAROS", QStringLiteral("Buda\npest"),
+         QString::fromUtf8("A cég: a(z) Település vezérlőkaraktert (#10) tartalmaz, ezért nem kerülhet a fájlba.")},
+    };
+    for (const Case& c : cases) {
+        QVariant before;
+        for (const Record& r : ReadRows(folder, c.table))
+            if (r.text(QString::fromLatin1(c.keyField)) == c.key) before = r.value(QString::fromLatin1(c.field));
+        OutsideEdit(folder, c.table, c.keyField, c.key, c.field, c.value);
+        try {
+            FillMnypTables(*dm, request(), members, summary);
+            ADD_FAILURE() << c.name << ": compiled";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.refusal) << c.name;
+        }
+        OutsideEdit(folder, c.table, c.keyField, c.key, c.field, before);
+    }
+
+    // The data provider goes from the company's row straight into the control file.
+    OutsideEdit(folder, "Cegek", "CG_KOD", "001", "CG_ASZOLG", QStringLiteral("Bérszámfejtő\tBt."));
+    ASSERT_TRUE(FillMnypTables(*dm, request(), members, summary));
+    EXPECT_FALSE(WriteMnypFiles(*dm, writeRequest(exportFolder()), members, summary, hooks()));
+    EXPECT_EQ(failures, QStringList{exportFolder() + "BEVA1603.104: " +
+                                    QString::fromUtf8("A cég: a(z) adatszolgáltató vezérlőkaraktert (#9) tartalmaz, "
+                                                      "ezért nem kerülhet a fájlba.\rAz adatszolgáltatás fájljai "
+                                                      "közül egy sem készült el, a korábbiak változatlanok.")});
+    EXPECT_EQ(FilesUnder(home.file("ADATSZLG")), QStringList());
 }
 
 // A foreign employer's data fills its own columns of the header, its address joined like the company's;
@@ -265,6 +345,21 @@ TEST_F(OnypFile, LinesPerEmployeeInNameOrderEndedByOneCtrlZ) {
     QDir().mkpath(home.file("ADATSZLG/2016/ONYP"));
     WriteFileWhole(path, OnypFileBytes(members));
     EXPECT_EQ(ReadAll(path), expected);
+}
+
+// The employee's stored name and tax number go into the collected rows (the tax number into the file):
+// a control character in them refuses the collection, naming the employee and the column.
+TEST_F(OnypFile, AControlCharacterInAStoredNameRefusesTheCollectionNamingTheEmployee) {
+    storeRow(kEmp1, 3, D(2016, 4, 5), "340", 1000, {{"SF_SORSZAM", 11}});
+    OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_NEV", QString::fromUtf8("Kiss\x7fÖdön"));
+    MemTable members;
+    try {
+        CollectOnypMembers(*dm, 3, "340", members);
+        FAIL() << "collected";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("12345678901 Kiss Ödön: a(z) Név vezérlőkaraktert "
+                                                                 "(#127) tartalmaz, ezért nem kerülhet a fájlba."));
+    }
 }
 
 TEST(OnypRules, FileName) {
