@@ -4,8 +4,16 @@
 
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
+#include "platform/prompt/Prompt.h"
 
 namespace dv {
+
+void ShowIncompleteCompilation() {
+    ShowWarning(QStringLiteral("A legutóbbi lekérdezés hibával ért véget, ezért a táblázat adatai hiányosak "
+                               "lehetnek. A fájl csak hibátlan lekérdezés után készíthető el: javítsa a hibát, "
+                               "és futtassa újra a lekérdezést!"),
+                QStringLiteral("Üzenet"));
+}
 
 QString LastPayrollMonthText(Query& q, const QString& payrollTable) {
     QString month;

@@ -23,6 +23,11 @@ QString LastPayrollMonthText(Query& q, const QString& payrollTable);
 // pixels), taking as many characters as the field holds.
 std::vector<DbGridColumn> EditableColumns(const std::vector<FieldDef>& fields, int widestChars);
 
+// What a window says when its file is asked for after a compilation that ended in an error: the rows
+// left in the grid may lack employees or amounts, so no file is written from them until a compilation
+// ends whole. Shown in a box captioned "Üzenet" with the warning icon.
+void ShowIncompleteCompilation();
+
 // Typing into a row of Grid puts Table's row into editing; leaving the row calls PostPending and then
 // follows to the row entered, as the grids of the tables do. Context owns the connection.
 void WireRowEditing(DbGrid* grid, MemTable& table, QObject* context, std::function<void()> postPending);

@@ -216,7 +216,9 @@ void TEvgyONYPadatszolgForm::BitBtn1Click() {
                 found = CollectOnypMembers(dm_, month_->value().trimmed().toInt(), code_->value(), mdONYP,
                                            stepsOn(progress_));
                 done = found;
+                if (found) collectedInPart_ = false;
             } catch (const std::exception& e) {
+                collectedInPart_ = true;
                 ShowError(QString::fromUtf8(e.what()), kExportHandlerCaption);
             }
         }
@@ -236,6 +238,10 @@ void TEvgyONYPadatszolgForm::BitBtn1Click() {
 void TEvgyONYPadatszolgForm::BitBtn4Click() {
     if (!companyFound() || !mdONYP.active()) {
         ShowMessage(kNotPossible);
+        return;
+    }
+    if (collectedInPart_) {
+        ShowIncompleteCompilation();
         return;
     }
     // An edit still open in the grid is not part of what is sent.

@@ -40,6 +40,8 @@ private:
     bool companyFound() const;
 
     TDM1& dm_;
+    // The last collection ended with an error: its rows stay to be seen, but are not written.
+    bool collectedInPart_ = false;
     MaskEdit* month_ = nullptr;
     MaskEdit* code_ = nullptr;
     QLabel* codeName_ = nullptr;

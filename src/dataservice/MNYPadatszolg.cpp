@@ -310,9 +310,12 @@ void TMNYPadatszolgForm::BitBtn1Click() {
             try {
                 found = FillMnypTables(dm_, request, mdHaviForg, mdFoglOssz, progress);
                 done = found;
+                if (found) compiledInPart_ = false;
             } catch (const NumberTooWideError& e) {
+                compiledInPart_ = true;
                 ShowError(e.text(), kExportHandlerCaption);
             } catch (const std::exception& e) {
+                compiledInPart_ = true;
                 ShowError(QString::fromUtf8(e.what()), kExportHandlerCaption);
             }
         }
@@ -334,6 +337,10 @@ void TMNYPadatszolgForm::BitBtn1Click() {
 void TMNYPadatszolgForm::BitBtn4Click() {
     if (!companyFound() || !mdHaviForg.active() || !mdFoglOssz.active()) {
         ShowMessage(kNotPossible);
+        return;
+    }
+    if (compiledInPart_) {
+        ShowIncompleteCompilation();
         return;
     }
     // An edit still open in a grid is not part of what is sent.

@@ -58,6 +58,8 @@ private:
     void setUpGrid(DbGrid* grid, MemTable& table, const std::vector<FieldDef>& fields);
 
     TDM1& dm_;
+    // The last compilation ended with an error: its rows stay to be seen, but are not written.
+    bool compiledInPart_ = false;
     QString chosenFolder_;
     MaskEdit* month_ = nullptr;
     MaskEdit* fund_ = nullptr;

@@ -342,15 +342,18 @@ void TNYENYIadatszolgForm::CollectNyenyiRecords() {
     collector.progress = stepsOn(ProgressBar1);
     TbKifHely = false;
     collecting_ = true;
+    collectedWhole_ = false;
     {
         WaitCursor wait;
         try {
             TbKifHely = collector.CollectNyenyiRecords(ranges, RX_TableNYENYIadatsz);
+            collectedWhole_ = true;
         } catch (const std::exception& e) {
             ShowError(QString::fromUtf8(e.what()), kExportHandlerCaption);
         }
     }
-    // However the collection ended, the rows built so far are there to be browsed and written.
+    // However the collection ended, the rows built so far are there to be browsed; after an error
+    // they may lack whole employees, so the file waits for a collection that ends whole.
     collecting_ = false;
     collected_ = true;
     ProgressBar1->setValue(0);
@@ -359,7 +362,12 @@ void TNYENYIadatszolgForm::CollectNyenyiRecords() {
 }
 
 void TNYENYIadatszolgForm::WriteNyenyiXml() {
-    if (!collected_ || editing() || !RX_TableNYENYIadatsz.active()) return;
+    if (!collected_ || editing()) return;
+    if (!collectedWhole_) {
+        ShowIncompleteCompilation();
+        return;
+    }
+    if (!RX_TableNYENYIadatsz.active()) return;
     const QString code = companyCode();
     if (!dm_.TableCegek.active() || !dm_.TableCegek.locate(QStringLiteral("CG_KOD"), code)) return;
     const QString folder = ChooseExportFileName(PensionInsuranceExport(), QStringLiteral("NYENYI adatszolgáltatás fájlok"));

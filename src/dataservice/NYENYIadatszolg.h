@@ -63,6 +63,8 @@ private:
     TDM1& dm_;
     std::vector<std::unique_ptr<ReadOnlyUse>> tables_;
     bool collected_ = false;
+    // The last collection ended without an error: only then may the rows go into the file.
+    bool collectedWhole_ = false;
     bool collecting_ = false;
     int observer_ = 0;
     MaskEdit* MaskEdit1 = nullptr;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/DataModule1.h"
+#include "dataservice/StoredText.h"
 #include "payroll/Record.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
@@ -203,7 +204,11 @@ private:
         return it == wholeYear_.cend() ? nullptr : &rows_[*it];
     }
     void finish();
-    void fill(MemTable& records);
+    // Puts the rows into the table. A stored text with a control character is left out of its field
+    // and its refusal returned, so the rows can still be browsed while the collection is refused.
+    QStringList fill(MemTable& records);
+    // Whose a field of the employee's row is, as a refusal names it.
+    QString owner(const QString& emp, const QString& field) const;
 
     TDM1& dm_;
     int year_;
@@ -414,8 +419,16 @@ bool Collection::run(const NyenyiRanges& ranges, MemTable& records, const std::f
         fill(records);
         throw;
     }
-    fill(records);
+    const QStringList refused = fill(records);
+    if (!refused.isEmpty()) throw StoredTextRefused(refused);
     return kifHely;
+}
+
+QString Collection::owner(const QString& emp, const QString& field) const {
+    // Records 01 and 02 and the main activity of record 15 come from the company's row.
+    if (emp.isEmpty() || field.startsWith(QLatin1String("15_TEAOR"))) return CompanyOwner();
+    const auto e = employees_.constFind(emp);
+    return EmployeeOwner(emp, e == employees_.cend() ? QString() : e->text("DG_NEV"));
 }
 
 // The sums made whole, then the START contributions and the part-time reduction of the service days.
@@ -448,7 +461,8 @@ void Collection::finish() {
                                    "ezért a részmunkaidősök szolgálati ideje nem lett csökkentve!"));
 }
 
-void Collection::fill(MemTable& records) {
+QStringList Collection::fill(MemTable& records) {
+    QStringList refused;
     std::vector<const RecordRow*> order;
     for (const RecordRow& r : rows_)
         if (!r.deleted) order.push_back(&r);
@@ -466,15 +480,25 @@ void Collection::fill(MemTable& records) {
         if (r->period) PutPeriod(v, *r->period, r->periodFrom, r->periodTo);
         for (auto it = v.cbegin(); it != v.cend(); ++it) {
             Field& f = records.fieldByName(it.key());
-            if (f.dataType() == FieldType::Date && it.value().isValid())
+            if (f.dataType() == FieldType::Date && it.value().isValid()) {
                 f.setAsDateTime(it.value().toDouble());
-            else
-                f.setValue(it.value());
+                continue;
+            }
+            if (it.value().typeId() == QMetaType::QString) {
+                const QString problem =
+                    StoredTextProblem(it.value().toString(), owner(r->torzsszam, it.key()), f.displayLabel());
+                if (!problem.isEmpty()) {
+                    refused << problem;
+                    continue;
+                }
+            }
+            f.setValue(it.value());
         }
         records.post();
     }
     records.first();
     records.enableControls();
+    return refused;
 }
 
 }  // namespace

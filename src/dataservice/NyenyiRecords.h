@@ -38,7 +38,9 @@ public:
     // whether the payroll holds an item of pay element "200", "205" or "210" (tbKifHely of the file),
     // whatever the ranges. The table is left sorted by employee number and record type, on its first
     // row. Notices (a fund member without entry date, a missing minimum wage) go to the prompter; an
-    // engine error propagates after the records built so far were put into the table.
+    // engine error propagates after the records built so far were put into the table. A control
+    // character in a stored text the records take throws StoredTextRefused, naming every such text,
+    // after the records were put into the table without those texts.
     bool CollectNyenyiRecords(const NyenyiRanges& ranges, MemTable& records);
 
     InsuredPeriodTables& periodTables() { return tables_; }

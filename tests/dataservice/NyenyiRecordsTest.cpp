@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NyenyiFixture.h"
+#include "OutsideEdit.h"
 #include "dataservice/NyenyiRecords.h"
 #include "platform/db/Database.h"
 #include "support/OtherWorkstation.h"
@@ -189,6 +190,33 @@ TEST_F(NyenyiCollection, EmployeeFieldsByCode) {
         else
             EXPECT_EQ(records.fieldByName(field).asString(), c.want.toString());
     }
+}
+
+// A control character stored past the input layer (an outside edit of the database) refuses the
+// collection with a line for each such text, naming the employee, or the company, and the record's
+// column; the rows are there to be seen, without those texts.
+TEST_F(NyenyiCollection, ControlCharactersInStoredTextsRefuseTheCollectionNamingWhoseAndWhere) {
+    standardYear();
+    OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_NEV", QString::fromUtf8("Kovács\tÉva"));
+    OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp2, "DG_VAROS", QStringLiteral("Buda\rpest"));
+    OutsideEdit(folder, "Cegek", "CG_KOD", "001", "CG_FOTEV", QString::fromUtf8("Könyv\x01" "elés"));
+    try {
+        collect();
+        FAIL() << "collected";
+    } catch (const std::exception& e) {
+        // A line each, in the order of the rows: Nagy's address and main activity, then Kovács's name.
+        EXPECT_EQ(QString::fromUtf8(e.what()).split('\n'),
+                  QStringList({QString::fromUtf8("10987654321 Nagy Péter: a(z) 05 Helység vezérlőkaraktert (#13) "
+                                                 "tartalmaz, ezért nem kerülhet a fájlba."),
+                               QString::fromUtf8("A cég: a(z) 15 Tevékenység vezérlőkaraktert (#1) tartalmaz, ezért "
+                                                 "nem kerülhet a fájlba."),
+                               QString::fromUtf8("12345678901 Kovács Éva: a(z) 04 Név vezérlőkaraktert (#9) "
+                                                 "tartalmaz, ezért nem kerülhet a fájlba.")}));
+    }
+    EXPECT_EQ(keys().size(), 30);
+    ASSERT_TRUE(records.locate("Torzsszam;Rekordjel", {kEmp1, "04"}));
+    EXPECT_TRUE(records.fieldByName("04_Nev").isNull());
+    EXPECT_EQ(records.fieldByName("04_TAJ").asString(), "123456789");
 }
 
 }  // namespace

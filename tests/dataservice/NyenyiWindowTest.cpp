@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "NyenyiFixture.h"
+#include "OutsideEdit.h"
 #include "dataservice/NYENYIadatszolg.h"
 #include "dataservice/NyenyiRecords.h"
 #include "platform/ui/DbGrid.h"
@@ -301,6 +302,40 @@ TEST_F(NyenyiWindow, RefusalsKeepTheWindowAndTheRows) {
     prompter.answerMessage(MbYes);
     QTest::mouseClick(button(&form, 10), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
+}
+
+// A collection that ended in an error leaves its rows to be seen, but they may lack whole employees:
+// no file is written from them until a collection ends whole, and the clerk is told so.
+TEST_F(NyenyiWindow, AFailedCollectionKeepsItsRowsFromTheFile) {
+    OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_NEV", QString::fromUtf8("Kovács\tÉva"));
+    TNYENYIadatszolgForm form(*dm);
+    open(form);
+    QTest::mouseClick(button(&form, 1), Qt::LeftButton);
+    EXPECT_EQ(prompter.messageTexts(), QStringList({QString::fromUtf8("12345678901 Kovács Éva: a(z) 04 Név "
+                                                                      "vezérlőkaraktert (#9) tartalmaz, ezért nem "
+                                                                      "kerülhet a fájlba.")}));
+    EXPECT_EQ(prompter.lastMessage()->caption, QString::fromUtf8("Üzenetkezelő"));
+    EXPECT_EQ(prompter.lastMessage()->icon, MsgIcon::Error);
+    EXPECT_GT(form.RX_TableNYENYIadatsz.recordCount(), 2);
+    EXPECT_TRUE(button(&form, 2)->isEnabled());
+
+    prompter.answerFile(filePath());
+    prompter.clear();
+    QTest::mouseClick(button(&form, 2), Qt::LeftButton);
+    EXPECT_EQ(prompter.messageTexts(),
+              QStringList({QString::fromUtf8("A legutóbbi lekérdezés hibával ért véget, ezért a táblázat adatai "
+                                             "hiányosak lehetnek. A fájl csak hibátlan lekérdezés után készíthető "
+                                             "el: javítsa a hibát, és futtassa újra a lekérdezést!")}));
+    EXPECT_EQ(prompter.lastMessage()->caption, QString::fromUtf8("Üzenet"));
+    EXPECT_EQ(prompter.lastMessage()->icon, MsgIcon::Warning);
+    EXPECT_FALSE(QFile::exists(filePath()));
+
+    // Mended, collected again without an error: the file is written.
+    OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_NEV", QString::fromUtf8("Kovács Éva"));
+    prompter.clear();
+    QTest::mouseClick(button(&form, 1), Qt::LeftButton);
+    EXPECT_TRUE(prompter.messageTexts().isEmpty()) << prompter.messageTexts().join("|").toStdString();
+    EXPECT_TRUE(writeFile(form).contains("<csaladiNev>Kov\xE1" "cs</csaladiNev>"));
 }
 
 }  // namespace

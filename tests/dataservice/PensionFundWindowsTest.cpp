@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
+#include "OutsideEdit.h"
 #include "PensionFundFixture.h"
 #include "UiTestSupport.h"
 #include "dataservice/EvgyONYPadatszolg.h"
@@ -172,6 +175,68 @@ TEST_F(PensionFundWindows, OnypWindowWritesTheMemberFile) {
     EXPECT_EQ(ReadAll(onyp + "001.603"), QByteArray("8123456789,0,1251,0,0\r\n\x1a"));
     child<MaskEdit>(&form, "CurrencyEdit1")->setValue("11");
     EXPECT_EQ(child<QLineEdit>(&form, "Edit4")->text(), onyp + "001.611");
+}
+
+// A compilation that ended in an error leaves its rows in the grid, but they may lack members: neither
+// fund window writes its file from them until a compilation ends whole, and the clerk is told so.
+TEST_F(PensionFundWindows, AFailedCompilationKeepsItsRowsFromTheFile) {
+    const DateTime paid = D(2016, 4, 5);
+    storeRow(kEmp1, 3, paid, "340", 1000, {{"SF_SORSZAM", 11}});
+    storeRow(kEmp2, 3, paid, "340", 500, {{"SF_SORSZAM", 11}});
+    InsertRow(folder, "Jogcim_001", {{"JC_KOD", "340"}, {"JC_NEV", "Évgyűrűk hozzájárulás"}, {"JC_TIPUS", "1"},
+                                     {"JC_SZAMKEP", "00"}, {"JC_KIFIZ", "I"}, {"JC_SZAZ", 100.0}});
+    // Kiss comes after Árvai in both windows' order.
+    const QStringList refused = {QString::fromUtf8("12345678901 Kiss Ödön: a(z) Név vezérlőkaraktert (#9) "
+                                                   "tartalmaz, ezért nem kerülhet a fájlba.")};
+    const QStringList incomplete = {QString::fromUtf8("A legutóbbi lekérdezés hibával ért véget, ezért a táblázat "
+                                                      "adatai hiányosak lehetnek. A fájl csak hibátlan lekérdezés "
+                                                      "után készíthető el: javítsa a hibát, és futtassa újra a "
+                                                      "lekérdezést!")};
+    const QString onyp = home.file("ADATSZLG/2016/ONYP") + "/001.603";
+    const QStringList mnyp = {exportFolder() + "F00001/B00001T6.mar", exportFolder() + "F00001/B00001F6.mar",
+                              exportFolder() + "BEVA1603.104"};
+
+    // Compiles, asks for the files, mends the name, and does both again.
+    auto check = [&](QWidget& w, const std::function<int()>& rows, const QStringList& files,
+                     const char* done) {
+        const std::string name = w.objectName().toStdString();
+        OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_NEV", QString::fromUtf8("Kiss\tÖdön"));
+        prompter.clear();
+        QTest::mouseClick(child<QPushButton>(&w, "BitBtn1"), Qt::LeftButton);
+        EXPECT_EQ(prompter.messageTexts(), refused) << name;
+        EXPECT_EQ(rows(), 1) << name;  // Árvai's row stays to be seen
+        prompter.clear();
+        QTest::mouseClick(child<QPushButton>(&w, "BitBtn4"), Qt::LeftButton);
+        EXPECT_EQ(prompter.messageTexts(), incomplete) << name;
+        ASSERT_NE(prompter.lastMessage(), nullptr);
+        EXPECT_EQ(prompter.lastMessage()->icon, MsgIcon::Warning);
+        for (const QString& f : files) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+
+        OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_NEV", QString::fromUtf8("Kiss Ödön"));
+        QTest::mouseClick(child<QPushButton>(&w, "BitBtn1"), Qt::LeftButton);
+        prompter.clear();
+        QTest::mouseClick(child<QPushButton>(&w, "BitBtn4"), Qt::LeftButton);
+        EXPECT_EQ(prompter.messageTexts(), QStringList{QString::fromUtf8(done)}) << name;
+        for (const QString& f : files) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    };
+    {
+        TMNYPadatszolgForm fund(*dm);
+        fund.today = [] { return QDate(2016, 4, 5); };
+        fund.show();
+        QApplication::processEvents();
+        child<MaskEdit>(&fund, "MaskEdit7")->setValue("0104");
+        fund.Frissit();
+        check(fund, [&] { return fund.mdHaviForg.recordCount(); }, mnyp, "Az adatszolgáltatás fájlok elkészültek.");
+    }
+    {
+        TEvgyONYPadatszolgForm voluntary(*dm);
+        voluntary.show();
+        QApplication::processEvents();
+        child<MaskEdit>(&voluntary, "MaskEdit7")->setValue("340");
+        voluntary.Frissit();
+        check(voluntary, [&] { return voluntary.mdONYP.recordCount(); }, {onyp},
+              "Az adatszolgáltatás fájl elkészült.");
+    }
 }
 
 }  // namespace
