@@ -348,8 +348,9 @@ TEST_F(OnypFile, LinesPerEmployeeInNameOrderEndedByOneCtrlZ) {
 }
 
 // The employee's stored name and tax number go into the collected rows (the tax number into the file):
-// a control character in them refuses the collection, naming the employee and the column.
-TEST_F(OnypFile, AControlCharacterInAStoredNameRefusesTheCollectionNamingTheEmployee) {
+// a control character in them refuses the collection, and a tax number the file's code page cannot
+// hold refuses the file, each naming the employee and the column.
+TEST_F(OnypFile, StoredTextsTheFileCannotCarryAreRefusedNamingTheEmployee) {
     storeRow(kEmp1, 3, D(2016, 4, 5), "340", 1000, {{"SF_SORSZAM", 11}});
     OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_NEV", QString::fromUtf8("Kiss\x7fÖdön"));
     MemTable members;
@@ -359,6 +360,17 @@ TEST_F(OnypFile, AControlCharacterInAStoredNameRefusesTheCollectionNamingTheEmpl
     } catch (const std::exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("12345678901 Kiss Ödön: a(z) Név vezérlőkaraktert "
                                                                  "(#127) tartalmaz, ezért nem kerülhet a fájlba."));
+    }
+
+    OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_NEV", QString::fromUtf8("Kiss Ödön"));
+    OutsideEdit(folder, "Dolgozo_001", "DG_TORZSSZAM", kEmp1, "DG_ADOAZ", QString::fromUtf8("812345678€"));
+    ASSERT_TRUE(CollectOnypMembers(*dm, 3, "340", members));
+    try {
+        OnypFileBytes(members);
+        FAIL() << "made";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("12345678901 Kiss Ödön: a(z) Adóazonosító „€” "
+                                                                 "karakterét a fájl kódlapja nem tudja leírni."));
     }
 }
 
