@@ -16,11 +16,11 @@ namespace dv {
 
 namespace {
 
-// How the amounts of the same pair paid earlier in the month limit this payment's discounted base.
+// How the amounts of the same pair in the month's other payments limit this payment's discounted base.
 enum class MonthLimit {
     None,          // no limit
-    Subtract,      // r − earlier
-    CapRemaining,  // at most what the cap leaves after the earlier payments
+    Subtract,      // r − the others'
+    CapRemaining,  // at most what the cap leaves after the other payments
 };
 
 struct Pair {
@@ -64,15 +64,16 @@ double ScaledCap(const PayrollContext& ctx, double cap) {
 void ComputePair(PayrollContext& ctx, const Pair& pair, double cap, double base, DateTime start, DateTime end,
                  MonthLimit limit) {
     Fraction r = DiscountBase(ctx, cap, base, start, end);
-    const Fraction earlier = Fraction::FromDouble(ctx.totals().monthEarlierDiscount(QString::fromLatin1(pair.baseCode)));
+    const Fraction others =
+        Fraction::FromDouble(ctx.totals().monthOtherDiscount(QString::fromLatin1(pair.baseCode)));
     switch (limit) {
         case MonthLimit::None:
             break;
         case MonthLimit::Subtract:
-            r = Max(0, r - earlier);
+            r = Max(0, r - others);
             break;
         case MonthLimit::CapRemaining:
-            r = Max(0, Min(r, Fraction::FromDouble(cap) - earlier));
+            r = Max(0, Min(r, Fraction::FromDouble(cap) - others));
             break;
     }
     if (!r.isZero()) {

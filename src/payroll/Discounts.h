@@ -5,9 +5,9 @@
 // base times the category's rate). Categories with a first and a later period have a pair for each.
 //
 // A flag other than "I" leaves the category's items as they are. A flagged category whose discounted
-// base comes out as 0 (a period outside the payroll month, no base, the month's cap already used by an
-// earlier payment) removes its pair. A period that cannot be formed because one of its dates is empty
-// does not cover the month: its pair is removed and the notifier names the empty dates.
+// base comes out as 0 (a period outside the payroll month, no base, the month's cap already used by
+// another payment of the month) removes its pair. A period that cannot be formed because one of its
+// dates is empty does not cover the month: its pair is removed and the notifier names the empty dates.
 
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"

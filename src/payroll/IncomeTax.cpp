@@ -45,18 +45,18 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
     const YearToDateTotals& ytd = ctx.totals();
     const Rate rate = kIncomeTaxRate;
 
-    // 1-3: what is left of the monthly allowances after the month's earlier payments.
+    // 1-3: what is left of the monthly allowances after the month's other payments.
     const bool disabled = FlagIsYes(e, DG_FOGYKEDV);
     const F disabledLeft =
-        disabled ? NotBelowZero(Exact(ctx.settingNumber(QStringLiteral("31"))) - Exact(ytd.monthEarlier315)) : F(0);
-    F familyLeft = NotBelowZero(Exact(e.number(DG_CSALKEDV)) - Exact(ytd.monthEarlier314A));
-    const F marriageLeft = NotBelowZero(Exact(e.number(DG_ELSOHAZASOSSZ)) - Exact(ytd.monthEarlier313A));
+        disabled ? NotBelowZero(Exact(ctx.settingNumber(QStringLiteral("31"))) - Exact(ytd.monthOther315)) : F(0);
+    F familyLeft = NotBelowZero(Exact(e.number(DG_CSALKEDV)) - Exact(ytd.monthOther314A));
+    const F marriageLeft = NotBelowZero(Exact(e.number(DG_ELSOHAZASOSSZ)) - Exact(ytd.monthOther313A));
 
     // 4: the tax base of this payment and of the whole month.
     F base = Exact(SumItems(ctx, SF_ADOALAP, [](const Record& pe) {
         return FlagIsYes(pe, JC_SZJAKOT) && !FlagIsYes(pe, JC_ELKULADO);
     }));
-    const F monthBase = base + Exact(ytd.monthEarlierTaxBase);
+    const F monthBase = base + Exact(ytd.monthOtherTaxBase);
 
     // 5: the contributions computed before this step.
     Contribution p700 = ReadContribution(ctx, "700A");
@@ -97,8 +97,8 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
     }
 
     // 11: the advance.
-    const F advanceBase = NotBelowZero(base - usedFamily);
-    const F advance = NotBelowZero(advanceBase * rate - usedDisabled);
+    F advanceBase = NotBelowZero(base - usedFamily);
+    F advance = NotBelowZero(advanceBase * rate - usedDisabled);
 
     // 12: what the tax could not absorb reduces health in kind, in cash, then pension.
     if (contributionAllowance) {
@@ -117,6 +117,36 @@ void ComputeIncomeTaxAdvance(PayrollContext& ctx) {
             p700.amount = NotBelowZero(p700.amount - rest);
             p701.amount = NotBelowZero(p701.amount - rest);
         }
+    }
+
+    // 12b: the family allowance goes to the month's tax before its contributions. What it took of the
+    // contributions in the month's other payments, this payment's advance takes over as far as it
+    // reaches, and those contributions are charged here again: pension first, then health in cash, then
+    // in kind (the reverse of the order they were taken in). The month then comes out as if its
+    // payments had been computed together, whichever was entered first. Only an item this payment
+    // writes can charge a contribution again.
+    {
+        const bool pension = FlagIsYes(e, DG_NYUGJAR);
+        const bool member = !e.text(DG_MNYP).isEmpty();
+        const struct {
+            bool written;
+            double taken;
+            Contribution& item;
+        } order[] = {
+            {pension && !member, ytd.monthOtherFamilyTaken700, p700},
+            {pension && member, ytd.monthOtherFamilyTaken701, p701},
+            {FlagIsYes(e, DG_EGBIZJARPENZ), ytd.monthOtherFamilyTaken707, p707},
+            {FlagIsYes(e, DG_EGBIZJARTERM), ytd.monthOtherFamilyTaken706, p706},
+        };
+        F takenOver = 0;
+        for (const auto& g : order) {
+            if (!g.written) continue;
+            const F back = Min(advance - takenOver, NotBelowZero(Exact(g.taken)));
+            g.item.amount += back;
+            takenOver += back;
+        }
+        advance -= takenOver;
+        advanceBase = NotBelowZero(advanceBase - takenOver / rate);
     }
 
     // 13: the items, in this order. An allowance item of an earlier run stays when its condition no

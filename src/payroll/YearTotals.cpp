@@ -1,6 +1,8 @@
 #include "payroll/YearTotals.h"
 
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "platform/base/Rounding.h"
 #include "payroll/PayrollContext.h"
@@ -16,9 +18,9 @@ const std::array<const char*, 15>& DiscountCodes() {
     return codes;
 }
 
-double YearToDateTotals::monthEarlierDiscount(const QString& code) const {
-    const auto it = monthEarlierDiscounts.find(code);
-    return it == monthEarlierDiscounts.end() ? 0.0 : it->second;
+double YearToDateTotals::monthOtherDiscount(const QString& code) const {
+    const auto it = monthOtherDiscounts.find(code);
+    return it == monthOtherDiscounts.end() ? 0.0 : it->second;
 }
 
 double PeriodDays(double from, double to) {
@@ -35,6 +37,40 @@ bool PaidBefore(DateTime rowDate, DateTime paymentDate) {
     return RoundHalfAway(rowDate) < RoundHalfAway(paymentDate);
 }
 
+bool SamePaymentDate(DateTime rowDate, DateTime paymentDate) {
+    return rowDate != 0 && RoundHalfAway(rowDate) == RoundHalfAway(paymentDate);
+}
+
+// One other payment of the month: each employee contribution before and after the family allowance.
+struct ContributionsOfPayment {
+    double before700 = 0, before701 = 0, before706 = 0, before707 = 0;
+    std::optional<double> after700, after701, after706, after707;  // empty: the item was not written
+    void add(const QString& code, double amount) {
+        auto addTo = [amount](std::optional<double>& item) { item = item.value_or(0) + amount; };
+        if (code == QLatin1String("700A"))
+            before700 += amount;
+        else if (code == QLatin1String("701A"))
+            before701 += amount;
+        else if (code == QLatin1String("706A"))
+            before706 += amount;
+        else if (code == QLatin1String("707A"))
+            before707 += amount;
+        else if (code == QLatin1String("300"))
+            addTo(after700);
+        else if (code == QLatin1String("301"))
+            addTo(after701);
+        else if (code == QLatin1String("306"))
+            addTo(after706);
+        else if (code == QLatin1String("307"))
+            addTo(after707);
+    }
+};
+
+// What the allowance took of one contribution: nothing where the payment wrote no item after it.
+double Taken(double before, const std::optional<double>& after) {
+    return after ? before - *after : 0.0;
+}
+
 }  // namespace
 
 void AccumulateYearTotals(PayrollContext& ctx) {
@@ -42,16 +78,24 @@ void AccumulateYearTotals(PayrollContext& ctx) {
     YearToDateTotals t;
     const int month = ctx.month();
     const DateTime payment = ctx.payment();
+    std::map<qint64, ContributionsOfPayment> otherPayments;  // by payment day
     for (const Record& row : ctx.storedRows()) {
         const QString code = row.text(SF_JCKOD);
         const Record* pe = ctx.payElement(code);
         if (!pe) continue;  // its pay element was deleted
         const int rowMonth = static_cast<int>(row.integer(SF_HONAP));
-        if (!PaidBefore(row.date(SF_KIFIZDAT), payment)) continue;
+        const DateTime rowDate = row.date(SF_KIFIZDAT);
+        // The payment being computed is in the working copy, never in its totals.
+        if (SamePaymentDate(rowDate, payment)) continue;
+        // Earlier months as they were paid until this payment; the payroll month whole.
+        const bool paidBefore = PaidBefore(rowDate, payment);
+        if (rowMonth < month && !paidBefore) continue;
         if (rowMonth <= month) {
             const double amount = row.number(SF_OSSZEG);
             const double base = row.number(SF_JARALAP);
-            if (code == QLatin1String("108")) t.item108 += amount;
+            // Items 390 and 394 charge the year's 108 again at each payment, up to the payment: a
+            // later-dated one of the month would be charged twice.
+            if (code == QLatin1String("108") && paidBefore) t.item108 += amount;
             const QString leave = pe->text(JC_SZABTIP);
             if (leave == QLatin1String("1")) t.leaveDaysType1 += static_cast<quint16>(row.integer(SF_NAP));
             if (leave == QLatin1String("2")) t.leaveDaysType2 += static_cast<quint16>(row.integer(SF_NAP));
@@ -73,14 +117,21 @@ void AccumulateYearTotals(PayrollContext& ctx) {
         }
         if (rowMonth == month) {
             const double amount = row.number(SF_OSSZEG);
-            if (code == QLatin1String("313A")) t.monthEarlier313A += amount;
-            if (code == QLatin1String("314A")) t.monthEarlier314A += amount;
-            if (code == QLatin1String("315")) t.monthEarlier315 += amount;
+            if (code == QLatin1String("313A")) t.monthOther313A += amount;
+            if (code == QLatin1String("314A")) t.monthOther314A += amount;
+            if (code == QLatin1String("315")) t.monthOther315 += amount;
             if (pe->text(JC_SZJAKOT) == QLatin1String("I") && pe->text(JC_ELKULADO) != QLatin1String("I"))
-                t.monthEarlierTaxBase += row.number(SF_ADOALAP);
+                t.monthOtherTaxBase += row.number(SF_ADOALAP);
             for (const char* d : DiscountCodes())
-                if (code == QLatin1String(d)) t.monthEarlierDiscounts[code] += amount;
+                if (code == QLatin1String(d)) t.monthOtherDiscounts[code] += amount;
+            otherPayments[rowDate == 0 ? 0 : RoundHalfAway(rowDate)].add(code, amount);
         }
+    }
+    for (const auto& [day, p] : otherPayments) {
+        t.monthOtherFamilyTaken700 += Taken(p.before700, p.after700);
+        t.monthOtherFamilyTaken701 += Taken(p.before701, p.after701);
+        t.monthOtherFamilyTaken706 += Taken(p.before706, p.after706);
+        t.monthOtherFamilyTaken707 += Taken(p.before707, p.after707);
     }
     ctx.totals() = t;
 }

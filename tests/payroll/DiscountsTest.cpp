@@ -93,7 +93,7 @@ TEST_F(Discounts, MonthCategories) {
     };
     for (const auto& c : cases) {
         employee({{c.flag, "I"}, {"DG_NAPIKOTORA", c.hours}});
-        ctx->totals().monthEarlierDiscounts[c.baseCode] = c.earlier;
+        ctx->totals().monthOtherDiscounts[c.baseCode] = c.earlier;
         // A pair left by an earlier run is updated or removed, never doubled.
         item(c.baseCode, 1);
         item(c.discountCode, 1);
@@ -302,7 +302,7 @@ TEST_F(Discounts, RehabilitationRunsToTheMonthBeforeItsEndAndHasNoMonthLimit) {
                   {"DG_REHABKEZD", c.start ? QVariant(c.start) : QVariant()},
                   {"DG_REHABVEG", c.end ? QVariant(c.end) : QVariant()}});
         notifier.clear();
-        ctx->totals().monthEarlierDiscounts["327R"] = 222000;  // not a limit for this category
+        ctx->totals().monthOtherDiscounts["327R"] = 222000;  // not a limit for this category
         item("327R", 1);
         item("328R", 1);
         item("9001", 300000, 300000);
@@ -325,11 +325,11 @@ TEST_F(Discounts, SecondPaymentOfTheMonthFindsTheCapUsed) {
     DiscountUnskilled(*ctx);
     expectPair("327N", "328N", std::nullopt, std::nullopt, "second payment");
 
-    // A payment dated before the stored one does not see it.
+    // A payment dated before the stored one, entered after it, finds the cap used as well.
     useEmployee(kEmp1, 3, D(2016, 3, 5));
     AccumulateYearTotals(*ctx);
     DiscountUnskilled(*ctx);
-    expectPair("327N", "328N", 60000, 8700, "earlier payment");
+    expectPair("327N", "328N", std::nullopt, std::nullopt, "earlier-dated payment entered later");
 }
 
 // Base 150000: unskilled min(100000, 150000) = 100000, x 0.145 = 14500; doctoral student

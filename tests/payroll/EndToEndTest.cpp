@@ -71,7 +71,7 @@ TEST_F(EndToEnd, ASecondPaymentComputesWithoutDefaultWagesAndOnTheFirstOnesBases
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "DefaultWageItems"), 0);
     EXPECT_FALSE(codes().contains("100"));
     EXPECT_FALSE(codes().contains("102"));
-    EXPECT_DOUBLE_EQ(session->context().totals().monthEarlierTaxBase, 200000);
+    EXPECT_DOUBLE_EQ(session->context().totals().monthOtherTaxBase, 200000);
     EXPECT_DOUBLE_EQ(session->context().totals().pensionLiableBase, 200000);
     // A bonus paid on the second date: its contributions and tax only, nothing of the first again.
     PayItemModel model(session->context());

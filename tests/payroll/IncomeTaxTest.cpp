@@ -4,9 +4,11 @@
 namespace dv::test {
 namespace {
 
-// Month's earlier payments of the same month.
+// The month's other payments: the allowances they used, their tax base, and what the family allowance
+// took of each of their contributions.
 struct Earlier {
     double given313A = 0, given314A = 0, given315 = 0, taxBase = 0;
+    double taken700 = 0, taken701 = 0, taken706 = 0, taken707 = 0;
 };
 
 struct Case {
@@ -27,10 +29,14 @@ protected:
         for (const auto& [name, value] : c.employee)
             e.emplace_back(name, value);
         employee(e);
-        ctx->totals().monthEarlier313A = c.earlier.given313A;
-        ctx->totals().monthEarlier314A = c.earlier.given314A;
-        ctx->totals().monthEarlier315 = c.earlier.given315;
-        ctx->totals().monthEarlierTaxBase = c.earlier.taxBase;
+        ctx->totals().monthOther313A = c.earlier.given313A;
+        ctx->totals().monthOther314A = c.earlier.given314A;
+        ctx->totals().monthOther315 = c.earlier.given315;
+        ctx->totals().monthOtherTaxBase = c.earlier.taxBase;
+        ctx->totals().monthOtherFamilyTaken700 = c.earlier.taken700;
+        ctx->totals().monthOtherFamilyTaken701 = c.earlier.taken701;
+        ctx->totals().monthOtherFamilyTaken706 = c.earlier.taken706;
+        ctx->totals().monthOtherFamilyTaken707 = c.earlier.taken707;
         rows(c.rows);
         ComputeIncomeTaxAdvance(*ctx);
         expectItems(c.wants, c.name);
@@ -152,6 +158,41 @@ TEST_F(IncomeTax, AdvanceAndAllowances) {
          Wage(200000),
          {{"314A", true, 6670}, {"320", true, 29000, 0, 193330}},
          {0, 60000, 0, 0}},
+        // Another payment of the month (100,000) took the whole allowance of 166,660: its tax of 15,000
+        // and 9,999 of its contributions (health in kind 4,000, in cash 3,000, pension 2,999).
+        {"contributions the allowance took in another payment are charged again here, the tax takes them",
+         Family(166660, "1"),
+         Wage(200000),
+         // 30,000 − 9,999 = 20,001 on 200,000 − 9,999 / 15 % = 133,340.
+         {{"314A", true, 0},
+          {"309", true, 30000, 0, 200000},
+          {"320", true, 20001, 0, 133340},
+          {"300", true, 20000 + 2999, 200000},
+          {"307", true, 6000 + 3000, 200000},
+          {"306", true, 8000 + 4000, 200000}},
+         {0, 166660, 0, 100000, 2999, 0, 4000, 3000}},
+        {"as far as the advance reaches: pension first, then health in cash",
+         Family(166660, "1"),
+         Wage(20000),
+         // The advance of 3,000 takes 2,999 of pension and 1 of health in cash.
+         {{"320", true, 0, 0, 0},
+          {"300", true, 2000 + 2999, 20000},
+          {"307", true, 600 + 1, 20000},
+          {"306", true, 800, 20000}},
+         {0, 166660, 0, 100000, 2999, 0, 4000, 3000}},
+        {"a contribution this payment does not write is not charged again",
+         With({{"DG_EGBIZJARTERM", "N"}}, Family(166660, "1")),
+         Wage(200000),
+         {{"320", true, 29000, 0, 193333}, {"300", true, 21000, 200000}, {"306", false}},
+         {0, 166660, 0, 100000, 1000, 0, 4000, 0}},
+        {"a fund member's fee is charged again in place of pension",
+         With({{"DG_MNYP", "0042"}}, Family(166660, "1")),
+         {{"100", 200000, 0, 200000},
+          {"701A", 20000, 200000},
+          {"706A", 8000, 200000},
+          {"707A", 6000, 200000}},
+         {{"320", true, 27500, 0, 183333}, {"301", true, 22500, 200000}, {"300", false}},
+         {0, 166660, 0, 100000, 700, 2500, 0, 0}},
         {"first marriage within its period",
          {{"DG_ELSOHAZASOSSZ", 33335.0}, {"DG_ELSOHAZASVEGE", D(2016, 3, 31)}},
          {{"100", 200000, 0, 200000}},

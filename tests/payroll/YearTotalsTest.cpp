@@ -63,13 +63,13 @@ TEST_F(YearTotals, GatheredFromEarlierPaymentsOnly) {
     absent[3] = 5 + 1;
     EXPECT_EQ(t.daysWithoutInsurance, absent);
 
-    EXPECT_DOUBLE_EQ(t.monthEarlier313A, 1000);
-    EXPECT_DOUBLE_EQ(t.monthEarlier314A, 0);
-    EXPECT_DOUBLE_EQ(t.monthEarlier315, 400);
-    EXPECT_DOUBLE_EQ(t.monthEarlierTaxBase, 20000);
-    EXPECT_DOUBLE_EQ(t.monthEarlierDiscount("327J"), 300);
-    EXPECT_DOUBLE_EQ(t.monthEarlierDiscount("3273"), 200);
-    EXPECT_DOUBLE_EQ(t.monthEarlierDiscount("327K"), 0);
+    EXPECT_DOUBLE_EQ(t.monthOther313A, 1000);
+    EXPECT_DOUBLE_EQ(t.monthOther314A, 0);
+    EXPECT_DOUBLE_EQ(t.monthOther315, 400);
+    EXPECT_DOUBLE_EQ(t.monthOtherTaxBase, 20000);
+    EXPECT_DOUBLE_EQ(t.monthOtherDiscount("327J"), 300);
+    EXPECT_DOUBLE_EQ(t.monthOtherDiscount("3273"), 200);
+    EXPECT_DOUBLE_EQ(t.monthOtherDiscount("327K"), 0);
 }
 
 TEST_F(YearTotals, AMonthsEarlierRowsCountOnlyInTheirMonth) {
@@ -79,8 +79,8 @@ TEST_F(YearTotals, AMonthsEarlierRowsCountOnlyInTheirMonth) {
     const YearToDateTotals& t = ctx->totals();
     // Month 2 paid on 3.25 now counts; month 3 rows do not.
     EXPECT_DOUBLE_EQ(t.pensionLiableAmount, 100000 + 3000 + 5000 + 777);
-    EXPECT_DOUBLE_EQ(t.monthEarlier313A, 0);
-    EXPECT_DOUBLE_EQ(t.monthEarlierDiscount("327J"), 0);
+    EXPECT_DOUBLE_EQ(t.monthOther313A, 0);
+    EXPECT_DOUBLE_EQ(t.monthOtherDiscount("327J"), 0);
     EXPECT_DOUBLE_EQ(t.item108, 5000);
 }
 
@@ -99,8 +99,83 @@ TEST_F(YearTotals, NothingCarriesOverToTheNextRunOrEmployee) {
     const YearToDateTotals& t = ctx->totals();
     EXPECT_DOUBLE_EQ(t.item108, 4444);
     EXPECT_DOUBLE_EQ(t.pensionLiableAmount, 4444);
-    EXPECT_DOUBLE_EQ(t.monthEarlier313A, 0);
+    EXPECT_DOUBLE_EQ(t.monthOther313A, 0);
     EXPECT_EQ(t.daysWithoutInsurance, (std::array<double, 13>{}));
+}
+
+// A payment entered after a later-dated one of its month sees it: the month's other payments count
+// whatever their date, in the year's totals as in the month's; only the items 108 keep to the payments
+// made before, for the charges on them take the year's 108 up to the payment again.
+TEST_F(YearTotals, TheMonthsLaterPaymentsCountLikeItsEarlierOnes) {
+    storeHistory();
+    const DateTime later = D(2016, 3, 28);
+    storeRow(kEmp1, 3, later, "120", 50000, {{"SF_JARALAP", 50000.0}, {"SF_ADOALAP", 50000.0}});
+    storeRow(kEmp1, 3, later, "104", 0, {{"SF_NAP", 2}});
+    storeRow(kEmp1, 3, later, "700A", 5000, {{"SF_JARALAP", 50000.0}});
+    storeRow(kEmp1, 3, later, "108", 6000, {{"SF_JARALAP", 6000.0}});
+    storeRow(kEmp1, 3, later, "314A", 66660);
+    storeRow(kEmp1, 3, later, "315", 100);
+    storeRow(kEmp1, 3, later, "327J", 50);
+    storeRow(kEmp1, 3, later, "204", 0, {{"SF_TOL", D(2016, 3, 21)}, {"SF_IG", D(2016, 3, 22)}});
+    // Still not counted: an earlier month paid after this payment.
+    storeRow(kEmp1, 2, later, "100", 888, {{"SF_JARALAP", 888.0}});
+    useEmployee(kEmp1, 3, pay);
+    AccumulateYearTotals(*ctx);
+    const YearToDateTotals& t = ctx->totals();
+    EXPECT_DOUBLE_EQ(t.item108, 5000);  // the 108 paid later stays out
+    EXPECT_EQ(t.leaveDaysType1, 3 + 2);
+    EXPECT_DOUBLE_EQ(t.pensionLiableBase, 108000 + 50000 + 6000);
+    EXPECT_DOUBLE_EQ(t.pensionLiableAmount, 128000 + 50000 + 6000);
+    EXPECT_DOUBLE_EQ(t.chargedPensionBase, 41000 + 50000);
+    EXPECT_DOUBLE_EQ(t.type1ContributionBase, 108000 + 50000 + 6000);
+    std::array<double, 13> absent{};
+    absent[2] = 1;
+    absent[3] = 5 + 1 + 2;
+    EXPECT_EQ(t.daysWithoutInsurance, absent);
+    EXPECT_DOUBLE_EQ(t.monthOther313A, 1000);
+    EXPECT_DOUBLE_EQ(t.monthOther314A, 66660);
+    EXPECT_DOUBLE_EQ(t.monthOther315, 400 + 100);
+    EXPECT_DOUBLE_EQ(t.monthOtherTaxBase, 20000 + 50000);  // the 108 has no tax base here
+    EXPECT_DOUBLE_EQ(t.monthOtherDiscount("327J"), 300 + 50);
+
+    // Computing the later payment itself: its own rows stay out (also the earlier month's row paid
+    // with it), the payment of 3.20 and the earlier month's row paid on 3.25 count.
+    useEmployee(kEmp1, 3, later);
+    AccumulateYearTotals(*ctx);
+    EXPECT_DOUBLE_EQ(ctx->totals().monthOther314A, 0);
+    EXPECT_DOUBLE_EQ(ctx->totals().monthOtherTaxBase, 20000);
+    EXPECT_DOUBLE_EQ(ctx->totals().pensionLiableAmount, 128000 + 999999 + 777);
+    EXPECT_DOUBLE_EQ(ctx->totals().item108, 5000);
+}
+
+// What the family allowance took of each contribution in the month's other payments: the contribution
+// less the item written after the allowance, only where the payment wrote that item; a payment that
+// charged a contribution again counts against it.
+TEST_F(YearTotals, WhatTheFamilyAllowanceTookOfTheMonthsOtherContributions) {
+    const DateTime first = D(2016, 3, 10), second = D(2016, 3, 25);
+    // Took 4,000 of health in kind, 3,000 in cash and 2,999 of pension.
+    storeRow(kEmp1, 3, first, "700A", 10000);
+    storeRow(kEmp1, 3, first, "300", 7001);
+    storeRow(kEmp1, 3, first, "706A", 4000);
+    storeRow(kEmp1, 3, first, "306", 0);
+    storeRow(kEmp1, 3, first, "707A", 3000);
+    storeRow(kEmp1, 3, first, "307", 0);
+    // Charged 1,000 of pension again; its health in cash has no item after the allowance.
+    storeRow(kEmp1, 3, second, "700A", 20000);
+    storeRow(kEmp1, 3, second, "300", 21000);
+    storeRow(kEmp1, 3, second, "707A", 6000);
+    // A fund member's payment of another month, and this payment itself, do not count.
+    storeRow(kEmp1, 2, first, "701A", 10000);
+    storeRow(kEmp1, 2, first, "301", 0);
+    storeRow(kEmp1, 3, pay, "706A", 8000);
+    storeRow(kEmp1, 3, pay, "306", 0);
+    useEmployee(kEmp1, 3, pay);
+    AccumulateYearTotals(*ctx);
+    const YearToDateTotals& t = ctx->totals();
+    EXPECT_DOUBLE_EQ(t.monthOtherFamilyTaken700, 2999 - 1000);
+    EXPECT_DOUBLE_EQ(t.monthOtherFamilyTaken701, 0);
+    EXPECT_DOUBLE_EQ(t.monthOtherFamilyTaken706, 4000);
+    EXPECT_DOUBLE_EQ(t.monthOtherFamilyTaken707, 3000);
 }
 
 TEST(PeriodDaysRule, WholeDaysAndHalfEmptyPeriods) {

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "SessionFixture.h"
+#include "payroll/PayItemModel.h"
+#include "platform/db/Field.h"
+
+namespace dv::test {
+namespace {
+
+// Several payments of one month, each entered, computed and saved through the session on the
+// delivered pay elements, value sets and calendar of 2016, in various orders of entry. The employee
+// earns 200,000 a month, pays every contribution (pension 10 %, health 4 % in kind and 3 % in cash,
+// labour market 1.5 %) and has a family allowance of 166,660 that may also reduce the contributions:
+// 15 % of it is 24,999 of tax.
+class PaymentsOfOneMonth : public SessionTest {
+protected:
+    struct Payment {
+        const char* name;
+        int day;  // of June 2016
+        const char* code;
+        double amount;  // 0: the monthly wage by the month's workdays
+    };
+
+    void SetUp() override {
+        SessionTest::SetUp();
+        InsertRow(folder, "Cegek",
+                  {{"CG_KOD", "001"},
+                   {"CG_NEV", "Minta Kft."},
+                   {"CG_RNEV", "Minta"},
+                   {"CG_ADOSZAM", "12345678213"},
+                   {"CG_KIVA", "N"}});
+    }
+    void employee(const QString& emp) {
+        addEmployee(emp, {{"DG_ALAPBER", 200000.0},
+                          {"DG_NYUGJAR", "I"},
+                          {"DG_EGBIZJARTERM", "I"},
+                          {"DG_EGBIZJARPENZ", "I"},
+                          {"DG_MPJDOLG", "I"},
+                          {"DG_SZHA", "I"},
+                          {"DG_ERDEKTAGD", "N"},
+                          {"DG_MNYP", QVariant()},
+                          {"DG_SZABKER", 20.0},
+                          {"DG_BETEGSZABKER", 15.0},
+                          {"DG_CSALKEDV", 166660.0},
+                          {"DG_GYERMSZAM", 2},
+                          {"DG_CSJARKEDVERV", "I"}});
+        for (int i = 1; i <= 2; ++i)
+            InsertRow(folder, "Hozzatartozo_001",
+                      {{"HT_DGTORZSSZAM", emp},
+                       {"HT_NEV", QStringLiteral("Gyermek %1").arg(i)},
+                       {"HT_ELTMIN", "1"},
+                       {"HT_KAPCSOLAT", "3"}});
+    }
+    // The payment holds only its own item: whatever the load computed for it goes first.
+    void enter(const QString& emp, const Payment& p) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(session->load(emp, 6, D(2016, 6, p.day)));
+        session->clearItems();
+        PayItemModel model(session->context());
+        model.UjJogcimBeallit(PayItemModel::Mode::New);
+        ASSERT_TRUE(model.codeEntered(QString::fromLatin1(p.code)));
+        if (p.amount != 0) {
+            wc().fieldByName("SF_OSSZEG").setAsFloat(p.amount);
+            model.amountEntered();
+        }
+        ASSERT_TRUE(session->commitItem());
+        ASSERT_TRUE(session->save());
+    }
+    // Deletes the stored payment, as "Számf. törlés" and "Rögzítés" do.
+    void remove(const QString& emp, const Payment& p) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(session->load(emp, 6, D(2016, 6, p.day)));
+        session->clearItems();
+        ASSERT_TRUE(session->save());
+    }
+    // The month's stored amounts by code, over all its payments.
+    std::map<QString, double> month(const QString& emp) {
+        std::map<QString, double> sums;
+        for (const Record& r : storedOf(emp))
+            if (r.integer("SF_HONAP") == 6) sums[r.text("SF_JCKOD")] += r.number("SF_OSSZEG");
+        return sums;
+    }
+    struct Totals {
+        double gross, tax, advance, family, pension, healthInKind, healthInCash, labourMarket, socialTax, net;
+    };
+    void expectMonth(const QString& emp, const Totals& want, const std::string& what) {
+        std::map<QString, double> m = month(emp);
+        EXPECT_DOUBLE_EQ(m["100"] + m["120"] + m["121"], want.gross) << what;
+        EXPECT_DOUBLE_EQ(m["309"], want.tax) << what;
+        EXPECT_DOUBLE_EQ(m["320"], want.advance) << what;
+        EXPECT_DOUBLE_EQ(m["314A"], want.family) << what;
+        // Each contribution before and after the family allowance.
+        EXPECT_DOUBLE_EQ(m["700A"], want.gross * 0.10) << what;
+        EXPECT_DOUBLE_EQ(m["300"], want.pension) << what;
+        EXPECT_DOUBLE_EQ(m["706A"], want.gross * 0.04) << what;
+        EXPECT_DOUBLE_EQ(m["306"], want.healthInKind) << what;
+        EXPECT_DOUBLE_EQ(m["707A"], want.gross * 0.03) << what;
+        EXPECT_DOUBLE_EQ(m["307"], want.healthInCash) << what;
+        EXPECT_DOUBLE_EQ(m["304"], want.labourMarket) << what;
+        EXPECT_DOUBLE_EQ(m["330"], want.socialTax) << what;
+        EXPECT_DOUBLE_EQ(m["748"], want.net) << what;
+    }
+
+    const Payment premium{"premium of 10 June", 10, "120", 100000};
+    const Payment wage{"monthly wage of 15 June", 15, "100", 0};
+    const Payment bonus{"bonus of 25 June", 25, "121", 20000};
+
+    // The premium and the wage: 300,000, tax 45,000, of which the allowance takes 24,999; the month's
+    // tax absorbs all of it, so no contribution is reduced: advance 20,001. Contributions 30,000,
+    // 12,000, 9,000 and 4,500; social contribution tax 27 % = 81,000. Net before rounding:
+    // 300,000 − 20,001 − 30,000 − 12,000 − 9,000 − 4,500 = 224,499.
+    const Totals kPremiumAndWage{300000, 45000, 20001, 166660, 30000, 12000, 9000, 4500, 81000, 224499};
+    // With the bonus of 20,000: 320,000, tax 48,000, advance 48,000 − 24,999 = 23,001; contributions
+    // 32,000, 12,800, 9,600 and 4,800; social contribution tax 86,400. Net before rounding:
+    // 320,000 − 23,001 − 32,000 − 12,800 − 9,600 − 4,800 = 237,799.
+    const Totals kAllThree{320000, 48000, 23001, 166660, 32000, 12800, 9600, 4800, 86400, 237799};
+};
+
+TEST_F(PaymentsOfOneMonth, TwoPaymentsGiveTheSameMonthInEitherOrderOfEntry) {
+    struct Case {
+        const char* name;
+        QString emp;
+        Payment first, second;
+    };
+    // Entered in date order the premium alone takes the allowance into its contributions (9,999),
+    // which the wage's tax then takes over; entered the other way the wage's tax takes it all.
+    const Case cases[] = {
+        {"in date order", kEmp1, premium, wage},
+        {"the later-dated wage first", kEmp2, wage, premium},
+    };
+    for (const Case& c : cases) {
+        employee(c.emp);
+        enter(c.emp, c.first);
+        enter(c.emp, c.second);
+        expectMonth(c.emp, kPremiumAndWage, c.name);
+    }
+}
+
+TEST_F(PaymentsOfOneMonth, ThreePaymentsGiveTheSameMonthInEveryOrderOfEntry) {
+    std::array<int, 3> order = {0, 1, 2};
+    const Payment payments[] = {premium, wage, bonus};
+    int n = 0;
+    do {
+        const QString emp = QStringLiteral("3000000000%1").arg(++n);
+        std::string what = "entered:";
+        employee(emp);
+        for (int i : order) {
+            enter(emp, payments[i]);
+            what += std::string(" ") + payments[i].name + ",";
+        }
+        expectMonth(emp, kAllThree, what);
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(n, 6);
+}
+
+TEST_F(PaymentsOfOneMonth, APaymentDeletedAndEnteredAgainLeavesTheMonthAsItWas) {
+    employee(kEmp1);
+    for (const Payment& p : {premium, wage, bonus})
+        enter(kEmp1, p);
+    expectMonth(kEmp1, kAllThree, "entered in date order");
+    remove(kEmp1, bonus);
+    expectMonth(kEmp1, kPremiumAndWage, "the bonus deleted");
+    enter(kEmp1, bonus);
+    for (const Payment& p : {premium, wage, bonus}) {
+        remove(kEmp1, p);
+        enter(kEmp1, p);
+        expectMonth(kEmp1, kAllThree, std::string("deleted and entered again: ") + p.name);
+    }
+}
+
+}  // namespace
+}  // namespace dv::test
