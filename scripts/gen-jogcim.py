@@ -139,7 +139,7 @@ ELEMENTS = [
     ("330", "Szociális hozzájárulási adó", "charge", dict(JC_TIPUS="C"), ""),
     ("332", "Munkáltatói teher (332)", "charge", dict(JC_TIPUS="K"), ""),
     ("333", "Munkáltatói kieg. pénztári díj", "charge", dict(JC_TIPUS="N"), "employer's supplementary fee"),
-    ("334", "Béren kívüli juttatás adója", "charge", dict(JC_TIPUS="K"), "15 % on 1.19 times the benefit"),
+    ("334", "Béren kívüli juttatás adója", "charge", dict(JC_TIPUS="K"), "15 % on 1.18 times the benefit"),
     ("334A", "BKJ EHO 27%", "charge", dict(JC_TIPUS="I"), ""),
     ("334B", "BKJ EHO 14%", "charge", dict(JC_TIPUS="I"), ""),
     ("336", "Munkáltatói term. EB járulék", "charge", dict(JC_TIPUS="K"), ""),
@@ -178,7 +178,7 @@ ELEMENTS = [
 ]
 
 # Leave and fringe benefits: the holiday check counts the days of leave type "1", and the levy step
-# charges the fringe benefits (15 % tax on 1.19 times the value, with the 14 % or 27 % health
+# charges the fringe benefits (15 % tax on 1.18 times the value, with the 14 % or 27 % health
 # contribution on the same grossed-up value, items 334, 334B and 334A).
 ELEMENTS += [
     ("111", "Szabadság", "wage", dict(JC_SZAMKEP="02", JC_SZABTIP="1"),
