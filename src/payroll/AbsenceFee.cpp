@@ -7,6 +7,7 @@
 #include "core/Paths.h"
 #include "payroll/ItemAmounts.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineConfig.h"
@@ -148,9 +149,9 @@ Fraction AbsenceFeeCorrection(PayrollContext& ctx) {
             hours += HoursOver(ctx, previous, from, to, w.previousFrom, w.previousTo);
         }
     } catch (const EngineError& e) {
-        ctx.notify(QStringLiteral("HIBA történt a távolléti díj korrekció megállapításakor! \r") +
-                   e.message());
-        return 0;
+        // Without the earlier months there is no fee to pay: the computation stops here and says why,
+        // rather than paying the fee without its correction.
+        throw AbsenceFeeReadError(e.message());
     }
     if (hours.isZero()) return 0;
     return amount / hours;

@@ -24,8 +24,9 @@ struct AbsenceFeeWindow {
 AbsenceFeeWindow AbsenceFeeMonths(int payrollMonth);
 
 // The employee's fixed correction (DG_TAVDIJKORR) when he has one; otherwise the amounts over the hours
-// of the window, 0 without hours. A query the engine refuses (a table without the fields) is reported
-// through the notifier and gives 0; any other failure (an overflow, no memory) goes to the caller.
+// of the window, 0 without hours. A read the engine refuses (a table without the fields, a file that
+// cannot be read) raises AbsenceFeeReadError, so the computation stops instead of paying the fee
+// without its correction; any other failure (an overflow, no memory) goes to the caller as it is.
 Fraction AbsenceFeeCorrection(PayrollContext& ctx);
 
 // The share of an item's amount that counts as amount in the correction when its pay element pays the

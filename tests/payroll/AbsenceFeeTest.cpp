@@ -9,6 +9,7 @@
 #include "core/YearDatabase.h"
 #include "payroll/AbsenceFee.h"
 #include "payroll/ItemAmounts.h"
+#include "payroll/PayrollErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineConfig.h"
 #include "platform/db/Paths.h"
@@ -166,18 +167,26 @@ TEST_F(AbsenceFee, PreviousYearLeftOutWhenItCannotBeFound) {
     }
 }
 
-TEST_F(AbsenceFee, FailingQueryIsReportedAndGivesZero) {
-    // A previous year's payroll table without the hours field.
+TEST_F(AbsenceFee, AFailingReadStopsTheComputationAndSaysWhy) {
+    // A previous year's payroll table without the hours field: its months cannot be read.
     TableDef broken;
     broken.name = "Szamfejt";
     for (const FieldDef& fd : CatalogueTable("Szamfejt").fields)
         if (fd.name != QLatin1String("SF_ORA")) broken.fields.push_back(fd);
     Database::open(previousFolder)->createTable(broken, "Szamfejt_009");
     companyWith({{"CG_ELOZOEVIKOD", "009"}});
-    EXPECT_DOUBLE_EQ(correction(3), 0);
-    ASSERT_EQ(notifier.texts().size(), 1);
-    EXPECT_TRUE(notifier.texts()[0].startsWith(
-        QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")));
+    try {
+        correction(3);
+        ADD_FAILURE() << "a correction of the months that could be read";
+    } catch (const AbsenceFeeReadError& e) {
+        const QString reason =
+            QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor! \r");
+        EXPECT_TRUE(e.message().startsWith(reason)) << e.message().toStdString();
+        // The engine's own text follows.
+        EXPECT_GT(e.message().size(), reason.size()) << e.message().toStdString();
+    }
+    // The caller shows it; nothing was told behind its back.
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST(AbsenceFeeSupplementShare, OnlyAnItemAbove100PercentOfTheWageCountsItsSupplement) {

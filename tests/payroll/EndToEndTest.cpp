@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "SessionFixture.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
+#include "core/YearDatabase.h"
 #include "payroll/PayItemModel.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineConfig.h"
 #include "platform/db/Field.h"
 
 namespace dv::test {
@@ -252,6 +259,107 @@ TEST_F(AbsenceFeeOfDeliveredElements, AnHourlyWorkersOvertimeCountsWithItsSupple
     ASSERT_TRUE(enter(QStringLiteral("111"), 3, 0));
     EXPECT_DOUBLE_EQ(amountOf(QStringLiteral("111")), 24401);
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join("|").toStdString();
+}
+
+// The earlier months cannot be read (the previous year's payroll table of a taken-over company lacks
+// the hours): the absence fee cannot be computed, and neither the full computation nor an item entered
+// may then be saved with a fee that lacks its correction.
+class AbsenceFeeThatCannotBeRead : public AbsenceFeeOfDeliveredElements {
+protected:
+    void SetUp() override {
+        AbsenceFeeOfDeliveredElements::SetUp();
+        const QString previous = home.file(QStringLiteral("2015"));
+        QDir().mkpath(previous);
+        CreateYearDatabaseIfMissing(previous);
+        TableDef broken;
+        broken.name = "Szamfejt";
+        for (const FieldDef& fd : CatalogueTable("Szamfejt").fields)
+            if (fd.name != QLatin1String("SF_ORA")) broken.fields.push_back(fd);
+        Database::open(previous)->createTable(broken, "Szamfejt_009");
+        EngineConfig cfg = EngineConfig::load();
+        cfg.addStandardAlias(PreviousAlias(), previous, QStringLiteral("PARADOX"));
+        cfg.save();
+        UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, {{"CG_NYITMOD", "E"}, {"CG_ELOZOEVIKOD", "009"}});
+        emp = kEmp1;
+    }
+    // The read mended: the company's previous-year code no longer names the broken table.
+    void mendTheRead() { UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, {{"CG_ELOZOEVIKOD", QVariant()}}); }
+    bool toldTheReadFailed() const {
+        for (const RecordingNotifier::Entry& e : notifier.entries())
+            if (e.kind == NoticeKind::Error &&
+                e.text.startsWith(
+                    QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(AbsenceFeeThatCannotBeRead, TheMonthsComputationStopsAndCannotBeSaved) {
+    // An hourly worker's March: 101 and the paid holidays 102F, whose fee needs the correction.
+    employee(QStringLiteral("2"), 1000);
+    ASSERT_TRUE(load(3));
+    EXPECT_FALSE(session->lastRunSucceeded());
+    EXPECT_TRUE(toldTheReadFailed()) << notifier.texts().join("|").toStdString();
+    notifier.clear();
+    EXPECT_FALSE(session->save());
+    EXPECT_EQ(notifier.texts(), QStringList{kIncompleteComputationText});
+    EXPECT_TRUE(storedOf(emp).empty());
+    // Mended and computed again, the month is whole: March's 2 paid holidays, 16 hours x 1,000.
+    session->discard();
+    mendTheRead();
+    notifier.clear();
+    ASSERT_TRUE(load(3));
+    EXPECT_TRUE(session->lastRunSucceeded()) << notifier.texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(amountOf(QStringLiteral("102F")), 16000);
+    EXPECT_TRUE(session->save());
+    EXPECT_FALSE(storedOf(emp).empty());
+}
+
+TEST_F(AbsenceFeeThatCannotBeRead, AnItemWhoseFeeCannotBeComputedKeepsTheMonthFromBeingSaved) {
+    // A monthly wage's March computes without the fee; then two days of leave are entered.
+    employee(QStringLiteral("1"), 230000);
+    ASSERT_TRUE(load(3));
+    ASSERT_TRUE(session->lastRunSucceeded()) << notifier.texts().join("|").toStdString();
+    notifier.clear();
+    PayItemModel model(session->context());
+    model.UjJogcimBeallit(PayItemModel::Mode::New);
+    ASSERT_TRUE(model.codeEntered(QStringLiteral("111")));
+    EXPECT_TRUE(toldTheReadFailed()) << notifier.texts().join("|").toStdString();
+    wc().fieldByName("SF_NAP").setAsFloat(2);
+    model.daysEntered();
+    // No figure nobody computed: the amount stays empty.
+    EXPECT_TRUE(wc().fieldByName("SF_OSSZEG").isNull());
+    EXPECT_FALSE(session->commitItem());
+    EXPECT_TRUE(session->lastRunSucceeded());  // the recomputation itself ran
+    notifier.clear();
+    EXPECT_FALSE(session->save());
+    EXPECT_EQ(notifier.texts(), QStringList{kIncompleteComputationText});
+    EXPECT_TRUE(storedOf(emp).empty());
+
+    // Another item changed meanwhile does not make the leave whole.
+    model.UjJogcimBeallit(PayItemModel::Mode::New);
+    ASSERT_TRUE(model.codeEntered(QStringLiteral("104")));
+    wc().fieldByName("SF_OSSZEG").setAsFloat(5000);
+    model.amountEntered();
+    EXPECT_TRUE(session->commitItem());
+    notifier.clear();
+    EXPECT_FALSE(session->save());
+    EXPECT_EQ(notifier.texts(), QStringList{kIncompleteComputationText});
+
+    // Mended, the leave's days given again: March has 21 working days and 2 paid holidays, nothing
+    // is stored before it, so no correction: 2 x 230,000 / 23 = 20,000.
+    mendTheRead();
+    amountOf(QStringLiteral("111"));  // the leave's row becomes current
+    model.UjJogcimBeallit(PayItemModel::Mode::Modify);
+    ASSERT_EQ(model.code(), QStringLiteral("111"));
+    model.daysEntered();
+    EXPECT_TRUE(session->commitItem());
+    EXPECT_DOUBLE_EQ(amountOf(QStringLiteral("111")), 20000);
+    EXPECT_TRUE(session->save()) << notifier.texts().join("|").toStdString();
+    double stored = -1;
+    for (const Record& r : storedOf(emp))
+        if (r.text("SF_JCKOD") == QLatin1String("111")) stored = r.number("SF_OSSZEG");
+    EXPECT_DOUBLE_EQ(stored, 20000);
 }
 
 }  // namespace
