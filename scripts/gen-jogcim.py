@@ -139,7 +139,7 @@ ELEMENTS = [
     ("330", "Szociális hozzájárulási adó", "charge", dict(JC_TIPUS="C"), ""),
     ("332", "Munkáltatói teher (332)", "charge", dict(JC_TIPUS="K"), ""),
     ("333", "Munkáltatói kieg. pénztári díj", "charge", dict(JC_TIPUS="N"), "employer's supplementary fee"),
-    ("334", "Béren kívüli juttatás adója", "charge", dict(JC_TIPUS="K"), "15 % on 1.19 times the benefit"),
+    ("334", "Béren kívüli juttatás adója", "charge", dict(JC_TIPUS="K"), "15 % on 1.18 times the benefit"),
     ("334A", "BKJ EHO 27%", "charge", dict(JC_TIPUS="I"), ""),
     ("334B", "BKJ EHO 14%", "charge", dict(JC_TIPUS="I"), ""),
     ("336", "Munkáltatói term. EB járulék", "charge", dict(JC_TIPUS="K"), ""),
@@ -178,7 +178,7 @@ ELEMENTS = [
 ]
 
 # Leave and fringe benefits: the holiday check counts the days of leave type "1", and the levy step
-# charges the fringe benefits (15 % tax on 1.19 times the value, with the 14 % or 27 % health
+# charges the fringe benefits (15 % tax on 1.18 times the value, with the 14 % or 27 % health
 # contribution on the same grossed-up value, items 334, 334B and 334A).
 ELEMENTS += [
     ("111", "Szabadság", "wage", dict(JC_SZAMKEP="02", JC_SZABTIP="1"),
@@ -214,9 +214,10 @@ ABSENCE_AVERAGE = {
     "106": ("N", "I", "as 101"),
     "104": ("I", "N", "performance pay is paid beyond the time wage, so it counts as amount; its hours, "
             "when any are entered, are the ones already counted by 100 or 101"),
-    "110": ("I", "I", "mixed item (hourly wage plus 50 % supplement): the whole of it counts as amount, "
-            "because the base wage covers the regular working time only and overtime is paid on top of it; "
-            "its hours are worked hours, so they count as divisor too"),
+    "110": ("I", "I", "overtime, the hour's wage and its 50 % supplement in one item: it counts as amount, "
+            "but the correction takes only its supplement, a third of the amount (150 % is above 100 %), "
+            "since the fee pays the hour's own wage itself; its hours are worked hours, so they count as "
+            "divisor too"),
 }
 
 # The researchers' allowances, exactly as the data upgrade adds them when missing.
@@ -461,6 +462,15 @@ def main():
            "106, 110); the absences themselves (102, 102F, 103, 107, 107F, 108, 111) count in neither. The reason",
            "of each is in its row. Templates delivered before flagged every wage element (100-108, 111) for",
            "both; the data upgrade corrects a company's element where it still carries exactly those flags.", "",
+           "An element whose amount is its percent (`SZAZ`) of the wage (methods 01, 02, 03 and 10) and whose",
+           "percent is above 100 pays the hour's own wage and a supplement in one item, as 110 overtime at 150 %",
+           "does. Of such an item the correction counts only the supplement, (percent - 100) / percent of its",
+           "amount (a third at 150 %, half at 200 %), and its hours as divisor; every other flagged item counts",
+           "whole. The correction splits the item by this rule rather than the delivered data splitting it into",
+           "a wage element and a supplement element: split elements would change the codes of payroll already",
+           "stored, the rows the monthly return (08) and the certificates take them into, and every company's",
+           "own overtime elements, while the rule reads the element's own method and percent and so also holds",
+           "for an overtime element at 200 % that a company defines.", "",
            "| Code | Name | Profile | Type | Method | Payable | % | Leave | Contr. code | Flags `I` | Cert. row | Return row | Why |",
            "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for values, profile, note in rows:

@@ -17,8 +17,9 @@ inline constexpr Rate kServiceChargePension{15, 100};
 // labour-market and health contributions'.
 inline constexpr double kMinimumBaseFactorSocialTax = 1.125;
 inline constexpr double kMinimumBaseFactorHealth = 1.5;
-// Fringe benefits are grossed up by 19 % before their tax and health contribution apply.
-inline constexpr Rate kFringeBenefitGrossUp{119, 100};
+// Fringe benefits are grossed up before their tax and health contribution apply: by 18 % while the income
+// tax is 15 % (1.19 belonged to the years of the 16 % tax).
+inline constexpr Rate kFringeBenefitGrossUp{118, 100};
 
 // The simplified public charge (EKHO): the employee's 15 % in its three parts, a pensioner's 11.1 %,
 // and the employer's 20 % in its two parts.

@@ -5,7 +5,9 @@
 
 #include "core/EngineSetup.h"
 #include "core/Paths.h"
+#include "payroll/ItemAmounts.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineConfig.h"
@@ -19,38 +21,79 @@ namespace {
 
 const QString kFlagged = QStringLiteral("I");
 
-// A sum read as a whole number, an exact half going to the even neighbour; no rows read as 0.
-std::int64_t WholeSum(Query& q, const QString& field) {
-    const Field& f = q.fieldByName(field);
-    if (f.isNull()) return 0;
-    return RoundHalfEven(f.asFloat());
-}
-
-// SUM of `what` over the employee's rows of the window whose pay element carries the flag.
-std::int64_t SumOver(PayrollContext& ctx, const QString& table, const QString& what, const QString& flagField,
-                    const QString& fromParam, const QString& toParam, int from, int to) {
-    const QString alias =
-        what == QString(SF_OSSZEG) ? QStringLiteral("qOSSZEG") : QStringLiteral("qIDOOSZTO");
-    Query q;
+// The employee's rows of the window in that payroll table whose pay element carries the flag, with
+// the pay element joined as tJogc; `select` and `groupBy` complete the statement.
+void OpenFlagged(Query& q, PayrollContext& ctx, const QString& select, const QString& table,
+                 const QString& flagField, const QString& fromParam, const QString& toParam, int from, int to,
+                 const QString& groupBy = QString()) {
     q.setDatabase(ctx.store().database());
     q.sql()
-        << QStringLiteral("Select SUM(%1) As %2 From '%3' tSzamf").arg(what, alias, table)
+        << select + QStringLiteral(" From '%1' tSzamf").arg(table)
         << QStringLiteral("Inner Join '%1' tJogc").arg(ctx.store().tableName(QStringLiteral("Jogcim")))
         << QStringLiteral("On tJogc.JC_KOD=tSzamf.SF_JCKOD")
         << QStringLiteral("Where tJogc.%1 = :pJELOLT").arg(flagField)
         << QStringLiteral("And SF_DGTORZSSZAM = :pTORZSSZAM")
         << QStringLiteral("And tSzamf.SF_HONAP >= :%1 And tSzamf.SF_HONAP <= :%2").arg(fromParam, toParam);
+    if (!groupBy.isEmpty()) q.sql() << groupBy;
     q.paramByName(QStringLiteral("pJELOLT")).setAsString(kFlagged);
     q.paramByName(QStringLiteral("pTORZSSZAM")).setAsString(ctx.employee().text(DG_TORZSSZAM));
     q.paramByName(fromParam).setAsInteger(from);
     q.paramByName(toParam).setAsInteger(to);
     q.open();
-    const std::int64_t sum = WholeSum(q, alias);
+}
+
+// The hours of the items counted as divisor, read as a whole number (an exact half to the even
+// neighbour); no rows read as 0.
+std::int64_t HoursOver(PayrollContext& ctx, const QString& table, const QString& fromParam,
+                       const QString& toParam, int from, int to) {
+    Query q;
+    OpenFlagged(q, ctx, QStringLiteral("Select SUM(SF_ORA) As qIDOOSZTO"), table, JC_BESZAMIDOSZTO, fromParam,
+                toParam, from, to);
+    const Field& f = q.fieldByName(QStringLiteral("qIDOOSZTO"));
+    const std::int64_t sum = f.isNull() ? 0 : RoundHalfEven(f.asFloat());
     q.close();
     return sum;
 }
 
+// The amounts of the items counted as amount. An item that pays the hour's wage and a supplement in one
+// counts with its supplement only; the others whole, their sum read as a whole number as the hours are.
+// The items are summed by their pay element's method and percent, the only things the share depends on.
+Fraction AmountOver(PayrollContext& ctx, const QString& table, const QString& fromParam,
+                    const QString& toParam, int from, int to) {
+    Query q;
+    OpenFlagged(q, ctx,
+                QStringLiteral("Select tJogc.JC_SZAMKEP As qSZAMKEP, tJogc.JC_SZAZ As qSZAZ, "
+                               "SUM(SF_OSSZEG) As qOSSZEG"),
+                table, JC_BESZAMOSSZEG, fromParam, toParam, from, to,
+                QStringLiteral("Group By tJogc.JC_SZAMKEP, tJogc.JC_SZAZ"));
+    Fraction whole = 0, supplements = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        const Field& sum = q.fieldByName(QStringLiteral("qOSSZEG"));
+        if (sum.isNull()) continue;
+        const Field& percentField = q.fieldByName(QStringLiteral("qSZAZ"));
+        const std::optional<double> percent =
+            percentField.isNull() ? std::nullopt : std::optional(percentField.asFloat());
+        const auto share = SupplementShare(q.fieldByName(QStringLiteral("qSZAMKEP")).asString(), percent);
+        if (share)
+            supplements += Fraction(RoundHalfEven(sum.asFloat())) * *share;
+        else
+            whole += Fraction::FromDouble(sum.asFloat());
+    }
+    q.close();
+    return Fraction(whole.roundHalfEven()) + supplements;
+}
+
 }  // namespace
+
+std::optional<Rate> SupplementShare(const QString& method, std::optional<double> percent) {
+    if (!percent) return std::nullopt;
+    bool ok = false;
+    const int m = method.trimmed().toInt(&ok, 10);
+    if (!ok || !AmountIsPercentOfWage(m)) return std::nullopt;
+    const Rate rate = PercentRate(*percent);
+    if (rate <= Rate(1)) return std::nullopt;
+    return (rate - Rate(1)) / rate;
+}
 
 AbsenceFeeWindow AbsenceFeeMonths(int m) {
     AbsenceFeeWindow w;
@@ -97,21 +140,18 @@ Fraction AbsenceFeeCorrection(PayrollContext& ctx) {
         if (w.currentFrom != 0) {
             const QString table = ctx.store().tableName(QStringLiteral("Szamfejt"));
             const QString from = QStringLiteral("pTARGYEV_HOTOL"), to = QStringLiteral("pTARGYEV_HOIG");
-            amount +=
-                SumOver(ctx, table, SF_OSSZEG, JC_BESZAMOSSZEG, from, to, w.currentFrom, w.currentTo);
-            hours += SumOver(ctx, table, SF_ORA, JC_BESZAMIDOSZTO, from, to, w.currentFrom, w.currentTo);
+            amount += AmountOver(ctx, table, from, to, w.currentFrom, w.currentTo);
+            hours += HoursOver(ctx, table, from, to, w.currentFrom, w.currentTo);
         }
         if (!previous.isEmpty()) {
             const QString from = QStringLiteral("pELOZOEV_HOTOL"), to = QStringLiteral("pELOZOEV_HOIG");
-            amount += SumOver(ctx, previous, SF_OSSZEG, JC_BESZAMOSSZEG, from, to, w.previousFrom,
-                              w.previousTo);
-            hours +=
-                SumOver(ctx, previous, SF_ORA, JC_BESZAMIDOSZTO, from, to, w.previousFrom, w.previousTo);
+            amount += AmountOver(ctx, previous, from, to, w.previousFrom, w.previousTo);
+            hours += HoursOver(ctx, previous, from, to, w.previousFrom, w.previousTo);
         }
     } catch (const EngineError& e) {
-        ctx.notify(QStringLiteral("HIBA történt a távolléti díj korrekció megállapításakor! \r") +
-                   e.message());
-        return 0;
+        // Without the earlier months there is no fee to pay: the computation stops here and says why,
+        // rather than paying the fee without its correction.
+        throw AbsenceFeeReadError(e.message());
     }
     if (hours.isZero()) return 0;
     return amount / hours;

@@ -4,9 +4,11 @@
 // Before July the window reaches back into the previous year's payroll table of the company, when the
 // company was taken over from the previous year (CG_NYITMOD "E", its code there in CG_ELOZOEVIKOD) and
 // that year's database, found through the previous year's alias, holds the table. The previous year's
-// rows are classified by this year's pay elements.
+// rows are classified by this year's pay elements. Of an item that pays the hour's wage with a
+// supplement (overtime at 150 %) only the supplement counts as amount: see SupplementShare.
 
 #include <QString>
+#include <optional>
 
 #include "platform/base/Rounding.h"
 
@@ -22,9 +24,18 @@ struct AbsenceFeeWindow {
 AbsenceFeeWindow AbsenceFeeMonths(int payrollMonth);
 
 // The employee's fixed correction (DG_TAVDIJKORR) when he has one; otherwise the amounts over the hours
-// of the window, 0 without hours. A query the engine refuses (a table without the fields) is reported
-// through the notifier and gives 0; any other failure (an overflow, no memory) goes to the caller.
+// of the window, 0 without hours. A read the engine refuses (a table without the fields, a file that
+// cannot be read) raises AbsenceFeeReadError, so the computation stops instead of paying the fee
+// without its correction; any other failure (an overflow, no memory) goes to the caller as it is.
 Fraction AbsenceFeeCorrection(PayrollContext& ctx);
+
+// The share of an item's amount that counts as amount in the correction when its pay element pays the
+// hour's own wage and a supplement in one item: its amount is its percent of the wage (the method, as
+// JC_SZAMKEP, makes it so: AmountIsPercentOfWage) and the percent is above 100. Only the supplement is
+// paid beyond the wage the fee already pays: (percent - 100) / percent, a third at 150 %, half at
+// 200 %. None (the item counts whole) for any other element, one without a percent or whose method is
+// no number among them.
+std::optional<Rate> SupplementShare(const QString& method, std::optional<double> percent);
 
 // The previous year's payroll table of the context's company as a path the engine resolves, or the
 // empty text when there is none (the company was not taken over, the alias or the table is missing).

@@ -171,6 +171,10 @@ int ComputationMethod(const Record& payElement) {
     return m;
 }
 
+bool AmountIsPercentOfWage(int method) {
+    return method == 1 || method == 2 || method == 3 || method == 10;
+}
+
 double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
     const int method = ComputationMethod(payElement);
     MemTable& copy = ctx.workingCopy();
@@ -181,14 +185,10 @@ double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
     const Rate percent = PercentRate(copy.fieldByName(SF_SZAZALEK).asFloat());
     Divider div(ctx, payElement.text(JC_KOD));
 
+    if (AmountIsPercentOfWage(method)) return ApplyRate(WageFigure(ctx, method, div), rate);
     switch (method) {
         case 0:
             return entered.toDouble();
-        case 1:
-        case 2:
-        case 3:
-        case 10:
-            return ApplyRate(WageFigure(ctx, method, div), rate);
         case 4: {
             const QString form = e.text(DG_BERFORM);
             const Num wage = Exact(e.number(DG_ALAPBER));

@@ -16,6 +16,10 @@ class Record;
 // JC_SZAMKEP as a number ("08" and "8" are both 8). Raises PayrollError when it is not a whole number.
 int ComputationMethod(const Record& payElement);
 
+// Whether the method makes an item's amount as the pay element's percent (JC_SZAZ) of a wage figure:
+// the time wage (1), the absence fee (2, 10), the wage with the daily average (3).
+bool AmountIsPercentOfWage(int method);
+
 // The amount of the working copy's current row (in any state) under that pay element's method, from the
 // row's days, hours, percent, entered amount and recurring sequence number, the employee's wage data
 // and, for methods 5, 6, 7, 9, 11 and 12, the method base ComputeMethodBase left. Writes nothing.

@@ -77,7 +77,7 @@ void ComputeFringeBenefitEho(PayrollContext& ctx) {
         const char* code;
     } parts[] = {{all, "58", "334"}, {at27, "59", "334A"}, {at14, "60", "334B"}};
     for (const auto& p : parts) {
-        // The benefit is grossed up by 19 % before the rate applies.
+        // The benefit is grossed up (1.18 times the value) before the rate applies.
         const double amount = ApplyRate(p.sum, law::kFringeBenefitGrossUp * ctx.settingRate(QLatin1String(p.key)));
         if (amount != 0)
             PutComputedItem(ctx, QLatin1String(p.code), amount, RoundHalfAway(p.sum), 0);

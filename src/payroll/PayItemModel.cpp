@@ -10,6 +10,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 
@@ -48,6 +49,7 @@ bool PayItemModel::minimumBaseEmployee() const {
 void PayItemModel::UjJogcimBeallit(Mode mode) {
     mode_ = mode;
     valueEntry_ = false;
+    ctx_.preparedAmount = PayrollContext::PreparedAmount::NotComputed;
     code_.clear();
     MemTable& copy = ctx_.workingCopy();
     const qint64 s = copy.isEmpty() ? 0 : copy.fieldByName(SF_SORSZAM).asInteger();
@@ -98,34 +100,58 @@ bool PayItemModel::codeEntered(const QString& text) {
         F(ctx_, SF_NAP).setAsInteger(CountWorkdays(ctx_));
         F(ctx_, SF_JARALAP).setAsFloat(proposedBase_);
         identify();
-    } else if (code == QLatin1String("100")) {
-        AddItemWorkdays(ctx_, code);
-    } else if (code == QLatin1String("102")) {
-        AddItemPaidHolidays(ctx_, code);
+    } else if (code == QLatin1String("100") || code == QLatin1String("102")) {
+        const bool priced = proposeAmount([&] {
+            if (code == QLatin1String("100"))
+                AddItemWorkdays(ctx_, code);
+            else
+                AddItemPaidHolidays(ctx_, code);
+        });
+        if (!priced) identify();  // the wage item stopped before it was named
     } else {
         F(ctx_, SF_JCKOD).setAsString(code);
-        F(ctx_, SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx_, *pe));
+        proposeAmount([&] { F(ctx_, SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx_, *pe)); });
         identify();
     }
     valueEntry_ = true;
     return true;
 }
 
-void PayItemModel::computeAmount() {
-    F(ctx_, SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx_, ctx_.requirePayElement(code_)));
+bool PayItemModel::proposeAmount(const std::function<void()>& propose) {
+    QString failure;
+    try {
+        propose();
+        ctx_.preparedAmount = PayrollContext::PreparedAmount::Computed;
+        return true;
+    } catch (const PayrollError& e) {
+        failure = e.message();
+    } catch (const EngineError& e) {
+        failure = e.message();
+    } catch (const SilentAbort&) {
+        // told already
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    F(ctx_, SF_OSSZEG).clear();
+    ctx_.preparedAmount = PayrollContext::PreparedAmount::Failed;
+    if (!failure.isEmpty()) ctx_.notifier().message(failure, NoticeKind::Error);
+    return false;
+}
+
+bool PayItemModel::computeAmount() {
+    return proposeAmount(
+        [&] { F(ctx_, SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx_, ctx_.requirePayElement(code_))); });
 }
 
 void PayItemModel::daysEntered() {
     if (!valueEntry_) return;
     F(ctx_, SF_ORA).setAsFloat(F(ctx_, SF_NAP).asFloat() * ctx_.employee().number(DG_NAPIKOTORA));
-    computeAmount();
-    AlapSzamitas();
+    if (computeAmount()) AlapSzamitas();
 }
 
 void PayItemModel::hoursOrPercentEntered() {
     if (!valueEntry_) return;
-    computeAmount();
-    AlapSzamitas();
+    if (computeAmount()) AlapSzamitas();
 }
 
 void PayItemModel::amountEntered() {

@@ -7,8 +7,14 @@
 //
 // The dialog calls the operation named after the field the user has just left; each returns false
 // after telling the user what was wrong.
+//
+// An amount that cannot be computed (an earlier month that cannot be read for the absence fee, a
+// setting or a method that is missing) is shown as an error and leaves the amount empty, not a figure
+// nobody computed; the context notes it (preparedAmount), and the session will not save the month while
+// the row holds it, until its amount is computed again.
 
 #include <QString>
+#include <functional>
 
 namespace dv {
 
@@ -52,7 +58,9 @@ public:
     double proposedBase() const { return proposedBase_; }
 
 private:
-    void computeAmount();
+    // Runs what proposes the row's amount; see the class comment for a failure. True when computed.
+    bool proposeAmount(const std::function<void()>& propose);
+    bool computeAmount();
 
     PayrollContext& ctx_;
     Mode mode_ = Mode::New;

@@ -121,6 +121,13 @@ public:
     // Starts a computation: totals and method bases back to zero.
     void beginComputation();
 
+    // ---- the item the pay item dialog prepares
+    // Whether the amount of the row being prepared was computed, could not be computed (the user was
+    // told why), or was not computed since the preparation began. The pay item model notes it; the
+    // session takes it over when the row is posted, and keeps a row whose amount failed from being saved.
+    enum class PreparedAmount { NotComputed, Computed, Failed };
+    PreparedAmount preparedAmount = PreparedAmount::NotComputed;
+
     // ---- the user: notices and questions
     PayrollNotifier& notifier() const { return notifier_; }
     // A step's notice (information).

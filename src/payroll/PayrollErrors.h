@@ -86,6 +86,15 @@ private:
     QString torzsszam_;
 };
 
+// The payroll rows of the months before could not be read for the absence fee's hourly correction:
+// the engine's own text follows the message.
+class AbsenceFeeReadError : public PayrollError {
+public:
+    explicit AbsenceFeeReadError(const QString& engineText)
+        : PayrollError(QStringLiteral("HIBA történt a távolléti díj korrekció megállapításakor! \r") +
+                       engineText) {}
+};
+
 // The payroll month or payment date of the context is not set or out of range.
 class PayrollPeriodError : public PayrollError {
 public:

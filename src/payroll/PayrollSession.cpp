@@ -1,5 +1,7 @@
 #include "payroll/PayrollSession.h"
 
+#include <algorithm>
+
 #include "platform/db/Database.h"
 
 #include "core/Catalogue.h"
@@ -201,6 +203,8 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
 }
 
 void PayrollSession::unload() {
+    unpricedItems_.clear();
+    ctx_.preparedAmount = PayrollContext::PreparedAmount::NotComputed;
     if (copy_.active()) {
         if (copy_.state() != DataSetState::Browse) copy_.cancel();
         KeepWorkingCopySorted(copy_, false);
@@ -217,11 +221,24 @@ bool PayrollSession::commitItem() {
     if (!loaded_ || (copy_.state() != DataSetState::Insert && copy_.state() != DataSetState::Edit))
         return false;
     changedCode_ = copy_.fieldByName(SF_JCKOD).asString();
+    const auto amount = ctx_.preparedAmount;
+    ctx_.preparedAmount = PayrollContext::PreparedAmount::NotComputed;
     copy_.post();
-    return recompute();
+    // The posted row stays current through the sort. A row changed without its amount being computed
+    // again keeps what it had.
+    const Bookmark row = copy_.bookmark();
+    if (amount == PayrollContext::PreparedAmount::Failed) {
+        if (std::find(unpricedItems_.begin(), unpricedItems_.end(), row) == unpricedItems_.end())
+            unpricedItems_.push_back(row);
+    } else if (amount == PayrollContext::PreparedAmount::Computed) {
+        std::erase(unpricedItems_, row);
+    }
+    const bool ran = recompute();
+    return ran && amount != PayrollContext::PreparedAmount::Failed;
 }
 
 void PayrollSession::cancelItem() {
+    ctx_.preparedAmount = PayrollContext::PreparedAmount::NotComputed;
     if (copy_.active() && copy_.state() != DataSetState::Browse) copy_.cancel();
 }
 
@@ -233,6 +250,7 @@ bool PayrollSession::deleteCurrentItem() {
     }
     if (ctx_.notifier().ask({QStringLiteral("Valóban törölni szeretné a rekordot?")}) != Answer::Yes) return false;
     changedCode_ = copy_.fieldByName(SF_JCKOD).asString();
+    std::erase(unpricedItems_, copy_.bookmark());
     copy_.remove();
     return recompute();
 }
@@ -242,6 +260,7 @@ void PayrollSession::clearItems() {
     copy_.emptyTable();
     // An empty month is a whole one: saving it deletes the stored computation on purpose.
     lastRunOk_ = true;
+    unpricedItems_.clear();
 }
 
 bool PayrollSession::recompute() {
@@ -254,13 +273,21 @@ bool PayrollSession::recompute() {
 bool PayrollSession::save() {
     if (!loaded_) return false;
     if (copy_.state() != DataSetState::Browse) copy_.cancel();
-    // The rows of a run that stopped half-way would be stored as if they were the whole month.
-    if (!lastRunOk_) {
+    // The rows of a run that stopped half-way, or an item whose amount was never computed, would be
+    // stored as if they were the whole month.
+    if (!complete()) {
         tell(kIncompleteComputationText, NoticeKind::Error);
         return false;
     }
     if (!SaveComputation(ctx_)) return false;
     unload();
+    return true;
+}
+
+bool PayrollSession::complete() {
+    if (!lastRunOk_) return false;
+    for (const Bookmark& row : unpricedItems_)
+        if (copy_.active() && copy_.bookmarkValid(row)) return false;
     return true;
 }
 

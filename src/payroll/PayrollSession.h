@@ -71,7 +71,9 @@ public:
     // The code of the item last added, changed or deleted.
     const QString& changedCode() const { return changedCode_; }
     // Posts the row the item model prepared (insert or edit state), recomputes; false when the chain
-    // failed (shown) or nothing was prepared.
+    // failed (shown), when the row's amount could not be computed (shown by the model; the month cannot
+    // be saved while the row holds it, until the row's amount is computed in a later change of it) or
+    // when nothing was prepared.
     bool commitItem();
     // Cancels the row the item model prepared.
     void cancelItem();
@@ -84,8 +86,8 @@ public:
 
     // ---- ending the month
     // Replaces the stored computation by the working copy; false (shown) and nothing changed on failure,
-    // also when the last computation did not run to its end, or when another workstation saved this
-    // employee's month and payment date since it was loaded.
+    // also when the last computation did not run to its end or an item's amount could not be computed,
+    // or when another workstation saved this employee's month and payment date since it was loaded.
     bool save();
     // Throws the working copy away.
     void discard();
@@ -105,6 +107,9 @@ private:
     bool employedOn(const Record& employee, DateTime date) const;
     bool loadEmployee(const QString& torzsszam, bool individual);
     void unload();
+    // Whether save() may take the working copy: the last computation ran to its end and every item's
+    // amount was computed.
+    bool complete();
 
     PayrollStore& store_;
     MemTable copy_;
@@ -112,6 +117,8 @@ private:
     StepRoutines routines_;
     bool loaded_ = false;
     bool lastRunOk_ = true;
+    // The rows posted while their amount could not be computed.
+    std::vector<Bookmark> unpricedItems_;
     QString changedCode_;
     QString monthNotice_;
     PayrollTotals totals_;

@@ -9,6 +9,7 @@
 #include "core/YearDatabase.h"
 #include "payroll/AbsenceFee.h"
 #include "payroll/ItemAmounts.h"
+#include "payroll/PayrollErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineConfig.h"
 #include "platform/db/Paths.h"
@@ -166,18 +167,85 @@ TEST_F(AbsenceFee, PreviousYearLeftOutWhenItCannotBeFound) {
     }
 }
 
-TEST_F(AbsenceFee, FailingQueryIsReportedAndGivesZero) {
-    // A previous year's payroll table without the hours field.
+TEST_F(AbsenceFee, AFailingReadStopsTheComputationAndSaysWhy) {
+    // A previous year's payroll table without the hours field: its months cannot be read.
     TableDef broken;
     broken.name = "Szamfejt";
     for (const FieldDef& fd : CatalogueTable("Szamfejt").fields)
         if (fd.name != QLatin1String("SF_ORA")) broken.fields.push_back(fd);
     Database::open(previousFolder)->createTable(broken, "Szamfejt_009");
     companyWith({{"CG_ELOZOEVIKOD", "009"}});
-    EXPECT_DOUBLE_EQ(correction(3), 0);
-    ASSERT_EQ(notifier.texts().size(), 1);
-    EXPECT_TRUE(notifier.texts()[0].startsWith(
-        QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")));
+    try {
+        correction(3);
+        ADD_FAILURE() << "a correction of the months that could be read";
+    } catch (const AbsenceFeeReadError& e) {
+        const QString reason =
+            QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor! \r");
+        EXPECT_TRUE(e.message().startsWith(reason)) << e.message().toStdString();
+        // The engine's own text follows.
+        EXPECT_GT(e.message().size(), reason.size()) << e.message().toStdString();
+    }
+    // The caller shows it; nothing was told behind its back.
+    EXPECT_TRUE(notifier.texts().empty());
+}
+
+TEST(AbsenceFeeSupplementShare, OnlyAnItemAbove100PercentOfTheWageCountsItsSupplement) {
+    struct Case {
+        const char* name;
+        const char* method;
+        std::optional<double> percent;
+        std::optional<Rate> share;
+    };
+    const Case cases[] = {
+        {"overtime at 150 % of the time wage: a third", "01", 150, Rate(1, 3)},
+        {"overtime at 200 % of the time wage: half", "01", 200, Rate(1, 2)},
+        {"125 %: a fifth", "01", 125, Rate(1, 5)},
+        {"a supplement of a tenth of a percent", "01", 100.1, Rate(1, 1001)},
+        {"method written with one digit", "1", 150, Rate(1, 3)},
+        {"method with a space", " 1", 150, Rate(1, 3)},
+        {"absence fee at 200 %", "02", 200, Rate(1, 2)},
+        {"wage with the daily average at 150 %", "03", 150, Rate(1, 3)},
+        {"absence fee of method 10 at 150 %", "10", 150, Rate(1, 3)},
+        {"a wage at 100 % counts whole", "01", 100, std::nullopt},
+        {"sick leave at 70 % counts whole", "02", 70, std::nullopt},
+        {"an entered amount is no percent of the wage", "00", 150, std::nullopt},
+        {"a percent of the row, not of the element", "04", 150, std::nullopt},
+        {"a percent of a base", "05", 150, std::nullopt},
+        {"rounded entered amount", "08", 150, std::nullopt},
+        {"no percent", "01", std::nullopt, std::nullopt},
+        {"a method that is no number", "1O", 150, std::nullopt},
+        {"no method", "", 150, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SupplementShare(QString::fromLatin1(c.method), c.percent), c.share) << c.name;
+}
+
+// Months as in the fixture, with 110 now paid at 150 % of the hourly wage, an element at 200 % (112:
+// 300 in May) and one at 150 % whose amount is entered (113, method 00: 90 in June). Only the
+// supplement of 110 and 112 counts as amount: a third of 110 and half of 112; 113 and 100 count whole.
+TEST_F(AbsenceFee, OnlyTheSupplementOfAnItemAbove100PercentCounts) {
+    putElement("110", "1", "01", {"JC_BESZAMOSSZEG"}, 150);
+    putElement("112", "1", "01", {"JC_BESZAMOSSZEG"}, 200);
+    putElement("113", "1", "00", {"JC_BESZAMOSSZEG"}, 150);
+    storeRow(kEmp1, 5, D(2016, 5, 5), "112", 300, {{"SF_ORA", 2.0}});
+    storeRow(kEmp1, 6, D(2016, 6, 5), "113", 90, {{"SF_ORA", 1.0}});
+    struct Case {
+        const char* name;
+        int month;
+        double expected;
+    };
+    const Case cases[] = {
+        // 100: 1000 + ... + 6000 = 21000; 110: 500 / 3; 112: 300 / 2 = 150; 113: 90. Hours as before: 66.
+        {"July", 7, (21000.0 + 500.0 / 3 + 150 + 90) / 66},
+        // This year: 100 1000 + 2000, 110 500 / 3. Previous year September to December: 100 4 x 2000,
+        // 110 in December 600 / 3 = 200. Hours 80 + 25 = 105.
+        {"March of a taken-over company", 3, (3000.0 + 500.0 / 3 + 8000 + 200) / 105},
+        // June to November: 100 6000 + ... + 11000 = 51000, 113 90. Hours 60.
+        {"December", 12, (51000.0 + 90) / 60},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(correction(c.month), c.expected) << c.name;
+    EXPECT_TRUE(notifier.texts().empty());
 }
 
 TEST_F(AbsenceFee, AnOverflowIsNotTurnedIntoACorrectionOfZero) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "SessionFixture.h"
+#include "core/Catalogue.h"
+#include "core/Paths.h"
+#include "core/YearDatabase.h"
 #include "payroll/PayItemModel.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineConfig.h"
 #include "platform/db/Field.h"
 
 namespace dv::test {
@@ -171,11 +178,14 @@ protected:
         }
         return session->commitItem();
     }
-    // Months 1..last computed with their default wage items (and any extra item) and saved.
-    void payMonths(int last, int overtimeMonth = 0, double overtimeHours = 0) {
+    // Months 1..last computed with their default wage items, with overtime (110) in the months
+    // overtimeFrom..overtimeTo, and saved.
+    void payMonths(int last, int overtimeFrom = 0, int overtimeTo = 0, double overtimeHours = 0) {
         for (int m = 1; m <= last; ++m) {
             ASSERT_TRUE(load(m)) << m;
-            if (m == overtimeMonth) ASSERT_TRUE(enter(QStringLiteral("110"), 0, overtimeHours));
+            if (m >= overtimeFrom && m <= overtimeTo) {
+                ASSERT_TRUE(enter(QStringLiteral("110"), 0, overtimeHours)) << m;
+            }
             ASSERT_TRUE(session->save()) << m;
         }
     }
@@ -187,33 +197,43 @@ TEST_F(AbsenceFeeOfDeliveredElements, PaysTheBaseWageOnceAndOnlySupplementsAsCor
         const char* name;
         const char* form;  // "1" monthly, "2" hourly wage
         double wage;
-        int month;           // the month of the absence; the months before are paid
-        int overtimeMonth;   // 0: no overtime
-        double overtimeHours;
-        const char* code;    // the absence's pay element, entered by days (0: the default paid holiday)
+        int month;         // the month of the absence; the months before are paid
+        int overtimeFrom;  // overtime in these months (0: none)
+        int overtimeTo;
+        double overtimeHours;  // a month
+        const char* code;      // the absence's pay element, entered by days (0: the default paid holiday)
         double days;
         double expected;
     };
     const Case cases[] = {
         // July has 21 working days and no holiday: 300,000 / 21 x 5 = 71,428.57.
-        {"leave of a monthly wage in July", "1", 300000, 7, 0, 0, "111", 5, 71429},
+        {"leave of a monthly wage in July", "1", 300000, 7, 0, 0, 0, "111", 5, 71429},
         // May 16 is the month's one paid holiday: 8 hours x 900.
-        {"paid holiday of an hourly wage in May", "2", 900, 5, 0, 0, "102F", 0, 7200},
+        {"paid holiday of an hourly wage in May", "2", 900, 5, 0, 0, 0, "102F", 0, 7200},
         // 70 % of 240,000 / 21 x 10 = 80,000.
-        {"sick leave of a monthly wage in July", "1", 240000, 7, 0, 0, "103", 10, 80000},
+        {"sick leave of a monthly wage in July", "1", 240000, 7, 0, 0, 0, "103", 10, 80000},
         // Overtime in February (21 working days, no holiday): 10 h x 300,000 / (21 x 8) x 150 %
-        // = 26,785.71 -> 26,786, which enters the average. Divisor: the worked hours of item 100 from
-        // January to June, (20 + 21 + 21 + 21 + 21 + 22) days x 8 = 1,008, plus the 10 overtime hours:
-        // correction 26,786 / 1,018 = 26.3124 per hour. July's leave: 5 x (300,000 / 21 + 26.3124 x 8)
-        // = 5 x 14,496.2133 = 72,481.07.
-        {"leave after overtime", "1", 300000, 7, 2, 10, "111", 5, 72481},
+        // = 26,785.71 -> 26,786; of it only the supplement, a third, enters the average: 8,928.67.
+        // Divisor: the worked hours of item 100 from January to June, (20 + 21 + 21 + 21 + 21 + 22)
+        // days x 8 = 1,008, plus the 10 overtime hours: correction 8,928.67 / 1,018 = 8.77079 per
+        // hour. July's leave: 5 x (300,000 / 21 + 8.77079 x 8) = 5 x (14,285.7143 + 70.1663)
+        // = 5 x 14,355.8806 = 71,779.40.
+        {"leave after overtime", "1", 300000, 7, 2, 2, 10, "111", 5, 71779},
+        // 4 hours of overtime every month from January to June, each 4 x 240,000 / (paid days x 8)
+        // x 150 %: January, February, April (21 paid days) 8,571.43 -> 8,571; March (23) 7,826.09
+        // -> 7,826; May, June (22) 8,181.82 -> 8,182; in all 3 x 8,571 + 7,826 + 2 x 8,182 = 49,903,
+        // whose supplement is a third, 16,634.33. Divisor: 1,008 worked hours of item 100 plus 24
+        // overtime hours = 1,032: correction 16,634.33 / 1,032 = 16.11854 per hour. July's leave:
+        // 5 x (240,000 / 21 + 16.11854 x 8) = 5 x (11,428.5714 + 128.9483) = 5 x 11,557.5197
+        // = 57,787.60 (with the whole overtime pay it was 59,077).
+        {"leave after six months of overtime", "1", 240000, 7, 1, 6, 4, "111", 5, 57788},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         emp = QStringLiteral("2000000000%1").arg(++n);
         employee(QString::fromLatin1(c.form), c.wage);
-        payMonths(c.month - 1, c.overtimeMonth, c.overtimeHours);
+        payMonths(c.month - 1, c.overtimeFrom, c.overtimeTo, c.overtimeHours);
         ASSERT_TRUE(load(c.month));
         if (c.days != 0) {
             ASSERT_TRUE(enter(QString::fromLatin1(c.code), c.days, 0));
@@ -221,6 +241,125 @@ TEST_F(AbsenceFeeOfDeliveredElements, PaysTheBaseWageOnceAndOnlySupplementsAsCor
         EXPECT_DOUBLE_EQ(amountOf(QString::fromLatin1(c.code)), c.expected);
         EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join("|").toStdString();
     }
+}
+
+// An hourly wage of 1,000 with 6 hours of overtime at 150 % in each of May to October: 9,000 a month,
+// of which the supplement is 3,000. November's six months before are May to October, whose working
+// days are 21 + 22 + 21 + 23 + 22 + 21 = 130: 1,040 worked hours of item 101 plus 36 overtime hours
+// = 1,076 hours. Correction: 6 x 3,000 / 1,076 = 16.72862 per hour (the whole overtime pay would give
+// 54,000 / 1,076 = 50.18587).
+TEST_F(AbsenceFeeOfDeliveredElements, AnHourlyWorkersOvertimeCountsWithItsSupplementOnly) {
+    emp = QStringLiteral("20000000009");
+    employee(QStringLiteral("2"), 1000);
+    payMonths(10, 5, 10, 6);
+    ASSERT_TRUE(load(11));
+    // November 1 is a paid holiday: 8 x (1,000 + 16.72862) = 8,133.83 (not 8,401).
+    EXPECT_DOUBLE_EQ(amountOf(QStringLiteral("102F")), 8134);
+    // Three days of leave, 24 hours: 24 x 1,016.72862 = 24,401.49 (not 25,204).
+    ASSERT_TRUE(enter(QStringLiteral("111"), 3, 0));
+    EXPECT_DOUBLE_EQ(amountOf(QStringLiteral("111")), 24401);
+    EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join("|").toStdString();
+}
+
+// The earlier months cannot be read (the previous year's payroll table of a taken-over company lacks
+// the hours): the absence fee cannot be computed, and neither the full computation nor an item entered
+// may then be saved with a fee that lacks its correction.
+class AbsenceFeeThatCannotBeRead : public AbsenceFeeOfDeliveredElements {
+protected:
+    void SetUp() override {
+        AbsenceFeeOfDeliveredElements::SetUp();
+        const QString previous = home.file(QStringLiteral("2015"));
+        QDir().mkpath(previous);
+        CreateYearDatabaseIfMissing(previous);
+        TableDef broken;
+        broken.name = "Szamfejt";
+        for (const FieldDef& fd : CatalogueTable("Szamfejt").fields)
+            if (fd.name != QLatin1String("SF_ORA")) broken.fields.push_back(fd);
+        Database::open(previous)->createTable(broken, "Szamfejt_009");
+        EngineConfig cfg = EngineConfig::load();
+        cfg.addStandardAlias(PreviousAlias(), previous, QStringLiteral("PARADOX"));
+        cfg.save();
+        UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, {{"CG_NYITMOD", "E"}, {"CG_ELOZOEVIKOD", "009"}});
+        emp = kEmp1;
+    }
+    // The read mended: the company's previous-year code no longer names the broken table.
+    void mendTheRead() { UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, {{"CG_ELOZOEVIKOD", QVariant()}}); }
+    bool toldTheReadFailed() const {
+        for (const RecordingNotifier::Entry& e : notifier.entries())
+            if (e.kind == NoticeKind::Error &&
+                e.text.startsWith(
+                    QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!")))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(AbsenceFeeThatCannotBeRead, TheMonthsComputationStopsAndCannotBeSaved) {
+    // An hourly worker's March: 101 and the paid holidays 102F, whose fee needs the correction.
+    employee(QStringLiteral("2"), 1000);
+    ASSERT_TRUE(load(3));
+    EXPECT_FALSE(session->lastRunSucceeded());
+    EXPECT_TRUE(toldTheReadFailed()) << notifier.texts().join("|").toStdString();
+    notifier.clear();
+    EXPECT_FALSE(session->save());
+    EXPECT_EQ(notifier.texts(), QStringList{kIncompleteComputationText});
+    EXPECT_TRUE(storedOf(emp).empty());
+    // Mended and computed again, the month is whole: March's 2 paid holidays, 16 hours x 1,000.
+    session->discard();
+    mendTheRead();
+    notifier.clear();
+    ASSERT_TRUE(load(3));
+    EXPECT_TRUE(session->lastRunSucceeded()) << notifier.texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(amountOf(QStringLiteral("102F")), 16000);
+    EXPECT_TRUE(session->save());
+    EXPECT_FALSE(storedOf(emp).empty());
+}
+
+TEST_F(AbsenceFeeThatCannotBeRead, AnItemWhoseFeeCannotBeComputedKeepsTheMonthFromBeingSaved) {
+    // A monthly wage's March computes without the fee; then two days of leave are entered.
+    employee(QStringLiteral("1"), 230000);
+    ASSERT_TRUE(load(3));
+    ASSERT_TRUE(session->lastRunSucceeded()) << notifier.texts().join("|").toStdString();
+    notifier.clear();
+    PayItemModel model(session->context());
+    model.UjJogcimBeallit(PayItemModel::Mode::New);
+    ASSERT_TRUE(model.codeEntered(QStringLiteral("111")));
+    EXPECT_TRUE(toldTheReadFailed()) << notifier.texts().join("|").toStdString();
+    wc().fieldByName("SF_NAP").setAsFloat(2);
+    model.daysEntered();
+    // No figure nobody computed: the amount stays empty.
+    EXPECT_TRUE(wc().fieldByName("SF_OSSZEG").isNull());
+    EXPECT_FALSE(session->commitItem());
+    EXPECT_TRUE(session->lastRunSucceeded());  // the recomputation itself ran
+    notifier.clear();
+    EXPECT_FALSE(session->save());
+    EXPECT_EQ(notifier.texts(), QStringList{kIncompleteComputationText});
+    EXPECT_TRUE(storedOf(emp).empty());
+
+    // Another item changed meanwhile does not make the leave whole.
+    model.UjJogcimBeallit(PayItemModel::Mode::New);
+    ASSERT_TRUE(model.codeEntered(QStringLiteral("104")));
+    wc().fieldByName("SF_OSSZEG").setAsFloat(5000);
+    model.amountEntered();
+    EXPECT_TRUE(session->commitItem());
+    notifier.clear();
+    EXPECT_FALSE(session->save());
+    EXPECT_EQ(notifier.texts(), QStringList{kIncompleteComputationText});
+
+    // Mended, the leave's days given again: March has 21 working days and 2 paid holidays, nothing
+    // is stored before it, so no correction: 2 x 230,000 / 23 = 20,000.
+    mendTheRead();
+    amountOf(QStringLiteral("111"));  // the leave's row becomes current
+    model.UjJogcimBeallit(PayItemModel::Mode::Modify);
+    ASSERT_EQ(model.code(), QStringLiteral("111"));
+    model.daysEntered();
+    EXPECT_TRUE(session->commitItem());
+    EXPECT_DOUBLE_EQ(amountOf(QStringLiteral("111")), 20000);
+    EXPECT_TRUE(session->save()) << notifier.texts().join("|").toStdString();
+    double stored = -1;
+    for (const Record& r : storedOf(emp))
+        if (r.text("SF_JCKOD") == QLatin1String("111")) stored = r.number("SF_OSSZEG");
+    EXPECT_DOUBLE_EQ(stored, 20000);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every rate of the engine meets a base whose exact result ends in a half, and the half goes away from
-// zero. A rate held as a binary fraction (0.039, 1.19 * 27 / 100 ...) lands a hair below the half for
+// zero. A rate held as a binary fraction (0.039, 1.18 * 14 / 100 ...) lands a hair below the half for
 // some of these bases, so a change of the arithmetic shows here at once. Settings are the delivered ones.
 
 #include <functional>
@@ -89,9 +89,10 @@ TEST_F(ExactHalf, EveryRateOfTheStepsRoundsTheHalfAwayFromZero) {
         {"340B pensioner 18.8 %", kPlain, {{"282A", 125}}, ComputePensionerItems, "340B", 24},
         {"340C working pensioner 11.1 %", PlainWith({{"DG_NYUGDIJAS", "I"}}), {{"282A", 500}}, ComputePensionerItems,
          "340C", 56},
-        {"334 fringe benefit 1.19 x 15 %", kPlain, {{"902", 1000}}, ComputeFringeBenefitEho, "334", 179},
-        {"334A fringe benefit 1.19 x 27 %", kPlain, {{"902", 5000}}, ComputeFringeBenefitEho, "334A", 1607},
-        {"334B fringe benefit 1.19 x 14 %", kPlain, {{"902", 2500}}, ComputeFringeBenefitEho, "334B", 417},
+        // 500 x 1.18 x 15 % = 88.5; 2,500 x 1.18 x 27 % = 796.5; 1,250 x 1.18 x 14 % = 206.5.
+        {"334 fringe benefit 1.18 x 15 %", kPlain, {{"902", 500}}, ComputeFringeBenefitEho, "334", 89},
+        {"334A fringe benefit 1.18 x 27 %", kPlain, {{"902", 2500}}, ComputeFringeBenefitEho, "334A", 797},
+        {"334B fringe benefit 1.18 x 14 %", kPlain, {{"902", 1250}}, ComputeFringeBenefitEho, "334B", 207},
         {"328J public employment 13.5 %", PlainWith({{"DG_KOZFOGL", "I"}}), Base(100), DiscountPublicEmployment, "328J",
          14},
         {"328K child care 7 %", PlainWith({{"DG_GYGONDKEDV", "I"}}), Base(50), DiscountChildCare, "328K", 4},

@@ -68,16 +68,25 @@ TEST_F(Levies, PensionerItemsFrom282A) {
         run(c, ComputePensionerItems);
 }
 
+// The charges fall on 1.18 times the benefit, the factor of the years of the 15 % income tax.
 TEST_F(Levies, FringeBenefitHealthContribution) {
     const Case cases[] = {
+        // 60,000 x 1.18 x 15 % = 10,620; 20,000 x 1.18 x 27 % = 6,372; 30,000 x 1.18 x 14 % = 4,956.
         {"three kinds",
          {},
          {{"9B1", 10000}, {"9B2", 20000}, {"9B3", 30000}, {"9B4", 99999}},
-         {{"334", true, 10710, 60000}, {"334A", true, 6426, 20000}, {"334B", true, 4998, 30000}}},
+         {{"334", true, 10620, 60000}, {"334A", true, 6372, 20000}, {"334B", true, 4956, 30000}}},
+        // 30,000 x 1.18 x 15 % = 5,310; 20,000 x 1.18 x 27 % = 6,372; 10,000 x 1.18 x 14 % = 1,652.
         {"delivered benefits in kind",
          {},
          {{"170", 10000}, {"171", 20000}},
-         {{"334", true, 5355, 30000}, {"334A", true, 6426, 20000}, {"334B", true, 1666, 10000}}},
+         {{"334", true, 5310, 30000}, {"334A", true, 6372, 20000}, {"334B", true, 1652, 10000}}},
+        // 8,000 a month: 8,000 x 1.18 = 9,440; 15 % of it 1,416 and 14 % 1,321.6, so 1,322
+        // (1.19 would give 1,428 and 1,332.8, so 1,333).
+        {"8,000 a month in kind",
+         {},
+         {{"170", 8000}},
+         {{"334", true, 1416, 8000}, {"334A", false}, {"334B", true, 1322, 8000}}},
         {"none removes the three",
          {},
          {{"334", 1, 1}, {"334A", 1, 1}, {"334B", 1, 1}},
@@ -86,7 +95,8 @@ TEST_F(Levies, FringeBenefitHealthContribution) {
     for (const Case& c : cases)
         run(c, ComputeFringeBenefitEho);
     setting("58", 14);
-    run({"rate 14", {}, {{"9B1", 10000}}, {{"334", true, 1666, 10000}, {"334A", false}}},
+    // 10,000 x 1.18 x 14 % = 1,652.
+    run({"rate 14", {}, {{"9B1", 10000}}, {{"334", true, 1652, 10000}, {"334A", false}}},
         ComputeFringeBenefitEho);
 }
 

@@ -13,7 +13,10 @@
 
 #include "SessionFixture.h"
 #include "UiTestSupport.h"
+#include "core/Catalogue.h"
 #include "core/DataModule1.h"
+#include "core/Paths.h"
+#include "core/YearDatabase.h"
 #include "payroll/CarriedOver.h"
 #include "payroll/HozottAdatok.h"
 #include "payroll/PayItemModel.h"
@@ -24,6 +27,7 @@
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineConfig.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/DbGrid.h"
@@ -279,6 +283,51 @@ TEST_F(PayrollWindows, AnItemAmountHoldingALetterIsNotTaken) {
     EXPECT_TRUE(stayedOpen);
     ASSERT_TRUE(w.session().workingCopy().locate("SF_JCKOD", "1901"));
     EXPECT_EQ(w.session().workingCopy().fieldByName("SF_OSSZEG").asFloat(), 50000.0);
+}
+
+// Leave entered in the pay item dialog while the earlier months cannot be read for its absence fee (the
+// previous year's payroll table of the taken-over company lacks the hours): the dialog says why and
+// shows no amount, and the month with that leave is not saved.
+TEST_F(PayrollWindows, LeaveWhoseFeeCannotBeComputedIsShownWithoutAmountAndNotSaved) {
+    const QString previous = home.file(QStringLiteral("2015"));
+    QDir().mkpath(previous);
+    CreateYearDatabaseIfMissing(previous);
+    TableDef broken;
+    broken.name = "Szamfejt";
+    for (const FieldDef& fd : CatalogueTable("Szamfejt").fields)
+        if (fd.name != QLatin1String("SF_ORA")) broken.fields.push_back(fd);
+    Database::open(previous)->createTable(broken, "Szamfejt_009");
+    EngineConfig cfg = EngineConfig::load();
+    cfg.addStandardAlias(PreviousAlias(), previous, QStringLiteral("PARADOX"));
+    cfg.save();
+    UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, {{"CG_NYITMOD", "E"}, {"CG_ELOZOEVIKOD", "009"}});
+    employee(kEmp1);
+    TSzamfejtForm& w = payrollWindow(0);
+    loadMarchOf(kEmp1);
+    ASSERT_TRUE(w.loaded()) << prompter.messageTexts().join('|').toStdString();
+    const QString why = QString::fromUtf8("HIBA történt a távolléti díj korrekció megállapításakor!");
+    QStringList seen;
+    QString amountShown = QStringLiteral("?");
+    onItemDialog([&](TUjJogcimForm& d) {
+        prompter.clear();
+        typeField(d, "MaskEdit1", "111");
+        typeField(d, "DBEdit3", "2");
+        seen = prompter.messageTexts();
+        amountShown = d.findChild<QLineEdit*>(QStringLiteral("DBEdit2"))->text().trimmed();
+        shoot(&d, QStringLiteral("pay_item_dialog_fee_unread"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    key(Qt::Key_Insert);
+    // Told at the code and again at the days, each time with the reason.
+    ASSERT_EQ(seen.size(), 2) << seen.join('|').toStdString();
+    for (const QString& text : seen)
+        EXPECT_TRUE(text.startsWith(why)) << text.toStdString();
+    EXPECT_TRUE(amountShown.isEmpty()) << amountShown.toStdString();
+    prompter.clear();
+    click("BitBtn11");
+    EXPECT_EQ(prompter.messageTexts(), QStringList{kIncompleteComputationText});
+    EXPECT_TRUE(w.loaded());
+    EXPECT_TRUE(storedOf(kEmp1).empty());
 }
 
 TEST_F(PayrollWindows, ChangingAnItemOfAnEmptyMonthSaysTheCopyIsEmpty) {
