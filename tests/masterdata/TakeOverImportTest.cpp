@@ -376,23 +376,25 @@ TEST_F(Import, ALargeEmployeeFileIsImportedAndCorrectedWhole) {
     EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000529").toString(), QStringLiteral("<nincs sor>"));
 }
 
-// A file whose header names Windows-1250 is read as such; one naming a code page the import does not
-// know is refused with the file and the byte, and nothing is imported.
+// A file whose header names Windows-1250 is read as such; one naming another code page than 852 or
+// 1250 (here Windows ANSI) is refused with the file and the byte, and nothing is imported.
 TEST_F(Import, TheEmployeeFilesCodePageIsTakenFromItsHeader) {
     const std::vector<test::DbfField> fields = {
         {"TORZS", 'C', 11}, {"NEV", 'C', 30}, {"BELEP", 'D', 8}, {"KILEP", 'D', 8}, {"SZULDAT", 'D', 8},
         {"ALKMIN", 'C', 1}, {"MINBER", 'N', 10}, {"NYALK2", 'C', 2}, {"SZHAKTIP", 'C', 2},
         {"SZHAKKEZD", 'D', 8}, {"SZHAKVEGE", 'D', 8}, {"SZHAKVALT", 'D', 8}};
-    auto write = [&](unsigned char driver) {
+    const QByteArray as852 = "Kov\xa0" "cs \x8ars";
+    const QByteArray as1250 = "Kov\xe1" "cs \xd5rs";
+    auto write = [&](unsigned char driver, const QByteArray& name) {
         QByteArray bytes = test::DbfBytes(
-            fields, {{"00000000001", "Kov\xe1" "cs \xd5rs", "20100301", "", "19800101", "1", "", "", "", "", "", ""}});
+            fields, {{"00000000001", name, "20100301", "", "19800101", "1", "", "", "", "", "", ""}});
         bytes[29] = char(driver);
         ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/12/DOLGOZO.DBF"), bytes));
     };
     Table& companies = services.companies();
     companies.open();
     const auto list = CollectOstrelCompanies(ostrel);
-    write(0x57);
+    write(0x57, as1250);
     try {
         ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday);
         ADD_FAILURE() << "imported";
@@ -402,8 +404,24 @@ TEST_F(Import, TheEmployeeFilesCodePageIsTakenFromItsHeader) {
     }
     EXPECT_EQ(rows("Cegek"), 0);
 
-    write(0xC8);
+    write(0xC8, as1250);
     const auto result = ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000001").toString(), QStringLiteral("Kovács Őrs"));
+}
+
+// A DOS-era tool wrote 0x03 (a code page of its own) into the header whatever the texts were in: the
+// other program's file is read as code page 852 all the same, not refused.
+TEST_F(Import, AFileWithADosEraDriverByteIsReadAsCodePage852) {
+    QByteArray bytes = test::DbfBytes(
+        {{"TORZS", 'C', 11}, {"NEV", 'C', 30}, {"BELEP", 'D', 8}, {"KILEP", 'D', 8}, {"SZULDAT", 'D', 8},
+         {"ALKMIN", 'C', 1}, {"MINBER", 'N', 10}, {"NYALK2", 'C', 2}},
+        {{"00000000001", "Kov\xa0" "cs \x8ars", "20100301", "", "19800101", "1", "", ""}});
+    bytes[29] = char(0x03);
+    ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/12/DOLGOZO.DBF"), bytes));
+    Table& companies = services.companies();
+    companies.open();
+    const auto result = ImportOstrelCompany(companies, ostrel, CollectOstrelCompanies(ostrel)[1], 2016, kToday);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000001").toString(), QStringLiteral("Kovács Őrs"));
 }
