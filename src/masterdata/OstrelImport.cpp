@@ -70,6 +70,84 @@ QString CompanyBaseOf(const QString& name) {
     return QString();
 }
 
+// The caption a clerk knows a field by: the employee window's for the employees and their history, the
+// catalogue's where it gives one, else the field's own name.
+QString FieldCaption(const QString& base, const QString& field) {
+    if (base == QLatin1String("Dolgozo") || base == QLatin1String("DolgRegi"))
+        for (const auto& [name, caption] : EmployeeHistoryColumns())
+            if (name.compare(field, Qt::CaseInsensitive) == 0) return caption;
+    if (const TableDef* t = FindCatalogueTable(base))
+        if (const FieldDef* f = t->field(field); f && !f->displayLabel.isEmpty()) return f->displayLabel;
+    return field;
+}
+
+// The row a cut text belongs to, as the user finds it: an employee by number and name, a dependant or a
+// recurring pay element with its employee, a place by code and name, any other row by its key.
+QString RowIdentity(const QString& base, const DataSet& row) {
+    auto v = [&](const QString& field) {
+        const Field* f = row.findField(field);
+        return f ? f->asString().trimmed() : QString();
+    };
+    auto join = [](QStringList parts) {
+        parts.removeAll(QString());
+        return parts.join(QLatin1Char(' '));
+    };
+    auto employee = [&](const QString& number, const QString& name) {
+        const QString who = join({v(number), v(name)});
+        return who.isEmpty() ? QString() : QStringLiteral("(dolgozó %1)").arg(who);
+    };
+    if (base == QLatin1String("Dolgozo")) return join({QStringLiteral("dolgozó"), v("DG_TORZSSZAM"), v("DG_NEV")});
+    if (base == QLatin1String("DolgRegi"))
+        return join({QStringLiteral("dolgozó módosítása"), v("DG_TORZSSZAM"), v("DG_NEV")});
+    if (base == QLatin1String("Hozzatartozo"))
+        return join({QStringLiteral("hozzátartozó"), v("HT_NEV"), employee("HT_DGTORZSSZAM", QString())});
+    if (base == QLatin1String("RJogcim"))
+        return join({QStringLiteral("rendszeres jogcím"), v("RJ_JCKOD"), employee("RJ_DGTORZSSZAM", "RJ_DGNEV")});
+    if (base == QLatin1String("KifHely")) return join({QStringLiteral("kifizetőhely"), v("KH_KOD"), v("KH_NEV")});
+    if (base == QLatin1String("MHely")) return join({QStringLiteral("munkahely"), v("MH_KOD"), v("MH_NEV")});
+    QStringList parts{base};
+    if (const TableDef* t = FindCatalogueTable(base))
+        for (const QString& key : t->primaryKey) parts << v(key);
+    return join(parts);
+}
+
+// Listens to the cuts of a table's rows while they are filled: the cuts of a row become the report's
+// only when the row is saved, named as the row was saved. The table's earlier listener comes back when
+// this goes.
+class CutCollector {
+public:
+    CutCollector(DataSet& table, QString base, std::vector<CutText>& into, QStringList notReported = {})
+        : table_(table), base_(std::move(base)), into_(into), notReported_(std::move(notReported)),
+          previous_(std::move(table.onTextCut)) {
+        table_.onTextCut = [this](const Field& field, const QString&, const QString& kept) {
+            if (!notReported_.contains(field.fieldName(), Qt::CaseInsensitive))
+                pending_.push_back({QString(), FieldCaption(base_, field.fieldName()), kept});
+        };
+    }
+    ~CutCollector() { table_.onTextCut = std::move(previous_); }
+    CutCollector(const CutCollector&) = delete;
+    CutCollector& operator=(const CutCollector&) = delete;
+
+    void startRow() { pending_.clear(); }
+    // Called before the post: who the row is, when it has cuts.
+    QString rowName() const { return pending_.empty() ? QString() : RowIdentity(base_, table_); }
+    void rowSaved(const QString& row) {
+        for (CutText& c : pending_) {
+            c.row = row;
+            into_.push_back(std::move(c));
+        }
+        pending_.clear();
+    }
+
+private:
+    DataSet& table_;
+    QString base_;
+    std::vector<CutText>& into_;
+    QStringList notReported_;
+    std::function<void(const Field&, const QString&, const QString&)> previous_;
+    std::vector<CutText> pending_;
+};
+
 struct MappingRow {
     QString targetTable, targetField, sourceTable, sourceField, defaultValue;
 };
@@ -321,9 +399,14 @@ std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString&
         }
         const auto code = NextCompanyCode(highest);
         if (!code) throw ImportError(NoMoreCompanyCodeText());
-        companies.append();
-        FillCompanyRecord(companies, *code, params, company, today);
-        if (PostCompany(companies) != CompanyPostResult::Created) return std::nullopt;
+        {
+            // The short name is the name cut to its size on purpose; the whole name is kept in the name.
+            CutCollector cuts(companies, QStringLiteral("Cegek"), result.cutTexts, {QStringLiteral("CG_RNEV")});
+            companies.append();
+            FillCompanyRecord(companies, *code, params, company, today);
+            if (PostCompany(companies) != CompanyPostResult::Created) return std::nullopt;
+            cuts.rowSaved(QStringLiteral("a cég adatai"));
+        }
         result.code = *code;
 
         for (const auto& [base, name] : ImportedDataTables()) {
@@ -349,9 +432,11 @@ std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString&
                         break;
                     }
             progress.begin(base, source.recordCount());
+            CutCollector cuts(target, base, result.cutTexts);
             for (int r = 0; r < source.recordCount(); ++r) {
                 progress.step();
                 if (source.isDeleted(r)) continue;
+                cuts.startRow();
                 target.append();
                 try {
                     for (int i = 0; i < target.fieldCount(); ++i)
@@ -362,7 +447,9 @@ std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString&
                     // anyway: given before the save, so that no employee is lost for the want of it.
                     if (base == QLatin1String("Dolgozo") && text(target, "DG_MUNKAREND").isEmpty())
                         setText(target, "DG_MUNKAREND", QStringLiteral("1"));
+                    const QString row = cuts.rowName();
                     target.post();
+                    cuts.rowSaved(row);
                     ++result.importedRows[target.tableName()];
                 } catch (const EngineError&) {
                     // A row the table refuses (a key twice, a required field empty, a value of the wrong
@@ -418,6 +505,24 @@ QString ImportSummaryText(const ImportResult& result) {
             dropped << QStringLiteral("%1: %2 sor").arg(table).arg(rows);
         text += QStringLiteral("\nNem menthető, ezért kimaradt: ") + dropped.join(QStringLiteral("; ")) +
                 QLatin1Char('.');
+    }
+    if (!result.cutTexts.empty()) {
+        // Named one by one as far as a message box can show them; the rest counted with their fields.
+        constexpr size_t kNamed = 30;
+        text += QStringLiteral("\nNem fért el a mezőben, ezért csak az eleje került át:");
+        const size_t named = std::min(result.cutTexts.size(), kNamed);
+        for (size_t i = 0; i < named; ++i) {
+            const CutText& c = result.cutTexts[i];
+            text += QStringLiteral("\n- %1, %2: \"%3\"").arg(c.row, c.field, c.kept);
+        }
+        if (result.cutTexts.size() > named) {
+            QStringList fields;
+            for (size_t i = named; i < result.cutTexts.size(); ++i)
+                if (!fields.contains(result.cutTexts[i].field)) fields << result.cutTexts[i].field;
+            text += QStringLiteral("\n- és még %1 levágott szöveg, ezekben a mezőkben: %2.")
+                        .arg(result.cutTexts.size() - named)
+                        .arg(fields.join(QStringLiteral(", ")));
+        }
     }
     if (!result.unmapped.isEmpty()) {
         QStringList names;

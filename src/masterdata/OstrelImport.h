@@ -51,6 +51,13 @@ void RememberOstrelFolder(const QString& folder);
 // Makes the mapping table in a year database made before it was part of the year's tables.
 void EnsureMappingTable(Database& db);
 
+// A text of the other program longer than its field: only its beginning came over.
+struct CutText {
+    QString row;    // whose it is, as the user knows it: "a cég adatai", "dolgozó <number> <name>", …
+    QString field;  // the field's caption, or its name where it has none
+    QString kept;   // the text as saved
+};
+
 struct ImportResult {
     QString code;                         // the new company's code
     std::map<QString, int> importedRows;  // target table -> rows saved (before the leavers were deleted)
@@ -59,7 +66,10 @@ struct ImportResult {
     // mapping names no row for, so nothing came over into them.
     QStringList unmapped;
     int leaversDeleted = 0;
-    bool complete() const { return droppedRows.empty() && unmapped.empty(); }
+    // The texts of saved rows that were cut to their fields, in the order they were saved. The company's
+    // short name, which is made from its name and cut to fit by design, is not among them.
+    std::vector<CutText> cutTexts;
+    bool complete() const { return droppedRows.empty() && unmapped.empty() && cutTexts.empty(); }
 };
 
 // The company tables an import is expected to fill, with their names for the user: employees,
@@ -75,7 +85,8 @@ std::optional<ImportResult> ImportOstrelCompany(Table& companies, const QString&
                                                 DateTime today, const CopyProgress& progress = {});
 
 QString ImportDoneText();  // "Az adatátvitel sikeresen befejeződött!"
-// What an import that is not complete brought over and what it did not, table by table.
+// What an import that is not complete brought over and what it did not, table by table, and each text
+// that was cut (the first thirty by name, the rest counted with their fields).
 QString ImportSummaryText(const ImportResult& result);
 
 }  // namespace dv

@@ -376,23 +376,25 @@ TEST_F(Import, ALargeEmployeeFileIsImportedAndCorrectedWhole) {
     EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000529").toString(), QStringLiteral("<nincs sor>"));
 }
 
-// A file whose header names Windows-1250 is read as such; one naming a code page the import does not
-// know is refused with the file and the byte, and nothing is imported.
+// A file whose header names Windows-1250 is read as such; one naming another code page than 852 or
+// 1250 (here Windows ANSI) is refused with the file and the byte, and nothing is imported.
 TEST_F(Import, TheEmployeeFilesCodePageIsTakenFromItsHeader) {
     const std::vector<test::DbfField> fields = {
         {"TORZS", 'C', 11}, {"NEV", 'C', 30}, {"BELEP", 'D', 8}, {"KILEP", 'D', 8}, {"SZULDAT", 'D', 8},
         {"ALKMIN", 'C', 1}, {"MINBER", 'N', 10}, {"NYALK2", 'C', 2}, {"SZHAKTIP", 'C', 2},
         {"SZHAKKEZD", 'D', 8}, {"SZHAKVEGE", 'D', 8}, {"SZHAKVALT", 'D', 8}};
-    auto write = [&](unsigned char driver) {
+    const QByteArray as852 = "Kov\xa0" "cs \x8ars";
+    const QByteArray as1250 = "Kov\xe1" "cs \xd5rs";
+    auto write = [&](unsigned char driver, const QByteArray& name) {
         QByteArray bytes = test::DbfBytes(
-            fields, {{"00000000001", "Kov\xe1" "cs \xd5rs", "20100301", "", "19800101", "1", "", "", "", "", "", ""}});
+            fields, {{"00000000001", name, "20100301", "", "19800101", "1", "", "", "", "", "", ""}});
         bytes[29] = char(driver);
         ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/12/DOLGOZO.DBF"), bytes));
     };
     Table& companies = services.companies();
     companies.open();
     const auto list = CollectOstrelCompanies(ostrel);
-    write(0x57);
+    write(0x57, as1250);
     try {
         ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday);
         ADD_FAILURE() << "imported";
@@ -402,10 +404,129 @@ TEST_F(Import, TheEmployeeFilesCodePageIsTakenFromItsHeader) {
     }
     EXPECT_EQ(rows("Cegek"), 0);
 
-    write(0xC8);
+    write(0xC8, as1250);
     const auto result = ImportOstrelCompany(companies, ostrel, list[1], 2016, kToday);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000001").toString(), QStringLiteral("Kovács Őrs"));
+}
+
+// A DOS-era tool wrote 0x03 (a code page of its own) into the header whatever the texts were in: the
+// other program's file is read as code page 852 all the same, not refused.
+TEST_F(Import, AFileWithADosEraDriverByteIsReadAsCodePage852) {
+    QByteArray bytes = test::DbfBytes(
+        {{"TORZS", 'C', 11}, {"NEV", 'C', 30}, {"BELEP", 'D', 8}, {"KILEP", 'D', 8}, {"SZULDAT", 'D', 8},
+         {"ALKMIN", 'C', 1}, {"MINBER", 'N', 10}, {"NYALK2", 'C', 2}},
+        {{"00000000001", "Kov\xa0" "cs \x8ars", "20100301", "", "19800101", "1", "", ""}});
+    bytes[29] = char(0x03);
+    ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/12/DOLGOZO.DBF"), bytes));
+    Table& companies = services.companies();
+    companies.open();
+    const auto result = ImportOstrelCompany(companies, ostrel, CollectOstrelCompanies(ostrel)[1], 2016, kToday);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000001").toString(), QStringLiteral("Kovács Őrs"));
+}
+
+// The other program's texts can be longer than this program's fields. What does not fit is kept as far
+// as it fits, and the closing message names each such text: the company's own fields, and the employee
+// by number and name with the field's caption and what was kept. A row that could not be saved is
+// counted as before, not listed with its texts; the short name made from the company's name is a cut
+// by design (the whole name is kept in the name) and is not listed.
+TEST_F(Import, ATextThatDoesNotFitIsKeptAsFarAsItFitsAndNamedWithItsEmployee) {
+    ASSERT_TRUE(test::WriteFile(
+        ostrel + QStringLiteral("/12/kparam.dbf"),
+        test::DbfBytes({{"CEG1", 'C', 40}, {"ADOSZAM", 'C', 13}, {"TBTORZS", 'C', 12}, {"BANK", 'C', 26},
+                        {"KSH", 'C', 20}, {"CIRSZ", 'C', 4}, {"CCIM", 'C', 40}, {"CUTCA", 'C', 30},
+                        {"ASZOLGNEV", 'C', 20}, {"ASZOLGTEL", 'C', 12}, {"EVAZON", 'C', 12}, {"TEAOR", 'C', 6},
+                        {"FOTEV", 'C', 20}},
+                       {{"Kov\xa0" "cs \x82s T\xa0rsa Kereskedelmi Kft.", "12345678-1-42", "", "", "", "5300",
+                         "J\xa0sz-Nagykun-Szolnok megyei Kis\xa3jsz\xa0ll\xa0s", "F\x8b utca 1.", "", "", "", "",
+                         ""}})));
+    mapping({{"Dolgozo", "DG_ANYJANEV", "dolgozo", "ANYJA", ""}});
+    ASSERT_TRUE(test::WriteFile(
+        ostrel + QStringLiteral("/12/DOLGOZO.DBF"),
+        test::DbfBytes({{"TORZS", 'C', 11}, {"NEV", 'C', 40}, {"BELEP", 'D', 8}, {"KILEP", 'D', 8},
+                        {"SZULDAT", 'D', 8}, {"ALKMIN", 'C', 1}, {"MINBER", 'N', 10}, {"NYALK2", 'C', 2},
+                        {"ANYJA", 'C', 40}},
+                       {{"00000000001", "Kov\xa0" "cs-Szentgy\x94" "rgyi P\x82" "ter Bertalan", "20100301", "",
+                         "19800101", "1", "", "", "Nagy Ilona"},
+                        {"00000000003", "Szab\xa2 Anna", "20140101", "", "19600101", "1", "", "",
+                         "Szentgy\x94" "rgyv\x94" "lgyi-Kov\xa0" "cs Erzs\x82" "bet"},
+                        {"00000000003", "Ism\x82" "telt Hossz\xa3 Nev\xfb Dolgoz\xa2 Ferenc P\x82" "ter",
+                         "20140101", "", "19600101", "1", "", "", ""},
+                        {"00000000005", "Kiss \x90va", "20140101", "", "19700101", "1", "", "", "Kiss Anna"}})));
+    Table& companies = services.companies();
+    companies.open();
+    const auto result = ImportOstrelCompany(companies, ostrel, CollectOstrelCompanies(ostrel)[1], 2016, kToday);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->complete());
+
+    // What was kept is what the tables hold.
+    EXPECT_EQ(value("Cegek", "CG_NEV", "001", "CG_KOD").toString(), QStringLiteral("Kovács és Társa Kereskedelmi Kft."));
+    EXPECT_EQ(value("Cegek", "CG_RNEV", "001", "CG_KOD").toString(), QStringLiteral("Kovács és Társa Kere"));
+    EXPECT_EQ(value("Cegek", "CG_VAROS", "001", "CG_KOD").toString(), QStringLiteral("Jász-Nagykun-Szolnok megyei Ki"));
+    EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000001").toString(), QStringLiteral("Kovács-Szentgyörgyi Péter Bert"));
+    EXPECT_EQ(value("Dolgozo_001", "DG_ANYJANEV", "00000000003").toString(),
+              QStringLiteral("Szentgyörgyvölgyi-Kovács Erzsé"));
+    EXPECT_EQ(value("Dolgozo_001", "DG_NEV", "00000000003").toString(), QStringLiteral("Szabó Anna"));
+
+    EXPECT_EQ(ImportSummaryText(*result).toStdString(),
+              QStringLiteral("Az adatátvitel befejeződött, de nem minden adat került át.\n"
+                             "Átkerült: a cég adatai; Dolgozo_001: 3 sor; KifHely_001: 1 sor.\n"
+                             "Nem menthető, ezért kimaradt: Dolgozo_001: 1 sor.\n"
+                             "Nem fért el a mezőben, ezért csak az eleje került át:\n"
+                             "- a cég adatai, CG_VAROS: \"Jász-Nagykun-Szolnok megyei Ki\"\n"
+                             "- a cég adatai, CG_LEVVAROS: \"Jász-Nagykun-Szolnok megyei Ki\"\n"
+                             "- dolgozó 00000000001 Kovács-Szentgyörgyi Péter Bert, Dolgozó neve: "
+                             "\"Kovács-Szentgyörgyi Péter Bert\"\n"
+                             "- dolgozó 00000000003 Szabó Anna, Anyja neve: \"Szentgyörgyvölgyi-Kovács Erzsé\"\n"
+                             "Nem került át, mert a KonOV mezőmegfeleltető táblában nincs hozzá sor: "
+                             "hozzátartozók (Hozzatartozo), munkahelyek (MHely), rendszeres jogcímek (RJogcim).\n"
+                             "A KonOV tábla kitöltését a program leírása (README) ismerteti.")
+                  .toStdString());
+}
+
+// A mapping that cuts a field of every row would make a box no screen can hold: the first thirty cuts
+// are named one by one, the rest counted with the fields they were in.
+TEST_F(Import, ManyCutsAreNamedUpToThirtyAndTheRestCountedByField) {
+    db->exec(QStringLiteral("DELETE FROM KonOV"));
+    mapping({{"Dolgozo", "DG_TORZSSZAM", "dolgozo", "TORZS", ""},
+             {"Dolgozo", "DG_NEV", "dolgozo", "NEV", ""},
+             {"Dolgozo", "DG_BELEPDAT", "dolgozo", "", "2010.03.01"},
+             {"Dolgozo", "DG_ADOAZ", "dolgozo", "", "8000000000"},
+             {"Dolgozo", "DG_MHKOD", "dolgozo", "", "000001"},
+             {"Dolgozo", "DG_BERFORM", "dolgozo", "", "0"},
+             {"Dolgozo", "DG_ALKMIN", "dolgozo", "", "1"},
+             {"Dolgozo", "DG_ALAPBER", "dolgozo", "", "0"},
+             {"Dolgozo", "DG_NAPIKOTORA", "dolgozo", "", "8"},
+             {"Dolgozo", "DG_HETIKOTORA", "dolgozo", "", "40"},
+             {"Dolgozo", "DG_NAPIATL", "dolgozo", "", "0"},
+             {"Dolgozo", "DG_TELSZ", "dolgozo", "", "06-1-234-5678, 06-30-123-4567"}});  // 29 characters into 20
+    std::vector<std::vector<QByteArray>> employees;
+    for (int i = 1; i <= 16; ++i)
+        employees.push_back({QByteArray::number(i).rightJustified(11, '0'),
+                             "Dolgoz\xa2 " + QByteArray::number(i) + " Hossz\xa3 Nev\xfb Ferenc P\x82ter"});
+    ASSERT_TRUE(test::WriteFile(ostrel + QStringLiteral("/12/DOLGOZO.DBF"),
+                                test::DbfBytes({{"TORZS", 'C', 11}, {"NEV", 'C', 40}}, employees)));
+    Table& companies = services.companies();
+    companies.open();
+    const auto result = ImportOstrelCompany(companies, ostrel, CollectOstrelCompanies(ostrel)[1], 2016, kToday);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(rows("Dolgozo_001"), 16);
+    // Each employee: the name (34 or 35 characters into 30) and the telephone default; employee 15's are
+    // the last named, employee 16's two cuts are counted.
+    const QStringList lines = ImportSummaryText(*result).split(QLatin1Char('\n'));
+    const qsizetype first = lines.indexOf(QStringLiteral("Nem fért el a mezőben, ezért csak az eleje került át:"));
+    ASSERT_GE(first, 0);
+    ASSERT_GT(lines.size(), first + 32);
+    EXPECT_EQ(lines[first + 1], QStringLiteral("- dolgozó 00000000001 Dolgozó 1 Hosszú Nevű Ferenc P, Dolgozó neve: "
+                                               "\"Dolgozó 1 Hosszú Nevű Ferenc P\""));
+    EXPECT_EQ(lines[first + 2], QStringLiteral("- dolgozó 00000000001 Dolgozó 1 Hosszú Nevű Ferenc P, Telefon: "
+                                               "\"06-1-234-5678, 06-30\""));
+    EXPECT_EQ(lines[first + 29], QStringLiteral("- dolgozó 00000000015 Dolgozó 15 Hosszú Nevű Ferenc, Dolgozó neve: "
+                                                "\"Dolgozó 15 Hosszú Nevű Ferenc \""));
+    EXPECT_EQ(lines[first + 30], QStringLiteral("- dolgozó 00000000015 Dolgozó 15 Hosszú Nevű Ferenc, Telefon: "
+                                                "\"06-1-234-5678, 06-30\""));
+    EXPECT_EQ(lines[first + 31], QStringLiteral("- és még 2 levágott szöveg, ezekben a mezőkben: Dolgozó neve, Telefon."));
 }
 
 }  // namespace

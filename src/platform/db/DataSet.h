@@ -162,6 +162,10 @@ public:
     std::function<void(DataSet&)> afterOpen, beforeClose, afterScroll, onNewRecord, afterInsert, afterEdit,
         beforePost, afterPost, afterCancel, beforeDelete, afterDelete;
     std::function<void(DataSet&, const EngineError&, PostErrorAction&)> onPostError;
+    // A text written into a text field that is longer than the field is cut to the field's size. The
+    // windows' edits never let one be typed; where texts come from outside them (an import), this is
+    // told of every cut after the kept part was stored: the field, the whole text and the part kept.
+    std::function<void(const Field& field, const QString& whole, const QString& kept)> onTextCut;
 
     // The field is given with FieldChanged (the one written), null otherwise.
     int addObserver(std::function<void(DataEvent, const Field*)> fn);

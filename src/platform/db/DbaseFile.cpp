@@ -48,24 +48,36 @@ quint32 u32(const QByteArray& d, int at) {
     throw DbaseError(QStringLiteral("A(z) %1 fájl nem olvasható: %2").arg(name, what));
 }
 
-// The header's language driver byte (offset 29): which code page the texts are in. No byte at all is
-// what the other program's own DOS files carry, and they are code page 852.
-enum class TextCodePage { Cp852, Windows1250, Unknown };
-TextCodePage CodePageOfDriver(unsigned char driver) {
-    switch (driver) {
-        case 0x00:  // not stated
-        case 0x1F:  // Czech, 852
-        case 0x22:  // Hungarian, 852
-        case 0x23:  // Polish, 852
-        case 0x40:  // Romanian, 852
-        case 0x64:  // Eastern European, 852
-        case 0x87:  // Slovenian, 852
-            return TextCodePage::Cp852;
-        case 0xC8:  // Eastern European Windows, 1250
-            return TextCodePage::Windows1250;
-        default:
-            return TextCodePage::Unknown;
-    }
+// The header's language driver byte (offset 29) tells the code page of the texts, but DOS-era tools
+// wrote 0x00 to 0x03 whatever the texts were in, so those bytes, the code page 852 drivers and any byte
+// that names no code page at all are read as code page 852, the code page of the other program's texts.
+// Windows-1250 is read as such. A byte that names another code page is refused: its texts would arrive
+// as wrong letters. The code page a refused byte names, for the message.
+struct DriverCodePage {
+    unsigned char driver;
+    const char* codePage;
+};
+constexpr DriverCodePage kOtherCodePages[] = {
+    {0x04, "Macintosh"}, {0x08, "865"},   {0x09, "437"},   {0x0A, "850"},   {0x0B, "437"},
+    {0x0D, "437"},       {0x0E, "850"},   {0x0F, "437"},   {0x10, "850"},   {0x11, "437"},
+    {0x12, "850"},       {0x13, "932"},   {0x14, "850"},   {0x15, "437"},   {0x16, "850"},
+    {0x17, "865"},       {0x18, "437"},   {0x19, "437"},   {0x1A, "850"},   {0x1B, "437"},
+    {0x1C, "863"},       {0x1D, "850"},   {0x24, "860"},   {0x25, "850"},   {0x26, "866"},
+    {0x37, "850"},       {0x4D, "936"},   {0x4E, "949"},   {0x4F, "950"},   {0x50, "874"},
+    {0x57, "Windows ANSI"}, {0x58, "Windows-1252"}, {0x59, "Windows-1252"}, {0x65, "866"}, {0x66, "865"},
+    {0x67, "861"},       {0x68, "895"},   {0x69, "620"},   {0x6A, "737"},   {0x6B, "857"},
+    {0x6C, "863"},       {0x78, "950"},   {0x79, "949"},   {0x7A, "936"},   {0x7B, "932"},
+    {0x7C, "874"},       {0x7D, "Windows-1255"}, {0x7E, "Windows-1256"}, {0x86, "737"}, {0x88, "857"},
+    {0x96, "Macintosh orosz"}, {0x97, "Macintosh közép-európai"}, {0x98, "Macintosh görög"},
+    {0xC9, "Windows-1251"}, {0xCA, "Windows-1254"}, {0xCB, "Windows-1253"}, {0xCC, "Windows-1257"},
+};
+constexpr unsigned char kWindows1250Driver = 0xC8;
+
+// The other code page the byte names, or nullptr when the file is read as 852 or 1250.
+const char* OtherCodePageOf(unsigned char driver) {
+    for (const DriverCodePage& d : kOtherCodePages)
+        if (d.driver == driver) return d.codePage;
+    return nullptr;
 }
 
 // Closes a descriptor unless a QFile took it over.
@@ -127,12 +139,12 @@ DbaseFile DbaseFile::parse(const QByteArray& bytes, const QString& name) {
     if (size < kHeaderSize + 1) fail(name, QStringLiteral("csonka, a fejléce sem teljes."));
     if (!knownVersion(static_cast<unsigned char>(d[0]))) fail(name, QStringLiteral("nem dBase fájl."));
     const unsigned char driver = static_cast<unsigned char>(d[29]);
-    const TextCodePage codePage = CodePageOfDriver(driver);
-    if (codePage == TextCodePage::Unknown)
-        fail(name, QStringLiteral("a fejléce ismeretlen kódlapot jelöl (nyelvi meghajtó bájt: 0x%1); csak a "
-                                  "852-es és a Windows-1250-es kódlapú fájl olvasható be.")
-                       .arg(QString::number(driver, 16).rightJustified(2, QLatin1Char('0')).toUpper()));
-    out.windows1250_ = codePage == TextCodePage::Windows1250;
+    if (const char* other = OtherCodePageOf(driver))
+        fail(name, QStringLiteral("a fejléce szerint a szövegei más kódlapon vannak (nyelvi meghajtó bájt: 0x%1, "
+                                  "kódlap: %2); csak a 852-es és a Windows-1250-es kódlapú fájl olvasható be.")
+                       .arg(QString::number(driver, 16).rightJustified(2, QLatin1Char('0')).toUpper(),
+                            QString::fromUtf8(other)));
+    out.windows1250_ = driver == kWindows1250Driver;
 
     const quint32 count = u32(d, 4);
     const int headerLength = static_cast<int>(u16(d, 8));

@@ -5,7 +5,9 @@
 // against the file's own size, and a damaged file is refused with a Hungarian message instead of being
 // half read. Only a regular file is read (a device or a pipe behind the name is refused), and never more
 // of it than its header announces. Texts are code page 852, or Windows-1250 when the header's language
-// driver byte says so; a file naming any other code page is refused rather than read into wrong letters.
+// driver byte says so; a file whose byte names another code page is refused rather than read into wrong
+// letters. A byte that names none, and 0x00 to 0x03, which DOS-era tools wrote whatever the texts were
+// in, leave the texts code page 852.
 
 #include <QByteArray>
 #include <QString>

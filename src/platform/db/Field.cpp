@@ -232,6 +232,10 @@ QVariant Field::value() const {
 }
 
 QVariant Field::toStored(const QVariant& in) const {
+    return toStored(in, nullptr);
+}
+
+QVariant Field::toStored(const QVariant& in, QString* whole) const {
     if (IsNullValue(in)) return QVariant();
     const int t = TypeIdOf(in);
     const bool isText = t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
@@ -250,8 +254,13 @@ QVariant Field::toStored(const QVariant& in) const {
                 s = in.toString();
             if (s.isEmpty()) return QVariant();
             CheckNoControls(s, def_.type == FieldType::Memo, def_.name);
-            if (def_.type == FieldType::String && def_.size > 0 && s.size() > def_.size)
-                s = CutToCharacters(s, def_.size);
+            if (def_.type == FieldType::String && def_.size > 0 && s.size() > def_.size) {
+                const QString kept = CutToCharacters(s, def_.size);
+                if (kept.size() < s.size()) {
+                    if (whole) *whole = s;
+                    s = kept;
+                }
+            }
             return QVariant(s);
         }
         case FieldType::SmallInt:
@@ -356,8 +365,15 @@ void Field::setStoredValue(const QVariant& stored) {
     owner_->setCurrentValue(*this, stored);
 }
 
+void Field::storeTold(const QVariant& stored, const QString& whole) {
+    setStoredValue(stored);
+    if (!whole.isNull() && owner_->onTextCut) owner_->onTextCut(*this, whole, stored.toString());
+}
+
 void Field::setValue(const QVariant& v) {
-    setStoredValue(toStored(v));
+    QString whole;
+    const QVariant stored = toStored(v, &whole);
+    storeTold(stored, whole);
 }
 void Field::setAsString(const QString& text) {
     // A text into a text field, as toStored takes it, without going through a boxed value first:
@@ -368,8 +384,12 @@ void Field::setAsString(const QString& text) {
             return;
         }
         CheckNoControls(text, false, def_.name);
-        setStoredValue(def_.size > 0 && text.size() > def_.size ? QVariant(CutToCharacters(text, def_.size))
-                                                                 : QVariant(text));
+        if (def_.size > 0 && text.size() > def_.size) {
+            const QString kept = CutToCharacters(text, def_.size);
+            storeTold(QVariant(kept), kept.size() < text.size() ? text : QString());
+            return;
+        }
+        setStoredValue(QVariant(text));
         return;
     }
     setValue(QVariant(text));

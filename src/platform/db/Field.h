@@ -1,8 +1,8 @@
 #pragma once
 // One field of a dataset's current record. Reads convert the stored value (NULL reads as the empty
 // text, 0 or the empty date); writes convert to the stored form: empty text becomes NULL, text is cut
-// to the field's size in characters, a float written into an integer field is rounded half away from
-// zero, dates are kept as ISO text and the empty date as NULL.
+// to the field's size in characters (and the owner's onTextCut told), a float written into an integer
+// field is rounded half away from zero, dates are kept as ISO text and the empty date as NULL.
 
 #include <QString>
 #include <QVariant>
@@ -64,6 +64,10 @@ public:
 
 private:
     friend class DataSet;
+    // toStored, giving the whole text in `whole` when a text was cut to the size (untouched otherwise).
+    QVariant toStored(const QVariant& v, QString* whole) const;
+    // Stores a value made by toStored and tells the owner of a cut.
+    void storeTold(const QVariant& stored, const QString& whole);
     // The stored value where it lies (a data field's slot in the current row), or a lookup field's
     // worked out into `holder`: the readers below convert it without a copy of their own.
     const QVariant& storedRef(QVariant& holder) const;

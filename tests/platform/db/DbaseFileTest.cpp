@@ -174,9 +174,10 @@ TEST(DbaseFile, ReadsNoMoreThanTheHeaderAnnounces) {
     EXPECT_EQ(f.text(0, 0), QStringLiteral("Anna"));
 }
 
-// The header's language driver byte (offset 29) tells the code page of the texts: none (the other
-// program's own files) and the code page 852 drivers are read as 852, Windows-1250 as 1250, and any
-// other is refused with the file's name and the byte instead of being read into wrong letters.
+// The header's language driver byte (offset 29) tells the code page of the texts. The other program's
+// texts are code page 852, and DOS-era tools wrote 0x00 to 0x03 whatever the texts were in: those bytes,
+// the code page 852 drivers and a byte that names no code page are read as 852, Windows-1250 as 1250.
+// Only a byte that names another code page is refused, with the file's name, the byte and that code page.
 TEST(DbaseFile, TheLanguageDriverByteChoosesTheCodePage) {
     const QByteArray as852 = "Kov\xa0" "cs \x8ars";    // "Kovács Őrs" in code page 852
     const QByteArray as1250 = "Kov\xe1" "cs \xd5rs";   // the same in Windows-1250
@@ -184,25 +185,39 @@ TEST(DbaseFile, TheLanguageDriverByteChoosesTheCodePage) {
         unsigned char driver;
         QByteArray stored;
     };
-    const Case read[] = {{0x00, as852}, {0x64, as852}, {0x22, as852}, {0x1F, as852}, {0xC8, as1250}};
+    const Case read[] = {{0x00, as852}, {0x01, as852}, {0x02, as852}, {0x03, as852}, {0x64, as852},
+                         {0x22, as852}, {0x1F, as852}, {0x87, as852}, {0x05, as852}, {0xF0, as852},
+                         {0xC8, as1250}};
     for (const Case& c : read) {
         QByteArray bytes = DbfBytes({{"NEV", 'C', 12}}, {{c.stored}});
         bytes[29] = char(c.driver);
-        const DbaseFile f = DbaseFile::parse(bytes, QStringLiteral("DOLGOZO.DBF"));
-        EXPECT_EQ(f.text(0, 0).trimmed(), QStringLiteral("Kovács Őrs")) << int(c.driver);
-        EXPECT_EQ(f.value(0, 0).toString().trimmed(), QStringLiteral("Kovács Őrs")) << int(c.driver);
+        try {
+            const DbaseFile f = DbaseFile::parse(bytes, QStringLiteral("DOLGOZO.DBF"));
+            EXPECT_EQ(f.text(0, 0).trimmed(), QStringLiteral("Kovács Őrs")) << int(c.driver);
+            EXPECT_EQ(f.value(0, 0).toString().trimmed(), QStringLiteral("Kovács Őrs")) << int(c.driver);
+        } catch (const DbaseError& e) {
+            ADD_FAILURE() << int(c.driver) << ": " << e.message().toStdString();
+        }
     }
-    for (unsigned char driver : {0x57, 0x03, 0xC9, 0x02}) {
+    struct Refused {
+        unsigned char driver;
+        const char* codePage;
+    };
+    const Refused refused[] = {{0x57, "Windows ANSI"}, {0x58, "Windows-1252"}, {0xC9, "Windows-1251"},
+                               {0x26, "866"},          {0x0F, "437"},          {0x96, "Macintosh"}};
+    for (const Refused& c : refused) {
         QByteArray bytes = DbfBytes({{"NEV", 'C', 12}}, {{as1250}});
-        bytes[29] = char(driver);
+        bytes[29] = char(c.driver);
         try {
             DbaseFile::parse(bytes, QStringLiteral("DOLGOZO.DBF"));
-            ADD_FAILURE() << int(driver) << ": accepted";
+            ADD_FAILURE() << int(c.driver) << ": accepted";
         } catch (const DbaseError& e) {
-            const QString hex = QStringLiteral("0x") + QStringLiteral("%1").arg(driver, 2, 16, QLatin1Char('0')).toUpper();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("DOLGOZO.DBF"))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(hex)) << hex.toStdString() << ": " << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("kódlap"))) << e.message().toStdString();
+            const QString hex =
+                QStringLiteral("0x") + QStringLiteral("%1").arg(c.driver, 2, 16, QLatin1Char('0')).toUpper();
+            const std::string m = e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("DOLGOZO.DBF"))) << m;
+            EXPECT_TRUE(e.message().contains(hex)) << hex.toStdString() << ": " << m;
+            EXPECT_TRUE(e.message().contains(QStringLiteral("kódlap: ") + QString::fromUtf8(c.codePage))) << m;
         }
     }
 }

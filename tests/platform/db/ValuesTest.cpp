@@ -11,6 +11,7 @@
 #include "platform/db/Values.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace dv::test {
@@ -57,6 +58,50 @@ TEST_F(FieldValues, TextIsCutAndEmptyIsNull) {
         EXPECT_EQ(t.fieldByName("JC_NEV").asString(), c.read);
         EXPECT_EQ(t.fieldByName("JC_NEV").isNull(), c.quoted == "NULL");
     }
+}
+
+// A cut is never silent to whoever listens: every way of writing a text tells the table's onTextCut
+// the field, the whole text and the part kept, after the kept part was stored; a text that fits (an
+// emoji counting as one character) tells nothing.
+TEST_F(FieldValues, ACutTellsTheWholeTextAndThePartKept) {
+    struct Told {
+        QString field, whole, kept, storedThen;
+    };
+    std::vector<Told> told;
+    t.onTextCut = [&](const Field& f, const QString& whole, const QString& kept) {
+        told.push_back({f.fieldName(), whole, kept, f.asString()});
+    };
+    const QString tenWithEmoji = QString::fromUtf8("abcdefghi\xF0\x9F\x98\x80");  // 10 characters, 11 units
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        QString whole;  // null: nothing told
+        QString kept;
+    };
+    const Case cases[] = {
+        {"text that fits", [&] { t.fieldByName("JC_NEV").setAsString("Alapbér"); }, {}, {}},
+        {"text too long", [&] { t.fieldByName("JC_NEV").setAsString("Őrzésvédelmi pótlék"); },
+         "Őrzésvédelmi pótlék", "Őrzésvédel"},
+        {"variant too long", [&] { t.fieldByName("JC_NEV").setValue(QVariant(QString("Műszakpótlék 30%"))); },
+         "Műszakpótlék 30%", "Műszakpótl"},
+        {"number into a short text", [&] { t.fieldByName("JC_KOD").setAsFloat(123456); }, "123456", "1234"},
+        {"date into a short text", [&] { t.fieldByName("JC_FLAG").setAsDateTime(42370); }, "2016.01.01", "2"},
+        {"emoji that fits", [&] { t.fieldByName("JC_NEV").setAsString(tenWithEmoji); }, {}, {}},
+        {"emoji as a variant", [&] { t.fieldByName("JC_NEV").setValue(QVariant(tenWithEmoji)); }, {}, {}},
+    };
+    for (const Case& c : cases) {
+        told.clear();
+        c.write();
+        if (c.whole.isNull()) {
+            EXPECT_TRUE(told.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u) << c.name;
+        EXPECT_EQ(told[0].whole, c.whole) << c.name;
+        EXPECT_EQ(told[0].kept, c.kept) << c.name;
+        EXPECT_EQ(told[0].storedThen, c.kept) << c.name;
+    }
+    t.cancel();
 }
 
 TEST_F(FieldValues, NumbersKeepNullApartFromZero) {
