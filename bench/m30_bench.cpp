@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
     if (RefreshPayElementsFromReference(dm, reference, PayElementCodes::Certificate) != PayElementRefresh::Done)
         return 4;
 
-    const M30Selection all{QStringLiteral("000000"), QStringLiteral("999999"), QStringLiteral("00000000000"),
-                           QStringLiteral("99999999999"), QStringLiteral("2016")};
+    const M30CompilationSelection all{QStringLiteral("000000"), QStringLiteral("999999"),
+                                      QStringLiteral("00000000000"), QStringLiteral("99999999999"),
+                                      QStringLiteral("2016")};
     for (const char* run : {"first", "again"}) {
         timer.restart();
         const M30CompilationResult r = CompileM30(dm, all);

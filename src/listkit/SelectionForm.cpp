@@ -259,8 +259,10 @@ void SelectionForm::addWorkplaceAndEmployeeRangeLines(WorkplaceAndEmployeeRanges
 
 void SelectionForm::presetRangesFromPayroll(const WorkplaceAndEmployeeRanges& ranges,
                                                 const QString& workplaceField) {
-    presetRange(workplaceField, ranges.MaskEdit1, ranges.MaskEdit2);
-    presetRange(QStringLiteral("SF_DGTORZSSZAM"), ranges.MaskEdit5, ranges.MaskEdit6);
+    // A window lays out the ranges it selects by: one it does not have stays as it is.
+    if (ranges.MaskEdit1 && ranges.MaskEdit2) presetRange(workplaceField, ranges.MaskEdit1, ranges.MaskEdit2);
+    if (ranges.MaskEdit5 && ranges.MaskEdit6)
+        presetRange(QStringLiteral("SF_DGTORZSSZAM"), ranges.MaskEdit5, ranges.MaskEdit6);
 }
 
 void SelectionForm::presetRangesFromEmployees(const WorkplaceAndEmployeeRanges& ranges) {
@@ -269,6 +271,7 @@ void SelectionForm::presetRangesFromEmployees(const WorkplaceAndEmployeeRanges& 
                                                     {ranges.MaskEdit5, ranges.MaskEdit6}};
     const char* fields[] = {"DG_MHKOD", "DG_TORZSSZAM"};
     for (int i = 0; i < 2; ++i) {
+        if (!edits[i].first || !edits[i].second) continue;  // a range the window does not have
         const auto [first, last] = firstAndLast(QString::fromLatin1(fields[i]), employees);
         edits[i].first->setValue(first);
         edits[i].second->setValue(last);

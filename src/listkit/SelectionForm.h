@@ -127,12 +127,14 @@ protected:
     // Both lines, the employees under the workplaces; Enter on the last employee edit goes to the print
     // button.
     void addWorkplaceAndEmployeeRangeLines(WorkplaceAndEmployeeRanges& into);
-    // Both ranges preset with the first and last values of the payroll rows: the workplaces by
+    // The ranges preset with the first and last values of the payroll rows: the workplaces by
     // `workplaceField` (the employee's workplace as the row recorded it, or the row's own SF_MHKOD for the
-    // lists that count by where the work was done), the employees by number.
+    // lists that count by where the work was done), the employees by number. Only the ranges the window
+    // laid out are preset; a range without its edits is passed over.
     void presetRangesFromPayroll(const WorkplaceAndEmployeeRanges& ranges,
                                  const QString& workplaceField = QStringLiteral("SF_DGMHKOD"));
-    // Both ranges preset with the first and last values of the employee table (workplace and number).
+    // The ranges preset with the first and last values of the employee table (workplace and number),
+    // again only those the window has.
     void presetRangesFromEmployees(const WorkplaceAndEmployeeRanges& ranges);
     // "Munkaszám :" (MaskEdit9 and 10) and "Gyűjtő :" (MaskEdit11 and 12): six digits each, no picker, no
     // check; they may stay blank.

@@ -71,7 +71,7 @@ void TAdo_M29osszForm::BitBtn1Click() {
 }
 
 void TAdo_M29osszForm::M29osszesit() {
-    M29Selection s;
+    M29CompilationSelection s;
     s.workplaceFrom = MaskEdit1->value().trimmed();
     s.workplaceTo = MaskEdit2->value().trimmed();
     s.taxIdFrom = MaskEdit5->value().trimmed();

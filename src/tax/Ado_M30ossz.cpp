@@ -69,7 +69,7 @@ void TAdo_M30osszForm::BitBtn1Click() {
 }
 
 void TAdo_M30osszForm::M30osszesit() {
-    M30Selection s;
+    M30CompilationSelection s;
     s.workplaceFrom = MaskEdit1->value().trimmed();
     s.workplaceTo = MaskEdit2->value().trimmed();
     s.employeeFrom = MaskEdit5->value().trimmed();

@@ -57,7 +57,7 @@ void TList_NyilatForm::FormShow() {
         minMax(QStringLiteral("Max"), QStringLiteral("DG_TORZSSZAM"), QStringLiteral("MaxDGTORZSSZAM")));
 }
 
-DeclarationReport* TList_NyilatForm::report(int tag) const {
+AssessmentDeclarationReport* TList_NyilatForm::report(int tag) const {
     switch (tag) {
         case 1:
             return ny29_.get();
@@ -71,7 +71,7 @@ DeclarationReport* TList_NyilatForm::report(int tag) const {
 }
 
 void TList_NyilatForm::BitBtnClick(int tag) {
-    DeclarationReport* form = report(tag);
+    AssessmentDeclarationReport* form = report(tag);
     if (!form) return;
     DeclarationSelection s;
     s.workplaceFrom = MaskEdit1->value();

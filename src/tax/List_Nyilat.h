@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace dv {
 
-class DeclarationReport;
+class AssessmentDeclarationReport;
 class TList_NyilatQRForm;
 class TList_NY29QRForm;
 class TList_NY30QRForm;
@@ -27,7 +27,7 @@ public:
 
     // By Tag: 1 the NY29 form, 2 the NY30 form, 3 the combined form.
     void BitBtnClick(int tag);
-    DeclarationReport* report(int tag) const;
+    AssessmentDeclarationReport* report(int tag) const;
 
 protected:
     void FormShow() override;

@@ -178,7 +178,7 @@ QString DeclarationRetentionNote(int year) {
 
 // ---- the common frame
 
-DeclarationReport::DeclarationReport(TDM1& dm, QString componentName, bool combined)
+AssessmentDeclarationReport::AssessmentDeclarationReport(TDM1& dm, QString componentName, bool combined)
     : ListReportForm(dm, std::move(componentName)), year_(ProcessingYearNumber()), combined_(combined) {
     Query1.setDatabaseName(dm.TableDolgozo.databaseName());
     QuickRep1.needData = [this] { return Query1.active() && !Query1.eof(); };
@@ -190,7 +190,7 @@ DeclarationReport::DeclarationReport(TDM1& dm, QString componentName, bool combi
     QRBand3 = &QuickRep1.addBand(BandType::PageFooter, QStringLiteral("QRBand3"), 0);
 }
 
-void DeclarationReport::QuickRep1BeforePrint() {
+void AssessmentDeclarationReport::QuickRep1BeforePrint() {
     if (Query1.active()) Query1.first();
     ListReportForm::QuickRep1BeforePrint();
     setYearTexts();
@@ -201,17 +201,18 @@ void DeclarationReport::QuickRep1BeforePrint() {
     setParagraph(QStringLiteral("RetentionNote"), DeclarationRetentionNote(year_));
 }
 
-void DeclarationReport::setParagraph(const QString& name, const QString& text) {
+void AssessmentDeclarationReport::setParagraph(const QString& name, const QString& text) {
     SetParagraph(paragraphs_, name, text);
 }
 
-void DeclarationReport::Run(const DeclarationSelection& selection, const std::function<void()>& preview) {
+void AssessmentDeclarationReport::Run(const DeclarationSelection& selection,
+                                      const std::function<void()>& preview) {
     const ListStatement statement =
         DeclarationEmployeesStatement(dm().TableDolgozo.tableName(), selection, year_);
     RunQueryList(Query1, statement, preview);
 }
 
-double DeclarationReport::addPartyData(Band& header, double top) {
+double AssessmentDeclarationReport::addPartyData(Band& header, double top) {
     const ReportFont caption = Font(10, true), text = Font(9);
     constexpr double pitch = 4.8, labelW = 33, valueW = 62, right = 95;
     double y = top;
@@ -267,7 +268,7 @@ double DeclarationReport::addPartyData(Band& header, double top) {
     return y;
 }
 
-void DeclarationReport::QRBand1BeforePrint(Band& band) {
+void AssessmentDeclarationReport::QRBand1BeforePrint(Band& band) {
     const QString three = QStringLiteral("   ");
     SetText(&band, "EmployeeAddress",
             rows_.text(QStringLiteral("DG_VAROS")) + three + StreetLine(rows_, kEmployeeAddress) + three +
@@ -277,13 +278,14 @@ void DeclarationReport::QRBand1BeforePrint(Band& band) {
     SetText(&band, "EmployerAddress", employer.join(QLatin1Char(' ')));
 }
 
-void DeclarationReport::QRBand2AfterPrint() {
+void AssessmentDeclarationReport::QRBand2AfterPrint() {
     Query1.next();
 }
 
 // ---- the combined form
 
-TList_NyilatQRForm::TList_NyilatQRForm(TDM1& dm) : DeclarationReport(dm, QStringLiteral("List_NyilatQRForm"), true) {
+TList_NyilatQRForm::TList_NyilatQRForm(TDM1& dm)
+    : AssessmentDeclarationReport(dm, QStringLiteral("List_NyilatQRForm"), true) {
     const ReportFont body = Font(10), bold = Font(10, true), small = Font(8.5);
     {
         Flow f(*QRBand1, 0);
@@ -403,7 +405,8 @@ void SetReceiptYear(Band* footer, int year) {
 
 }  // namespace
 
-TList_NY29QRForm::TList_NY29QRForm(TDM1& dm) : DeclarationReport(dm, QStringLiteral("List_NY29QRForm"), false) {
+TList_NY29QRForm::TList_NY29QRForm(TDM1& dm)
+    : AssessmentDeclarationReport(dm, QStringLiteral("List_NY29QRForm"), false) {
     QRBand1->height = SeparateHeader(*QRBand1, &paragraphs_, Ny29Title(year_), Ny29Subtitle(year_),
                                      [this](double top) { return addPartyData(*QRBand1, top); });
     const ReportFont body = Font(8.5), bold = Font(8.5, true), note = Font(7.5, false, true);
@@ -478,7 +481,8 @@ void TList_NY29QRForm::setYearTexts() {
     SetReceiptYear(QRBand3, year_);
 }
 
-TList_NY30QRForm::TList_NY30QRForm(TDM1& dm) : DeclarationReport(dm, QStringLiteral("List_NY30QRForm"), false) {
+TList_NY30QRForm::TList_NY30QRForm(TDM1& dm)
+    : AssessmentDeclarationReport(dm, QStringLiteral("List_NY30QRForm"), false) {
     QRBand1->height = SeparateHeader(*QRBand1, &paragraphs_, Ny30Title(year_), Ny30Subtitle(year_),
                                      [this](double top) { return addPartyData(*QRBand1, top); });
     Flow f(*QRBand2, 4, &paragraphs_);

@@ -33,7 +33,7 @@ QString DeclarationDateLine(int year);
 // The note on keeping the signed copy until December 31 of the sixth year after.
 QString DeclarationRetentionNote(int year);
 
-class DeclarationReport : public ListReportForm {
+class AssessmentDeclarationReport : public ListReportForm {
 public:
     // The report reads its own query, bound to the employees table's database.
     Query Query1;
@@ -48,7 +48,7 @@ public:
     void Run(const DeclarationSelection& selection, const std::function<void()>& preview);
 
 protected:
-    DeclarationReport(TDM1& dm, QString componentName, bool combined);
+    AssessmentDeclarationReport(TDM1& dm, QString componentName, bool combined);
     // The employee's and the employer's data from the current top, down the header band.
     double addPartyData(Band& header, double top);
     // The year texts of the form, set before every print.
@@ -69,7 +69,7 @@ protected:
 };
 
 // "Nyilatkozat": both declarations, 16NY29 and 16NY30, on one page.
-class TList_NyilatQRForm : public DeclarationReport {
+class TList_NyilatQRForm : public AssessmentDeclarationReport {
 public:
     explicit TList_NyilatQRForm(TDM1& dm);
 
@@ -78,7 +78,7 @@ protected:
 };
 
 // "NY29": the request that the employer assess the tax, with the allowance and option declarations.
-class TList_NY29QRForm : public DeclarationReport {
+class TList_NY29QRForm : public AssessmentDeclarationReport {
 public:
     explicit TList_NY29QRForm(TDM1& dm);
 
@@ -87,7 +87,7 @@ protected:
 };
 
 // "NY30": the employee does not ask the employer to assess the tax.
-class TList_NY30QRForm : public DeclarationReport {
+class TList_NY30QRForm : public AssessmentDeclarationReport {
 public:
     explicit TList_NY30QRForm(TDM1& dm);
 

@@ -300,7 +300,7 @@ std::vector<DependantMonths> DependantsOf(TDM1& dm, const QString& employee) {
 }
 
 // Deletes the sheets the run rebuilds: kind "E" of every person with an employee inside both ranges.
-void DeleteRebuiltSheets(TDM1& dm, const M29Selection& s) {
+void DeleteRebuiltSheets(TDM1& dm, const M29CompilationSelection& s) {
     ListStatement statement;
     statement.lines << QStringLiteral("Delete From '%1'").arg(dm.TableM29.tableName())
                     << QStringLiteral("Where M29_DGADOAZ In (Select DG_ADOAZ From '%1'").arg(dm.TableDolgozo.tableName());
@@ -318,7 +318,7 @@ void DeleteRebuiltSheets(TDM1& dm, const M29Selection& s) {
 
 }  // namespace
 
-M29CompilationResult CompileM29(TDM1& dm, const M29Selection& s) {
+M29CompilationResult CompileM29(TDM1& dm, const M29CompilationSelection& s) {
     M29CompilationResult result;
     dm.Query1.close();
     dm.Query1.setDatabaseName(dm.TableSzamfejt.databaseName());

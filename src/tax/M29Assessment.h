@@ -71,7 +71,7 @@ void CountAllowanceMonths(M29Values& sheet, const std::vector<DependantMonths>& 
 M29Values ReadM29Record(const DataSet& record);
 void WriteM29Record(const M29Values& values, DataSet& record);
 
-struct M29Selection {
+struct M29CompilationSelection {
     QString workplaceFrom, workplaceTo, taxIdFrom, taxIdTo;
 };
 
@@ -93,6 +93,6 @@ private:
 
 // Rebuilds the sheets of the selection (the company's M29 handle is left closed). Engine errors and
 // IntOverflowError reach the caller after the transaction has been rolled back.
-M29CompilationResult CompileM29(TDM1& dm, const M29Selection& selection);
+M29CompilationResult CompileM29(TDM1& dm, const M29CompilationSelection& selection);
 
 }  // namespace dv

@@ -179,7 +179,7 @@ void WriteM30Record(const M30Values& values, DataSet& record) {
 
 namespace {
 
-QSet<QString> EmployeesWithCarriedOverRows(TDM1& dm, const M30Selection& s) {
+QSet<QString> EmployeesWithCarriedOverRows(TDM1& dm, const M30CompilationSelection& s) {
     ListStatement statement;
     statement.lines << QStringLiteral("Select SF_DGTORZSSZAM, COUNT(*) AS DARAB From '%1'")
                            .arg(dm.TableSzamfejt.tableName());
@@ -201,7 +201,7 @@ QSet<QString> EmployeesWithCarriedOverRows(TDM1& dm, const M30Selection& s) {
 
 }  // namespace
 
-M30CompilationResult CompileM30(TDM1& dm, const M30Selection& s) {
+M30CompilationResult CompileM30(TDM1& dm, const M30CompilationSelection& s) {
     M30CompilationResult result;
     const QString year = s.year;
     dm.Query1.close();

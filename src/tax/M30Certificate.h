@@ -61,7 +61,7 @@ bool IsM30AmountField(const QString& name);
 M30Values ReadM30Record(DataSet& record);
 void WriteM30Record(const M30Values& values, DataSet& record);
 
-struct M30Selection {
+struct M30CompilationSelection {
     QString workplaceFrom, workplaceTo, employeeFrom, employeeTo;
     QString year;  // the processing year, "2016"
 };
@@ -75,6 +75,6 @@ struct M30CompilationResult {
 
 // Rebuilds the certificates of the selection (the company's M30 handle is left closed). Engine errors
 // and IntOverflowError reach the caller after the transaction has been rolled back.
-M30CompilationResult CompileM30(TDM1& dm, const M30Selection& selection);
+M30CompilationResult CompileM30(TDM1& dm, const M30CompilationSelection& selection);
 
 }  // namespace dv

@@ -1,15 +1,19 @@
 // The presets of the selection windows' ranges: the first and the last value of a payroll column, read
 // from both ends instead of sorting the whole table, must be what the sorted read gave, NULLs and empty
-// texts included, on indexed and unindexed columns of every type the presets read.
+// texts included, on indexed and unindexed columns of every type the presets read; and a window that
+// selects by one range only gets that range preset.
 #include <QDate>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include "RecordsFixture.h"
 #include "core/DataModule1.h"
+#include "listkit/ListSelectionForm.h"
 #include "listkit/QueryList.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/MaskEdit.h"
 
 namespace dv::test {
 namespace {
@@ -91,6 +95,86 @@ TEST_F(RangePresetTest, BothEndsAreThoseOfTheSortedColumn) {
         // The shared query is handed back closed and empty.
         EXPECT_FALSE(dm->Query1.active());
         EXPECT_TRUE(dm->Query1.sql().isEmpty());
+    }
+}
+
+// A new list's window built on the kit that selects by one of the two ranges only, preset from the
+// payroll rows or from the employees.
+enum class Range { Workplaces, Employees };
+enum class PresetSource { Payroll, EmployeeTable };
+
+template <Range kRange, PresetSource kSource>
+class OneRangeForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges {
+public:
+    explicit OneRangeForm(TDM1& dm) : ListSelectionForm(dm, QStringLiteral("Próba")) {
+        // The table the names beside the codes come from.
+        useTable(kRange == Range::Workplaces ? dm.TableMhely : dm.TableDolgozo);
+        if (kRange == Range::Workplaces)
+            addWorkplaceRangeLine(*this);
+        else
+            addEmployeeRangeLine(*this);
+        finishLayout();
+    }
+
+protected:
+    void FormShow() override {
+        if (kSource == PresetSource::Payroll)
+            presetRangesFromPayroll(*this);
+        else
+            presetRangesFromEmployees(*this);
+    }
+    void BitBtn1Click() override {}
+};
+
+TEST_F(RangePresetTest, AWindowWithOneRangeGetsThatRangePresetAndOpens) {
+    db->exec(QStringLiteral("DELETE FROM Szamfejt_001"));
+    db->exec(QStringLiteral("DELETE FROM Dolgozo_001"));
+    // Payroll: workplaces 000100 to 000300, employees 00000000001 to 00000000003.
+    const std::pair<const char*, const char*> pay[] = {
+        {"00000000003", "000200"}, {"00000000001", "000300"}, {"00000000002", "000100"}};
+    int number = 0;
+    for (const auto& [employee, workplace] : pay)
+        insertRow(QStringLiteral("Szamfejt_001"), {{"SF_DGTORZSSZAM", employee},
+                                                   {"SF_HONAP", 3},
+                                                   {"SF_KIFIZDAT", "2016-04-05"},
+                                                   {"SF_SORSZAM", ++number},
+                                                   {"SF_DGMHKOD", workplace}});
+    // Employees: workplaces 000050 to 000400, numbers 00000000005 to 00000000009.
+    insertRow(QStringLiteral("Dolgozo_001"), {{"DG_TORZSSZAM", "00000000009"}, {"DG_MHKOD", "000050"}});
+    insertRow(QStringLiteral("Dolgozo_001"), {{"DG_TORZSSZAM", "00000000005"}, {"DG_MHKOD", "000400"}});
+
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> openWindow;
+        const char* fromEdit;
+        const char* toEdit;
+        const char* from;
+        const char* to;
+        const char* absentEdit;  // of the range the window does not have
+    };
+    using Workplaces = OneRangeForm<Range::Workplaces, PresetSource::Payroll>;
+    using Employees = OneRangeForm<Range::Employees, PresetSource::Payroll>;
+    using WorkplacesOfEmployees = OneRangeForm<Range::Workplaces, PresetSource::EmployeeTable>;
+    using EmployeesOfEmployees = OneRangeForm<Range::Employees, PresetSource::EmployeeTable>;
+    const Case cases[] = {
+        {"workplaces from the payroll", [&] { return &open<Workplaces>(); }, "MaskEdit1", "MaskEdit2",
+         "000100", "000300", "MaskEdit5"},
+        {"employees from the payroll", [&] { return &open<Employees>(); }, "MaskEdit5", "MaskEdit6",
+         "00000000001", "00000000003", "MaskEdit1"},
+        {"workplaces from the employees", [&] { return &open<WorkplacesOfEmployees>(); }, "MaskEdit1",
+         "MaskEdit2", "000050", "000400", "MaskEdit5"},
+        {"employees from the employees", [&] { return &open<EmployeesOfEmployees>(); }, "MaskEdit5",
+         "MaskEdit6", "00000000005", "00000000009", "MaskEdit1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.openWindow();
+        ASSERT_TRUE(w->isVisible());
+        EXPECT_EQ(w->findChild<MaskEdit*>(c.fromEdit)->value(), QString::fromLatin1(c.from));
+        EXPECT_EQ(w->findChild<MaskEdit*>(c.toEdit)->value(), QString::fromLatin1(c.to));
+        EXPECT_EQ(w->findChild<MaskEdit*>(c.absentEdit), nullptr);
+        window = nullptr;
+        delete w;
     }
 }
 

@@ -24,7 +24,7 @@ protected:
     }
 
     // The form over the selection, built in synchronous mode through the form's own query.
-    std::vector<Page> build(DeclarationReport& report, const DeclarationSelection& s) {
+    std::vector<Page> build(AssessmentDeclarationReport& report, const DeclarationSelection& s) {
         ReadOnlyUse companies(dm->TableCegek);
         std::vector<Page> pages;
         RunQueryList(report.Query1, DeclarationEmployeesStatement(QStringLiteral("Dolgozo_001"), s, report.year()),
