@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/files/WholeFile.h"
@@ -73,6 +74,23 @@ TEST_F(WholeFile, AFileThatCannotGrowIsRefusedAndTheEarlierOneStays) {
     });
     EXPECT_EQ(answer, "written");
     EXPECT_EQ(Read(path), Pattern(19999));
+    EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"});
+}
+
+// A temporary removed while it is written (another program's start-up took it for a leftover) is named
+// as such: the folder is there, the file written into it is not.
+TEST_F(WholeFile, ATemporaryRemovedWhileWrittenIsNamedInTheMessage) {
+    WholeFileWriter w(path);
+    w.write(Pattern(100000));
+    const QString temporary = QFileInfo(w.temporaryPath()).fileName();
+    ASSERT_TRUE(QFile::remove(w.temporaryPath()));
+    try {
+        w.commit();
+        ADD_FAILURE() << "committed";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("A fájl nem menthető: %1 (az ideiglenes fájl eltűnt: %2)").arg(path, temporary));
+    }
+    EXPECT_EQ(Read(path), earlier);
     EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"});
 }
 
