@@ -87,6 +87,10 @@ QString TemporaryOwnerTag(const QString& hostName) {
     return tag;
 }
 
+void IgnoreFileSizeLimitSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool ProcessRunning(qint64 pid) {
     if (pid <= 0) return false;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;

@@ -88,6 +88,11 @@ int RemoveAbandonedTemporaries(const QString& folder, bool recursive, const QStr
 // "K+C3+B6nyvel+C5+91"). Two host names never give one tag, and the tag is a file name on any system.
 QString TemporaryOwnerTag(const QString& hostName);
 
+// A limit on the size of files (ulimit -f) ends a process with SIGXFSZ at the first write past it. The
+// program ignores that signal from its start, so that such a write fails like a full disk does: the
+// writer removes its temporary and says why ("a fájl nagyobb lenne a megengedettnél").
+void IgnoreFileSizeLimitSignal();
+
 // Whether a process of this workstation with that id is running.
 bool ProcessRunning(qint64 pid);
 
