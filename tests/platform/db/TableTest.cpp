@@ -1192,6 +1192,41 @@ TEST_F(TableTest, ReadsThatCannotBeEndedStillGiveTheLockUpAndSaySo) {
     sqlite3_close(other);
 }
 
+// The same on a file replaced meanwhile (a full restore on another workstation): the connection is not
+// made anew, which would go on with the restored file under what was read from the old one; the next
+// write says the file was replaced.
+TEST_F(TableTest, ReadsThatCannotBeEndedOnAReplacedFileAreNotMovedToTheNewFile) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    const QString file = folder + "/Dovrima.db";
+    QStringList logged;
+    SetEngineFailureLog([&](const QString& entry) { logged << entry; });
+    {
+        const ReadTogether together(db);
+        Statement s = db->prepare("SELECT count(*) FROM Jogcim");
+        ASSERT_TRUE(s.step());
+        s.run();
+        sqlite3_set_authorizer(
+            db->handle(),
+            [](void*, int action, const char*, const char*, const char*, const char*) {
+                return action == SQLITE_TRANSACTION ? SQLITE_DENY : SQLITE_OK;
+            },
+            nullptr);
+        ASSERT_TRUE(QFile::rename(file, file + ".regi"));
+        ASSERT_TRUE(QFile::copy(file + ".regi", file));
+    }
+    ASSERT_EQ(logged.size(), 1);
+    try {
+        db->exec("INSERT INTO Jogcim(JC_KOD) VALUES ('200')");
+        ADD_FAILURE() << "written";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.message(), kDatabaseReplacedText);
+    }
+    SetEngineFailureLog({});
+}
+
 // A box never keeps the file locked while it waits for the user: the reads before it give their lock
 // up, another workstation can write meanwhile, and the reads after it lock the file together again and
 // see what was written. A write of the scope outside a transaction reaches the file at once.
