@@ -520,7 +520,8 @@ public:
             return;
         }
         sqlite3_progress_handler(
-            db_, 10000, [](void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; }, &stop_);
+            db_, 10000, [](void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; },
+            &stop_);
         thread_ = std::thread([this] { run(); });
     }
     ~ValueKindScan() {
@@ -538,8 +539,9 @@ public:
         if (rc_ != SQLITE_OK && rc_ != SQLITE_DONE)
             throw DatabaseFailure(QStringLiteral("A mentett adatbázis nem olvasható."), rc_, error_, doing_);
         if (!table_.isEmpty())
-            throw BackupError(QStringLiteral("A(z) %1 tábla %2 oszlopában az oszlop típusától eltérő érték van (%3).")
-                                  .arg(table_, column_, storageClassName(kind_)));
+            throw BackupError(
+                QStringLiteral("A(z) %1 tábla %2 oszlopában az oszlop típusától eltérő érték van (%3).")
+                    .arg(table_, column_, storageClassName(kind_)));
     }
 
 private:

@@ -316,9 +316,9 @@ sqlite3* Database::openHandle(int extraFlags) const {
         const QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
         sqlite3_close(handle);
         LogEngineFailure(TechnicalText(rc, msg, QStringLiteral("open ") + filePath()));
-        throw EngineError({EngineCode::SqlError, rc}, QStringLiteral("Az adatbázis nem nyitható meg: %1\n%2")
-                                                          .arg(QDir::toNativeSeparators(filePath()),
-                                                               DatabaseErrorText(rc)));
+        throw EngineError({EngineCode::SqlError, rc},
+                          QStringLiteral("Az adatbázis nem nyitható meg: %1\n%2")
+                              .arg(QDir::toNativeSeparators(filePath()), DatabaseErrorText(rc)));
     }
     return handle;
 }
@@ -843,7 +843,8 @@ void Database::endReads() {
     int moved = 0;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
     if (moved) {
-        LogEngineFailure(failures.join(QStringLiteral("; ")) + QStringLiteral(" [") + filePath() + QLatin1Char(']'));
+        LogEngineFailure(failures.join(QStringLiteral("; ")) + QStringLiteral(" [") + filePath() +
+                         QLatin1Char(']'));
         throw EngineError({EngineCode::SqlError, SQLITE_READONLY_DBMOVED}, kDatabaseReplacedText);
     }
     // The connection would keep its shared lock, and every other workstation from writing, for as long

@@ -161,7 +161,7 @@ private:
     // Statements of a connection given up that were still in use; finalized once given back.
     std::vector<std::unique_ptr<Cached>> retired_;
     void finalizeRetired();
-    quint64 connections_ = 0;  // how many times the connection was made anew
+    quint64 connections_ = 0;              // how many times the connection was made anew
     std::map<QString, QString> attached_;  // folder -> schema
     struct Described {
         qint64 schemaVersion = -1;

@@ -224,7 +224,8 @@ int RemoveAbandonedTemporaries(const QString& folder, bool recursive) {
 }
 
 int RemoveAbandonedTemporaries(const QString& folder, bool recursive, const QString& workstation) {
-    static const QRegularExpression kName(QStringLiteral("^.+\\.~dv\\.(\\d+)@([A-Za-z0-9_+-]+)\\.[0-9a-z]{6}$"));
+    static const QRegularExpression kName(
+        QStringLiteral("^.+\\.~dv\\.(\\d+)@([A-Za-z0-9_+-]+)\\.[0-9a-z]{6}$"));
     const QString tag = TemporaryOwnerTag(workstation);
     const QString legacyTag = LegacyOwnerTag(workstation);
     int removed = 0;
@@ -242,7 +243,8 @@ int RemoveAbandonedTemporaries(const QString& folder, bool recursive, const QStr
         // A writer of this workstation that is running, or a writer that cannot be known, may have just
         // made its temporary and be about to take its lock.
         const bool ownerMayWrite = legacy || ProcessRunning(m.captured(1).toLongLong());
-        if (ownerMayWrite && QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) < kLockGraceSeconds)
+        if (ownerMayWrite &&
+            QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) < kLockGraceSeconds)
             continue;
         // Whoever writes a temporary holds its lock: a locked one stays, whatever its name says.
         const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
