@@ -6,12 +6,15 @@
 #include "core/Paths.h"
 #include "core/ProgramLog.h"
 #include "platform/db/EngineError.h"
+#include "platform/files/WholeFile.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtPrompter.h"
 #include "report/ReportContext.h"
 
 int main(int argc, char** argv) {
+    // A file-size limit fails a write with the writer's own message instead of ending the program.
+    dv::IgnoreFileSizeLimitSignal();
     dv::Application app(argc, argv);
     // Qt's own widgets speak Hungarian. Dates never go through the locale: the program's date helpers
     // and date fields read and write "YYYY.MM.DD" themselves.

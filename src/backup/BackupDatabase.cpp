@@ -5,9 +5,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "core/Catalogue.h"
 #include "core/EngineSetup.h"
@@ -285,14 +288,11 @@ void ReplaceTables(const QString& livePath, const QString& sourcePath, const QSt
             for (const auto& sql : indexes)
                 if (!IsCreateIndexOn(sql, t))
                     throw BackupError(QStringLiteral("A mentett index nem értelmezhető: %1").arg(t));
-            QStringList columns;
+            // Row identities come back too (a table without them is refused before the restore starts).
+            QStringList columns{QStringLiteral("rowid")};
             for (const auto& c :
                  db.query(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'mentes')"), {t}))
                 columns << quoted(c);
-            // Row identities come back too, unless the table has none.
-            static const QRegularExpression withoutRowid(QStringLiteral("WITHOUT\\s+ROWID\\s*;?\\s*$"),
-                                                         QRegularExpression::CaseInsensitiveOption);
-            if (!withoutRowid.match(create[0]).hasMatch()) columns.prepend(QStringLiteral("rowid"));
             const QString list = columns.join(QStringLiteral(", "));
 
             db.query(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(quoted(t)));
@@ -434,6 +434,11 @@ void checkTableDefinition(Connection& db, const QString& t, const TableDef& def)
 
     if (!db.query(QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(?1)"), {t}).isEmpty())
         throw refuse(QStringLiteral("idegen kulcsa van"));
+    // The program keeps every row by its row identity (bookmarks, edits, deletes): a table without one
+    // would take the restore and then refuse every change.
+    if (db.query(QStringLiteral("SELECT wr FROM pragma_table_list(?1) WHERE schema = 'main'"), {t}) !=
+        QStringList{QStringLiteral("0")})
+        throw refuse(QStringLiteral("nincs sorazonosítója (WITHOUT ROWID)"));
     const QStringList create =
         db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1"), {t});
     static const QRegularExpression otherConstraint(QStringLiteral("\\b(CHECK\\s*\\(|ON\\s+CONFLICT\\b)"),
@@ -474,6 +479,130 @@ void checkTableDefinition(Connection& db, const QString& t, const TableDef& def)
             throw refuse(QStringLiteral("hiányzik a(z) %1 egyedi index").arg(t + QLatin1Char('_') + i.name));
 }
 
+// The test that finds a value of another kind than the column's, by SQLite's order of values (NULL,
+// numbers, texts, byte strings) on the values as stored (the "+" keeps the column's type from converting
+// the other side): in a number column a value at least the empty text (a text or bytes), in a text or
+// date column (dates are ISO text) one below the empty text (a number) or at least the empty byte string,
+// in a byte column one below the empty byte string. A comparison costs far less than typeof() and a list.
+QString wrongValueTest(const FieldDef& f) {
+    const QString c = QLatin1Char('+') + quoted(f.name);
+    if (IsIntegerType(f.type) || IsFloatType(f.type) || f.type == FieldType::Boolean)
+        return c + QStringLiteral(" >= ''");
+    if (f.type == FieldType::Bytes || f.type == FieldType::VarBytes || f.type == FieldType::Blob)
+        return c + QStringLiteral(" < x''");
+    return QStringLiteral("(%1 < '' OR %1 >= x'')").arg(c);
+}
+
+QString storageClassName(const QString& storageClass) {
+    if (storageClass == QLatin1String("text")) return QStringLiteral("szöveg");
+    if (storageClass == QLatin1String("integer")) return QStringLiteral("egész szám");
+    if (storageClass == QLatin1String("real")) return QStringLiteral("tört szám");
+    return QStringLiteral("bináris adat");
+}
+
+// Whether every value is of the kind its column holds: a text where the program reads an amount would
+// stop every list and computation that reads it. One pass over each table (one query a table, all its
+// columns tested in it) on a connection and a thread of their own, while the caller checks the integrity
+// and the structure of the same file, which reads all of it too: the restore takes no longer for it. The
+// finding counts only once the structure is known to be the program's (a table of another form has not
+// the columns tested); an object left unasked stops the pass.
+class ValueKindScan {
+public:
+    struct Table {
+        QString name;
+        std::vector<std::pair<QString, QString>> tests;  // column, its wrongValueTest
+    };
+    ValueKindScan(const QString& path, std::vector<Table> tables) : tables_(std::move(tables)) {
+        rc_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        if (rc_ != SQLITE_OK) {
+            error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+            doing_ = QStringLiteral("open ") + path;
+            return;
+        }
+        sqlite3_progress_handler(
+            db_, 10000, [](void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; },
+            &stop_);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~ValueKindScan() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        sqlite3_close_v2(db_);
+    }
+    ValueKindScan(const ValueKindScan&) = delete;
+    ValueKindScan& operator=(const ValueKindScan&) = delete;
+
+    // Waits for the pass; BackupError naming the first table and column holding a value of another kind,
+    // or saying that the pass failed.
+    void check() {
+        if (thread_.joinable()) thread_.join();
+        if (rc_ != SQLITE_OK && rc_ != SQLITE_DONE)
+            throw DatabaseFailure(QStringLiteral("A mentett adatbázis nem olvasható."), rc_, error_, doing_);
+        if (!table_.isEmpty())
+            throw BackupError(
+                QStringLiteral("A(z) %1 tábla %2 oszlopában az oszlop típusától eltérő érték van (%3).")
+                    .arg(table_, column_, storageClassName(kind_)));
+    }
+
+private:
+    // The first column of the first row of `sql` (with the row id bound to ?1 when given); false after
+    // a failure, which is kept for check().
+    bool first(const QString& sql, qint64 rowid, QString* value, bool* found) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr);
+        if (rc == SQLITE_OK) {
+            if (rowid >= 0) sqlite3_bind_int64(st, 1, rowid);
+            rc = sqlite3_step(st);
+            *found = rc == SQLITE_ROW;
+            if (*found) *value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (rc == SQLITE_ROW) rc = SQLITE_DONE;
+        }
+        if (rc != SQLITE_DONE) {
+            rc_ = sqlite3_extended_errcode(db_);
+            error_ = QString::fromUtf8(sqlite3_errmsg(db_));
+            doing_ = sql;
+        }
+        sqlite3_finalize(st);
+        return rc == SQLITE_DONE;
+    }
+    void run() {
+        for (const Table& t : tables_) {
+            QStringList any;
+            for (const auto& [column, test] : t.tests)
+                any << test;
+            QString rowid;
+            bool found = false;
+            if (!first(QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
+                           .arg(quoted(t.name), any.join(QStringLiteral(" OR "))),
+                       -1, &rowid, &found))
+                return;
+            if (!found) continue;
+            for (const auto& [column, test] : t.tests) {
+                QString kind;
+                if (!first(QStringLiteral("SELECT typeof(%1) FROM %2 WHERE rowid = ?1 AND %3")
+                               .arg(quoted(column), quoted(t.name), test),
+                           rowid.toLongLong(), &kind, &found))
+                    return;
+                if (found) {
+                    table_ = t.name;
+                    column_ = column;
+                    kind_ = kind;
+                    return;
+                }
+            }
+        }
+    }
+
+    const std::vector<Table> tables_;
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    int rc_ = SQLITE_OK;  // a failure of the pass, with SQLite's words and the statement
+    QString error_, doing_;
+    QString table_, column_, kind_;  // the first value of another kind
+};
+
 }  // namespace
 
 bool IsWorkTable(const QString& table, const QStringList& stems) {
@@ -512,7 +641,25 @@ int DatabaseYear(const QString& path, const RestoreCatalogue& catalogue) {
 
 void CheckRestorableDatabase(const QString& path, const RestoreCatalogue& c, int year) {
     checkHeader(path);
+    std::vector<ValueKindScan::Table> scanned;
+    std::exception_ptr unreadable;  // told after the integrity check, which says better what is wrong
+    try {
+        for (const QString& t : DatabaseTables(path)) {
+            if (IsWorkTable(t, c.workTableStems)) continue;
+            if (const std::optional<TableDef> def = c.table(t)) {
+                ValueKindScan::Table table{t, {}};
+                for (const auto& f : def->fields)
+                    table.tests.emplace_back(f.name, wrongValueTest(f));
+                scanned.push_back(std::move(table));
+            }
+        }
+    } catch (const BackupError&) {
+        unreadable = std::current_exception();
+        scanned.clear();
+    }
+    ValueKindScan values(path, std::move(scanned));
     CheckDatabaseIntegrity(path);
+    if (unreadable) std::rethrow_exception(unreadable);
     Connection db(path, SQLITE_OPEN_READONLY);
     const QStringList others = db.query(QStringLiteral(
         "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name"));
@@ -562,6 +709,7 @@ void CheckRestorableDatabase(const QString& path, const RestoreCatalogue& c, int
                                   .arg(archived == 0 ? QStringLiteral("ismeretlen") : QString::number(archived))
                                   .arg(year));
     }
+    values.check();
 }
 
 void KeepPreviousDatabase(const QString& livePath, const QString& asidePath) {

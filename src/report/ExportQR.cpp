@@ -18,6 +18,7 @@ namespace dv {
 
 namespace {
 const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
+const QString kPdfExportFailed = QStringLiteral("Hiba történt a lista mentésekor!");
 
 void removeFirst(QString& s, const QString& part) {
     const qsizetype at = s.indexOf(part);
@@ -106,7 +107,7 @@ bool TExportQR::ExportToPDF(const QString& fileName, bool imageMode, const std::
         // The writer says what went wrong (the folder, the disk, the encoder): the user gets its words.
         // Anything else is no export fault and goes on to the application's handler.
         progress.reset();
-        ShowError(QStringLiteral("Error exporting report") + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        ShowError(kPdfExportFailed + QLatin1Char('\n') + QString::fromUtf8(e.what()), kHandlerCaption);
         return false;
     }
 }

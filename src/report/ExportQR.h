@@ -42,7 +42,8 @@ public:
     Report* report = nullptr;
 
     // Writes FileName + ".PDF". imageMode: indexed images (else JPEG). A failure of the PDF writer is
-    // shown as "Error exporting report" and the writer's own text; returns whether the file was written.
+    // shown as "Hiba történt a lista mentésekor!" and the writer's own text; returns whether the file was
+    // written.
     bool ExportToPDF(const QString& fileName, bool imageMode, const std::vector<Page>& pages);
 };
 

@@ -82,8 +82,8 @@ void BackupTest::SetUp() {
         INSERT INTO Szamfejt_001 VALUES ('00000000002', 3, '100', 300000);
         CREATE TABLE [Dolgozo_002] (DG_TORZSSZAM TEXT PRIMARY KEY, DG_NEV TEXT);
         INSERT INTO Dolgozo_002 VALUES ('00000000009', 'Nagy Éva');
-        CREATE TABLE Ertekkeszlet_002 (EK_TIPUS TEXT, EK_ERTEK TEXT, EK_ERTEKNUM FLOAT, PRIMARY KEY (EK_TIPUS, EK_ERTEK))
-            WITHOUT ROWID;
+        CREATE TABLE Ertekkeszlet_002 (EK_TIPUS TEXT NOT NULL, EK_ERTEK TEXT NOT NULL, EK_ERTEKNUM FLOAT,
+            PRIMARY KEY (EK_TIPUS, EK_ERTEK));
         INSERT INTO Ertekkeszlet_002 VALUES ('0', '02', 1.5);
     )");
     QFile log(folder + "/Dovrima.log");
@@ -125,7 +125,7 @@ RestoreCatalogue FixtureCatalogue() {
         if (base == "Ertekkeszlet") {
             TableDef t = def({{"EK_TIPUS", text}, {"EK_ERTEK", text}, {"EK_ERTEKNUM", FieldType::Float}},
                              {"EK_TIPUS", "EK_ERTEK"});
-            // The key of a table without row ids is required by SQLite itself.
+            // A key over two required columns.
             t.fields[0].required = t.fields[1].required = true;
             return t;
         }
@@ -154,11 +154,8 @@ QStringList BackupTest::state(const QString& path) {
     QStringList out;
     for (const auto& t : db.tables()) {
         out << QStringLiteral("table %1").arg(t) << db.indexes(t);
-        // WITHOUT ROWID tables have no rowid to list.
-        const bool noRowid = t.startsWith(QStringLiteral("Ertekkeszlet"));
         sqlite3_stmt* st = nullptr;
-        const QString sql = noRowid ? QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1, 2").arg(t)
-                                    : QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(t);
+        const QString sql = QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(t);
         sqlite3_prepare_v2(db.get(), sql.toUtf8().constData(), -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList cells;

@@ -90,6 +90,14 @@ TEST_F(RestoreChecks, BadDatabasesAreRefusedInBothModesWithTheLiveDataUntouched)
     for (const auto& f : CatalogueTable("Szamfejt").fields)
         names << f.name;
     const QString payrollColumns = names.join(", ");
+    // An employee with every required column, the three named ones as given.
+    const auto employee = [](const char* name, const char* entered, const char* wage) {
+        return QStringLiteral("INSERT INTO Dolgozo_001 (DG_TORZSSZAM, DG_NEV, DG_BELEPDAT, DG_ADOAZ, DG_MHKOD, "
+                              "DG_BERFORM, DG_ALKMIN, DG_ALAPBER, DG_NAPIKOTORA, DG_HETIKOTORA, DG_MUNKAREND, "
+                              "DG_NAPIATL) VALUES ('00000000001', %1, %2, '8123456789', '000010', '1', '1', %3, 8, "
+                              "40, '1', 9195.4)")
+            .arg(name, entered, wage);
+    };
     struct Case {
         const char* what;
         std::vector<std::pair<QString, QByteArray>> members;
@@ -186,6 +194,24 @@ TEST_F(RestoreChecks, BadDatabasesAreRefusedInBothModesWithTheLiveDataUntouched)
          "idegen index: Szamfejt_001_SzamfejtJogcim"},
         {"unique index of the calendar missing", {{"2016/Dovrima.db", changed("DROP INDEX Naptar_NaptarHonapNap")}},
          "hiányzik a(z) Naptar_NaptarHonapNap egyedi index"},
+        // Rows kept without row identities: every change of the table would fail afterwards.
+        {"table without row identities",
+         {{"2016/Dovrima.db", changed(rebuilt("MHely_001", "PRIMARY KEY (\"MH_KOD\"))",
+                                              "PRIMARY KEY (\"MH_KOD\")) WITHOUT ROWID"))}},
+         "A(z) MHely_001 tábla szerkezete eltér a programétól: nincs sorazonosítója (WITHOUT ROWID)"},
+        // Values of another kind than their column's, which every reader of the column would stop at.
+        {"text in an amount column",
+         {{"2016/Dovrima.db", changed(employee("'Kiss Anna'", "'2016-01-04'", "'kétszázezer'"))}},
+         "A(z) Dolgozo_001 tábla DG_ALAPBER oszlopában az oszlop típusától eltérő érték van (szöveg)."},
+        {"empty text in an amount column",
+         {{"2016/Dovrima.db", changed(employee("'Kiss Anna'", "'2016-01-04'", "''"))}},
+         "A(z) Dolgozo_001 tábla DG_ALAPBER oszlopában az oszlop típusától eltérő érték van (szöveg)."},
+        {"bytes in a text column",
+         {{"2016/Dovrima.db", changed(employee("X'4B697373'", "'2016-01-04'", "200000"))}},
+         "A(z) Dolgozo_001 tábla DG_NEV oszlopában az oszlop típusától eltérő érték van (bináris adat)."},
+        {"day number in a date column",
+         {{"2016/Dovrima.db", changed(employee("'Kiss Anna'", "42373", "200000"))}},
+         "A(z) Dolgozo_001 tábla DG_BELEPDAT oszlopában az oszlop típusától eltérő érték van (egész szám)."},
     };
     const QByteArray live = test::FileChecksum(folder + "/Dovrima.db");
     const QStringList entries = folderEntries();
@@ -261,6 +287,29 @@ TEST_F(RestoreChecks, ArchivesHoldingTheUpgradesHelperIndexAreRestored) {
         a.unzipDataWithMessages(archive(), mode, "001");
         EXPECT_TRUE(prompter.messageTexts().value(0).startsWith("1 Fájl sikeresen kicsomagolva!"))
             << prompter.messageTexts().value(0).toStdString();
+    }
+}
+
+// Values as the program keeps them pass the check of their kinds: an amount stored as a whole number, a
+// fraction, a date as text, and empty columns.
+TEST_F(RestoreChecks, AnArchiveWhoseValuesAreOfTheirColumnsKindsIsRestored) {
+    const QString rows = QStringLiteral(
+        "INSERT INTO Dolgozo_001 (DG_TORZSSZAM, DG_NEV, DG_BELEPDAT, DG_ADOAZ, DG_MHKOD, DG_BERFORM, DG_ALKMIN, "
+        "DG_ALAPBER, DG_NAPIKOTORA, DG_HETIKOTORA, DG_MUNKAREND, DG_NAPIATL, DG_GYERMSZAM) VALUES "
+        "('00000000001', 'Kiss Anna', '2016-01-04', '8123456789', '000010', '1', '1', 200000, 8, 40, '1', "
+        "9195.402298850575, 2), "
+        "('00000000002', 'Nagy Béla', '2016-02-01', '8123456790', '000010', '1', '1', 250000.5, 7.5, 37.5, '1', "
+        "11494.27, NULL)");
+    for (const RestoreMode mode : {RestoreMode::Companies, RestoreMode::Full}) {
+        writeArchive({{"2016/Dovrima.db", changed(rows)}});
+        prompter.clear();
+        BackupArchive a(settings());
+        a.unzipDataWithMessages(archive(), mode, "001");
+        EXPECT_TRUE(prompter.messageTexts().value(0).startsWith("1 Fájl sikeresen kicsomagolva!"))
+            << prompter.messageTexts().value(0).toStdString();
+        test::TestDb live(folder + "/Dovrima.db");
+        EXPECT_EQ(live.rows("Dolgozo_001").size(), 2);
+        live.exec("DELETE FROM Dolgozo_001");
     }
 }
 

@@ -229,8 +229,10 @@ TEST_F(PdfExport, WriteFailureIsReportedAndLeavesNoFile) {
     // The box names the export and carries the writer's own reason, with the file it could not write.
     ASSERT_EQ(prompts.messageTexts().size(), 1);
     const QString text = prompts.messageTexts()[0];
-    EXPECT_TRUE(text.startsWith("Error exporting report\nA fájl nem írható: " + target + ".PDF (")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Hiba történt a lista mentésekor!\nA fájl nem írható: " + target + ".PDF ("))
+        << text.toStdString();
     EXPECT_EQ(prompts.lastMessage()->icon, MsgIcon::Error);
+    EXPECT_EQ(prompts.lastMessage()->caption, "Üzenetkezelő");
     EXPECT_FALSE(QFileInfo::exists(target + ".PDF"));
 }
 
@@ -263,7 +265,7 @@ TEST_F(PdfExport, AFullDiskKeepsTheEarlierFileAndSaysSo) {
             }
             const QString answer =
                 (ok ? QStringLiteral("written|") : QStringLiteral("refused|")) + prompts.messageTexts().join('|');
-            EXPECT_EQ(answer, "refused|Error exporting report\nA fájl nem írható: " + target +
+            EXPECT_EQ(answer, "refused|Hiba történt a lista mentésekor!\nA fájl nem írható: " + target +
                                   " (a fájl nagyobb lenne a megengedettnél)")
                 << size << " bytes, limit " << limit;
             QFile f(target);

@@ -290,20 +290,7 @@ Database::Database(const QString& folder) : folder_(folder) {
         return true;
     }();
     Q_UNUSED(configured);
-    const QByteArray path = filePath().toUtf8();
-    const int rc = sqlite3_open_v2(path.constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                                       SQLITE_OPEN_NOMUTEX,
-                                   ProgramVfs());
-    if (rc != SQLITE_OK) {
-        const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
-        sqlite3_close(db_);
-        db_ = nullptr;
-        LogEngineFailure(TechnicalText(rc, msg, QStringLiteral("open ") + filePath()));
-        throw EngineError({EngineCode::SqlError, rc}, QStringLiteral("Az adatbázis nem nyitható meg: %1\n%2")
-                                                          .arg(QDir::toNativeSeparators(filePath()),
-                                                               DatabaseErrorText(rc)));
-    }
+    db_ = openHandle(SQLITE_OPEN_CREATE);
     // From here on a failure (a file that is no database says so at its first statement) leaves the
     // constructor by an exception, and no destructor runs for a half-made object: the connection and
     // the statements prepared so far are given back on that path too.
@@ -314,8 +301,30 @@ Database::Database(const QString& folder) : folder_(folder) {
             if (!made) db.closeConnection();
         }
     } guard{*this};
-    sqlite3_extended_result_codes(db_, 1);
     presence_ = std::make_unique<Presence>(folder_);
+    configureConnection();
+    guard.made = true;
+}
+
+sqlite3* Database::openHandle(int extraFlags) const {
+    sqlite3* handle = nullptr;
+    const QByteArray path = filePath().toUtf8();
+    const int rc = sqlite3_open_v2(path.constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | extraFlags,
+                                   ProgramVfs());
+    if (rc != SQLITE_OK) {
+        const QString msg = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
+        sqlite3_close(handle);
+        LogEngineFailure(TechnicalText(rc, msg, QStringLiteral("open ") + filePath()));
+        throw EngineError({EngineCode::SqlError, rc},
+                          QStringLiteral("Az adatbázis nem nyitható meg: %1\n%2")
+                              .arg(QDir::toNativeSeparators(filePath()), DatabaseErrorText(rc)));
+    }
+    return handle;
+}
+
+void Database::configureConnection() {
+    sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 10000);
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -332,7 +341,43 @@ Database::Database(const QString& folder) : folder_(folder) {
     // Lists ordered by name say "ORDER BY DG_NEV COLLATE HU". Only queries use it, never a stored
     // schema, so the file stays readable by any SQLite tool (backups check it with plain SQLite).
     sqlite3_create_collation_v2(db_, kHungarianCollation, SQLITE_UTF8, nullptr, HungarianCollation, nullptr);
-    guard.made = true;
+}
+
+void Database::reopenConnection() {
+    sqlite3* old = db_;
+    // Never made anew: a file gone from under the program is no empty database to go on with.
+    db_ = openHandle(0);
+    try {
+        configureConnection();
+        for (const auto& [folder, schema] : attached_)
+            exec(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema), {AttachUri(folder)});
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        db_ = old;
+        throw;
+    }
+    // A statement still in someone's hands is finalized once it is given back; the old connection closes
+    // (and lets its lock go) with the last of them.
+    for (auto& [sql, cached] : cache_) {
+        if (cached->inUse)
+            retired_.push_back(std::move(cached));
+        else
+            sqlite3_finalize(cached->stmt);
+    }
+    cache_.clear();
+    sqlite3_close_v2(old);
+    ++connections_;
+    described_.clear();
+    tableNamesVersion_ = -1;
+    noteChange();
+}
+
+void Database::finalizeRetired() {
+    std::erase_if(retired_, [](const std::unique_ptr<Cached>& c) {
+        if (c->inUse) return false;
+        sqlite3_finalize(c->stmt);
+        return true;
+    });
 }
 
 Database::~Database() {
@@ -345,6 +390,9 @@ void Database::closeConnection() {
     for (auto& [sql, c] : cache_)
         sqlite3_finalize(c->stmt);
     cache_.clear();
+    for (auto& c : retired_)
+        sqlite3_finalize(c->stmt);
+    retired_.clear();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -385,6 +433,7 @@ void Database::fail(int rc, const QString& context) const {
 }
 
 Statement Database::prepare(const QString& sql) {
+    if (!retired_.empty()) finalizeRetired();
     // Lists build many one-off texts: keep the cache bounded by dropping the statements not in use.
     if (cache_.size() >= kMaxCachedStatements && cache_.find(sql) == cache_.end()) {
         for (auto it = cache_.begin(); it != cache_.end();) {
@@ -396,37 +445,60 @@ Statement Database::prepare(const QString& sql) {
             }
         }
     }
-    auto& slot = cache_[sql];
-    if (!slot) slot = std::make_unique<Cached>();
-    if (slot->stmt && !slot->inUse) {
-        if (readGroup_) joinReadGroup(slot->stmt);
+    // Ending the reads' transaction may take a new connection: the statement is then made again on it.
+    for (;;) {
+        const quint64 connection = connections_;
+        auto& slot = cache_[sql];
+        if (!slot) slot = std::make_unique<Cached>();
+        if (slot->stmt && !slot->inUse) {
+            if (readGroup_ || readOpen_) joinReadGroup(slot->stmt);
+            if (connection != connections_) continue;
+            slot->inUse = true;
+            return Statement(*this, slot->stmt, &slot->inUse, false);
+        }
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray u = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()),
+                                          slot->stmt ? 0 : SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            if (!slot->stmt) cache_.erase(sql);
+            fail(rc, sql);
+        }
+        if (readGroup_ || readOpen_) {
+            try {
+                joinReadGroup(stmt);
+            } catch (...) {
+                sqlite3_finalize(stmt);
+                throw;
+            }
+            if (connection != connections_) {
+                sqlite3_finalize(stmt);
+                continue;
+            }
+        }
+        if (slot->stmt) return Statement(*this, stmt, nullptr, true);  // in use already: a private copy
+        slot->stmt = stmt;
         slot->inUse = true;
-        return Statement(*this, slot->stmt, &slot->inUse, false);
+        return Statement(*this, stmt, &slot->inUse, false);
     }
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray u = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()),
-                                      slot->stmt ? 0 : SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        if (!slot->stmt) cache_.erase(sql);
-        fail(rc, sql);
-    }
-    if (readGroup_) joinReadGroup(stmt);
-    if (slot->stmt) return Statement(*this, stmt, nullptr, true);  // in use already: a private copy
-    slot->stmt = stmt;
-    slot->inUse = true;
-    return Statement(*this, stmt, &slot->inUse, false);
 }
 
 void Database::exec(const QString& sql, const std::vector<QVariant>& values) {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray u = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) fail(rc, sql);
-    Statement s(*this, stmt, nullptr, true);
-    if (readOpen_ && txDepth_ == 0 && !sqlite3_stmt_readonly(stmt)) suspendReads();
-    s.bindAll(values);
-    s.run();
+    for (;;) {
+        const quint64 connection = connections_;
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray u = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db_, u.constData(), static_cast<int>(u.size()), &stmt, nullptr);
+        if (rc != SQLITE_OK) fail(rc, sql);
+        Statement s(*this, stmt, nullptr, true);
+        if (readOpen_ && txDepth_ == 0 && !sqlite3_stmt_readonly(stmt)) {
+            endReads();
+            if (connection != connections_) continue;  // made on the connection given up
+        }
+        s.bindAll(values);
+        s.run();
+        return;
+    }
 }
 
 namespace {
@@ -637,6 +709,11 @@ void Database::addColumn(const QString& table, const FieldDef& field) {
     noteChange();
 }
 
+QString Database::AttachUri(const QString& canonicalFolder) {
+    const QString file = canonicalFolder + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
+    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+}
+
 QString Database::attach(const QString& folder) {
     const QString key = CanonicalFolder(folder);
     if (key == folder_) return QStringLiteral("main");
@@ -648,8 +725,7 @@ QString Database::attach(const QString& folder) {
     if (!QFileInfo::exists(file))
         throw EngineError(EngineCode::NoSuchTable, QStringLiteral("Az adatbázis nem létezik: %1").arg(file));
     const QString schema = QStringLiteral("y%1").arg(attached_.size() + 1);
-    const QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
-    exec(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema), {uri});
+    exec(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(schema), {AttachUri(key)});
     attached_[key] = schema;
     return schema;
 }
@@ -666,11 +742,8 @@ TableRef Database::resolve(const QString& tableText) {
 }
 
 void Database::begin() {
-    if (txDepth_ == 0 && readOpen_) {
-        // Writing needs the write lock from the start: the reads' transaction ends first.
-        readOpen_ = false;
-        if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("COMMIT"));
-    }
+    // Writing needs the write lock from the start: the reads' transaction ends first.
+    if (txDepth_ == 0) endReads();
     if (txDepth_ == 0)
         exec(QStringLiteral("BEGIN IMMEDIATE"));
     else
@@ -733,21 +806,59 @@ void Database::joinReadGroup(sqlite3_stmt* stmt) {
     if (sqlite3_stmt_readonly(stmt))
         resumeReads();
     else if (txDepth_ == 0)
-        suspendReads();
+        endReads();
 }
 
 void Database::suspendReads() {
-    if (!readOpen_) return;
-    readOpen_ = false;
-    if (txDepth_ > 0) return;
     try {
-        if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        // Nothing was written: rolling back gives the shared lock up just as well.
-        try {
-            if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
-        } catch (...) {
+        endReads();
+    } catch (const std::exception&) {
+        // Logged. The reads' transaction stays marked open: the next write or transaction tries again to
+        // end it, and fails with the reason rather than write into it.
+    }
+}
+
+void Database::endReads() {
+    if (!readOpen_ || txDepth_ > 0) {
+        readOpen_ = false;
+        return;
+    }
+    if (sqlite3_get_autocommit(db_)) {
+        readOpen_ = false;
+        return;
+    }
+    // Nothing was written: a rollback gives the shared lock up as well as a commit.
+    QStringList failures;
+    for (const char* sql : {"COMMIT", "ROLLBACK"}) {
+        sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        if (sqlite3_get_autocommit(db_)) {
+            readOpen_ = false;
+            return;
         }
+        failures << TechnicalText(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)),
+                                  QString::fromLatin1(sql));
+    }
+    // A file replaced under the program (a full restore elsewhere) is no longer the one the others use:
+    // its lock keeps nobody waiting, and a new connection would find the restored file in its place.
+    int moved = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    if (moved) {
+        LogEngineFailure(failures.join(QStringLiteral("; ")) + QStringLiteral(" [") + filePath() +
+                         QLatin1Char(']'));
+        throw EngineError({EngineCode::SqlError, SQLITE_READONLY_DBMOVED}, kDatabaseReplacedText);
+    }
+    // The connection would keep its shared lock, and every other workstation from writing, for as long
+    // as it lives: it is closed and opened again.
+    LogEngineFailure(failures.join(QStringLiteral("; ")) +
+                     QStringLiteral(" -- the reads' transaction could not be ended; the connection is opened "
+                                    "again to release its lock [") +
+                     filePath() + QLatin1Char(']'));
+    readOpen_ = false;
+    try {
+        reopenConnection();
+    } catch (...) {
+        readOpen_ = true;
+        throw;
     }
 }
 

@@ -136,6 +136,16 @@ private:
     explicit Database(const QString& folder);
     // Finalizes the cached statements and closes the connection.
     void closeConnection();
+    // A connection to the folder's file, made when missing only if asked (SQLITE_OPEN_CREATE). Throws
+    // EngineError.
+    sqlite3* openHandle(int extraFlags) const;
+    // The settings, functions and collation every connection of the program has.
+    void configureConnection();
+    // Replaces the connection by a new one to the same file, with the same folders attached. Whatever
+    // the old one held (its transaction, its locks) goes with it. Throws EngineError; the old connection
+    // stays then.
+    void reopenConnection();
+    static QString AttachUri(const QString& canonicalFolder);
     void begin();
     void commitLevel();
     void rollbackLevel();
@@ -148,6 +158,10 @@ private:
         bool inUse = false;
     };
     std::map<QString, std::unique_ptr<Cached>> cache_;
+    // Statements of a connection given up that were still in use; finalized once given back.
+    std::vector<std::unique_ptr<Cached>> retired_;
+    void finalizeRetired();
+    quint64 connections_ = 0;              // how many times the connection was made anew
     std::map<QString, QString> attached_;  // folder -> schema
     struct Described {
         qint64 schemaVersion = -1;
@@ -168,7 +182,12 @@ private:
     // The read group's transaction, begun again for the next statement after a write or a prompt ended it.
     void resumeReads();
     void joinReadGroup(sqlite3_stmt* stmt);  // a statement prepared inside a read group
-    // Ends the read group's transaction (its scope goes on): nothing of the file stays locked.
+    // Ends the read group's transaction (its scope goes on): nothing of the file stays locked. When
+    // neither a commit nor a rollback can end it, the connection is made anew (the failure is logged).
+    // Throws EngineError when even that fails; the transaction is still marked open then.
+    void endReads();
+    // The same for a caller that cannot take an exception (a scope's end, a prompt about to show): a
+    // transaction that could not be ended is left for the next write or transaction to end, or refuse.
     void suspendReads();
     static void SuspendAllReads();
 };

@@ -27,12 +27,17 @@ const QString kMarker = QStringLiteral(".~dv.");
 // A temporary younger than this is not judged by its lock alone: its owner may just be taking it.
 constexpr qint64 kLockGraceSeconds = 60;
 
-// The workstation's name as it can stand in a file name.
-QString HostTag() {
-    QString host = QSysInfo::machineHostName();
-    for (QChar& c : host)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-')) c = QLatin1Char('_');
-    return host.isEmpty() ? QStringLiteral("_") : host;
+bool KeptInTag(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// The tag earlier versions gave: every character but those kept became "_", so that "Könyvelő" and
+// "Könyvelö" were one workstation to the start-up.
+QString LegacyOwnerTag(const QString& hostName) {
+    QString tag = hostName;
+    for (QChar& c : tag)
+        if (!KeptInTag(c.unicode())) c = QLatin1Char('_');
+    return tag.isEmpty() ? QStringLiteral("_") : tag;
 }
 
 QString Reason(int error) {
@@ -68,6 +73,24 @@ QByteArray Native(const QString& path) {
 
 }  // namespace
 
+QString TemporaryOwnerTag(const QString& hostName) {
+    // "+" alone is no byte's code: it stands for a machine without a name.
+    if (hostName.isEmpty()) return QStringLiteral("+");
+    QString tag;
+    for (const char byte : hostName.toUtf8()) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (KeptInTag(b))
+            tag += QLatin1Char(char(b));
+        else
+            tag += QLatin1Char('+') + QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return tag;
+}
+
+void IgnoreFileSizeLimitSignal() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool ProcessRunning(qint64 pid) {
     if (pid <= 0) return false;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
@@ -77,7 +100,8 @@ WholeFileWriter::WholeFileWriter(const QString& path) : path_(path) {
     if (path.isEmpty()) throw FileWriteError(QStringLiteral("Nincs megadva a fájl neve."));
     const QFileInfo target(path);
     const QString base = target.absoluteDir().filePath(target.fileName()) + kMarker +
-                         QString::number(::getpid()) + QLatin1Char('@') + HostTag() + QLatin1Char('.');
+                         QString::number(::getpid()) + QLatin1Char('@') +
+                         TemporaryOwnerTag(QSysInfo::machineHostName()) + QLatin1Char('.');
     int error = 0;
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
         const QString suffix = QString::number(QRandomGenerator::global()->bounded(quint32(2176782336u)), 36);  // 36^6
@@ -162,8 +186,15 @@ void WholeFileWriter::commit() {
     }
     if (::rename(Native(temp_).constData(), Native(path_).constData()) != 0) {
         const int error = errno;
+        // The folder is there but the temporary is not: someone removed it while it was being written.
+        struct stat st;
+        const QString reason =
+            error == ENOENT && ::lstat(Native(temp_).constData(), &st) != 0 && errno == ENOENT &&
+                    QFileInfo(QFileInfo(path_).absolutePath()).isDir()
+                ? QStringLiteral("az ideiglenes fájl eltűnt: %1").arg(QFileInfo(temp_).fileName())
+                : Reason(error);
         cancel();
-        throw FileWriteError(QStringLiteral("A fájl nem menthető: %1 (%2)").arg(path_, Reason(error)), Reason(error));
+        throw FileWriteError(QStringLiteral("A fájl nem menthető: %1 (%2)").arg(path_, reason), reason);
     }
     temp_.clear();
     SyncFolder(QFileInfo(path_).absolutePath());
@@ -195,27 +226,37 @@ void SyncFolder(const QString& folder) {
 }
 
 int RemoveAbandonedTemporaries(const QString& folder, bool recursive) {
-    static const QRegularExpression kName(QStringLiteral("^.+\\.~dv\\.(\\d+)@([A-Za-z0-9_-]+)\\.[0-9a-z]{6}$"));
-    const QString host = HostTag();
+    return RemoveAbandonedTemporaries(folder, recursive, QSysInfo::machineHostName());
+}
+
+int RemoveAbandonedTemporaries(const QString& folder, bool recursive, const QString& workstation) {
+    static const QRegularExpression kName(
+        QStringLiteral("^.+\\.~dv\\.(\\d+)@([A-Za-z0-9_+-]+)\\.[0-9a-z]{6}$"));
+    const QString tag = TemporaryOwnerTag(workstation);
+    const QString legacyTag = LegacyOwnerTag(workstation);
     int removed = 0;
     QDirIterator it(folder, {QStringLiteral("*") + kMarker + QStringLiteral("*")}, QDir::Files | QDir::Hidden,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString path = it.next();
         const QRegularExpressionMatch m = kName.match(it.fileName());
-        if (!m.hasMatch() || m.captured(2) != host) continue;  // not ours, or another workstation's
-        const qint64 pid = m.captured(1).toLongLong();
-        bool gone = !ProcessRunning(pid);
-        if (!gone) {
-            // The id may since belong to another program: the owner holds the lock while it writes.
-            const QFileInfo info(path);
-            if (info.lastModified().secsTo(QDateTime::currentDateTime()) < kLockGraceSeconds) continue;
-            const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) continue;
-            gone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-            ::close(fd);
-        }
-        if (gone && ::unlink(Native(path).constData()) == 0) ++removed;
+        if (!m.hasMatch()) continue;
+        const QString owner = m.captured(2);
+        // A name of an earlier version ("_" for every other character) may be another workstation's
+        // whose name differs from this one's only there: its process id says nothing here.
+        const bool legacy = owner != tag && owner == legacyTag;
+        if (owner != tag && !legacy) continue;  // another workstation's
+        // A writer of this workstation that is running, or a writer that cannot be known, may have just
+        // made its temporary and be about to take its lock.
+        const bool ownerMayWrite = legacy || ProcessRunning(m.captured(1).toLongLong());
+        if (ownerMayWrite &&
+            QFileInfo(path).lastModified().secsTo(QDateTime::currentDateTime()) < kLockGraceSeconds)
+            continue;
+        // Whoever writes a temporary holds its lock: a locked one stays, whatever its name says.
+        const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(Native(path).constData()) == 0) ++removed;
+        ::close(fd);
     }
     return removed;
 }

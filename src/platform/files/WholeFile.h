@@ -9,11 +9,12 @@
 // survives a power cut. Any failure removes the temporary file and raises FileWriteError with a
 // Hungarian reason the caller shows.
 //
-// The temporary's name tells who writes it: "<name>.~dv.<pid>@<host>.<random>". The writer also holds
-// an advisory lock on it while it is open. A program killed while writing leaves the temporary behind;
-// RemoveAbandonedTemporaries, run at start-up, removes those of this workstation whose owner is gone. A
-// temporary of another workstation is left alone: that program may still be writing it over a shared
-// folder, and it will remove its own leftovers when it starts again.
+// The temporary's name tells who writes it: "<name>.~dv.<pid>@<host>.<random>", the host name kept
+// whole (TemporaryOwnerTag). The writer also holds an advisory lock on it while it is open. A program
+// killed while writing leaves the temporary behind; RemoveAbandonedTemporaries, run at start-up, removes
+// those of this workstation whose owner is gone and that nobody holds locked. A temporary of another
+// workstation is left alone: that program may still be writing it over a shared folder, and it will
+// remove its own leftovers when it starts again.
 
 #include <QByteArray>
 #include <QString>
@@ -82,8 +83,20 @@ void WriteFileWhole(const QString& path, const QByteArray& bytes);
 void SyncFolder(const QString& folder);
 
 // Removes, in `folder` (and its subfolders when `recursive`), the temporaries this workstation's
-// programs left behind when they were killed. Returns how many were removed.
+// programs left behind when they were killed. Returns how many were removed. `workstation` is the host
+// name the temporaries of this workstation carry (this machine's unless told).
 int RemoveAbandonedTemporaries(const QString& folder, bool recursive);
+int RemoveAbandonedTemporaries(const QString& folder, bool recursive, const QString& workstation);
+
+// A host name as it stands in a temporary's name: the letters a-z and A-Z, the digits and "-" as they
+// are, every other byte of its UTF-8 form as "+" and two hexadecimal digits ("Könyvelő" is
+// "K+C3+B6nyvel+C5+91"). Two host names never give one tag, and the tag is a file name on any system.
+QString TemporaryOwnerTag(const QString& hostName);
+
+// A limit on the size of files (ulimit -f) ends a process with SIGXFSZ at the first write past it. The
+// program ignores that signal from its start, so that such a write fails like a full disk does: the
+// writer removes its temporary and says why ("a fájl nagyobb lenne a megengedettnél").
+void IgnoreFileSizeLimitSignal();
 
 // Whether a process of this workstation with that id is running.
 bool ProcessRunning(qint64 pid);

@@ -1131,6 +1131,102 @@ TEST_F(TableTest, ReadsTogetherHoldOneSharedLockOnlyWhileTheyRun) {
     sqlite3_close(other);
 }
 
+// The reads' transaction cannot always be ended: here the connection refuses every transaction
+// statement, so both its commit and the rollback after it fail. The connection then gives its shared
+// lock up all the same, by being made anew (another workstation can write at once), the log says what
+// failed, and the program goes on with the file: at the scope's end, and where a write inside the scope
+// ends the reads before it goes to the file.
+TEST_F(TableTest, ReadsThatCannotBeEndedStillGiveTheLockUpAndSaySo) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/Dovrima.db").toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0);
+    const auto otherWrites = [&](const QString& code) {
+        return sqlite3_exec(other, ("INSERT INTO Jogcim(JC_KOD) VALUES ('" + code + "')").toUtf8().constData(),
+                            nullptr, nullptr, nullptr);
+    };
+    const auto count = [&] {
+        Statement s = db->prepare("SELECT count(*) FROM Jogcim");
+        return s.step() ? s.int64(0) : -1;
+    };
+    const auto refuseTransactions = [](void*, int action, const char*, const char*, const char*, const char*) {
+        return action == SQLITE_TRANSACTION ? SQLITE_DENY : SQLITE_OK;
+    };
+    QStringList logged;
+    SetEngineFailureLog([&](const QString& entry) { logged << entry; });
+
+    {
+        const ReadTogether together(db);
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(otherWrites("200"), SQLITE_BUSY);
+        sqlite3_set_authorizer(db->handle(), refuseTransactions, nullptr);
+    }
+    EXPECT_EQ(otherWrites("200"), SQLITE_OK);
+    EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains("COMMIT") && logged[0].contains("ROLLBACK") &&
+                logged[0].contains("opened again"))
+        << logged[0].toStdString();
+    EXPECT_EQ(count(), 2);
+    addRow(t, "300");
+    EXPECT_EQ(count(), 3);
+
+    logged.clear();
+    {
+        const ReadTogether together(db);
+        EXPECT_EQ(count(), 3);
+        EXPECT_EQ(otherWrites("400"), SQLITE_BUSY);
+        sqlite3_set_authorizer(db->handle(), refuseTransactions, nullptr);
+        db->exec("INSERT INTO Jogcim(JC_KOD) VALUES ('500')");  // on the file at once
+        EXPECT_EQ(logged.size(), 1);
+        EXPECT_EQ(otherWrites("400"), SQLITE_OK);
+        EXPECT_EQ(count(), 5);  // the reads after it lock the file together again
+        EXPECT_EQ(otherWrites("600"), SQLITE_BUSY);
+    }
+    EXPECT_EQ(otherWrites("600"), SQLITE_OK);
+    EXPECT_EQ(count(), 6);
+    SetEngineFailureLog({});
+    sqlite3_close(other);
+}
+
+// The same on a file replaced meanwhile (a full restore on another workstation): the connection is not
+// made anew, which would go on with the restored file under what was read from the old one; the next
+// write says the file was replaced.
+TEST_F(TableTest, ReadsThatCannotBeEndedOnAReplacedFileAreNotMovedToTheNewFile) {
+    db->createTable(jogcimDef());
+    Table t;
+    openTable(t, "Jogcim");
+    addRow(t, "100");
+    const QString file = folder + "/Dovrima.db";
+    QStringList logged;
+    SetEngineFailureLog([&](const QString& entry) { logged << entry; });
+    {
+        const ReadTogether together(db);
+        Statement s = db->prepare("SELECT count(*) FROM Jogcim");
+        ASSERT_TRUE(s.step());
+        s.run();
+        sqlite3_set_authorizer(
+            db->handle(),
+            [](void*, int action, const char*, const char*, const char*, const char*) {
+                return action == SQLITE_TRANSACTION ? SQLITE_DENY : SQLITE_OK;
+            },
+            nullptr);
+        ASSERT_TRUE(QFile::rename(file, file + ".regi"));
+        ASSERT_TRUE(QFile::copy(file + ".regi", file));
+    }
+    ASSERT_EQ(logged.size(), 1);
+    try {
+        db->exec("INSERT INTO Jogcim(JC_KOD) VALUES ('200')");
+        ADD_FAILURE() << "written";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.message(), kDatabaseReplacedText);
+    }
+    SetEngineFailureLog({});
+}
+
 // A box never keeps the file locked while it waits for the user: the reads before it give their lock
 // up, another workstation can write meanwhile, and the reads after it lock the file together again and
 // see what was written. A write of the scope outside a transaction reaches the file at once.

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -41,11 +45,31 @@ void Age(const QString& path) {
 }
 
 QString Host() {
-    QString host = QSysInfo::machineHostName();
-    for (QChar& c : host)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-')) c = QLatin1Char('_');
-    return host;
+    return TemporaryOwnerTag(QSysInfo::machineHostName());
 }
+
+// A process id that no process of this machine has.
+qint64 DeadPid() {
+    qint64 pid = 4000000;
+    while (ProcessRunning(pid))
+        ++pid;
+    return pid;
+}
+
+// A writer's hold on its temporary, as another workstation's program keeps it over a shared folder.
+class Held {
+public:
+    explicit Held(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY)) {
+        EXPECT_GE(fd_, 0) << path.toStdString();
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0) << path.toStdString();
+    }
+    ~Held() { ::close(fd_); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+private:
+    int fd_;
+};
 
 TEST(Leftovers, OnlyTheTemporariesOfGoneOwnersOfThisWorkstationAreRemoved) {
     QTemporaryDir dir;
@@ -99,6 +123,74 @@ TEST(Leftovers, OnlyTheTemporariesOfGoneOwnersOfThisWorkstationAreRemoved) {
     EXPECT_TRUE(QFile::exists(again.temporary()));
     own.commit();
     EXPECT_EQ(QFile(d.filePath(QStringLiteral("16M29_001_E.xml"))).size(), 1);
+}
+
+TEST(Leftovers, TheTagKeepsTheWholeHostName) {
+    struct Case {
+        const char* host;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"PC-01", "PC-01"},
+        {"Könyvelő", "K+C3+B6nyvel+C5+91"},
+        {"Könyvelö", "K+C3+B6nyvel+C3+B6"},
+        {"gep_1.ceg.hu", "gep+5F1+2Eceg+2Ehu"},
+        {"gep+5F1", "gep+2B5F1"},  // a "+" of the name is coded too, so no name reads as another's code
+        {"", "+"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TemporaryOwnerTag(QString::fromUtf8(c.host)), QString::fromLatin1(c.tag)) << c.host;
+}
+
+// Two workstations whose names differ only in one accented letter share a folder. The start-up of one
+// removes only its own leftovers: never a temporary of the other (whose process id means nothing here),
+// and never one that somebody holds locked, whatever its name says. Names made by earlier versions,
+// which folded every accented letter to "_", are removed when nobody holds them and their writer has had
+// time to take its lock.
+TEST(Leftovers, TwoWorkstationsWhoseNamesDifferInOneAccentKeepEachOthersTemporaries) {
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    const QString here = QStringLiteral("Könyvelő"), other = QStringLiteral("Könyvelö");
+    const qint64 dead = DeadPid();
+    auto temporary = [&](const QString& target, qint64 pid, const QString& tag, const QString& random) {
+        return d.filePath(QStringLiteral("%1.~dv.%2@%3.%4").arg(target).arg(pid).arg(tag, random));
+    };
+    // The other workstation is writing its export: its process id is none of this machine's.
+    const QString othersLive = temporary("M1234567.051", dead, TemporaryOwnerTag(other), "abc123");
+    Touch(othersLive, "x", 3600);
+    const Held othersLock(othersLive);
+    // ... and left one behind when it was killed: that one is its own start-up's to remove.
+    const QString othersLeft = temporary("NY001.xml", dead, TemporaryOwnerTag(other), "abc124");
+    Touch(othersLeft, "x", 3600);
+    // This workstation's: one a writer still holds (the name's process id gone or not), one left behind.
+    const QString ownHeld = temporary("FokFel_001.txt", dead, TemporaryOwnerTag(here), "abc125");
+    Touch(ownHeld, "x", 3600);
+    const Held ownLock(ownHeld);
+    const QString ownLeft = temporary("MNYP.txt", dead, TemporaryOwnerTag(here), "abc126");
+    Touch(ownLeft);
+    // Names of an earlier version: either workstation's, so only the lock and the age tell.
+    const QString legacyHeld = temporary("a.txt", dead, "K_nyvel_", "abc127");
+    Touch(legacyHeld, "x", 3600);
+    const Held legacyLock(legacyHeld);
+    const QString legacyFresh = temporary("b.txt", dead, "K_nyvel_", "abc128");
+    Touch(legacyFresh);
+    const QString legacyLeft = temporary("c.txt", dead, "K_nyvel_", "abc129");
+    Touch(legacyLeft, "x", 3600);
+
+    EXPECT_EQ(RemoveAbandonedTemporaries(dir.path(), false, here), 2);
+    EXPECT_TRUE(QFile::exists(othersLive));
+    EXPECT_TRUE(QFile::exists(othersLeft));
+    EXPECT_TRUE(QFile::exists(ownHeld));
+    EXPECT_FALSE(QFile::exists(ownLeft));
+    EXPECT_TRUE(QFile::exists(legacyHeld));
+    EXPECT_TRUE(QFile::exists(legacyFresh));
+    EXPECT_FALSE(QFile::exists(legacyLeft));
+
+    // The other workstation's start-up, in turn, removes its own leftover and nothing of this one's.
+    EXPECT_EQ(RemoveAbandonedTemporaries(dir.path(), false, other), 1);
+    EXPECT_TRUE(QFile::exists(othersLive));
+    EXPECT_FALSE(QFile::exists(othersLeft));
+    EXPECT_TRUE(QFile::exists(ownHeld));
 }
 
 }  // namespace

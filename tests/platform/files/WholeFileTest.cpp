@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/files/WholeFile.h"
@@ -73,6 +77,49 @@ TEST_F(WholeFile, AFileThatCannotGrowIsRefusedAndTheEarlierOneStays) {
     });
     EXPECT_EQ(answer, "written");
     EXPECT_EQ(Read(path), Pattern(19999));
+    EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"});
+}
+
+// The program's start ignores the signal a file-size limit sends, so that a write past the limit fails
+// with the writer's own reason (it would otherwise end the program without a word, and leave its
+// temporary behind).
+TEST_F(WholeFile, AtItsStartTheProgramLetsAFileSizeLimitFailTheWriteInsteadOfEndingIt) {
+    const QString answer = RunInChild({}, [&] {
+        ::signal(SIGXFSZ, SIG_DFL);  // as every process starts
+        IgnoreFileSizeLimitSignal();
+        struct sigaction now {};
+        ::sigaction(SIGXFSZ, nullptr, &now);
+        if (now.sa_handler != SIG_IGN) return QStringLiteral("the signal is not ignored");
+        rlimit lim{};
+        ::getrlimit(RLIMIT_FSIZE, &lim);
+        lim.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return QStringLiteral("setrlimit");
+        try {
+            WriteFileWhole(path, Pattern(10000));
+            return QStringLiteral("written");
+        } catch (const FileWriteError& e) {
+            return e.text();
+        }
+    });
+    EXPECT_EQ(answer, QStringLiteral("Írási hiba: %1 (a fájl nagyobb lenne a megengedettnél)").arg(path));
+    EXPECT_EQ(Read(path), earlier);
+    EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"});
+}
+
+// A temporary removed while it is written (another program's start-up took it for a leftover) is named
+// as such: the folder is there, the file written into it is not.
+TEST_F(WholeFile, ATemporaryRemovedWhileWrittenIsNamedInTheMessage) {
+    WholeFileWriter w(path);
+    w.write(Pattern(100000));
+    const QString temporary = QFileInfo(w.temporaryPath()).fileName();
+    ASSERT_TRUE(QFile::remove(w.temporaryPath()));
+    try {
+        w.commit();
+        ADD_FAILURE() << "committed";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("A fájl nem menthető: %1 (az ideiglenes fájl eltűnt: %2)").arg(path, temporary));
+    }
+    EXPECT_EQ(Read(path), earlier);
     EXPECT_EQ(entries(), QStringList{"FokFel_001.txt"});
 }
 
