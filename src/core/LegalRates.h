@@ -28,6 +28,9 @@ inline constexpr Rate kEkhoHealthPart{16, 1000};
 inline constexpr Rate kEkhoPensioner{111, 1000};
 inline constexpr Rate kEkhoEmployerPart1{12, 1000};
 inline constexpr Rate kEkhoEmployerPart2{188, 1000};
+// The employee's and the employer's whole rate, as the lists and the certificate name them.
+inline Rate EkhoEmployeeRate() { return kEkhoTaxPart + kEkhoPensionPart + kEkhoHealthPart; }
+inline Rate EkhoEmployerRate() { return kEkhoEmployerPart1 + kEkhoEmployerPart2; }
 
 // Under the simplified entrepreneurial tax the contributions fall on a share of its base (item 360):
 // 4 % for employment category "7", 10 % for category "8".
