@@ -73,5 +73,9 @@ inline constexpr Rate kK30Dividend{35, 100};
 inline constexpr Rate kK32ChildCarePensionMember{15, 1000};
 inline constexpr Rate kK32PensionNonMember{85, 1000};
 inline constexpr Rate kK32PensionMember{5, 1000};
+// Row 555 of the monthly return: the share of its amount that stays in column C by the whole years since
+// entry (none in the first year, a quarter more every year, all of it from the fifth); the rest goes into
+// column A.
+inline constexpr Rate kRow555ColumnCShareByYear[] = {Rate{0}, Rate{1, 4}, Rate{1, 2}, Rate{3, 4}, Rate{1}};
 
 }  // namespace dv::law
