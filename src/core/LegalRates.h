@@ -29,6 +29,9 @@ inline constexpr Rate kEkhoHealthPart{16, 1000};
 inline constexpr Rate kEkhoPensioner{111, 1000};
 inline constexpr Rate kEkhoEmployerPart1{12, 1000};
 inline constexpr Rate kEkhoEmployerPart2{188, 1000};
+// The employee's and the employer's whole rate, as the lists and the certificate name them.
+inline Rate EkhoEmployeeRate() { return kEkhoTaxPart + kEkhoPensionPart + kEkhoHealthPart; }
+inline Rate EkhoEmployerRate() { return kEkhoEmployerPart1 + kEkhoEmployerPart2; }
 
 // Under the simplified entrepreneurial tax the contributions fall on a share of its base (item 360):
 // 4 % for employment category "7", 10 % for category "8".
@@ -71,5 +74,9 @@ inline constexpr Rate kK30Dividend{35, 100};
 inline constexpr Rate kK32ChildCarePensionMember{15, 1000};
 inline constexpr Rate kK32PensionNonMember{85, 1000};
 inline constexpr Rate kK32PensionMember{5, 1000};
+// Row 555 of the monthly return: the share of its amount that stays in column C by the whole years since
+// entry (none in the first year, a quarter more every year, all of it from the fifth); the rest goes into
+// column A.
+inline constexpr Rate kRow555ColumnCShareByYear[] = {Rate{0}, Rate{1, 4}, Rate{1, 2}, Rate{3, 4}, Rate{1}};
 
 }  // namespace dv::law

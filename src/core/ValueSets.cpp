@@ -43,4 +43,9 @@ std::optional<QString> ValueSets::settingText(const QString& key) const {
     return v->toString();
 }
 
+std::optional<Rate> ValueSets::settingRate(const QString& key) const {
+    if (!hasCode(QStringLiteral("0"), key)) return std::nullopt;
+    return PercentRate(settingNumber(key).value_or(0));
+}
+
 }  // namespace dv

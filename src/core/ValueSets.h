@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/base/Rounding.h"
+
 namespace dv {
 
 class Database;
@@ -32,6 +34,9 @@ public:
     // EK_ERTEKNUM / EK_ERTEKCHAR of ("0", key); nullopt when the row or its value is missing.
     std::optional<double> settingNumber(const QString& key) const;
     std::optional<QString> settingText(const QString& key) const;
+    // A percent setting as the rate the payroll computes with: a row without a number is 0 %, a missing
+    // row is nullopt (the payroll refuses to compute without it).
+    std::optional<Rate> settingRate(const QString& key) const;
 
 private:
     std::optional<QVariant> read(const QString& column, const QString& type, const QString& code) const;

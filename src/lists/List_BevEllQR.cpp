@@ -5,6 +5,8 @@
 
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
+#include "core/LegalRates.h"
+#include "core/RateText.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "lists/SocialTaxAllowance.h"
@@ -44,6 +46,17 @@ struct RowPart {
     Whose whose;
 };
 
+// The rate a row's name prints where it holds "%1": the percent setting of value set "0" its items were
+// computed with, or the rate of the law; "BKJ EHO 27" prints the figure without its sign.
+struct NameRate {
+    const char* setting = nullptr;
+    Rate (*law)() = nullptr;
+    bool withSign = true;
+};
+
+Rate EkhoOfPensioner() { return law::kEkhoPensioner; }
+Rate PensionOnServiceCharges() { return law::kServiceChargePension; }
+
 struct RowDef {
     const char* sor;
     const char* nev;
@@ -51,6 +64,7 @@ struct RowDef {
     const char* account;
     const char* text;
     std::vector<RowPart> parts;
+    NameRate rate = {};
 };
 
 const std::vector<const char*> kIncomeTax = {"320", "321", "322", "415", "520"};
@@ -72,21 +86,21 @@ const std::vector<RowDef>& BlockB001() {
         {"IR_012", "EÜ szolg", "124", "", "", {{{"342"}, Whose::Others}}},
         {"IR_013", "EÜ szolg EV", "124", "", "", {{{"342"}, Whose::SoleTrader}}},
         {"IR_014", "BKJ adó", "103", "", "", {{{"334"}, Whose::Others}}},
-        {"IR_015", "BKJ EHO 27", "152", "", "", {{{"334A"}, Whose::Others}}},
-        {"IR_016", "BKJ EHO 14", "152", "", "", {{{"334B"}, Whose::Others}}},
+        {"IR_015", "BKJ EHO %1", "152", "", "", {{{"334A"}, Whose::Others}}, {"59", nullptr, false}},
+        {"IR_016", "BKJ EHO %1", "152", "", "", {{{"334B"}, Whose::Others}}, {"60", nullptr, false}},
         {"IR_017", "SZHA", "258", "", "", {{{"330"}, Whose::Others}}},
         {"IR_018", "SZHA kedv", "258", "", "", {{{}, Whose::Allowance}}},
         {"IR_019", "SZHA EV", "258", "", "", {{{"330"}, Whose::SoleTrader}}},
-        {"IR_020", "EHO 27%", "152", "", "", {{{"341"}, Whose::Others}}},
-        {"IR_021", "EHO 14%", "152", "", "", {{{"326"}, Whose::Others}}},
+        {"IR_020", "EHO %1", "152", "", "", {{{"341"}, Whose::Others}}, {"26"}},
+        {"IR_021", "EHO %1", "152", "", "", {{{"326"}, Whose::Others}}, {"52"}},
         {"IR_022", "Szakkép", "182", "", "", {{{"351"}, Whose::Others}}},
         {"IR_023", "EVA", "115", "", "", {{{"360"}, Whose::Others}}},
         {"IR_024", "Korbizjar", "187", "", "", {{{"339"}, Whose::Others}}},
         {"IR_025", "E. fog.", "239", "", "", {{{"281B"}, Whose::Others}}},
-        {"IR_026", "EKHO 20%", "190", "", "", {{{"340A", "340B"}, Whose::Others}}},
-        {"IR_027", "EKHO 11,1%", "193", "", "", {{{"340C"}, Whose::Others}}},
-        {"IR_028", "EKHO 15%", "191", "", "", {{{"320A", "320B", "320C"}, Whose::Others}}},
-        {"IR_029", "Felsz 15%", "125", "", "", {{{"300A"}, Whose::Others}}},
+        {"IR_026", "EKHO %1", "190", "", "", {{{"340A", "340B"}, Whose::Others}}, {nullptr, law::EkhoEmployerRate}},
+        {"IR_027", "EKHO %1", "193", "", "", {{{"340C"}, Whose::Others}}, {nullptr, EkhoOfPensioner}},
+        {"IR_028", "EKHO %1", "191", "", "", {{{"320A", "320B", "320C"}, Whose::Others}}, {nullptr, law::EkhoEmployeeRate}},
+        {"IR_029", "Felsz %1", "125", "", "", {{{"300A"}, Whose::Others}}, {nullptr, PensionOnServiceCharges}},
     };
     return rows;
 }
@@ -121,12 +135,12 @@ const std::vector<RowDef>& BlockB002() {
          "NAV Egészségbiztosítási és munkaerő-piaci járulék beszedési számla", {{{"306", "307", "304"}, Whose::Others}}},
         {"IR_015", "Különadó", "305", "10032000-01076222", "NAV Magánszemélyek különadója bevételi számla",
          {{{"416"}, Whose::Others}}},
-        {"IR_016", "EKHO 20%", "190", "10032000-06056360", "NAV Kifizetőt terhelő ekho beszedési számla",
-         {{{"340A", "340B"}, Whose::Others}}},
-        {"IR_017", "EKHO 11,1%", "193", "10032000-06056391", "NAV Nyugdíjas esetén fizetendő ekho beszedési számla",
-         {{{"340C"}, Whose::Others}}},
-        {"IR_018", "EKHO 15%", "191", "10032000-06056377", "NAV Magánszemélyt terhelő ekho beszedési számla",
-         {{{"320A", "320B", "320C"}, Whose::Others}}},
+        {"IR_016", "EKHO %1", "190", "10032000-06056360", "NAV Kifizetőt terhelő ekho beszedési számla",
+         {{{"340A", "340B"}, Whose::Others}}, {nullptr, law::EkhoEmployerRate}},
+        {"IR_017", "EKHO %1", "193", "10032000-06056391", "NAV Nyugdíjas esetén fizetendő ekho beszedési számla",
+         {{{"340C"}, Whose::Others}}, {nullptr, EkhoOfPensioner}},
+        {"IR_018", "EKHO %1", "191", "10032000-06056377", "NAV Magánszemélyt terhelő ekho beszedési számla",
+         {{{"320A", "320B", "320C"}, Whose::Others}}, {nullptr, law::EkhoEmployeeRate}},
     };
     return rows;
 }
@@ -181,6 +195,15 @@ public:
     const std::map<std::pair<QString, QString>, WorkRow>& rows() const { return rows_; }
 
 private:
+    // The row's name with the rate it sums at.
+    QString name(const RowDef& def) {
+        const QString nev = QString::fromUtf8(def.nev);
+        if (!nev.contains(QLatin1String("%1"))) return nev;
+        const std::optional<Rate> rate =
+            def.rate.law ? std::optional<Rate>(def.rate.law()) : ValueSetRate(dm_, QLatin1String(def.rate.setting));
+        return nev.arg(def.rate.withSign ? PercentText(rate) : PercentFigure(rate));
+    }
+
     // The row of the key; a row made by a later part keeps the caption, tax type and account of the first.
     WorkRow& row(const char* blokk, const RowDef& def) {
         const std::pair<QString, QString> key{QString::fromLatin1(blokk), QString::fromLatin1(def.sor)};
@@ -189,7 +212,7 @@ private:
         WorkRow& r = rows_[key];
         r.blokk = key.first;
         r.sor = key.second;
-        r.nev = QString::fromUtf8(def.nev);
+        r.nev = name(def);
         r.anem = QString::fromLatin1(def.anem);
         if (s_.anyMonth()) {
             r.bankszla = QString::fromLatin1(def.account);

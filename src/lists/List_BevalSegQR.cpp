@@ -5,6 +5,7 @@
 
 #include "core/DataModule1.h"
 #include "core/LegalRates.h"
+#include "core/RateText.h"
 #include "listkit/ListLayout.h"
 #include "lists/SocialTaxAllowance.h"
 
@@ -56,12 +57,15 @@ enum class Residence { Any, Domestic, Foreign };
 // the childcare benefits times the two pension contribution rates of the value sets.
 enum class LineKind { Codes, Allowance, Childcare };
 
+// A caption that names a rate holds "%1" where the rate goes, printed from the setting of value set "0"
+// the line's items were computed with, or else from the line's factor.
 struct AidLine {
     const char* caption;
     std::vector<const char*> codes;
     Rate factor;
     Residence residence = Residence::Any;
     LineKind kind = LineKind::Codes;
+    const char* rateSetting = nullptr;
 };
 
 // The lines of the aid, in print order.
@@ -69,15 +73,15 @@ struct AidLine {
 const std::vector<AidLine>& AidLines() {
     static const std::vector<AidLine> lines = {
         {"Munkáltatói személyi jövedelemadó :", {"320", "321", "322"}, Rate(1)},
-        {"Béren kívüli juttatások adója 15% :", {"334"}, Rate(1)},
+        {"Béren kívüli juttatások adója %1 :", {"334"}, Rate(1), Residence::Any, LineKind::Codes, "58"},
         {"Osztalékelőleg adója :", {"150"}, law::kIncomeTax},
         {"Magánszemély osztaléka utáni adó :", {"152"}, law::kIncomeTax},
         {"Belföldi magánszemély osztaléka utáni adó :", {"152"}, law::kIncomeTax, Residence::Domestic},
-        {"15%-os forrásadó :", {"150", "152"}, law::kIncomeTax},
+        {"%1-os forrásadó :", {"150", "152"}, law::kIncomeTax},
         {"Külföldi magánszemély osztaléka utáni adó :", {"152"}, law::kIncomeTax, Residence::Foreign},
         {"EHO százalékos :", {"341"}, Rate(1)},
         {"Munkaerő piaci járulék dolgozói :", {"304"}, Rate(1)},
-        {"Szociális hozzájárulási adó 27% :", {"330"}, Rate(1)},
+        {"Szociális hozzájárulási adó %1 :", {"330"}, Rate(1), Residence::Any, LineKind::Codes, "23"},
         {"SZHA kedvezmények :", {}, Rate(1), Residence::Any, LineKind::Allowance},
         {"Nyugdíjjárulék :", {"300", "301"}, Rate(1)},
         {"GYED, GYES, GYET nyugdíjjáruléka :", {"205", "210"}, Rate(1), Residence::Any, LineKind::Childcare},
@@ -87,9 +91,9 @@ const std::vector<AidLine>& AidLines() {
         {"Korkedvezmény-biztosítási járulék :", {"339"}, Rate(1)},
         {"Egészségügyi szolgáltatási járulék :", {"342"}, Rate(1)},
         {"EHO százalékos levonás :", {"326"}, Rate(1)},
-        {"Szakképzési hozz. 1,5% :", {"351"}, Rate(1)},
+        {"Szakképzési hozz. %1 :", {"351"}, Rate(1), Residence::Any, LineKind::Codes, "44"},
         {"Egyszerűsített foglalkoztatás közterhe :", {"281B"}, Rate(1)},
-        {"BKJ EHO kedv. 14% :", {"334B"}, Rate(1)},
+        {"BKJ EHO kedv. %1 :", {"334B"}, Rate(1), Residence::Any, LineKind::Codes, "60"},
     };
     return lines;
 }
@@ -131,8 +135,8 @@ TList_BevalSegQRForm::TList_BevalSegQRForm(TDM1& module)
     page.addLine(QStringLiteral("SumsRule1"), 0, y, 190);
     y += 1;
     for (size_t i = 0; i < AidLines().size(); ++i) {
-        page.addLabel(QStringLiteral("Caption%1").arg(i + 1), 0, y, kCaptionWidth, kListLine,
-                      QString::fromUtf8(AidLines()[i].caption));
+        // The captions that print a rate are written when the page is filled, from the value sets.
+        page.addLabel(QStringLiteral("Caption%1").arg(i + 1), 0, y, kCaptionWidth, kListLine, QString());
         page.addLabel(QStringLiteral("Sum%1").arg(i + 1), kSumLeft, y, kSumWidth, kListLine, QString(), Align::Right);
         y += kListLine;
     }
@@ -167,13 +171,25 @@ void TList_BevalSegQRForm::fillPage(Band& band) {
 
     // The childcare benefits bear the pension contribution at the two rates of the value sets.
     Rate childcare(0);
+    std::optional<ValueSets> values;
     if (Table& sets = dm().TableErtekkeszlet; !sets.tableName().isEmpty()) {
-        const ValueSets values(sets.database(), sets.tableName());
-        childcare = PercentRate(values.settingNumber(QStringLiteral("17")).value_or(0)) +
-                    PercentRate(values.settingNumber(QStringLiteral("18")).value_or(0));
+        values.emplace(sets.database(), sets.tableName());
+        childcare = PercentRate(values->settingNumber(QStringLiteral("17")).value_or(0)) +
+                    PercentRate(values->settingNumber(QStringLiteral("18")).value_or(0));
     }
 
     const std::vector<AidLine>& lines = AidLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QString caption = QString::fromUtf8(lines[i].caption);
+        if (caption.contains(QLatin1String("%1"))) {
+            const std::optional<Rate> rate =
+                !lines[i].rateSetting ? std::optional<Rate>(lines[i].factor)
+                : values              ? values->settingRate(QString::fromLatin1(lines[i].rateSetting))
+                                      : std::nullopt;
+            caption = caption.arg(PercentText(rate));
+        }
+        band.control<Label>(QStringLiteral("Caption%1").arg(i + 1))->setText(caption);
+    }
     std::vector<Fraction> sums(lines.size());
     Query& rows = dm().Query1;
     std::map<QString, bool> foreign;  // by employee: a foreign postal code

@@ -1,5 +1,6 @@
 #include "lists/List_JarulOsszQR.h"
 
+#include "core/RateText.h"
 #include "listkit/BandComputedList.h"
 #include "listkit/ListLayout.h"
 #include "lists/SocialTaxAllowance.h"
@@ -16,7 +17,7 @@ const std::array<ContributionColumn, kContributionColumnCount> kContributionColu
     {"alap", "SZHA", {"330"}, {"330"}},
     {"alap", "Kor.biz.jár.", {"339"}, {"339"}},
     {"alap", "BKJ adó", {"334"}, {"334"}},
-    {"alap", "EHO 14%", {"334B"}, {"334B"}},
+    {"alap", "EHO %1", {"334B"}, {"334B"}, "60"},
     {"alap", "Szakkép.", {"351"}, {"351"}},
     {"alap", "EÜ szolg.jár.", {"342"}, {"342"}},
     {"", "SZHA kedv.", {}, {}},  // the allowance, from its own rule
@@ -141,6 +142,15 @@ TList_JarulOsszQRForm::TList_JarulOsszQRForm(TDM1& module)
             .enabled = AmountPrinted(i);
     }
     columns.addLine(QStringLiteral("ColumnRule2"), 0, 3 * kListLine + 2, width);
+    // A heading that names a rate prints the setting the column's items were computed with.
+    columns.beforePrint = [this](Band& band, bool&) {
+        for (size_t i = 0; i < kContributionColumnCount; ++i) {
+            const ContributionColumn& c = kContributionColumns[i];
+            if (!c.rateSetting) continue;
+            band.control<Label>(CellName(QStringLiteral("Head"), "2_", i))
+                ->setText(QString::fromUtf8(c.head2).arg(PercentText(ValueSetRate(dm(), QLatin1String(c.rateSetting)))));
+        }
+    };
 
     // One band per employment quality: its heading.
     Band& group = QuickRep1.addBand(BandType::Detail, QStringLiteral("QRBand2"), kListLine + 2);

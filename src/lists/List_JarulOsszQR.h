@@ -24,9 +24,10 @@ namespace dv {
 // A column: its two header lines and the codes summed into its base line and its amount line.
 struct ContributionColumn {
     const char* head1;
-    const char* head2;
+    const char* head2;                     // "%1": the rate of rateSetting, printed as the list is made
     std::vector<const char*> baseCodes;    // SF_JARALAP; empty: the line is not printed
     std::vector<const char*> amountCodes;  // SF_OSSZEG
+    const char* rateSetting = nullptr;     // the percent setting of value set "0" the column's items bear
 };
 inline constexpr size_t kContributionColumnCount = 15;
 extern const std::array<ContributionColumn, kContributionColumnCount> kContributionColumns;

@@ -1,5 +1,6 @@
 #include "lists/List_KifizJarulQR.h"
 
+#include "core/RateText.h"
 #include "listkit/BandComputedList.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
@@ -11,10 +12,10 @@ const std::array<DeductionColumn, 8> kDeductionColumns = {{
     {"Munkabér", {"270"}},
     {"Kereset", {"271"}},
     {"SZJA", {"320", "321", "322"}},
-    {"NYJ 10%", {"300", "301"}},
-    {"EBJ term 4%", {"306"}},
-    {"EBJ pénz 3%", {"307"}},
-    {"MPJ d. 1,5%", {"304"}},
+    {"NYJ %1", {"300", "301"}, "17"},
+    {"EBJ term %1", {"306"}, "19"},
+    {"EBJ pénz %1", {"307"}, "19p"},
+    {"MPJ d. %1", {"304"}, "20"},
     {"Nettó", {"755"}},
 }};
 
@@ -93,6 +94,12 @@ TList_KifizJarulQRForm::TList_KifizJarulQRForm(TDM1& module)
     columns.addLine(QStringLiteral("ColumnRule2"), 0, 2 * kListLine + 2, width);
     columns.beforePrint = [this](Band& band, bool&) {
         band.control(QStringLiteral("HeadKifizDatum"))->enabled = selection_.itemized;
+        // A heading that names a rate prints the setting the column's items were computed with.
+        for (size_t i = 0; i < kDeductionColumns.size(); ++i)
+            if (const char* key = kDeductionColumns[i].rateSetting)
+                band.control<Label>(QStringLiteral("Head%1").arg(i + 1))
+                    ->setText(QString::fromUtf8(kDeductionColumns[i].heading)
+                                  .arg(PercentText(ValueSetRate(dm(), QLatin1String(key)))));
     };
 
     // One band per employee: the number and the name; the employee's dates are opened for it.

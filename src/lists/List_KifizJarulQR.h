@@ -20,8 +20,9 @@ namespace dv {
 
 // The printed columns: heading and the pay element codes summed into it.
 struct DeductionColumn {
-    const char* heading;
+    const char* heading;               // "%1": the rate of rateSetting, printed as the list is made
     std::vector<const char*> codes;
+    const char* rateSetting = nullptr;  // the percent setting of value set "0" the column's items bear
 };
 extern const std::array<DeductionColumn, 8> kDeductionColumns;
 using DeductionSums = std::array<std::int64_t, kDeductionColumns.size()>;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
+#include "core/RateText.h"
 #include "core/ValueSets.h"
 #include "masterdata/MasterDataHelpers.h"
 #include "pickers/FieldEdit.h"
@@ -29,10 +30,12 @@ namespace {
 
 const QString kBase = QStringLiteral("Jogcim");
 
+// A label that names a rate holds "%1" where the rate of its setting of value set "0" goes.
 struct FlagDef {
     const char* field;
     const char* label;
     bool hidden;
+    const char* rateSetting = nullptr;
 };
 
 // The check boxes of the page "Kötelezettségek" in their tab order: "Alap 5 :" last, as Enter on it
@@ -50,7 +53,7 @@ const FlagDef kObligations[] = {
     {"JC_BALJKOT", "Baleseti jár. köt.:", true},
     {"JC_EVAKOT", "EVA köteles :", false},
     {"JC_EHOKIES", "EHO kieső idő :", true},
-    {"JC_EHOSZAZ", "EHO 27%-os :", false},
+    {"JC_EHOSZAZ", "EHO %1-os :", false, "26"},
     {"JC_LETILT", "Letiltás alapja :", false},
     {"JC_BKJ", "Béren kívüli juttatás :", false},
     {"JC_BKJEHO", "Béren kívüli jut. EHO :", false},
@@ -144,7 +147,9 @@ TTorzskezJogcimForm::TTorzskezJogcimForm(TDM1& dm, QWidget* owner) : MasterDataF
         return e;
     };
     auto flagBox = [&](QWidget* parent, const FlagDef& f, int tag = 0) {
-        auto* box = new QCheckBox(QString::fromUtf8(f.label), parent);
+        QString label = QString::fromUtf8(f.label);
+        if (f.rateSetting) label = label.arg(PercentText(ValueSetRate(dm_, QLatin1String(f.rateSetting))));
+        auto* box = new QCheckBox(label, parent);
         box->setObjectName(QString::fromLatin1(f.field));
         box->setLayoutDirection(Qt::RightToLeft);  // the label before the box, as the other fields
         bindFlag(box, QString::fromLatin1(f.field), tag);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "monthly/DerivedRowAccess.h"
@@ -46,32 +47,24 @@ void Sheet0901(PersonSheets& person, const DerivedRowFacts& facts, const PersonD
     }
 }
 
-// The share of row 555 that goes into column A by the months since entry: a quarter more every year,
-// all of it after four years.
+// Row 555 split between columns A and C by the whole years since entry, at the shares of the table.
 void SplitByMonthsSinceEntry(RowView& r, const DerivedRowFacts& facts) {
     const QDate entry = ToQDate(Day(facts.employee, "DG_BELEPDAT"));
     const int entryYear = entry.isValid() ? entry.year() : 0;
     const int entryMonth = entry.isValid() ? entry.month() : 0;
     const int months = (facts.year - entryYear) * 12 + (facts.month - entryMonth);
     const long long c = r.num(S(555, 'C'));
-    int columnC = 100;  // percent of C that stays in column C
-    if (months < 12)
-        columnC = 0;
-    else if (months < 24)
-        columnC = 25;
-    else if (months < 36)
-        columnC = 50;
-    else if (months < 48)
-        columnC = 75;
-    if (columnC == 100) {
+    const int lastYear = static_cast<int>(std::size(law::kRow555ColumnCShareByYear)) - 1;
+    const Rate& stays = law::kRow555ColumnCShareByYear[months < 12 ? 0 : std::min(months / 12, lastYear)];
+    if (stays == Rate(1)) {
         r.setNum(S(555, 'A'), 0);
         r.setNum(S(555, 'C'), c);
-    } else if (columnC == 0) {
+    } else if (stays.isZero()) {
         r.setNum(S(555, 'A'), c);
         r.setNum(S(555, 'C'), 0);
     } else {
-        r.setNum(S(555, 'A'), Rated(c, Fraction(100 - columnC, 100)));
-        r.setNum(S(555, 'C'), Rated(c, Fraction(columnC, 100)));
+        r.setNum(S(555, 'A'), Rated(c, Rate(1) - stays));
+        r.setNum(S(555, 'C'), Rated(c, stays));
     }
 }
 

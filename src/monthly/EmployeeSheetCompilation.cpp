@@ -9,6 +9,7 @@
 
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
+#include "core/RateText.h"
 #include "monthly/DerivedRows.h"
 #include "monthly/PayElementRules.h"
 #include "platform/base/Rounding.h"
@@ -348,6 +349,22 @@ struct EmployeeSheetCompilation::Run {
     }
 
     Record company() const { return ReadRowByKey(db, tables.companies, QStringLiteral("CG_KOD"), tables.companyCode); }
+
+    // The researchers' rows are computed with the settings "62" and "63", which hold the social
+    // contribution tax "23" a second time: a run where they differ would compute those rows at another
+    // rate than the tax itself, so it stops before it changes anything.
+    void checkSocialTaxCopies() const {
+        const std::optional<double> tax = valueSetNumber(QStringLiteral("23"));
+        if (!tax) return;
+        for (const QString& key : {QStringLiteral("62"), QStringLiteral("63")}) {
+            const std::optional<double> copy = valueSetNumber(key);
+            if (copy && PercentRate(*copy) != PercentRate(*tax))
+                throw std::runtime_error(QStringLiteral("Az értékkészlet \"0\" típusú \"%1\" értéke (%2) eltér a "
+                                                        "szociális hozzájárulási adó \"23\" értékétől (%3)!")
+                                             .arg(key, PercentFigure(PercentRate(*copy)), PercentFigure(PercentRate(*tax)))
+                                             .toStdString());
+        }
+    }
 
     std::optional<double> valueSetNumber(const QString& code) const {
         Statement st = db.prepare(QStringLiteral("SELECT EK_ERTEKNUM FROM %1 WHERE EK_TIPUS = ? AND EK_ERTEK = ?")
@@ -721,6 +738,7 @@ void EmployeeSheetCompilation::run(const CompilationRequest& request, const Comp
     for (size_t s = 0; s < run.sheets.size(); ++s)
         run.storedForm[s] = StoredForm(db_, run.sheets[s]);
 
+    run.checkSocialTaxCopies();
     Transaction tx(db_);
     run.deletePrevious();
     run.checkMasterData();

@@ -1,7 +1,9 @@
 #include "records/List_EKHOigazolasQR.h"
 
 #include "core/DataModule1.h"
+#include "core/LegalRates.h"
 #include "core/Paths.h"
+#include "core/RateText.h"
 #include "listkit/BandComputedList.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
@@ -110,11 +112,11 @@ TList_EKHOigazolasQRForm::TList_EKHOigazolasQRForm(TDM1& dm)
                   QStringLiteral("Bevétel"), Align::Center);
     band.addLabel(QStringLiteral("HeadDeducted"), ratesLeft + 1, top + 0.5, width - ratesLeft - 2, kPitch,
                   QStringLiteral("A kifizető által levont EKHO"), Align::Center);
-    const char* rates[] = {"15%", "11,1%", "9,5%"};
+    // The employee's whole EKHO, a pensioner's, and its income tax part.
+    const Rate rates[] = {law::EkhoEmployeeRate(), law::kEkhoPensioner, law::kEkhoTaxPart};
     for (int i = 0; i < 3; ++i)
         band.addLabel(QStringLiteral("HeadRate%1").arg(i + 1), ratesLeft + i * rateWidth + 1,
-                      top + kPitch + 1.5, rateWidth - 2, kPitch, QString::fromLatin1(rates[i]),
-                      Align::Center);
+                      top + kPitch + 1.5, rateWidth - 2, kPitch, PercentText(rates[i]), Align::Center);
     const double dataTop = top + headHeight + 1;
     Label& desc = band.addLabel(QStringLiteral("RowDescription"), 1, dataTop, descWidth - 2, 2 * kPitch,
                                 QStringLiteral("EKHO-s munkaviszonyból származó bevétel és levont adója"));
@@ -130,7 +132,8 @@ TList_EKHOigazolasQRForm::TList_EKHOigazolasQRForm(TDM1& dm)
     lines.label(0, kLabelWidth + 20, QStringLiteral("Jogosultsági hónapok száma :"));
     lines.text(QStringLiteral("Months"), kLabelWidth + 20, 30);
     lines.next();
-    lines.label(0, kLabelWidth + 20, QStringLiteral("A levont adóból 9,5% az SZJA összege : "));
+    lines.label(0, kLabelWidth + 20,
+                QStringLiteral("A levont adóból %1 az SZJA összege : ").arg(PercentText(law::kEkhoTaxPart)));
     lines.text(QStringLiteral("IncomeTax"), kLabelWidth + 20, 30);
     lines.next(2);
     lines.label(
@@ -161,7 +164,7 @@ void TList_EKHOigazolasQRForm::QRBand1BeforePrint(Band& band) {
     set("Income", FloatText(f.income));
     set("Deducted1", FloatText(f.deducted15));
     set("Deducted2", FloatText(f.deducted111));
-    set("Deducted3", QStringLiteral("0"));  // the 9.5 % column is never filled in
+    set("Deducted3", QStringLiteral("0"));  // the tax part's column is never filled in
     set("Months", QString::number(f.months));
     set("IncomeTax", FloatText(f.incomeTax));
     set("DateLine", DottedDateLine(ProcessingYear()));

@@ -1,6 +1,7 @@
 #include "records/List_FogligQR.h"
 
 #include "core/Paths.h"
+#include "core/RateText.h"
 #include "listkit/ListLayout.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/base/Dates.h"
@@ -18,6 +19,9 @@ constexpr double kItemLeft = 4, kItemWidth = 104;
 constexpr double kAmountLeft = 108, kAmountCol = 28;
 constexpr double kBaseCaptionLeft = 139, kBaseCaptionWidth = 17;
 constexpr double kBaseLeft = 156, kBaseCol = 28;
+// The caption of the percentage EHO deducted (setting "52") and of the one paid (setting "26"), each
+// with its rate.
+const char* const kHealthCaption = "- százalékos EHO összege (%1) :";
 
 QString Amount(const Fraction& value) {
     return FloatText(value.toDouble());
@@ -33,8 +37,11 @@ DateTime YearDate(const QString& year, int month, int day) {
 
 }  // namespace
 
-ContributionSums SumContributions(DataSet& rows, const QHash<QString, PayElementFacts>& payElements) {
+ContributionSums SumContributions(DataSet& rows, const QHash<QString, PayElementFacts>& payElements,
+                                  const std::optional<Rate>& deductedHealthRate) {
     ContributionSums s;
+    const bool deducts = deductedHealthRate.has_value();
+    const std::int64_t deductedPercent = deducts ? (*deductedHealthRate * Fraction(100)).roundHalfAway() : 0;
     SocialTaxAllowanceSums allowance;
     for (rows.first(); !rows.eof(); rows.next()) {
         const QString code = rows.fieldByName(QStringLiteral("SF_JCKOD")).asString();
@@ -53,10 +60,11 @@ ContributionSums SumContributions(DataSet& rows, const QHash<QString, PayElement
         if (type == QLatin1String("A")) both(s.memberPension, s.memberPensionBase);
         if (type == QLatin1String("K")) s.percentHealth27 += ExactAmount(rows, "SF_OSSZEG");
         if (type == QLatin1String("G")) s.socialTax += ExactAmount(rows, "SF_OSSZEG");
-        // The 14 % base: rows of any code whose pay element is liable and whose rate rounds to 14.
+        // The deducted EHO's base: rows of any code whose pay element is liable and whose rate rounds to
+        // the deduction's whole percent.
         const auto facts = payElements.constFind(code);
-        if (facts != payElements.constEnd() && facts->percentHealth &&
-            RoundHalfAway(rows.fieldByName(QStringLiteral("SF_EHOSZAZLEV")).asFloat()) == 14)
+        if (facts != payElements.constEnd() && facts->percentHealth && deducts &&
+            RoundHalfAway(rows.fieldByName(QStringLiteral("SF_EHOSZAZLEV")).asFloat()) == deductedPercent)
             s.percentHealth14Base += ExactAmount(rows, "SF_ADOALAP");
     }
     // Group A and group B are compared between the year's sums, not month by month.
@@ -137,8 +145,12 @@ TList_FogligQRForm::TList_FogligQRForm(TDM1& dm)
     lines.next(2);
     lines.skip(3);
 
+    // A caption that names a rate ("%1") is a text of its own, filled from the value sets.
     auto item = [&](const char* caption, const char* amountName, const char* baseName) {
-        lines.label(kItemLeft, kItemWidth, QString::fromUtf8(caption));
+        if (QString::fromUtf8(caption).contains(QLatin1String("%1")))
+            lines.text(QString::fromLatin1(amountName) + QStringLiteral("Caption"), kItemLeft, kItemWidth);
+        else
+            lines.label(kItemLeft, kItemWidth, QString::fromUtf8(caption));
         lines.text(QString::fromLatin1(amountName), kAmountLeft, kAmountCol, Align::Right);
         if (baseName) {
             lines.label(kBaseCaptionLeft, kBaseCaptionWidth, QStringLiteral("(Alapja :"));
@@ -154,11 +166,11 @@ TList_FogligQRForm::TList_FogligQRForm(TDM1& dm)
     item("- egészségbiztosítási járulék (Pénz) :", "HealthInCash", "HealthInCashBase");
     item("- nyugdíjjárulék :", "Pension", "PensionBase");
     item("- nyugdíjjárulék tag  :", "MemberPension", "MemberPensionBase");
-    item("- százalékos EHO összege (14%) :", "PercentHealth14", "PercentHealth14Base");
+    item(kHealthCaption, "PercentHealth14", "PercentHealth14Base");
     lines.skip(3);
     lines.label(0, width, QStringLiteral("Megfizetett"));
     lines.next();
-    item("- százalékos EHO összege (27%) :", "PercentHealth27", nullptr);
+    item(kHealthCaption, "PercentHealth27", nullptr);
     item("- szociális hozzájárulási adó (kedvezménnyel csökkentett) :", "SocialTax", nullptr);
     detail.height = lines.y();
     detail.beforePrint = [this](Band& band, bool&) { QRBand3BeforePrint(band); };
@@ -182,6 +194,12 @@ void TList_FogligQRForm::QuickRep1BeforePrint() {
     FilteredPayrollReport::QuickRep1BeforePrint();
     payElements_ = ReadPayElementFacts(dm());
     year_ = valueSetSetting(QStringLiteral("04"));
+    deductedHealthRate_ = ValueSetRate(dm(), QStringLiteral("52"));
+    Band* detail = QuickRep1.band(QStringLiteral("QRBand3"));
+    detail->control<Label>(QStringLiteral("PercentHealth14Caption"))
+        ->setText(QString::fromUtf8(kHealthCaption).arg(PercentText(deductedHealthRate_)));
+    detail->control<Label>(QStringLiteral("PercentHealth27Caption"))
+        ->setText(QString::fromUtf8(kHealthCaption).arg(PercentText(ValueSetRate(dm(), QStringLiteral("26")))));
     Band* header = QuickRep1.band(QStringLiteral("QRBand1"));
     header->control<Label>(QStringLiteral("UserName"))->setText(headerValues().userName);
     header->control<Label>(QStringLiteral("QRLabelTitle"))
@@ -193,7 +211,7 @@ void TList_FogligQRForm::QuickRep1BeforePrint() {
 
 void TList_FogligQRForm::QRBand3BeforePrint(Band& band) {
     openGroup();
-    const ContributionSums s = SumContributions(groupRows(), payElements_);
+    const ContributionSums s = SumContributions(groupRows(), payElements_, deductedHealthRate_);
     groupRows().first();
 
     LocateKeyEmployee(dm(), employee_);

@@ -3,10 +3,11 @@
 // year, one page per employee with payroll rows: the employer, the insured person, the period of
 // employment within the certificate year, the gross payments that form the contribution base, each
 // contribution deducted with its base, and the levies the employer paid (the percentage health
-// contribution at 27 % and the social contribution tax less the allowance effectively granted over
+// contribution at its rate and the social contribution tax less the allowance effectively granted over
 // the whole year). Every sum covers all of the employee's payroll rows of the processing year.
 
 #include <QHash>
+#include <optional>
 
 #include "listkit/FilteredPayrollList.h"
 #include "records/EmployeeYearListsLogic.h"
@@ -20,7 +21,7 @@ struct ContributionSums {
     Fraction healthInCash, healthInCashBase;      // "307"
     Fraction pension, pensionBase;                // type "9"
     Fraction memberPension, memberPensionBase;    // type "A"
-    Fraction percentHealth14, percentHealth14Base;  // "326"; base: liable rows at 14 %
+    Fraction percentHealth14, percentHealth14Base;  // "326"; base: liable rows at the deduction's rate
     Fraction percentHealth27;                     // type "K"
     Fraction socialTax;                           // type "G"
     double allowance = 0;                         // effectively granted, over the whole year
@@ -28,8 +29,10 @@ struct ContributionSums {
     Fraction reducedSocialTax() const { return socialTax - Fraction::FromDouble(allowance); }
 };
 
-// Walks the rows from the first to the end; a row may count in several sums.
-ContributionSums SumContributions(DataSet& rows, const QHash<QString, PayElementFacts>& payElements);
+// Walks the rows from the first to the end; a row may count in several sums. The deducted EHO's base
+// counts the liable rows at the deduction's rate (setting "52"); without it, none.
+ContributionSums SumContributions(DataSet& rows, const QHash<QString, PayElementFacts>& payElements,
+                                  const std::optional<Rate>& deductedHealthRate);
 
 class TList_FogligQRForm : public FilteredPayrollReport {
 public:
@@ -45,6 +48,7 @@ private:
     DataSetRows employee_;
     QHash<QString, PayElementFacts> payElements_;
     QString year_;  // the year the certificates are made for (value set "0", "04")
+    std::optional<Rate> deductedHealthRate_;  // the EHO deduction's rate (value set "0", "52")
 };
 
 }  // namespace dv

@@ -1,5 +1,12 @@
-// A change of a rate of the law is made in one table, src/core/LegalRates.h. A rate written as numbers
-// anywhere else in the program is one such a change would miss, so the sources are searched for them.
+// A change of a rate of the law is made in one place: the table src/core/LegalRates.h, or the setting of
+// the value sets that holds the rate. A rate written as numbers anywhere else is one such a change would
+// miss, and a caption that prints a rate as fixed text would go on printing the old one, so the sources
+// are searched for every spelling a rate can take: a Rate or Fraction of two numbers, two numbers in
+// braces where a rate is taken, a number given to a rate function, a decimal fraction, a number over a
+// power of ten, a number taken for a missing setting, a number written as text and read as one, a
+// percent in a printed text and a figure in a statement's text. Page layout writes its millimetres and
+// points as decimals, and the official forms quote their own rows' rates; the few places where such a
+// figure is no rate of ours are named in one short list below.
 
 #include <gtest/gtest.h>
 
@@ -7,36 +14,426 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <vector>
 
 namespace {
 
-// A line that names the Rate type and writes two numbers as a fraction (Rate{15, 100}, Rate(85, 1000),
-// const Rate kTax{15, 100}, const Rate kOne(1), kFifth(2, 10)); a comment does not count.
-bool WritesARate(const QString& line) {
-    static const QRegularExpression type(QStringLiteral(R"(\bRate\b)"));
-    static const QRegularExpression fraction(QStringLiteral(R"([({]\s*\d+\s*,\s*\d+\s*[)}])"));
-    const qsizetype comment = line.indexOf(QLatin1String("//"));
-    const QString code = comment < 0 ? line : line.left(comment);
-    return type.match(code).hasMatch() && fraction.match(code).hasMatch();
+// ---- the spellings
+
+const char* const kFraction = "a Rate or Fraction of two numbers";
+const char* const kBracedPair = "two numbers in braces where a rate is taken";
+const char* const kNumberToRateFunction = "a number given to a rate function";
+const char* const kDecimal = "a decimal fraction";
+const char* const kOverPowerOfTen = "a number over a power of ten";
+const char* const kDefault = "a number taken for a missing setting";
+const char* const kNumberAsText = "a number written as text and read as one";
+const char* const kPrintedPercent = "a percent in a printed text";
+const char* const kStatementText = "a figure in a statement's text";
+
+// ---- the figures that are no rates
+
+// Where a spelling is allowed: for the decimals and divisions of the code, a pattern of the statement
+// they stand in; for the printed percents, a pattern of the text. A file of "" is every file.
+struct Allowed {
+    const char* spelling;
+    const char* why;
+    const char* file;
+    const char* pattern;
+};
+
+const Allowed kAllowed[] = {
+    // Layout: millimetres, points and shares of a page.
+    {kDecimal, "a control or a font placed on a page", "",
+     R"(\b(add(Label|Line|Rectangle|Grid|Group|DetailBand|Value)|Font|FormFont|ReportFont|MeasureFont|TextWidthMm|)"
+     R"(SheetLines|SheetTop|skip|gap|para|label|moveTo|signature)\s*[({])"},
+    {kDecimal, "a measure or a position on a page", "",
+     R"(\b\w+(Pitch|Line|Width|Height|Top|Left|Row|Gap|Pen|Font|W)\b|\b(height|width_?|top|left)\b|\by_?\s*([-+]?=(?!=)|[-+]))"},
+    {kDecimal, "millimetres in an inch", "", R"((?<![\w.])(25\.4|0?\.0254)(?![\w.]))"},
+    {kPrintedPercent, "the zoom of the preview", "", R"(^100 ?%$)"},
+    // The official forms quote the rates of their own rows; they print as the form does.
+    {kPrintedPercent, "the M29 sheet's row texts", "tax/List_M29QR.cpp", R"(\d%-a\b)"},
+    {kPrintedPercent, "the tax declaration's row texts", "tax/Ado_NyilatRog.cpp", R"(\d%-a\b)"},
+    {kPrintedPercent, "the K30 certificate's dividend rows", "tax/List_K30QR.cpp", R"(^Az osztalék \d+%-kal$)"},
+    {kPrintedPercent, "the NYENYI record's job-start allowance items", "dataservice/NyenyiRecords.cpp",
+     R"(^09 START kedv\. (jár\. )?\d+%/\d+% (alap|szám\.|befiz\.)$)"},
+    {kPrintedPercent, "the annual data sheet's row 56", "records/List_AdatlapQR.cpp", R"(^a levont 15%-os adó összege$)"},
+    {kPrintedPercent, "the certificate on leaving: the travel discount", "records/List_MunkigQR1.cpp",
+     R"(^A dolgozó az 50%-os utazási kedvezményt$)"},
+    {kPrintedPercent, "the tax advance declaration: the cost ratio asked for", "taxforms/List_AdoelolegSzamNyilQR.cpp",
+     R"(^- a 10 százalékos költséghányad alkalmazását kérem\.\*$)"},
+    // Arithmetic that is no rate.
+    {kFraction, "a half added before rounding the NYENYI day limit", "records/List_NYENYIQR.cpp",
+     R"(\(x \+ Fraction\(1, 2\)\)\.roundHalfAway\(\))"},
+};
+
+bool IsAllowed(const char* spelling, const QString& file, const QString& where) {
+    for (const Allowed& a : kAllowed) {
+        if (a.spelling != spelling) continue;
+        if (*a.file && file != QLatin1String(a.file)) continue;
+        if (QRegularExpression(QString::fromUtf8(a.pattern)).match(where).hasMatch()) return true;
+    }
+    return false;
+}
+
+// ---- reading a source
+
+struct StringLiteral {
+    qsizetype at = 0;   // the opening quote in the code
+    qsizetype end = 0;  // just past the closing quote
+    QString text;       // between the quotes, escapes as written
+};
+
+// The code with its comments and the insides of its string and character literals blanked (line breaks
+// kept, so an offset keeps its line), and the string literals apart.
+struct Source {
+    QString code;
+    std::vector<StringLiteral> strings;
+};
+
+Source Read(const QString& text) {
+    Source s;
+    s.code = text;
+    QString& c = s.code;
+    const qsizetype n = c.size();
+    auto blank = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to && k < n; ++k)
+            if (c[k] != QLatin1Char('\n')) c[k] = QLatin1Char(' ');
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = c[i];
+        const QChar next = i + 1 < n ? c[i + 1] : QChar();
+        if (ch == QLatin1Char('/') && next == QLatin1Char('/')) {
+            qsizetype end = c.indexOf(QLatin1Char('\n'), i);
+            if (end < 0) end = n;
+            blank(i, end);
+            i = end;
+        } else if (ch == QLatin1Char('/') && next == QLatin1Char('*')) {
+            qsizetype end = c.indexOf(QLatin1String("*/"), i + 2);
+            end = end < 0 ? n : end + 2;
+            blank(i, end);
+            i = end;
+        } else if (ch == QLatin1Char('R') && next == QLatin1Char('"') && (i == 0 || !(c[i - 1].isLetterOrNumber() || c[i - 1] == QLatin1Char('_')) ||
+                                                                           c[i - 1] == QLatin1Char('8') || c[i - 1] == QLatin1Char('L') ||
+                                                                           c[i - 1] == QLatin1Char('u') || c[i - 1] == QLatin1Char('U'))) {
+            const qsizetype open = c.indexOf(QLatin1Char('('), i + 2);
+            const QString close = QLatin1Char(')') + c.mid(i + 2, open - i - 2) + QLatin1Char('"');
+            qsizetype end = c.indexOf(close, open + 1);
+            end = end < 0 ? n : end + close.size();
+            s.strings.push_back({i + 1, end, c.mid(open + 1, end - close.size() - open - 1)});
+            blank(i + 2, end - 1);
+            i = end;
+        } else if (ch == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            while (j < n && c[j] != QLatin1Char('"') && c[j] != QLatin1Char('\n')) j += c[j] == QLatin1Char('\\') ? 2 : 1;
+            const qsizetype end = std::min(j + 1, n);
+            s.strings.push_back({i, end, c.mid(i + 1, j - i - 1)});
+            blank(i + 1, j);
+            i = end;
+        } else if (ch == QLatin1Char('\'') && !(i > 0 && c[i - 1].isLetterOrNumber())) {  // not a digit separator
+            qsizetype j = i + 1;
+            while (j < n && c[j] != QLatin1Char('\'') && c[j] != QLatin1Char('\n')) j += c[j] == QLatin1Char('\\') ? 2 : 1;
+            blank(i, j + 1);
+            i = j + 1;
+        } else {
+            ++i;
+        }
+    }
+    return s;
+}
+
+// Whether a statement ends at the character: a ";", a block's opening brace at the end of its line (not
+// a braced list after "=", ",", "(" or "return"), a block's closing brace at the start of its line.
+bool EndsAStatement(const QString& code, qsizetype k) {
+    const QChar ch = code[k];
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    if (ch == QLatin1Char(';')) return true;
+    if (ch == QLatin1Char('{')) {
+        qsizetype after = k + 1;
+        while (after < code.size() && blank(code[after])) ++after;
+        if (after < code.size() && code[after] != QLatin1Char('\n')) return false;
+        qsizetype before = k - 1;
+        while (before >= 0 && code[before].isSpace()) --before;
+        if (before < 0) return true;
+        if (QStringLiteral("=,({[").contains(code[before])) return false;
+        return !(before >= 5 && code.mid(before - 5, 6) == QLatin1String("return"));
+    }
+    if (ch == QLatin1Char('}')) {
+        qsizetype before = k - 1;
+        while (before >= 0 && blank(code[before])) --before;
+        return before < 0 || code[before] == QLatin1Char('\n');
+    }
+    return false;
+}
+
+// The statement around an offset.
+QString StatementAt(const QString& code, qsizetype at) {
+    qsizetype from = at;
+    while (from > 0 && !EndsAStatement(code, from - 1)) --from;
+    qsizetype to = at;
+    while (to < code.size() && !EndsAStatement(code, to)) ++to;
+    return code.mid(from, to - from);
+}
+
+// The arguments of the call whose "(" is at `open`, as offsets into the code.
+std::vector<std::pair<qsizetype, qsizetype>> Arguments(const QString& code, qsizetype open) {
+    std::vector<std::pair<qsizetype, qsizetype>> args;
+    int depth = 0;
+    qsizetype start = open + 1;
+    for (qsizetype k = open; k < code.size(); ++k) {
+        const QChar ch = code[k];
+        if (ch == QLatin1Char('(') || ch == QLatin1Char('[') || ch == QLatin1Char('{')) {
+            ++depth;
+        } else if (ch == QLatin1Char(')') || ch == QLatin1Char(']') || ch == QLatin1Char('}')) {
+            if (--depth == 0) {
+                args.emplace_back(start, k);
+                return args;
+            }
+        } else if (ch == QLatin1Char(',') && depth == 1) {
+            args.emplace_back(start, k);
+            start = k + 1;
+        } else if (ch == QLatin1Char(';')) {
+            break;
+        }
+    }
+    return args;
+}
+
+bool IsNumberText(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[-+]?(\d+([.,]\d*)?|[.,]\d+)\s*%?\s*$)"));
+    return number.match(text).hasMatch();
+}
+
+// ---- the search
+
+struct Sighting {
+    int line;
+    const char* spelling;
+};
+
+std::vector<Sighting> RatesWrittenIn(const QString& file, const QString& text) {
+    const Source s = Read(text);
+    const QString& code = s.code;
+    std::vector<Sighting> found;
+    auto lineOf = [&](qsizetype at) { return static_cast<int>(code.left(at).count(QLatin1Char('\n'))) + 1; };
+    auto see = [&](qsizetype at, const char* spelling) { found.push_back({lineOf(at), spelling}); };
+
+    const QString num = QStringLiteral(R"([-+]?\d+[uUlL]*)");
+    const QString pair = QStringLiteral(R"(\s*%1\s*,\s*%1\s*)").arg(num);
+
+    // Two numbers made a Rate or a Fraction: Rate{27, 100}, Fraction(27, 100), const Rate k{27, 100},
+    // the later declarators of one declaration (const Rate kOne(1), kFifth(2, 10)), Rate r = {27, 100}.
+    const QRegularExpression named(QStringLiteral(R"(\b(Rate|Fraction)\s*(\w+\s*)?(=\s*)?[({]%1[)}])").arg(pair));
+    const QRegularExpression declaration(QStringLiteral(R"(\b(Rate|Fraction)\s+\w+\s*[({=])"));
+    const QRegularExpression declarator(QStringLiteral(R"(,\s*\w+\s*[({]%1[)}])").arg(pair));
+    // Two numbers in braces in a statement that takes a rate: ApplyRate(base, {27, 100}), return {27, 100}
+    // in a function returning a Rate.
+    const QRegularExpression takesRate(QStringLiteral(R"(\b(Rate|Fraction|ApplyRate|ExactProduct)\b)"));
+    const QRegularExpression braced(QStringLiteral(R"((?<![\w\]>)])\{%1\})").arg(pair));
+    for (auto it = named.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!IsAllowed(kFraction, file, StatementAt(code, m.capturedStart()))) see(m.capturedStart(), kFraction);
+    }
+    for (auto it = declarator.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (declaration.match(StatementAt(code, m.capturedStart())).hasMatch()) see(m.capturedStart(), kFraction);
+    }
+    for (auto it = braced.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (takesRate.match(StatementAt(code, m.capturedStart())).hasMatch()) see(m.capturedStart(), kBracedPair);
+    }
+
+    // A number, or a number as text, given where a rate is made or taken: PercentRate(27),
+    // Fraction::FromDecimalText("0.27"), ApplyRate(base, 27 / 100).
+    static const QRegularExpression rateFunction(
+        QStringLiteral(R"(\b(PercentRate|FromDouble|FromDecimalText|ApplyRate|ExactProduct)\s*\()"));
+    // The argument is the text alone, perhaps made a QString and read as a number.
+    static const QRegularExpression textArgument(QStringLiteral(
+        R"(^((QStringLiteral|QLatin1String|QString(::fromLatin1|::fromUtf8)?|std::string_view)\()?""\)?(\.(toDouble|toFloat)\(\))?$)"));
+    static const QRegularExpression numerals(QStringLiteral(R"(^[-+*/().\deEfFlLuU]*\d[-+*/().\deEfFlLuU]*$)"));
+    for (auto it = rateFunction.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const bool second = m.captured(1) == QLatin1String("ApplyRate") || m.captured(1) == QLatin1String("ExactProduct");
+        const auto args = Arguments(code, m.capturedEnd() - 1);
+        if (args.size() < (second ? 2u : 1u)) continue;
+        const auto [from, to] = args[second ? 1 : 0];
+        QString arg = code.mid(from, to - from);
+        arg.remove(QRegularExpression(QStringLiteral(R"(\s)")));
+        bool rate = numerals.match(arg).hasMatch();
+        if (textArgument.match(arg).hasMatch())
+            for (const StringLiteral& l : s.strings)
+                if (l.at >= from && l.end <= to && IsNumberText(l.text)) rate = true;
+        if (rate) see(from, kNumberToRateFunction);
+    }
+
+    // A decimal fraction: 0.27, .27, 1.18, 27e-2 (a whole number written as 5.0 is none).
+    static const QRegularExpression decimal(
+        QStringLiteral(R"((?<![\w.])(\d+\.\d*[1-9]\d*|\.\d*[1-9]\d*|\d+(\.\d*)?[eE]-\d+)([eE][-+]?\d+)?[fFlL]?(?![\w.]))"));
+    for (auto it = decimal.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!IsAllowed(kDecimal, file, StatementAt(code, m.capturedStart()))) see(m.capturedStart(), kDecimal);
+    }
+
+    // A number over a power of ten: 27 / 100, base * 27 / 100, (base * 27) / 100, base / 100 * 27.
+    static const QRegularExpression overPower(QStringLiteral(
+        R"((?<![\w.])\d+(\.\d+)?[fFlLuU]*\s*\)*\s*/\s*10+(\.0*)?[fFlLuU]*(?![\w.])|/\s*10+(\.0*)?[fFlLuU]*\s*\*\s*\d)"));
+    for (auto it = overPower.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!IsAllowed(kDecimal, file, StatementAt(code, m.capturedStart()))) see(m.capturedStart(), kOverPowerOfTen);
+    }
+
+    // A number taken for a missing setting: settingNumber("23").value_or(27).
+    static const QRegularExpression fallback(
+        QStringLiteral(R"(\bvalue_or\s*\(\s*[-+]?(\d*\.\d*[1-9]\d*|0*[1-9]\d*(\.\d*)?)[fFlLuU]*\s*\))"));
+    for (auto it = fallback.globalMatch(code); it.hasNext();) see(it.next().capturedStart(), kDefault);
+
+    // The texts: a number read as one (QStringLiteral("27").toDouble()), a printed percent ("27%",
+    // "11,1 %", "15 százalék"), a rate in a statement (" * 0.27", " * 27 / 100", " / 100").
+    static const QRegularExpression readAsNumber(QStringLiteral(R"(^\s*\)?\s*\.\s*(toDouble|toFloat)\s*\()"));
+    static const QRegularExpression percent(QStringLiteral(R"((?<![\w%.,])\d+([.,]\d+)?\s?(%|százalék)(?!\d))"));
+    static const QRegularExpression statementFigure(QStringLiteral(
+        R"(\*\s*[-+]?(\d*\.\d*[1-9]|\d+\s*/\s*10+\b)|\d*\.\d*[1-9]\d*\s*\*|/\s*10+(\.0*)?(?![\w.%/]))"));
+    for (const StringLiteral& l : s.strings) {
+        if (IsNumberText(l.text) && readAsNumber.match(code.mid(l.end, 40)).hasMatch()) see(l.at, kNumberAsText);
+        if (percent.match(l.text).hasMatch() && !IsAllowed(kPrintedPercent, file, l.text)) see(l.at, kPrintedPercent);
+        if (statementFigure.match(l.text).hasMatch()) see(l.at, kStatementText);
+    }
+    return found;
+}
+
+QStringList SpellingsIn(const QString& file, const char* text) {
+    QStringList names;
+    for (const Sighting& s : RatesWrittenIn(file, QString::fromUtf8(text))) names << QString::fromLatin1(s.spelling);
+    names.removeDuplicates();
+    return names;
 }
 
 TEST(LegalRatesInOnePlace, TheSearchKnowsARateWhenItSeesOne) {
     struct Case {
-        const char* line;
-        bool rate;
+        const char* text;
+        const char* spelling;  // nullptr: no rate
+        const char* file = "lists/List_ExampleQR.cpp";
     };
     const Case cases[] = {
-        {"const Rate kSeparateTax{15, 100};", true},
-        {"    const Rate separateTax{15, 100};", true},
-        {"ApplyRate(base, isMember ? Rate(15, 1000) : Rate(85, 1000));", true},
-        {"allowance + ApplyRate(Fraction(x), Rate{1, 2});", true},
-        {"const Rate kOne(1), kFifth(2, 10);", true},
-        {"ApplyRate(monthly, Rate(1) - law::kJobSeekerCertificateDeductions)", false},
-        {"constexpr Rate kTax = law::kIncomeTax;", false},
-        {"// 3.9 % is Rate{39, 1000}", false},
-        {"ApplyRate(base, SettingRate(ctx, \"20\"));", false},
+        // A Rate or a Fraction of two numbers.
+        {"const Rate kSeparateTax{15, 100};", kFraction},
+        {"    const Rate separateTax{15, 100};", kFraction},
+        {"ApplyRate(base, isMember ? Rate(15, 1000) : Rate(85, 1000));", kFraction},
+        {"allowance + ApplyRate(Fraction(x), Rate{1, 2});", kFraction},
+        {"const Rate kOne(1), kFifth(2, 10);", kFraction},
+        {"const Fraction tax = base * Fraction(27, 100);", kFraction},
+        {"const Rate r = {27, 100};", kFraction},
+        {"const Rate kOne(1),\n    kFifth(2, 10);", kFraction},
+        // Two numbers in braces where a rate is taken.
+        {"return ApplyRate(base, {27, 100});", kBracedPair},
+        {"return ApplyRate(base,\n                 {27, 100});", kBracedPair},
+        {"Rate SocialTax() { return {27, 100}; }", kBracedPair},
+        {"const double y = ApplyRate(base, {27, 100});", kBracedPair},
+        // A number given to a rate function.
+        {"ApplyRate(base, PercentRate(27));", kNumberToRateFunction},
+        {"const Rate r = PercentRate(18.5);", kNumberToRateFunction},
+        {"return ExactProduct(base, 27);", kNumberToRateFunction},
+        {"return ApplyRate(base, 27 / 100);", kNumberToRateFunction},
+        {"const Rate r = Fraction::FromDecimalText(\"0.27\");", kNumberToRateFunction},
+        {"const Rate r = PercentRate(QStringLiteral(\"27\").toDouble());", kNumberToRateFunction},
+        // A decimal fraction.
+        {"const double tax = base * 0.27;", kDecimal},
+        {"const double grossed = benefit * 1.18;", kDecimal},
+        {"constexpr double kSocialTax = .27;", kDecimal},
+        {"const double tax = base * 27e-2;", kDecimal},
+        {"return Fraction::FromDouble(0.27);", kDecimal},
+        // A number over a power of ten.
+        {"const double tax = base * 27 / 100;", kOverPowerOfTen},
+        {"const long long tax = (base * 27) / 100;", kOverPowerOfTen},
+        {"const double tax = base / 100 * 27;", kOverPowerOfTen},
+        {"const double tax = base * 27.0 / 100.0;", kOverPowerOfTen},
+        {"const double tax = base * 185 / 1000;", kOverPowerOfTen},
+        // A number taken for a missing setting.
+        {"const double percent = sets.settingNumber(QStringLiteral(\"23\")).value_or(27);", kDefault},
+        {"const double percent = sets.settingNumber(QStringLiteral(\"20\")).value_or(1.5);", kDefault},
+        // A number written as text and read as one.
+        {"const double percent = QStringLiteral(\"27\").toDouble();", kNumberAsText},
+        {"const double percent = QString(\"11,1\").toFloat();", kNumberAsText},
+        // A percent in a printed text, also where a form quotes it in another file.
+        {"caption = QStringLiteral(\"Szociális hozzájárulási adó 27% :\");", kPrintedPercent},
+        {"{\"EKHO 11,1%\", {\"340C\"}},", kPrintedPercent},
+        {"label->setText(QStringLiteral(\"(27 %)\"));", kPrintedPercent},
+        {"label->setText(QStringLiteral(\"15 százalék\"));", kPrintedPercent},
+        {"{\"125. Tagi kifizetés 20%-a :\"},", kPrintedPercent},
+        {"band.addLabel(QStringLiteral(\"Head\"), 0, 0.5, 20, 4, QStringLiteral(\"EHO 27%\"));", kPrintedPercent},
+        // A figure in a statement's text.
+        {"q.prepare(QStringLiteral(\"SELECT SUM(SF_OSSZEG) * 0.27 FROM Szamfejt\"));", kStatementText},
+        {"q.prepare(QStringLiteral(\"SELECT SUM(SF_OSSZEG) * 27 / 100 FROM Szamfejt\"));", kStatementText},
+
+        // No rate: the rate taken from its place, comments, setting codes, formats.
+        {"ApplyRate(monthly, Rate(1) - law::kJobSeekerCertificateDeductions)", nullptr},
+        {"constexpr Rate kTax = law::kIncomeTax;", nullptr},
+        {"// 3.9 % is Rate{39, 1000}", nullptr},
+        {"// 3.9 % is Rate{39, 1000}, 0.039, 39 / 1000, \"27%\"", nullptr},
+        {"ApplyRate(base, SettingRate(ctx, \"20\"));", nullptr},
+        {"/* 0.27 */ ApplyRate(base, SettingRate(ctx, \"20\"));", nullptr},
+        {"ApplyRate(base, PercentRate(settingNumber(QStringLiteral(\"23\"))));", nullptr},
+        {"ApplyRate(1500, rate);", nullptr},
+        {"const double percent = sets.settingNumber(QStringLiteral(\"23\")).value_or(0);", nullptr},
+        {"const long long thousands = (sum / Fraction(1000)).roundHalfAway();", nullptr},
+        {"return text.mid(0, 4) + QString::number(Fraction(x).roundHalfAway());", nullptr},
+        {"static const std::pair<int, int> steps[] = {{45, 30}, {43, 29}};", nullptr},
+        {"db.exec(QStringLiteral(\"%1%2\").arg(stem).arg(i + 1));", nullptr},
+        {"box->setText(QStringLiteral(\"EHO %-os levonás :\"));", nullptr},
+        {"{\"DG_HETIKOTORA\", 40.0}, {\"DG_NAPIATL\", 0.0},", nullptr},
+        {"const double hours = value * 100.0L;", nullptr},
+        {"return FloatText(static_cast<double>(hundredths) / 100.0);", nullptr},
+        {"const int v = 3 + i * 250 / 39;", nullptr},
+        {"const int sheets = (dependants + 2) / 3;", nullptr},
+        {"const DateTime d = EncodeDate(2016, 12, 31);", nullptr},
+        {"q.prepare(QStringLiteral(\"SELECT * FROM M30/2016\"));", nullptr},
+        {"where.fixed(QStringLiteral(\" And tDolg.DG_HETIKOTORA * 4 < 60\"));", nullptr},
+        {"q.prepare(QStringLiteral(\"SELECT SUM(SF_OSSZEG) / 100 FROM Szamfejt\"));", kStatementText},
+        {"q.prepare(QStringLiteral(\"SELECT 0.27 * SUM(SF_OSSZEG) FROM Szamfejt\"));", kStatementText},
+        // Layout: millimetres, points, shares of the page.
+        {"band.addLabel(QStringLiteral(\"Rule\"), 0, 0.5, width);", nullptr},
+        {"header.addLabel(QStringLiteral(\"Caption\"), 0, y,\n    20, 4, text, Align::Left, Font(8.5, true));", nullptr},
+        {"constexpr double kPitch = 5.5;", nullptr},
+        {"constexpr double kFirstMonth = 33.5, kMonthPitch = 11.9, kMonthWidth = 11.5;", nullptr},
+        {"y += 1.5;", nullptr},
+        {"y_ += 0.5;", nullptr},
+        {"y = t.heading(y, {QString(), QString()},\n    {QString(), QStringLiteral(\"b\")}, 4.5);", nullptr},
+        {"const bool same = y == 0.27;", kDecimal},
+        {"l.height = count * MeasureFont(l.font).lineHeight + 0.5;", nullptr},
+        {"const ReportFont kSmall{QStringLiteral(\"Liberation Sans\"), 8.5};", nullptr},
+        {"[&] { signature(role, width_ * 0.55, width_); }", nullptr},
+        {"constexpr double kPixel = 25.4 / 96.0;", nullptr},
+        {"{4, \"100%\", \"100 %\", 48},", nullptr},
+        // The forms' own texts, in their own files.
+        {"{\"A számított adó (36c 15%-a)\"},", nullptr, "tax/List_M29QR.cpp"},
+        {"{22, \"Az osztalék 20%-kal\", \"-bcd\"},", nullptr, "tax/List_K30QR.cpp"},
+        {"{\"09_START15alap\", I, 0, \"09 START kedv. 15%/10% alap\"},", nullptr, "dataservice/NyenyiRecords.cpp"},
+        // ...but a caption beside them is a caption.
+        {"{\"Szja 15% :\"},", kPrintedPercent, "tax/List_M29QR.cpp"},
+        {"const Rate r = (x + Fraction(1, 2)).roundHalfAway();", kFraction, "records/List_ExampleQR.cpp"},
+        {"const long long limit = (x + Fraction(1, 2)).roundHalfAway();", nullptr, "records/List_NYENYIQR.cpp"},
+        // A layout word in the statement does not hide a rate of another spelling.
+        {"const double top = ApplyRate(base, PercentRate(27));", kNumberToRateFunction},
     };
-    for (const Case& c : cases) EXPECT_EQ(WritesARate(QString::fromUtf8(c.line)), c.rate) << c.line;
+    for (const Case& c : cases) {
+        const QStringList seen = SpellingsIn(QString::fromLatin1(c.file), c.text);
+        if (c.spelling)
+            EXPECT_TRUE(seen.contains(QString::fromLatin1(c.spelling))) << c.text << "\nseen: " << seen.join(", ").toStdString();
+        else
+            EXPECT_TRUE(seen.isEmpty()) << c.text << "\nseen: " << seen.join(", ").toStdString();
+    }
+}
+
+TEST(LegalRatesInOnePlace, AFindingNamesItsLine) {
+    const std::vector<Sighting> found =
+        RatesWrittenIn(QStringLiteral("lists/List_ExampleQR.cpp"),
+                       QStringLiteral("// the social contribution tax\n"
+                                      "const double a = base;\n"
+                                      "const double b = ApplyRate(a,\n"
+                                      "                           {27, 100});\n"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].line, 4);
+    EXPECT_STREQ(found[0].spelling, kBracedPair);
 }
 
 TEST(LegalRatesInOnePlace, NoRateOfTheLawIsWrittenOutsideTheTable) {
@@ -47,20 +444,21 @@ TEST(LegalRatesInOnePlace, NoRateOfTheLawIsWrittenOutsideTheTable) {
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = path.mid(root.size() + 1);
-        // The table itself, and the platform layers, whose rates are examples of the arithmetic.
+        // The table itself, and the platform layers, which know nothing of the program's rates.
         if (relative == QLatin1String("core/LegalRates.h") || relative.startsWith(QLatin1String("platform/"))) continue;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         ++files;
-        int number = 0;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (const QString& line : lines) {
-            ++number;
-            if (WritesARate(line)) found << QStringLiteral("%1:%2: %3").arg(relative).arg(number).arg(line.trimmed());
-        }
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const Sighting& s : RatesWrittenIn(relative, text))
+            found << QStringLiteral("%1:%2: %3: %4")
+                         .arg(relative)
+                         .arg(s.line)
+                         .arg(QString::fromLatin1(s.spelling), lines.value(s.line - 1).trimmed());
     }
     EXPECT_GT(files, 100) << "the program's sources were not found under " << root.toStdString();
-    EXPECT_TRUE(found.isEmpty()) << "rates of the law written outside core/LegalRates.h:\n"
+    EXPECT_TRUE(found.isEmpty()) << "rates written outside core/LegalRates.h and the value sets:\n"
                                  << found.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -666,6 +666,18 @@ TEST_F(DeductionListTest, ItemizedLinesEmployeeTotalsAndGrandTotal) {
     }
 }
 
+// The contribution headings print the rates of the settings their items were computed with.
+TEST_F(DeductionListTest, HeadingsPrintTheRatesOfTheirSettings) {
+    for (const auto& [key, percent] : {std::pair{"17", 18.5}, {"19", 7.0}, {"19p", 0.5}, {"20", 2.0}})
+        db->exec(QStringLiteral("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNUM) VALUES ('0', ?, ?)"),
+                 {QString::fromLatin1(key), percent});
+    auto& w = openList(true);
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(lineRightOf(pages[0], "Kifiz. dátum", 0),
+              (QStringList{"Munkabér", "Kereset", "SZJA", "NYJ 18,5%", "EBJ term 7%", "EBJ pénz 0,5%", "MPJ d. 2%", "Nettó"}));
+}
+
 TEST_F(DeductionListTest, WithoutItemsOnlyEmployeesAndTheirTotals) {
     auto& w = openList(false);
     w.CheckBoxListaDatum->setChecked(false);

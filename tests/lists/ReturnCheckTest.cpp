@@ -226,6 +226,42 @@ TEST_F(ReturnCheckTest, ReturnCheckRowsEqualTheStoredRowsByTaxTypeAndByAccount) 
     savePdf(pages, "List_BevEllQRForm");
 }
 
+// A row named by its rate prints the rate its items were computed with: the setting of the value sets
+// (the 2016 ones as delivered, then changed in the company's database) or the line of the table.
+TEST_F(ReturnCheckTest, RowsNamedByARatePrintTheRateOfTheirSetting) {
+    struct Case {
+        const char* blokk;
+        const char* sor;
+        const char* delivered;  // with the 2016 settings
+        const char* changed;    // after the change below
+    };
+    const Case cases[] = {
+        {"B001", "IR_015", "BKJ EHO 27", "BKJ EHO 20"},  // "59", the figure without its sign
+        {"B001", "IR_016", "BKJ EHO 14", "BKJ EHO 9"},   // "60"
+        {"B001", "IR_020", "EHO 27%", "EHO 22%"},        // "26"
+        {"B001", "IR_021", "EHO 14%", "EHO 12,5%"},      // "52"
+        {"B001", "IR_026", "EKHO 20%", "EKHO 20%"},      // the table: 1.2 % + 18.8 %
+        {"B001", "IR_027", "EKHO 11,1%", "EKHO 11,1%"},
+        {"B001", "IR_028", "EKHO 15%", "EKHO 15%"},      // 9.5 % + 3.9 % + 1.6 %
+        {"B001", "IR_029", "Felsz 15%", "Felsz 15%"},
+        {"B001", "IR_017", "SZHA", "SZHA"},
+    };
+    build(openWindow());
+    for (const Case& c : cases) EXPECT_EQ(cell(c.blokk, c.sor, "NEV").toString(), QString::fromUtf8(c.delivered)) << c.sor;
+    delete window;
+    window = nullptr;
+
+    for (const auto& [key, percent] : {std::pair{"59", 20.0}, {"60", 9.0}, {"26", 22.0}, {"52", 12.5}})
+        db->exec(QStringLiteral("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNUM) VALUES ('0', ?, ?)"),
+                 {QString::fromLatin1(key), percent});
+    const std::vector<Page> pages = build(openWindow());
+    for (const Case& c : cases) EXPECT_EQ(cell(c.blokk, c.sor, "NEV").toString(), QString::fromUtf8(c.changed)) << c.sor;
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(pages[0].findText("EHO 12,5%"));
+    // The collection accounts' EKHO rows are named by the table's rates too.
+    EXPECT_EQ(cell("B002", "IR_017", "NEV").toString(), "EKHO 11,1%");
+}
+
 TEST_F(ReturnCheckTest, ItemsToTransferShowTheTickedMonthsWithAccountsAndThousands) {
     auto& w = openWindow({1, 2, 3});
     const std::vector<Page> pages = build(w);

@@ -567,6 +567,17 @@ TEST_F(ContributionSummaryTest, EmployeeLinesGroupTotalsAndGrandTotalOnALandscap
     }
 }
 
+// "EHO 14%" is the rate of the setting "60" its items were computed with, not a fixed text.
+TEST_F(ContributionSummaryTest, TheEhoHeadingPrintsTheRateOfItsSetting) {
+    db->exec("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNUM) VALUES ('0', '60', 9.5)");
+    auto& w = openList(true);
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    const double head = topOf(pages[0], "Törzsszám");
+    EXPECT_EQ(line(pages[0], head + 2 * kListLine)[8], "EHO 9,5%");
+    EXPECT_FALSE(pages[0].findText("EHO 14%"));
+}
+
 TEST_F(ContributionSummaryTest, WithoutItemsTheSameTotalsAndNoEmployeeLines) {
     auto& itemizedWindow = openList(true);
     const std::vector<Page> itemized = build(itemizedWindow);
@@ -735,6 +746,31 @@ TEST_F(ReturnAidTest, EveryLineEqualsTheStoredRowsOfItsCodes) {
     EXPECT_FALSE(dm->Query1.active());
     EXPECT_TRUE(dm->Query1.sql().isEmpty());
     EXPECT_FALSE(w.QueryStat.active());
+}
+
+// The captions that name a rate print the rate their line was computed with: a changed setting
+// changes the caption, and a missing one prints no figure.
+TEST_F(ReturnAidTest, CaptionsPrintTheRatesOfTheirSettings) {
+    const std::pair<const char*, double> changed[] = {{"23", 25}, {"58", 16}, {"44", 2.5}};
+    for (const auto& [key, percent] : changed)
+        db->exec(QStringLiteral("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNUM) VALUES ('0', ?, ?)"),
+                 {QString::fromLatin1(key), percent});
+    deleteValueSet("0", "60");
+    auto& w = openAid("03", "03", "2016.03.01", "2016.03.31");
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    // The sums stay those of the stored rows; only the captions follow the settings.
+    EXPECT_EQ(beside(p, "Szociális hozzájárulási adó 25% :"), "201");
+    EXPECT_EQ(beside(p, "Béren kívüli juttatások adója 16% :"),
+              QString::number(RoundHalfAway(sumOf("'334'", 3, 3, "2016-03-01", "2016-03-31"))));
+    EXPECT_NE(beside(p, "Szakképzési hozz. 2,5% :"), "<no label>");
+    EXPECT_NE(beside(p, "BKJ EHO kedv. % :"), "<no label>");
+    // The dividends' line prints the income tax rate of the table it multiplies by.
+    EXPECT_EQ(beside(p, "15%-os forrásadó :"), "25500");
+    for (const char* old : {"Szociális hozzájárulási adó 27% :", "Béren kívüli juttatások adója 15% :",
+                            "Szakképzési hozz. 1,5% :", "BKJ EHO kedv. 14% :"})
+        EXPECT_FALSE(p.findText(QString::fromUtf8(old))) << old;
 }
 
 TEST_F(ReturnAidTest, AllowancePerEmployeeAndMonthOverSeveralMonths) {

@@ -86,6 +86,26 @@ TEST_F(ValueSetTest, SettingsAreEachCompanysOwn) {
     EXPECT_TRUE(notifier.texts().isEmpty());
 }
 
+// A percent setting reads as the rate the payroll computes with: a row without a number is 0 %, a
+// missing row is none (the payroll refuses to compute without it).
+TEST_F(ValueSetTest, APercentSettingIsTheRateThePayrollComputesWith) {
+    put("001", "0", "20", {}, 1.5);
+    put("001", "0", "21", {}, {});
+    db->exec(QStringLiteral("DELETE FROM Ertekkeszlet_001 WHERE EK_TIPUS = '0' AND EK_ERTEK = '99'"));
+    const ValueSets sets = ValueSets::ForCompany(folder, QStringLiteral("001"));
+    EXPECT_EQ(sets.settingRate(QStringLiteral("20")), std::optional<Rate>(Rate(15, 1000)));
+    EXPECT_EQ(sets.settingRate(QStringLiteral("21")), std::optional<Rate>(Rate(0)));
+    EXPECT_EQ(sets.settingRate(QStringLiteral("99")), std::nullopt);
+    PayrollStore store(folder, QStringLiteral("001"));
+    MemTable copy;
+    test::RecordingNotifier notifier;
+    PayrollContext ctx(store, copy, notifier);
+    ctx.loadMasterData();
+    EXPECT_EQ(ctx.settingRate(QStringLiteral("20")), *sets.settingRate(QStringLiteral("20")));
+    EXPECT_EQ(ctx.settingRate(QStringLiteral("21")), *sets.settingRate(QStringLiteral("21")));
+    EXPECT_THROW(ctx.settingRate(QStringLiteral("99")), MissingSettingError);
+}
+
 TEST_F(ValueSetTest, ATableNameThatIsNoIdentifierIsRefused) {
     EXPECT_THROW(ValueSets(db, QStringLiteral("Ertekkeszlet_001\" --")), EngineError);
 }

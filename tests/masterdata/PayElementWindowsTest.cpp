@@ -64,6 +64,29 @@ TEST_F(PayElementWindows, NumberAndDateFieldsHoldingLettersAreNotSaved) {
     EXPECT_EQ(checkEveryNumberAndDateField(recurringRows, QStringLiteral("RJogcim_001")), 0);
 }
 
+// The flag of the percentage EHO names the rate of its setting "26", the one the payroll computes with.
+TEST_F(PayElementWindows, PercentageEhoFlagNamesTheRateOfItsSetting) {
+    struct Case {
+        const char* percent;  // nullptr: the setting is missing
+        const char* label;
+    };
+    const Case cases[] = {{"27", "EHO 27%-os :"}, {"22.5", "EHO 22,5%-os :"}, {nullptr, "EHO %-os :"}};
+    for (const Case& c : cases) {
+        db->exec(QStringLiteral("DELETE FROM Ertekkeszlet_001 WHERE EK_TIPUS = '0' AND EK_ERTEK = '26'"));
+        if (c.percent)
+            db->exec(QStringLiteral("INSERT INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNUM) VALUES ('0', '26', ?)"),
+                     {QString::fromLatin1(c.percent).toDouble()});
+        auto& f = open<TTorzskezJogcimForm>();
+        EXPECT_EQ(f.flag(QStringLiteral("JC_EHOSZAZ"))->text(), QString::fromUtf8(c.label)) << c.label;
+        if (c.percent && QByteArray(c.percent) == "22.5") {
+            f.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+            shoot(QStringLiteral("TorzskezJogcim_Kotelezettsegek"));
+        }
+        delete window;
+        window = nullptr;
+    }
+}
+
 TEST_F(PayElementWindows, CodeRuleIsAboutLength) {
     struct Case {
         const char* typed;

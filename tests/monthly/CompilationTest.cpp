@@ -207,6 +207,47 @@ TEST_F(MonthlyTest, FailedRunLeavesThePreviousCompilation) {
     EXPECT_EQ(dump(), before);
 }
 
+// The researchers' rows' settings "62" and "63" hold the social contribution tax "23" a second time: a
+// run with one of them apart stops before it changes anything, naming the setting and both rates.
+TEST_F(MonthlyTest, ARunStopsWhenTheSocialTaxCopiesDisagree) {
+    compile();
+    const Strings before = dump();
+    ASSERT_FALSE(before.isEmpty());
+    struct Case {
+        const char* key;
+        double percent;
+        const char* message;  // nullptr: the run goes through
+    };
+    const Case cases[] = {
+        {"62", 27, nullptr},
+        {"63", 20, "Az értékkészlet \"0\" típusú \"63\" értéke (20) eltér a szociális hozzájárulási adó \"23\" "
+                   "értékétől (27)!"},
+        {"62", 27.5, "Az értékkészlet \"0\" típusú \"62\" értéke (27,5) eltér a szociális hozzájárulási adó \"23\" "
+                     "értékétől (27)!"},
+    };
+    for (const Case& c : cases) {
+        for (const char* key : {"62", "63"})
+            db->exec(QStringLiteral("UPDATE Ertekkeszlet_001 SET EK_ERTEKNUM = 27 WHERE EK_TIPUS = '0' AND EK_ERTEK = ?"),
+                     {QString::fromLatin1(key)});
+        db->exec(QStringLiteral("UPDATE Ertekkeszlet_001 SET EK_ERTEKNUM = ? WHERE EK_TIPUS = '0' AND EK_ERTEK = ?"),
+                 {c.percent, QString::fromLatin1(c.key)});
+        if (!c.message) {
+            EXPECT_NO_THROW(compile()) << c.key;
+            continue;
+        }
+        try {
+            compile();
+            ADD_FAILURE() << c.key << ": the run went through";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(dump(), before) << c.key;
+    }
+    // A change of the tax itself with its copies goes through.
+    db->exec(QStringLiteral("UPDATE Ertekkeszlet_001 SET EK_ERTEKNUM = 25 WHERE EK_TIPUS = '0' AND EK_ERTEK IN ('23', '62', '63')"));
+    EXPECT_NO_THROW(compile());
+}
+
 TEST_F(MonthlyTest, MergeStopsOnADatabaseErrorOtherThanAKeyClash) {
     employee("00000000007", "Zsolt Anna", "8412345671", {});
     pay("00000000007", "100", 50000, 50000, 50000);

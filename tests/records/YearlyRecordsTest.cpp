@@ -228,6 +228,29 @@ TEST_F(YearlyRecordsTest, ContributionCertificateOnePagePerEmployeeWithTheYearsS
     EXPECT_EQ(lineRightOf(again[0], "- szociális hozzájárulási adó (kedvezménnyel csökkentett) :"), (QStringList{"32000"}));
 }
 
+// The certificate's EHO lines print the rates of their settings ("52" deducted, "26" paid), and the
+// deducted one's base counts the liable rows at the deduction's rate, whatever that rate is.
+TEST_F(YearlyRecordsTest, ContributionCertificatePrintsAndCountsTheRatesOfItsSettings) {
+    for (const auto& [key, percent] : {std::pair{"52", 8.0}, {"26", 22.0}})
+        db->exec(QStringLiteral("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNUM) VALUES ('0', ?, ?)"),
+                 {QString::fromLatin1(key), percent});
+    const char* kovacs = "10000000001";
+    rate(kovacs, "150", 500, 8);
+    rate(kovacs, "150", 250, 7.5);  // rounds to 8
+    rate(kovacs, "150", 125, 8.5);  // rounds to 9
+    auto& w = open<TList_FogligForm>();
+    w.MaskEdit6->setValue("10000000001");
+    const std::vector<Page> pages = build(w, w.report());
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    // 500 + 250 at 8 %; the rows at 14 % no longer count.
+    EXPECT_EQ(lineRightOf(p, "- százalékos EHO összege (8%) :"), (QStringList{"1400", "(Alapja :", "750", ")"}));
+    EXPECT_EQ(lineRightOf(p, "- százalékos EHO összege (22%) :"), (QStringList{"2700"}));
+    EXPECT_FALSE(p.findText("- százalékos EHO összege (14%) :"));
+    EXPECT_FALSE(p.findText("- százalékos EHO összege (27%) :"));
+    expectNothingClipped(p);
+}
+
 TEST_F(YearlyRecordsTest, ContributionCertificateRangesAreBoundValues) {
     auto& w = open<TList_FogligForm>();
     w.MaskEdit2->setValue("000002");
