@@ -305,15 +305,16 @@ protected:
             Statement s = db->prepare(
                 "SELECT sql FROM sqlite_master WHERE tbl_name = 'Szamfejt_001' AND sql IS NOT NULL "
                 "ORDER BY type = 'index'");
-            while (s.step()) made << s.value(0).toString();
+            while (s.step())
+                made << s.value(0).toString();
         }
         ASSERT_FALSE(made.isEmpty());
+        // SF_TNUM5 is "float" spelt with the "fl" ligature: FLOAT in Unicode's upper case, which the
+        // engine reads field kinds by, but no FLOA to SQLite, which takes it as NUMERIC.
         const std::pair<const char*, const char*> declared[] = {
-            {"SF_TNUM1", "REAL"},        {"SF_TNUM2", "DOUBLE PRECISION"}, {"SF_TNUM3", "NUMERIC"},
-            {"SF_TNUM4", "NUMBER(15,2)"},
-            {"SF_TNUM5", "\uFB02oat"},  // with the "fl" ligature: FLOAT to Unicode upper case, not to SQLite
-            {"SF_TSTR1", "VARCHAR(30)"}, {"SF_TSTR2", "ALPHA(30)"},        {"SF_TSTR3", "CHARACTER(30)"},
-            {"SF_TINT1", "INTEGER"},
+            {"SF_TNUM1", "REAL"},         {"SF_TNUM2", "DOUBLE PRECISION"}, {"SF_TNUM3", "NUMERIC"},
+            {"SF_TNUM4", "NUMBER(15,2)"}, {"SF_TNUM5", "\uFB02oat"},        {"SF_TSTR1", "VARCHAR(30)"},
+            {"SF_TSTR2", "ALPHA(30)"},    {"SF_TSTR3", "CHARACTER(30)"},    {"SF_TINT1", "INTEGER"},
         };
         for (const auto& [column, type] : declared) {
             const QRegularExpression was(QStringLiteral("(\"%1\") [A-Z]+(\\(\\d+\\))?").arg(column));
@@ -352,8 +353,8 @@ TEST_F(StoreOverRedeclaredColumns, OwnSaveIsNoConflictWhateverTheColumnStoredAno
         {"SF_TNUM3", "NUMERIC", 0.5, "real"},
         {"SF_TNUM3", "NUMERIC", 3.9, "real"},
         {"SF_TNUM4", "NUMBER(15,2)", -123456789.0, "integer"},
-        {"SF_TNUM5", "fl-ligature oat", 168.0, "integer"},  // no FLOA to SQLite: NUMERIC
-        {"SF_TNUM5", "fl-ligature oat", 1.25, "real"},
+        {"SF_TNUM5", "float with the fl ligature", 168.0, "integer"},  // NUMERIC to SQLite
+        {"SF_TNUM5", "float with the fl ligature", 1.25, "real"},
         {"SF_TSTR5", "CHAR(30)", QString("0012"), "text"},  // as the program makes the table
         {"SF_TSTR1", "VARCHAR(30)", 1.25, "text"},          // a fraction into a text field: "1.25"
         {"SF_TSTR1", "VARCHAR(30)", QString("1e5"), "text"},
@@ -370,8 +371,7 @@ TEST_F(StoreOverRedeclaredColumns, OwnSaveIsNoConflictWhateverTheColumnStoredAno
         {"SF_TDAT1", "DATE", D(2016, 2, 29), "text"},
     };
     for (const Case& c : cases) {
-        const QString name =
-            QStringLiteral("%1 %2 %3").arg(c.column, c.declared, c.value.toString());
+        const QString name = QStringLiteral("%1 %2 %3").arg(c.column, c.declared, c.value.toString());
         QString kind;
         saveTwiceThenElsewhere({{c.column, c.value}}, name, [&] { kind = storedKind(c.column); });
         EXPECT_EQ(kind, QString(c.kind)) << name.toStdString();
