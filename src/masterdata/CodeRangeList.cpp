@@ -9,7 +9,7 @@ namespace dv {
 namespace {
 
 CodeRangeMember PaymentPlaces() {
-    CodeRangeMember m{CodeRangeKind::PaymentPlaces};
+    CodeRangeMember m{.kind = CodeRangeKind::PaymentPlaces};
     m.windowClass = QStringLiteral("TList_TorzsKifhelyForm");
     m.caption = QStringLiteral("Listázás/Kifizető hely");
     m.rangeLabel = QStringLiteral("Kifizető hely (F2) :");
@@ -29,7 +29,7 @@ CodeRangeMember PaymentPlaces() {
 }
 
 CodeRangeMember Workplaces() {
-    CodeRangeMember m{CodeRangeKind::Workplaces};
+    CodeRangeMember m{.kind = CodeRangeKind::Workplaces};
     m.windowClass = QStringLiteral("TList_TorzsMhelyForm");
     m.caption = QStringLiteral("Listázás/Munkahely");
     m.rangeLabel = QStringLiteral("Munkahely (F2) :");
@@ -52,7 +52,7 @@ CodeRangeMember Workplaces() {
 }
 
 CodeRangeMember PayElements() {
-    CodeRangeMember m{CodeRangeKind::PayElements};
+    CodeRangeMember m{.kind = CodeRangeKind::PayElements};
     m.windowClass = QStringLiteral("TList_TorzsJogcimForm");
     m.caption = QStringLiteral("Listázás/Jogcím");
     m.rangeLabel = QStringLiteral("Jogcím (F2) :");
@@ -74,7 +74,7 @@ CodeRangeMember PayElements() {
 }
 
 CodeRangeMember Employees() {
-    CodeRangeMember m{CodeRangeKind::Employees};
+    CodeRangeMember m{.kind = CodeRangeKind::Employees};
     m.windowClass = QStringLiteral("TList_TorzsDolgozoForm");
     m.caption = QStringLiteral("Listázás/Dolgozó");
     m.rangeLabel = QStringLiteral("Dolgozó (F2) :");

@@ -30,23 +30,25 @@ struct CodeRangeColumn {
     Align align = Align::Left;
 };
 
+// Made as `CodeRangeMember m{.kind = ...}` and filled in field by field: every field after the kind
+// has its own initializer.
 struct CodeRangeMember {
     CodeRangeKind kind;
-    QString windowClass;  // the selection window, "TList_TorzsKifhelyForm"
-    QString caption;      // "Listázás/Kifizető hely"
-    QString rangeLabel;   // "Kifizető hely (F2) :"
-    QString mask;         // of the two range fields
-    QString base;         // the listed table's base name, "KifHely"
-    QString keyField;
-    QString nameField;
+    QString windowClass{};  // the selection window, "TList_TorzsKifhelyForm"
+    QString caption{};      // "Listázás/Kifizető hely"
+    QString rangeLabel{};   // "Kifizető hely (F2) :"
+    QString mask{};         // of the two range fields
+    QString base{};         // the listed table's base name, "KifHely"
+    QString keyField{};
+    QString nameField{};
     int pickKind = 0;
     int keyWidth = 0;
     int nameWidth = 0;
-    QString hiddenPickField;  // a third pick-list column of width 0 (employees: the workplace)
-    QString missingMessage;   // a range code that does not exist
-    QString reportForm;       // "List_TorzsKifhelyQRForm": the stem of the PDF's name
-    QString title;
-    std::vector<CodeRangeColumn> columns;
+    QString hiddenPickField{};  // a third pick-list column of width 0 (employees: the workplace)
+    QString missingMessage{};   // a range code that does not exist
+    QString reportForm{};       // "List_TorzsKifhelyQRForm": the stem of the PDF's name
+    QString title{};
+    std::vector<CodeRangeColumn> columns{};
     int lines = 1;
 };
 

@@ -34,17 +34,17 @@ TTorzskezMhelyForm::TTorzskezMhelyForm(TDM1& dm, QWidget* owner) : MasterDataFor
     top->setObjectName(QStringLiteral("Panel2"));
     auto* form = new QFormLayout(top);
     outer->addWidget(top);
-    auto add = [&](const char* field, const char* label, int tag) {
+    auto add = [&](const char* field, int tag) {
         ValueLineEdit* e = MakeFieldEdit(kBase, QString::fromLatin1(field), top);
         bindEdit(e, QString::fromLatin1(field), tag);
         return e;
     };
-    ValueLineEdit* code = add("MH_KOD", "Munkahely :", 0);
+    ValueLineEdit* code = add("MH_KOD", 0);
     form->addRow(QStringLiteral("Munkahely :"), code);
-    ValueLineEdit* name = add("MH_NEV", "Munkahely neve :", 0);
+    ValueLineEdit* name = add("MH_NEV", 0);
     name->setMinimumWidth(DesignWidth(360));
     form->addRow(QStringLiteral("Munkahely neve :"), name);
-    placeCode_ = add("MH_KHKOD", "Kifizetőhely (F2) :", 0);
+    placeCode_ = add("MH_KHKOD", 0);
     placeName_ = new QLabel(top);
     placeName_->setObjectName(QStringLiteral("Label6"));
     placeName_->setMinimumWidth(DesignWidth(300));
@@ -52,8 +52,8 @@ TTorzskezMhelyForm::TTorzskezMhelyForm(TDM1& dm, QWidget* owner) : MasterDataFor
     placeRow->addWidget(placeCode_);
     placeRow->addWidget(placeName_, 1);
     form->addRow(QStringLiteral("Kifizetőhely (F2) :"), placeRow);
-    form->addRow(QStringLiteral("Munkaszám :"), add("MH_MUNKSZAM", "Munkaszám :", 0));
-    form->addRow(QStringLiteral("Gyüjtő :"), add("MH_GYUJTO", "Gyüjtő :", 1));
+    form->addRow(QStringLiteral("Munkaszám :"), add("MH_MUNKSZAM", 0));
+    form->addRow(QStringLiteral("Gyüjtő :"), add("MH_GYUJTO", 1));
     outer->addWidget(createButtonPanel(this));
     // Besides "Kilépés", "Mégsem" answers Esc: while editing it is the enabled one of the two.
     setCancelButton(button(9));

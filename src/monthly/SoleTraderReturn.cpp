@@ -122,15 +122,16 @@ struct SheetFacts {
     const std::map<QString, QVariant>& company;
     const std::map<QString, QVariant>& owner;
     const PayElementSums& sums;
-    QString taxNumber, soleTraderTaxId, insuranceCode, title, family, given;
-    QString start, end;  // the range's first and last day, YYYYMMDD
+    // Made with the three references named; everything below starts empty and is filled in after.
+    QString taxNumber{}, soleTraderTaxId{}, insuranceCode{}, title{}, family{}, given{};
+    QString start{}, end{};  // the range's first and last day, YYYYMMDD
     bool singleMonth = false;
-    Fraction a706, a707, a700;  // the advances of the range ...
-    Fraction s306, s307, s300;  // ... and the contributions paid
-    Fraction s146;              // the family allowance taken
-    Fraction y;                 // what the advances exceed the paid contributions by
+    Fraction a706{}, a707{}, a700{};  // the advances of the range ...
+    Fraction s306{}, s307{}, s300{};  // ... and the contributions paid
+    Fraction s146{};                  // the family allowance taken
+    Fraction y{};                     // what the advances exceed the paid contributions by
     bool taxDue = false;
-    Fraction allowance;
+    Fraction allowance{};
     bool reachesMinimum = false;
 
     QString c(const char* name) const { return Text(company.at(QString::fromLatin1(name))); }

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -428,7 +427,6 @@ namespace {
 // of room: a row of the payroll table lays some fifty values.
 class Fingerprint {
 public:
-    explicit Fingerprint(size_t expected = 0) { bytes_.resize(expected); }
     Q_ALWAYS_INLINE char* room(size_t n) {
         if (used_ + n > bytes_.size()) grow(n);
         char* at = bytes_.data() + used_;
@@ -478,93 +476,6 @@ QByteArray Seal(const Fingerprint& bytes) {
     return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
 }
 
-// SQLite's type affinity of a declared column type, by its own rules in its own order.
-char AffinityOf(const QString& declared) {
-    const QString t = declared.toUpper();
-    if (t.contains(QLatin1String("INT"))) return 'I';
-    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
-        return 'T';
-    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return 'B';
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
-        return 'R';
-    return 'N';
-}
-
-// Whether a text in a numeric column certainly stays text: it holds a character no number literal
-// has, or a sign that is neither the first character nor that of an exponent. Dates ("2016-03-31")
-// are such texts. A text that might read as a number is left to SQLite (the caller reads back).
-bool CertainlyNotANumber(const QString& text) {
-    bool seenDigitOrPoint = false;
-    QChar before;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= '0' && u <= '9') {
-            seenDigitOrPoint = true;
-        } else if (u == '.') {
-            seenDigitOrPoint = true;
-        } else if (u == '+' || u == '-') {
-            if (seenDigitOrPoint && before != QLatin1Char('e') && before != QLatin1Char('E')) return true;
-        } else if (u != 'e' && u != 'E' && u != ' ' && u != '\t' && u != '\n' && u != '\r' && u != '\f' &&
-                   u != '\v') {
-            return true;
-        }
-        before = c;
-    }
-    return false;
-}
-
-// Lays down a bound value (a text with its UTF-8 as bound) as SQLite stores it in a column of that
-// affinity and reads it back; false when that cannot be told for certain from the value alone.
-bool AddStored(Fingerprint& bytes, const QVariant& v, const QByteArray& utf8, char affinity) {
-    if (IsNullValue(v)) {
-        AddNull(bytes);
-        return true;
-    }
-    switch (TypeIdOf(v)) {
-        case QMetaType::LongLong: {
-            const qint64 i = v.toLongLong();
-            if (affinity == 'T') return false;
-            if (affinity == 'R')
-                AddFloat(bytes, static_cast<double>(i));
-            else
-                AddInteger(bytes, i);
-            return true;
-        }
-        case QMetaType::Double: {
-            const double d = v.toDouble();
-            if (affinity == 'T') return false;
-            if (std::isnan(d)) {
-                AddNull(bytes);  // SQLite binds a NaN as NULL
-                return true;
-            }
-            if (affinity == 'B') {
-                AddFloat(bytes, d);
-                return true;
-            }
-            // A numeric column stores a whole value as an integer; a REAL column reads it back as a float.
-            constexpr double kLow = -9223372036854775808.0;  // -2^63, exact
-            if (d > kLow && d < -kLow && std::floor(d) == d) {
-                const qint64 whole = static_cast<qint64>(d);
-                if (affinity == 'R')
-                    AddFloat(bytes, static_cast<double>(whole));
-                else
-                    AddInteger(bytes, whole);
-            } else {
-                AddFloat(bytes, d);
-            }
-            return true;
-        }
-        case QMetaType::QString: {
-            const QString& text = *static_cast<const QString*>(v.constData());
-            if (affinity != 'T' && affinity != 'B' && !CertainlyNotANumber(text)) return false;
-            AddText(bytes, SQLITE_TEXT, utf8.constData(), static_cast<int>(utf8.size()));
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 QString PayrollStore::storedVersionSql() const {
@@ -596,8 +507,15 @@ QByteArray PayrollStore::storedVersion(const QString& torzsszam, int month, Date
                 AddFloat(bytes, sqlite3_column_double(raw, i));
             else if (kind == SQLITE_NULL)
                 AddNull(bytes);
-            else
-                AddText(bytes, kind, sqlite3_column_blob(raw, i), sqlite3_column_bytes(raw, i));
+            else if (kind == SQLITE_TEXT) {
+                // As UTF-8 whatever the file's encoding: the pointer first, then its length, as SQLite
+                // asks, since asking the length in another encoding would convert the text.
+                const unsigned char* text = sqlite3_column_text(raw, i);
+                AddText(bytes, kind, text, sqlite3_column_bytes(raw, i));
+            } else {
+                const void* blob = sqlite3_column_blob(raw, i);
+                AddText(bytes, kind, blob, sqlite3_column_bytes(raw, i));
+            }
         }
         EndRow(bytes);
     }
@@ -656,15 +574,11 @@ bool PayrollStore::storesAsLoaded(MemTable& copy, const std::vector<Row>& loaded
 }
 
 struct PayrollStore::InsertState {
-    InsertState(Statement&& insert, size_t parameters, bool fingerprint, size_t rows)
-        : statement(std::move(insert)), bound(parameters), texts(parameters) {
-        // Room for a row of small values, most of them NULL, is reserved once.
-        if (fingerprint) written.emplace(rows * (parameters * 4 + 16));
-    }
+    InsertState(Statement&& insert, size_t parameters)
+        : statement(std::move(insert)), bound(parameters), texts(parameters) {}
     Statement statement;
     std::vector<QVariant> bound;    // what each parameter holds now; null: NULL, as handed out
     std::vector<QByteArray> texts;  // a bound text's UTF-8, bound without a copy: kept while bound
-    std::optional<Fingerprint> written;
 };
 
 namespace {
@@ -728,12 +642,8 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         // A handle that checks its rows before they are posted gets every row. Its after-post work
         // (the data module's check that a change reached the disk) is the commit below here.
         const bool direct = plan.usable && !t.beforePost;
-        // The fingerprint of what is stored now, worked out from the rows as they are written (numbered
-        // 1..n in the copy's order, so in the order the fingerprint reads them) instead of read back.
         std::optional<InsertState> state;
-        if (direct)
-            state.emplace(db->prepare(plan.sql), plan.fields.size(), !plan.versionPlaces.empty(),
-                          static_cast<size_t>(copy.recordCount()));
+        if (direct) state.emplace(db->prepare(plan.sql), plan.fields.size());
         std::vector<int> rowIndexes;
         rowIndexes.reserve(plan.fields.size());
         for (int i : plan.fields)
@@ -742,11 +652,10 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         bool inserted = false;
         for (copy.first(); !copy.eof(); copy.next()) {
             ++counter;
-            if (state && insertDirectly(plan, rowIndexes, copy, counter, *db, *state)) {
+            if (state && insertDirectly(plan, rowIndexes, copy, counter, *state)) {
                 inserted = true;
                 continue;
             }
-            if (state) state->written.reset();
             // A row the direct insert cannot take goes through the handle, which checks it and shows
             // its messages as for any post.
             t.append();
@@ -757,8 +666,10 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         // Cursors on the table read their rows again, as after a post through the handle.
         if (inserted) db->noteChange(tableName(QStringLiteral("Szamfejt")));
         if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
-        const QByteArray saved =
-            state && state->written ? Seal(*state->written) : storedVersion(torzsszam, month, paymentDate);
+        // What is stored now, read back under the same write lock: SQLite may have stored a value
+        // in another form than it was bound (by the column's declared type), and only what it holds
+        // tells the next save whether anyone else has saved since.
+        const QByteArray saved = storedVersion(torzsszam, month, paymentDate);
         state.reset();
         tx.commit();
         loadedVersions_[key] = saved;
@@ -810,35 +721,12 @@ const PayrollStore::InsertPlan& PayrollStore::insertPlan(MemTable& copy, Table& 
                         marks.join(QLatin1Char(',')));
     // A key the handle checks itself (SQLite lets NULLs repeat in one) keeps every row on the handle.
     plan.usable = !plan.missing && plan.number >= 0 && CatalogueTable(QStringLiteral("Szamfejt")).primaryKey.isEmpty();
-    // The fingerprint's columns (after the row identity) found among the insert's, with their declared
-    // types; a column the insert does not give would take its default, so then the rows are read back.
-    if (plan.usable) {
-        Statement s = database()->prepare(storedVersionSql());
-        const int n = s.columnCount();
-        for (int i = 1; i < n; ++i) {
-            const QString name = s.columnName(i);
-            int place = -1;
-            for (int k = 0; k < names.size() && place < 0; ++k)
-                if (names[k].compare(name, Qt::CaseInsensitive) == 0) place = k;
-            if (place < 0) {
-                plan.versionPlaces.clear();
-                plan.versionAffinities.clear();
-                break;
-            }
-            plan.versionPlaces.push_back(place);
-            plan.versionAffinities.push_back(AffinityOf(s.columnDeclType(i)));
-        }
-        if (static_cast<int>(plan.versionPlaces.size()) != names.size()) {
-            plan.versionPlaces.clear();
-            plan.versionAffinities.clear();
-        }
-    }
     insertPlan_ = std::move(plan);
     return insertPlan_;
 }
 
 bool PayrollStore::insertDirectly(const InsertPlan& plan, const std::vector<int>& rowIndexes, MemTable& copy,
-                                  int number, Database& db, InsertState& state) {
+                                  int number, InsertState& state) {
     const size_t n = plan.fields.size();
     // The copy has the table's fields, so its stored values are what the handle would bind; they are
     // read where they lie, and the row's own number is bound in place of its SF_SORSZAM.
@@ -878,19 +766,6 @@ bool PayrollStore::insertDirectly(const InsertPlan& plan, const std::vector<int>
     }
     s.run();
     sqlite3_reset(raw);  // the parameters keep their values for the next row
-    if (state.written) {
-        Fingerprint& bytes = *state.written;
-        AddInteger(bytes, sqlite3_last_insert_rowid(db.handle()));
-        for (size_t c = 0; c < plan.versionPlaces.size(); ++c) {
-            const size_t k = static_cast<size_t>(plan.versionPlaces[c]);
-            const QVariant& v = static_cast<int>(k) == plan.number ? numberValue : valueAt(k);
-            if (!AddStored(bytes, v, state.texts[k], plan.versionAffinities[c])) {
-                state.written.reset();
-                return true;
-            }
-        }
-        EndRow(bytes);
-    }
     return true;
 }
 

@@ -178,24 +178,17 @@ private:
         bool missing = false;      // a field the table does not store
         bool usable = false;       // false: every row goes through the handle
         QString sql;
-        // The fingerprint's columns after the row identity, each as the place of its value among the
-        // insert's and the column's type affinity; empty when the insert does not give every column.
-        std::vector<int> versionPlaces;
-        std::vector<char> versionAffinities;
     };
     const InsertPlan& insertPlan(MemTable& copy, Table& t);
-    // What the inserts of one save keep from row to row: the insert statement, what each of its
+    // What the inserts of one save keep from row to row: the insert statement and what each of its
     // parameters holds (a parameter keeps its value between rows, so a value the row before had in
-    // that column is not bound again) and the fingerprint of the rows written so far.
+    // that column is not bound again).
     struct InsertState;
     // Inserts the copy's current row numbered `number`; false (nothing written) when a required field
     // is empty, so that the handle refuses it with its own message.
-    // While the state keeps a fingerprint, the row as SQLite stores it (its identity first) is laid
-    // after it; the fingerprint is dropped (the rows are read back instead) when a value's stored form
-    // cannot be told from the value alone.
     // `rowIndexes` are the plan's fields' places in the copy's rows.
     static bool insertDirectly(const InsertPlan& plan, const std::vector<int>& rowIndexes, MemTable& copy,
-                               int number, Database& db, InsertState& state);
+                               int number, InsertState& state);
     InsertPlan insertPlan_;
 
     template <typename Fn>

@@ -201,7 +201,9 @@ protected:
         // A window scrolled on this screen: its whole content too, to see what lies past the edge.
         if (auto* page = window->findChild<QWidget*>(QStringLiteral("ScrolledPage")))
             page->grab().save(shots + QLatin1Char('/') + name + QStringLiteral("-content.png"));
-        if (textsWhole) EXPECT_EQ(ClippedTexts(window, tabsMayScroll), QStringList()) << name.toStdString();
+        if (textsWhole) {
+            EXPECT_EQ(ClippedTexts(window, tabsMayScroll), QStringList()) << name.toStdString();
+        }
         // A maximized window's frame is fitted to the screen by the window system; any other window's inside
         // leaves room for its frame.
         const QRect area = window->isMaximized() ? window->screen()->availableGeometry() : ScreenWorkArea(window);

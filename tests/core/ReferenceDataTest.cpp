@@ -145,18 +145,21 @@ TEST(ReferenceData, RowsAgreeWithTheDeliveredPayElements) {
         for (const auto& v : e->values) {
             if (formFields.contains(v.field)) {
                 // A row the element already carries (as the data upgrade sets it) must survive a refresh.
-                if (!v.value.isNull())
+                if (!v.value.isNull()) {
                     EXPECT_EQ(r.value(v.field), v.value) << code << " " << v.field.toStdString();
+                }
             } else {
                 // Carried-over elements are copied whole by the data sheet's refresh.
                 EXPECT_EQ(r.value(v.field), v.value) << code << " " << v.field.toStdString();
             }
         }
     }
-    for (const auto& e : elements.rows)
-        if (e.text("JC_KOD") >= "800")
+    for (const auto& e : elements.rows) {
+        if (e.text("JC_KOD") >= "800") {
             EXPECT_NE(findRow(ref, "JC_KOD", e.text("JC_KOD")), nullptr)
                 << e.text("JC_KOD").toStdString() << " would be deleted by the data sheet's refresh";
+        }
+    }
 }
 
 TEST(ReferenceData, RefreshedCompaniesPassTheWindowsUpToDateTests) {

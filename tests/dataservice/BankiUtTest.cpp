@@ -303,7 +303,9 @@ TEST_F(BankWindows, AFailedWriteIsNeverAnnouncedAsSent) {
         {"read-only folder", {-1, true}, true, QStringLiteral("A fájl nem hozható létre: %1 (nincs írási jog)")},
     };
     for (const Case& c : cases) {
-        if (c.readOnlyFolder) ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0555), 0);
+        if (c.readOnlyFolder) {
+            ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0555), 0);
+        }
         prompter.clear();
         prompter.answerFile(path);
         {

@@ -314,7 +314,9 @@ TEST_F(ReturnCheckTest, SoleTraderLinesByTheBoxAndByWhetherHeWasFound) {
         EXPECT_EQ(w.EditEV->text(), c.found ? kSoleTrader : "") << c.name;
         EXPECT_EQ(w.findChild<QLabel*>("LabelEVNev")->text(), c.found ? "Vállalkozó Viktor" : "") << c.name;
         EXPECT_EQ(w.ListBox1->count(), c.found ? 0 : 1) << c.name;
-        if (!c.found) EXPECT_EQ(w.ListBox1->item(0)->text(), "Nem található egyéni vállalkozó a számfejtésben.");
+        if (!c.found) {
+            EXPECT_EQ(w.ListBox1->item(0)->text(), "Nem található egyéni vállalkozó a számfejtésben.");
+        }
         build(w);
         EXPECT_NEAR(cell("B001", "IR_001", "1_OSSZEG").toDouble(), c.szjaOthersJan, 1e-6) << c.name;
         EXPECT_NEAR(cell("B001", "IR_002", "1_OSSZEG").toDouble(), c.szjaSoleJan, 1e-6) << c.name;

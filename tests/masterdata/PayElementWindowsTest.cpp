@@ -215,7 +215,7 @@ TEST_F(PayElementWindows, EveryClickOnACodedFieldOpensOnePickList) {
 TEST_F(PayElementWindows, ElementOfAPayrollRowIsKept) {
     db->exec(QStringLiteral("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_SORSZAM) "
                             "VALUES ('00000000001', 1, '100', 1)"));
-    auto& f = open<TTorzskezJogcimForm>();
+    open<TTorzskezJogcimForm>();
     key(Qt::Key_Delete);
     EXPECT_EQ(prompts.messageTexts(),
               QStringList{QStringLiteral("A jogcím nem törölhető! A számfejtett állományban szerepel!")});

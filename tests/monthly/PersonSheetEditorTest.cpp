@@ -167,7 +167,7 @@ TEST_F(PersonSheetEditorTest, SheetsFollowTheHeaderWhenPaging) {
 }
 
 TEST_F(PersonSheetEditorTest, HeaderPickListOffersTheFilteredHeadersAndMovesToTheChosenOne) {
-    auto& w = open<TMABForm>();
+    open<TMABForm>();
     int offered = -1;
     WhenModal<TKivalasztSQLForm>([&offered](TKivalasztSQLForm* picker) {
         offered = picker->query().recordCount();

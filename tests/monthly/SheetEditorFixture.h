@@ -108,8 +108,9 @@ protected:
             else
                 EXPECT_GE(label->width(), label->sizeHint().width()) << name;
         }
-        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             EXPECT_LT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width()) << name;
+        }
     }
     QWidget* visiblePart(ReturnSheetEditor& w, int index) { return w.sheetPage(index).scroll->viewport(); }
 

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <functional>
 
 #include "PayrollFixture.h"
@@ -17,13 +18,15 @@
 namespace dv::test {
 namespace {
 
+using Pairs = std::vector<std::pair<QString, qint64>>;
+
 class Store : public PayrollFixture {
 protected:
     const DateTime pay = D(2016, 3, 10);
 
     // The stored rows of one employee, month and payment date as (code, number) pairs in number order.
-    std::vector<std::pair<QString, qint64>> stored(const QString& emp, int month, DateTime date) {
-        std::vector<std::pair<QString, qint64>> out;
+    Pairs stored(const QString& emp, int month, DateTime date) {
+        Pairs out;
         for (const Record& r : store->employeeRows(emp))
             if (r.integer("SF_HONAP") == month && r.date("SF_KIFIZDAT") == date)
                 out.emplace_back(r.text("SF_JCKOD"), r.integer("SF_SORSZAM"));
@@ -41,9 +44,34 @@ protected:
         theirs.post();
         other.replaceComputation(kEmp1, 3, pay, theirs);
     }
-};
+    // The month of kEmp1, empty as loaded, saved twice by this workstation with rows holding `values`
+    // (the second save is no conflict), then once by another workstation: the next save here is one.
+    // `saved` looks at the table after this workstation's saves.
+    void saveTwiceThenElsewhere(const Values& values, const QString& name,
+                                const std::function<void()>& saved = {}) {
+        store->database()->exec("DELETE FROM Szamfejt_001");
+        ASSERT_EQ(store->loadComputation(kEmp1, 3, pay, copy), 0) << name.toStdString();
+        auto fill = [&](const char* code) {
+            Values row = {{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", pay}, {"SF_JCKOD", code}};
+            row.insert(row.end(), values.begin(), values.end());
+            copyRow(row);
+        };
+        fill("100");
+        fill("102");
+        store->replaceComputation(kEmp1, 3, pay, copy);
+        fill("100");
+        EXPECT_NO_THROW(store->replaceComputation(kEmp1, 3, pay, copy)) << name.toStdString();
+        EXPECT_EQ(stored(kEmp1, 3, pay), (Pairs{{"100", 1}})) << name.toStdString();
+        if (saved) saved();
+        copy.emptyTable();  // left by a save that failed
 
-using Pairs = std::vector<std::pair<QString, qint64>>;
+        saveElsewhere(777);  // replaces the rows this workstation saved last
+        fill("120");
+        EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), PayrollError) << name.toStdString();
+        EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 777) << name.toStdString();
+        copy.emptyTable();
+    }
+};
 
 TEST_F(Store, LoadThenSaveRoundTripKeepsEveryField) {
     storeRow(kEmp1, 3, pay, "100", 200000,
@@ -249,27 +277,140 @@ TEST_F(Store, SavingAgainAfterOwnSaveIsNoConflictAnotherSaveBetweenIsOne) {
         {"digits in text columns", {{"SF_DGALKMIN", "3"}, {"SF_TSTR5", "0012"}, {"SF_MHKOD", "1e5"}}},
         {"accented text", {{"SF_TSTR5", "megjegyzés őű"}, {"SF_DGNEV", "Árvíztűrő Tükörfúrógép"}}},
     };
-    for (const Case& c : cases) {
-        store->database()->exec("DELETE FROM Szamfejt_001");
-        ASSERT_EQ(store->loadComputation(kEmp1, 3, pay, copy), 0);  // the empty month, as loaded now
-        auto fill = [&](const char* code) {
-            Values row = {{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", pay}, {"SF_JCKOD", code}};
-            row.insert(row.end(), c.values.begin(), c.values.end());
-            copyRow(row);
-        };
-        fill("100");
-        fill("102");
-        store->replaceComputation(kEmp1, 3, pay, copy);
-        fill("100");
-        EXPECT_NO_THROW(store->replaceComputation(kEmp1, 3, pay, copy)) << c.name;
-        EXPECT_EQ(stored(kEmp1, 3, pay), (Pairs{{"100", 1}})) << c.name;
+    for (const Case& c : cases)
+        saveTwiceThenElsewhere(c.values, c.name);
+}
 
-        saveElsewhere(777);  // replaces the rows this workstation saved last
-        fill("120");
-        EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), PayrollError) << c.name;
-        EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 777) << c.name;
-        copy.emptyTable();
+// A payroll table that another tool or an older program made may declare a column of a field's kind
+// in another spelling: a fraction as NUMERIC or DOUBLE PRECISION, a text as VARCHAR or ALPHA. SQLite
+// gives each spelling an affinity by its own reading of the name (byte by byte, ASCII letters only) and
+// converts a bound value by it as it stores it: a whole fraction becomes an integer in a NUMERIC
+// column, a text of digits a number in an ALPHA one. Whatever it stored, this workstation's next save
+// of the month is no conflict, and another workstation's save since is one.
+class StoreOverRedeclaredColumns : public Store {
+protected:
+    void SetUp() override {
+        Store::SetUp();
+        if (!HasFatalFailure()) redeclare();
     }
+    // The payroll table made again (it is empty here) with these columns declared so, its indexes
+    // as before; each spelling reads as the field's own kind, so the store opens the table.
+    void redeclare() {
+        ctx.reset();
+        store.reset();
+        copy.close();
+        auto db = Database::open(folder);
+        QStringList made;  // the table's statement first, then its indexes'
+        {
+            Statement s = db->prepare(
+                "SELECT sql FROM sqlite_master WHERE tbl_name = 'Szamfejt_001' AND sql IS NOT NULL "
+                "ORDER BY type = 'index'");
+            while (s.step())
+                made << s.value(0).toString();
+        }
+        ASSERT_FALSE(made.isEmpty());
+        // SF_TNUM5 is "float" spelt with the "fl" ligature: FLOAT in Unicode's upper case, which the
+        // engine reads field kinds by, but no FLOA to SQLite, which takes it as NUMERIC.
+        const std::pair<const char*, const char*> declared[] = {
+            {"SF_TNUM1", "REAL"},         {"SF_TNUM2", "DOUBLE PRECISION"}, {"SF_TNUM3", "NUMERIC"},
+            {"SF_TNUM4", "NUMBER(15,2)"}, {"SF_TNUM5", "\uFB02oat"},        {"SF_TSTR1", "VARCHAR(30)"},
+            {"SF_TSTR2", "ALPHA(30)"},    {"SF_TSTR3", "CHARACTER(30)"},    {"SF_TINT1", "INTEGER"},
+        };
+        for (const auto& [column, type] : declared) {
+            const QRegularExpression was(QStringLiteral("(\"%1\") [A-Z]+(\\(\\d+\\))?").arg(column));
+            ASSERT_TRUE(made[0].contains(was)) << column;
+            made[0].replace(was, QStringLiteral("\\1 ") + QString::fromUtf8(type));
+        }
+        Transaction tx(*db);
+        db->exec("DROP TABLE Szamfejt_001");
+        for (const QString& sql : made)
+            db->exec(sql);
+        tx.commit();
+        store = std::make_unique<PayrollStore>(folder, "001");
+        store->prepareWorkingCopy(copy);
+    }
+    // SQLite's kind of what a column holds in the first stored row.
+    QString storedKind(const char* column) {
+        Statement s = store->database()->prepare(
+            QStringLiteral("SELECT typeof(\"%1\") FROM Szamfejt_001 ORDER BY rowid LIMIT 1").arg(column));
+        return s.step() ? s.value(0).toString() : QString();
+    }
+};
+
+TEST_F(StoreOverRedeclaredColumns, OwnSaveIsNoConflictWhateverTheColumnStoredAnotherSaveIsOne) {
+    struct Case {
+        const char* column;
+        const char* declared;  // as the fixture declares it (for the message)
+        QVariant value;        // as the working copy's field is given it
+        const char* kind;      // what SQLite stores for it there
+    };
+    const Case cases[] = {
+        {"SF_OSSZEG", "FLOAT", 200000.0, "real"},  // as the program makes the table
+        {"SF_TNUM1", "REAL", 3.0, "real"},
+        {"SF_TNUM2", "DOUBLE PRECISION", 1e15, "real"},
+        {"SF_TNUM3", "NUMERIC", 200000.0, "integer"},
+        {"SF_TNUM3", "NUMERIC", -0.0, "integer"},
+        {"SF_TNUM3", "NUMERIC", 0.5, "real"},
+        {"SF_TNUM3", "NUMERIC", 3.9, "real"},
+        {"SF_TNUM4", "NUMBER(15,2)", -123456789.0, "integer"},
+        {"SF_TNUM5", "float with the fl ligature", 168.0, "integer"},  // NUMERIC to SQLite
+        {"SF_TNUM5", "float with the fl ligature", 1.25, "real"},
+        {"SF_TSTR5", "CHAR(30)", QString("0012"), "text"},  // as the program makes the table
+        {"SF_TSTR1", "VARCHAR(30)", 1.25, "text"},          // a fraction into a text field: "1.25"
+        {"SF_TSTR1", "VARCHAR(30)", QString("1e5"), "text"},
+        {"SF_TSTR2", "ALPHA(30)", QString("0012"), "integer"},
+        {"SF_TSTR2", "ALPHA(30)", 1.25, "real"},
+        {"SF_TSTR2", "ALPHA(30)", QString("1e5"), "integer"},  // 100000.0, whole
+        {"SF_TSTR2", "ALPHA(30)", QString(" 12 "), "integer"},
+        {"SF_TSTR2", "ALPHA(30)", QString("-0"), "integer"},
+        {"SF_TSTR2", "ALPHA(30)", QString("2016-03-01"), "text"},
+        {"SF_TSTR2", "ALPHA(30)", QString("Árvíztűrő"), "text"},
+        {"SF_TSTR2", "ALPHA(30)", QString(""), "null"},  // empty text is stored as NULL
+        {"SF_TSTR3", "CHARACTER(30)", QString("12"), "text"},
+        {"SF_TINT1", "INTEGER", -42, "integer"},
+        {"SF_TDAT1", "DATE", D(2016, 2, 29), "text"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("%1 %2 %3").arg(c.column, c.declared, c.value.toString());
+        QString kind;
+        saveTwiceThenElsewhere({{c.column, c.value}}, name, [&] { kind = storedKind(c.column); });
+        EXPECT_EQ(kind, QString(c.kind)) << name.toStdString();
+    }
+}
+
+// The same in a year file that another SQLite tool made with its texts kept in UTF-16: SQLite turns
+// every text into that encoding as it stores it.
+class StoreInUtf16File : public Store {
+protected:
+    void SetUp() override {
+        const QString dir = home.file(QStringLiteral("2016"));
+        QDir().mkpath(dir);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dir).filePath(kDatabaseFileName).toUtf8().constData(), &db), SQLITE_OK);
+        // The encoding is fixed by the first table made; the year's own tables come after it.
+        const int rc = sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le'; CREATE TABLE made(x); DROP TABLE made;",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
+        Store::SetUp();
+    }
+};
+
+TEST_F(StoreInUtf16File, SavingAgainAfterOwnSaveIsNoConflictAnotherSaveBetweenIsOne) {
+    Statement s = store->database()->prepare("PRAGMA encoding");
+    ASSERT_TRUE(s.step());
+    ASSERT_EQ(s.value(0).toString(), "UTF-16le");
+    s.run();
+    struct Case {
+        const char* name;
+        Values values;
+    };
+    const Case cases[] = {
+        {"numbers only", {{"SF_OSSZEG", 200000.0}, {"SF_NAP", 21}}},
+        {"texts", {{"SF_TSTR5", "megjegyzés őű"}, {"SF_DGNEV", "Árvíztűrő Tükörfúrógép"}, {"SF_MHKOD", "000010"}}},
+    };
+    for (const Case& c : cases)
+        saveTwiceThenElsewhere(c.values, c.name);
 }
 
 // The store keeps a loaded month's rows only until the month is saved, changed or not (a month of

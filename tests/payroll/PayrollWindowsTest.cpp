@@ -672,8 +672,9 @@ TEST_F(PayrollWindows, TheCutOffDayProposesThePaymentDateOfTheMonth) {
                      {QString::fromLatin1(c.cutOff).isEmpty() ? QVariant() : QVariant(QString::fromLatin1(c.cutOff))});
         payrollWindow(0);
         const int cut = c.cutOff && *c.cutOff ? QString::fromLatin1(c.cutOff).toInt() : 31;
-        if (cut >= 10)
+        if (cut >= 10) {
             EXPECT_EQ(child<MaskEdit>("CurrencyEdit1")->value().toInt(), QDate::currentDate().month()) << name;
+        }
         enterInto("CurrencyEdit1", QStringLiteral("%1").arg(c.month, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(child<DateEdit>("DateEdit1")->date().value_or(0), c.proposed) << name;
     }

@@ -158,7 +158,9 @@ TEST_F(KivalasztTest, WidthRules) {
         const int designs[3] = {c.wa, c.wb, c.wc};
         int columns = 0;
         for (int i = 0; i < grid()->columnCountShown(); ++i) {
-            if (designs[i] > 0) EXPECT_GE(grid()->columnWidth(i), DesignWidth(designs[i])) << c.name;
+            if (designs[i] > 0) {
+                EXPECT_GE(grid()->columnWidth(i), DesignWidth(designs[i])) << c.name;
+            }
             columns += grid()->columnWidth(i);
         }
         EXPECT_LE(columns, grid()->viewport()->width()) << c.name;

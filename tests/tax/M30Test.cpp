@@ -514,9 +514,11 @@ TEST_F(M30EditorTest, XmlButtonWritesTheCurrentCertificatesReturnFile) {
 
 TEST_F(M30EditorTest, KeyFieldIsNotEditableAndEscapeCancels) {
     TAdo_M30modForm& w = open<TAdo_M30modForm>();
-    for (const DbGridColumn& c : w.grid()->model().columns())
-        if (c.fieldName == "M30_DGTORZSSZAM" || c.fieldName == "M30_szarmDGNEV")
+    for (const DbGridColumn& c : w.grid()->model().columns()) {
+        if (c.fieldName == "M30_DGTORZSSZAM" || c.fieldName == "M30_szarmDGNEV") {
             EXPECT_FALSE(c.editable) << c.fieldName.toStdString();
+        }
+    }
     EXPECT_EQ(w.grid()->model().columns()[1].fieldName, "M30_szarmDGNEV");
     key(Qt::Key_F12);
     typeCell("M30_S2C", "6000");

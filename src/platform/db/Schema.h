@@ -11,14 +11,15 @@
 
 namespace dv {
 
+// Written as {name, type, size} and the like: every member after the name has its own initializer.
 struct FieldDef {
     QString name;
     FieldType type = FieldType::String;
     int size = 0;  // characters, for String fields only
     bool required = false;
-    QString displayLabel;
+    QString displayLabel{};
     int displayWidth = 0;
-    QString editMask;
+    QString editMask{};
     int tag = 0;
 };
 
