@@ -108,7 +108,7 @@ struct BackupSettings {
     std::function<void()> closeAllHandles;
     // What a restored database must look like, and how much an archive may unpack to.
     RestoreCatalogue catalogue = ProgramRestoreCatalogue();
-    ZipBounds bounds;
+    ZipBounds bounds{};
 };
 
 // The window's side of an operation: its controls are disabled while it runs, its bars show progress.
