@@ -6,6 +6,7 @@
 #include "core/ExportFolder.h"
 #include "core/FixedWidth.h"
 #include "dataservice/StoredText.h"
+#include "listkit/QueryList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/ReadOnlyUse.h"
@@ -96,19 +97,6 @@ QString JoinTrimmed(std::initializer_list<QString> parts) {
     return trimmed.join(QLatin1Char(' '));
 }
 
-// The shared query is left closed and empty whatever happens, so its next user starts clean.
-class SharedQueryScope {
-public:
-    explicit SharedQueryScope(Query& q) : q_(q) {}
-    ~SharedQueryScope() {
-        q_.close();
-        q_.sql().clear();
-    }
-
-private:
-    Query& q_;
-};
-
 std::int64_t RoundedAmount(double amount) { return RoundHalfAway(static_cast<long double>(amount)); }
 
 void Step(const TransferProgress& progress, int done, int total) {
@@ -139,7 +127,7 @@ std::vector<TransferItem> SelectTransferItems(TDM1& dm, const QString& payElemen
                                               bool beneficiaryNames) {
     const ReadOnlyUse recurring(dm.TableRJogcim);
     Query& q = dm.Query1;
-    SharedQueryScope scope(q);
+    SharedQueryUse scope(q);
     // The rows and each row's beneficiary under one lock.
     const ReadTogether together(q.database());
     q.sql() << QStringLiteral("Select * From '%1'").arg(dm.TableSzamfejt.tableName())

@@ -12,7 +12,11 @@
 namespace dv {
 
 ListSelectionForm::ListSelectionForm(TDM1& dm, const QString& caption, QWidget* owner)
-    : SelectionForm(dm, caption, owner) {
+    : ListSelectionForm(dm, caption, QString(), {}, owner) {}
+
+ListSelectionForm::ListSelectionForm(TDM1& dm, const QString& caption, const QString& objectName,
+                                     std::initializer_list<Table*> tables, QWidget* owner)
+    : SelectionForm(dm, caption, objectName, tables, owner) {
     BitBtn1->setText(QStringLiteral("Lekérdezés"));
 }
 

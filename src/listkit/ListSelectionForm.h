@@ -14,6 +14,8 @@ class ListSelectionForm : public SelectionForm {
     Q_OBJECT
 public:
     ListSelectionForm(TDM1& dm, const QString& caption, QWidget* owner = nullptr);
+    ListSelectionForm(TDM1& dm, const QString& caption, const QString& objectName,
+                      std::initializer_list<Table*> tables, QWidget* owner = nullptr);
 
     // Whether the print date goes into the page header (true when the window has no such option).
     bool showPrintDate() const;

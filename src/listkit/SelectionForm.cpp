@@ -84,6 +84,14 @@ SelectionForm::SelectionForm(TDM1& dm, const QString& caption, QWidget* owner) :
     connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+SelectionForm::SelectionForm(TDM1& dm, const QString& caption, const QString& objectName,
+                             std::initializer_list<Table*> tables, QWidget* owner)
+    : SelectionForm(dm, caption, owner) {
+    setObjectName(objectName);
+    for (Table* t : tables)
+        useTable(*t);
+}
+
 SelectionForm::~SelectionForm() {
     closing_ = true;
     while (!tables_.empty())

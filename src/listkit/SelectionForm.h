@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -59,6 +60,9 @@ class SelectionForm : public Form {
     Q_OBJECT
 public:
     SelectionForm(TDM1& dm, const QString& caption, QWidget* owner = nullptr);
+    // The window under its object name, holding the tables it reads (see useTable) from the start.
+    SelectionForm(TDM1& dm, const QString& caption, const QString& objectName,
+                  std::initializer_list<Table*> tables, QWidget* owner = nullptr);
     ~SelectionForm() override;
 
     QPushButton* BitBtn1 = nullptr;  // the print or run button

@@ -8,7 +8,6 @@
 #include "listkit/BandComputedList.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/ListReportPreview.h"
 #include "lists/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/DateEdit.h"
@@ -19,12 +18,9 @@ namespace dv {
 // ---- selection window
 
 TList_JarulOsszForm::TList_JarulOsszForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Összesítő listák/Járulék összesítő"), owner) {
-    setObjectName(QStringLiteral("List_JarulOsszForm"));
-    for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
-        useTable(*t);
-    report_ = std::make_unique<TList_JarulOsszQRForm>(dm);
-
+    : OwnQueriesSelectionForm(
+          dm, QStringLiteral("Összesítő listák/Járulék összesítő"), QStringLiteral("List_JarulOsszForm"),
+          {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek}, owner) {
     CurrencyEdit1 = addMonthEdit(QStringLiteral("CurrencyEdit1"));
     addEditLine(QStringLiteral("Hónap :"), CurrencyEdit1);
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
@@ -35,8 +31,6 @@ TList_JarulOsszForm::TList_JarulOsszForm(TDM1& dm, QWidget* owner)
     addOption(CheckBoxListaDatum);
     finishLayout();
 }
-
-TList_JarulOsszForm::~TList_JarulOsszForm() = default;
 
 void TList_JarulOsszForm::FormShow() {
     presetMonthAndPaymentDates(CurrencyEdit1, nullptr, DateEdit1, DateEdit2);
@@ -84,18 +78,6 @@ JarulOsszSelection TList_JarulOsszForm::selection() const {
     s.employeesEcho = RangeText(MaskEdit5, MaskEdit6);
     s.itemized = CheckBox1->isChecked();
     return s;
-}
-
-void TList_JarulOsszForm::run(const std::function<void()>& preview) {
-    RunOwnQueries(*report_, showPrintDate(), [this] { report_->open(selection()); }, preview);
-}
-
-void TList_JarulOsszForm::BitBtn1Click() {
-    run([this] { PreviewListReport(*report_); });
-}
-
-void TList_JarulOsszForm::FormClose() {
-    report_.reset();
 }
 
 }  // namespace dv

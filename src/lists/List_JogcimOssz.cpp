@@ -8,7 +8,6 @@
 #include "core/Paths.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/ListReportPreview.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -17,13 +16,11 @@ namespace dv {
 // ---- selection window
 
 TList_JogcimOsszForm::TList_JogcimOsszForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Összesítő listák/Jogcím összesítő"), owner) {
-    setObjectName(QStringLiteral("List_JogcimOsszForm"));
-    for (Table* t : {&dm.TableKifhely, &dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt,
-                     &dm.TableCegek})
-        useTable(*t);
-    report_ = std::make_unique<TList_JogcimOsszQRForm>(dm);
-
+    : OwnQueriesSelectionForm(dm, QStringLiteral("Összesítő listák/Jogcím összesítő"),
+                              QStringLiteral("List_JogcimOsszForm"),
+                              {&dm.TableKifhely, &dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo,
+                               &dm.TableSzamfejt, &dm.TableCegek},
+                              owner) {
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
     addWorkplaceRangeLine(*this);
@@ -41,8 +38,6 @@ TList_JogcimOsszForm::TList_JogcimOsszForm(TDM1& dm, QWidget* owner)
     addOption(CheckBoxListaDatum);
     finishLayout();
 }
-
-TList_JogcimOsszForm::~TList_JogcimOsszForm() = default;
 
 void TList_JogcimOsszForm::FormShow() {
     presetMonthAndPaymentDates(CurrencyEdit1, CurrencyEdit2, DateEdit1, DateEdit2);
@@ -93,18 +88,6 @@ JogcimOsszSelection TList_JogcimOsszForm::selection() const {
     s.payElements = RangeText(MaskEdit7, MaskEdit8);
     s.itemized = CheckBox1->isChecked();
     return s;
-}
-
-void TList_JogcimOsszForm::run(const std::function<void()>& preview) {
-    RunOwnQueries(*report_, showPrintDate(), [this] { report_->open(selection()); }, preview);
-}
-
-void TList_JogcimOsszForm::BitBtn1Click() {
-    run([this] { PreviewListReport(*report_); });
-}
-
-void TList_JogcimOsszForm::FormClose() {
-    report_.reset();
 }
 
 }  // namespace dv

@@ -1,16 +1,17 @@
 #pragma once
 // The selection window of the list "Jogcím összesítő" (report form and its logic in List_JogcimOsszQR.h).
 
-#include "listkit/ListSelectionForm.h"
+#include "listkit/ReportSelectionForm.h"
 #include "lists/List_JogcimOsszQR.h"
 
 namespace dv {
 
-class TList_JogcimOsszForm : public ListSelectionForm, public WorkplaceAndEmployeeRanges, public PaymentPlaceRange {
+class TList_JogcimOsszForm : public OwnQueriesSelectionForm<TList_JogcimOsszQRForm, JogcimOsszSelection>,
+                             public WorkplaceAndEmployeeRanges,
+                             public PaymentPlaceRange {
     Q_OBJECT
 public:
     explicit TList_JogcimOsszForm(TDM1& dm, QWidget* owner = nullptr);
-    ~TList_JogcimOsszForm() override;
 
     MaskEdit* CurrencyEdit1;
     MaskEdit* CurrencyEdit2;
@@ -25,18 +26,10 @@ public:
     QCheckBox* CheckBox1;
     QCheckBox* CheckBoxListaDatum;
 
-    TList_JogcimOsszQRForm* report() const { return report_.get(); }
-    JogcimOsszSelection selection() const;
-    // Generates the pages with the queries in place, then gives the queries back (also on failure).
-    void run(const std::function<void()>& preview);
+    JogcimOsszSelection selection() const override;
 
 protected:
     void FormShow() override;
-    void BitBtn1Click() override;
-    void FormClose() override;
-
-private:
-    std::unique_ptr<TList_JogcimOsszQRForm> report_;
 };
 
 }  // namespace dv

@@ -8,7 +8,6 @@
 #include "listkit/BandComputedList.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/ListReportPreview.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
@@ -18,12 +17,10 @@ namespace dv {
 // ---- selection window
 
 TList_KifizJarulForm::TList_KifizJarulForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Kifizetési listák/Kifizetési lista levonásokkal"), owner) {
-    setObjectName(QStringLiteral("List_KifizJarulForm"));
-    for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
-        useTable(*t);
-    report_ = std::make_unique<TList_KifizJarulQRForm>(dm);
-
+    : OwnQueriesSelectionForm(
+          dm, QStringLiteral("Kifizetési listák/Kifizetési lista levonásokkal"),
+          QStringLiteral("List_KifizJarulForm"),
+          {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek}, owner) {
     // The to month is not required (an empty one runs to the end of the year).
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine(false);
     std::tie(DateEdit1, DateEdit2) = addPaymentDateRangeLine();
@@ -34,8 +31,6 @@ TList_KifizJarulForm::TList_KifizJarulForm(TDM1& dm, QWidget* owner)
     addOption(CheckBoxListaDatum);
     finishLayout();
 }
-
-TList_KifizJarulForm::~TList_KifizJarulForm() = default;
 
 void TList_KifizJarulForm::FormShow() {
     presetMonthAndPaymentDates(CurrencyEdit1, CurrencyEdit2, DateEdit1, DateEdit2);
@@ -97,18 +92,6 @@ KifizJarulSelection TList_KifizJarulForm::selection() const {
     s.employeesEcho = RangeText(MaskEdit5, MaskEdit6);
     s.itemized = CheckBox1->isChecked();
     return s;
-}
-
-void TList_KifizJarulForm::run(const std::function<void()>& preview) {
-    RunOwnQueries(*report_, showPrintDate(), [this] { report_->open(selection()); }, preview);
-}
-
-void TList_KifizJarulForm::BitBtn1Click() {
-    run([this] { PreviewListReport(*report_); });
-}
-
-void TList_KifizJarulForm::FormClose() {
-    report_.reset();
 }
 
 }  // namespace dv

@@ -5,7 +5,6 @@
 #include "core/DataModule1.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "listkit/ListReportPreview.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
@@ -19,11 +18,10 @@ namespace dv {
 // ---- selection window
 
 TList_UtalTetelForm::TList_UtalTetelForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Összesítő listák/Utalandó tételek"), owner) {
-    setObjectName(QStringLiteral("List_UtalTetelForm"));
-    for (Table* t : {&dm.TableMhely, &dm.TableSzamfejt, &dm.TableCegek, &dm.TableJogcim, &dm.TableNyugP}) useTable(*t);
+    : ReportSelectionForm(
+          dm, QStringLiteral("Összesítő listák/Utalandó tételek"), QStringLiteral("List_UtalTetelForm"),
+          {&dm.TableMhely, &dm.TableSzamfejt, &dm.TableCegek, &dm.TableJogcim, &dm.TableNyugP}, owner) {
     useSqlPickLists();
-    report_ = std::make_unique<TList_UtalTetelQRForm>(dm);
     std::tie(CurrencyEdit1, CurrencyEdit2) = addMonthRangeLine();
     const CodeRange workplaces = addWorkplaceRangeLine();
     MaskEdit1 = workplaces.from;
@@ -31,8 +29,6 @@ TList_UtalTetelForm::TList_UtalTetelForm(TDM1& dm, QWidget* owner)
     setLastControl(MaskEdit2);
     finishLayout();
 }
-
-TList_UtalTetelForm::~TList_UtalTetelForm() = default;
 
 void TList_UtalTetelForm::FormShow() {
     // Both months: the latest month of the payroll.
@@ -57,14 +53,6 @@ void TList_UtalTetelForm::run(const std::function<void()>& preview) {
             << QStringLiteral("And Utal.UT_OSSZEG<>0") << QStringLiteral("Order By UT_SZAMLA, UT_JCKOD");
     report_->setEcho(RangeText(MaskEdit1, MaskEdit2), CurrencyEdit1->value() + QStringLiteral(" - ") + CurrencyEdit2->value());
     RunQueryList(dm().Query1, s, preview);
-}
-
-void TList_UtalTetelForm::BitBtn1Click() {
-    run([this] { PreviewListReport(*report_); });
-}
-
-void TList_UtalTetelForm::FormClose() {
-    report_.reset();
 }
 
 }  // namespace dv

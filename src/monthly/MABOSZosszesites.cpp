@@ -7,11 +7,10 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "listkit/WorkTableList.h"
+#include "listkit/ListReportForm.h"
 #include "monthly/EmployerSheets.h"
 #include "monthly/MonthEdit.h"
 #include "platform/db/Database.h"
-#include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -24,10 +23,8 @@ const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
 }  // namespace
 
 TMABOSZosszesitesForm::TMABOSZosszesitesForm(TDM1& dm, QWidget* owner)
-    : CompilationWindow(dm, QStringLiteral("Havi adó/Havi adóbevallás összesített adatok összesítés"), owner) {
-    setObjectName(QStringLiteral("MABOSZosszesitesForm"));
-    for (Table* t : {&dm.TableDolgozo, &dm.TableCegek})
-        useTable(*t);
+    : CompilationWindow(dm, QStringLiteral("Havi adó/Havi adóbevallás összesített adatok összesítés"),
+                        QStringLiteral("MABOSZosszesitesForm"), {&dm.TableDolgozo, &dm.TableCegek}, owner) {
     MaskEdit1 = addMonthEdit(QStringLiteral("MaskEdit1"));
     addEditLine(QStringLiteral("Hónap :"), MaskEdit1);
     ComboBox1 = new QComboBox(this);
@@ -50,11 +47,6 @@ TMABOSZosszesitesForm::TMABOSZosszesitesForm(TDM1& dm, QWidget* owner)
     setTabOrder(ComboBox1, BitBtn1);
 }
 
-QString TMABOSZosszesitesForm::companyCode() const {
-    // The company's code follows "Szamfejt_" in the payroll table's name.
-    return dm().TableSzamfejt.tableName().mid(9, 3);
-}
-
 void TMABOSZosszesitesForm::FormShow() {
     const QString month = payrollFirstAndLast(QStringLiteral("SF_HONAP")).second.trimmed();
     MaskEdit1->setValue(month.isEmpty() ? QString() : QString::number(month.toInt()));
@@ -75,22 +67,20 @@ void TMABOSZosszesitesForm::BitBtn1Click() {
     } restore{this};
     ProgressBar2->setMaximum(10);
     EmployerSheetObserver observer;
-    observer.personProgress = [this](int position, int maximum) {
-        ProgressBar1->setMaximum(std::max(maximum, 1));
-        ProgressBar1->setValue(std::min(position, std::max(maximum, 1)));
-    };
+    observer.personProgress = ProgressTo(ProgressBar1);
     observer.stage = [this](int position) { ProgressBar2->setValue(position); };
     observer.queryFailed = [](const QString& text) { ShowError(text, QStringLiteral("Üzenet")); };
     EmployerSheetOutcome outcome;
-    try {
-        EmployerSheetCompilation compilation(*dm().TableSzamfejt.database(), CompanyTables::Of(companyCode()));
-        outcome = compilation.run(MaskEdit1->value().trimmed().toInt(), ComboBox1->currentText(), observer);
-    } catch (const SilentAbort&) {
-        return;  // its box has been shown; the previous result stays
-    } catch (const std::exception& e) {
-        ShowError(QStringLiteral("HIBA történt az összesítéskor! \r") + FailureWhat(e), kHandlerCaption);
+    // After a failure the previous result stays.
+    if (!RunCompilation(
+            [&] {
+                EmployerSheetCompilation compilation(*dm().TableSzamfejt.database(),
+                                                     CompanyTables::Of(CurrentCompanyCode(dm())));
+                outcome =
+                    compilation.run(MaskEdit1->value().trimmed().toInt(), ComboBox1->currentText(), observer);
+            },
+            QStringLiteral("HIBA történt az összesítéskor! \r")))
         return;
-    }
     if (outcome == EmployerSheetOutcome::NothingToCompile)
         ShowMessage(QStringLiteral("Nincs összesíthető adat!"));
     else

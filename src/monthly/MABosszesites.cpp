@@ -11,12 +11,11 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
-#include "listkit/WorkTableList.h"
+#include "listkit/ListReportForm.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/MonthEdit.h"
 #include "monthly/PayElementReturnRows.h"
 #include "platform/db/Database.h"
-#include "platform/db/EngineError.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -25,13 +24,13 @@ namespace dv {
 namespace {
 
 const QString kHandlerCaption = QStringLiteral("Üzenetkezelő");
+const QString kFailureLine = QStringLiteral("HIBA történt az összesítéskor! \r");
 
 }  // namespace
 
 TMABosszesitesForm::TMABosszesitesForm(TDM1& dm, QWidget* owner)
-    : CompilationWindow(dm, QStringLiteral("Havi adó/Havi adóbevallás összesítés"), owner) {
-    setObjectName(QStringLiteral("MABosszesitesForm"));
-    useTable(dm.TableDolgozo);
+    : CompilationWindow(dm, QStringLiteral("Havi adó/Havi adóbevallás összesítés"),
+                        QStringLiteral("MABosszesitesForm"), {&dm.TableDolgozo}, owner) {
     MaskEdit1 = addMonthEdit(QStringLiteral("MaskEdit1"));
     addEditLine(QStringLiteral("Hónap :"), MaskEdit1);
     const CodeRange staff = addEmployeeRangeLine();
@@ -84,18 +83,14 @@ TMABosszesitesForm::TMABosszesitesForm(TDM1& dm, QWidget* owner)
     setTabOrder(ComboBox1, BitBtn1);
 }
 
-QString TMABosszesitesForm::companyCode() const {
-    // The company's code follows "Szamfejt_" in the payroll table's name.
-    return dm().TableSzamfejt.tableName().mid(9, 3);
-}
-
 void TMABosszesitesForm::FormShow() {
     const auto [first, last] = payrollFirstAndLast(QStringLiteral("SF_DGTORZSSZAM"));
     MaskEdit5->setValue(first);
     MaskEdit6->setValue(last);
     const QString month = payrollFirstAndLast(QStringLiteral("SF_HONAP")).second.trimmed();
     MaskEdit1->setValue(month.isEmpty() ? QString() : QString::number(month.toInt()));
-    if (PayElementReturnRowsOutdated(*dm().TableSzamfejt.database(), companyCode())) BitBtn3Click();
+    if (PayElementReturnRowsOutdated(*dm().TableSzamfejt.database(), CurrentCompanyCode(dm())))
+        BitBtn3Click();
 }
 
 bool TMABosszesitesForm::eventFilter(QObject* watched, QEvent* event) {
@@ -135,29 +130,24 @@ void TMABosszesitesForm::BitBtn1Click() {
             ShowError(text, QStringLiteral("Üzenet"));
     };
     observer.phaseDone = [this] { ProgressBar2->setValue(ProgressBar2->value() + 1); };
-    observer.progress = [this](int position, int maximum) {
-        ProgressBar1->setMaximum(std::max(maximum, 1));
-        ProgressBar1->setValue(std::min(position, std::max(maximum, 1)));
-    };
-    try {
-        EmployeeSheetCompilation compilation(*dm().TableSzamfejt.database(), CompanyTables::Of(companyCode()),
-                                             ProcessingYear().toInt());
-        compilation.run(request, observer);
-    } catch (const SilentAbort&) {
-        showNotices();  // they say why; the previous result stays
+    observer.progress = ProgressTo(ProgressBar1);
+    // After a failure the notices say why; the previous result stays.
+    if (!RunCompilation(
+            [&] {
+                EmployeeSheetCompilation compilation(*dm().TableSzamfejt.database(),
+                                                     CompanyTables::Of(CurrentCompanyCode(dm())),
+                                                     ProcessingYear().toInt());
+                compilation.run(request, observer);
+            },
+            kFailureLine, showNotices))
         return;
-    } catch (const std::exception& e) {
-        showNotices();
-        ShowError(QStringLiteral("HIBA történt az összesítéskor! \r") + FailureWhat(e), kHandlerCaption);
-        return;
-    }
-    showNotices();
     ShowInformation(QStringLiteral("Az összesítés befejeződött!"), kHandlerCaption);
 }
 
 void TMABosszesitesForm::BitBtn3Click() {
     RunOnWaitingButton(BitBtn3, [this] {
-        UpdatePayElementReturnRows(*dm().TableSzamfejt.database(), companyCode(), ProcessingYear());
+        UpdatePayElementReturnRows(*dm().TableSzamfejt.database(), CurrentCompanyCode(dm()),
+                                   ProcessingYear());
     });
 }
 

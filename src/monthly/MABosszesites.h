@@ -33,9 +33,6 @@ protected:
     void FormShow() override;
     void BitBtn1Click() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QString companyCode() const;
 };
 
 }  // namespace dv

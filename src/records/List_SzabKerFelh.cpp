@@ -2,23 +2,20 @@
 
 #include "core/DataModule1.h"
 #include "listkit/ListConditions.h"
-#include "listkit/ListReportPreview.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
 
 TList_SzabKerFelhForm::TList_SzabKerFelhForm(TDM1& dm, QWidget* owner)
-    : ListSelectionForm(dm, QStringLiteral("Eseti listák/Szabadsag keret felhasználás"), owner) {
-    setObjectName(QStringLiteral("List_SzabKerFelhForm"));
-    for (Table* t : {&dm.TableErtekkeszlet, &dm.TableMhely, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
-        useTable(*t);
+    : ReportSelectionForm(
+          dm, QStringLiteral("Eseti listák/Szabadsag keret felhasználás"),
+          QStringLiteral("List_SzabKerFelhForm"),
+          {&dm.TableErtekkeszlet, &dm.TableMhely, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek},
+          owner) {
     useSqlPickLists();
-    report_ = std::make_unique<TList_SzabKerFelhQRForm>(dm);
     addWorkplaceAndEmployeeRangeLines(*this);
     finishLayout();
 }
-
-TList_SzabKerFelhForm::~TList_SzabKerFelhForm() = default;
 
 void TList_SzabKerFelhForm::FormShow() {
     presetRangesFromEmployees(*this);
@@ -42,14 +39,6 @@ void TList_SzabKerFelhForm::run(const std::function<void()>& preview) {
     } release{*report_};
     report_->open(statement());
     preview();
-}
-
-void TList_SzabKerFelhForm::BitBtn1Click() {
-    run([this] { PreviewListReport(*report_); });
-}
-
-void TList_SzabKerFelhForm::FormClose() {
-    report_.reset();
 }
 
 }  // namespace dv

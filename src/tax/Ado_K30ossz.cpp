@@ -6,26 +6,21 @@
 #include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "platform/prompt/Prompt.h"
-#include "tax/CompilationRun.h"
 #include "tax/K30K32Forms.h"
 
 namespace dv {
 
 TAdo_K30osszForm::TAdo_K30osszForm(TDM1& dm, QWidget* owner)
-    : KRangeForm<CompilationWindow>(dm, QStringLiteral("Adó/K30,32 összesítés"), owner) {
-    setObjectName(QStringLiteral("Ado_K30osszForm"));
-    for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
-        useTable(*t);
+    : KRangeForm<CompilationWindow>(
+          dm, QStringLiteral("Adó/K30,32 összesítés"), QStringLiteral("Ado_K30osszForm"),
+          {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek}, owner) {
     useSqlPickLists();
+    closeWithWindow(dm.TableK30);
+    closeWithWindow(dm.TableK32);
     CheckBox1 = new QCheckBox(QStringLiteral("Hozott táppénz összesítésével"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     addOption(CheckBox1);
     finishButtons(QStringLiteral("K30 összesít"), QStringLiteral("K32 összesít"));
-}
-
-TAdo_K30osszForm::~TAdo_K30osszForm() {
-    dm().TableK30.close();
-    dm().TableK32.close();
 }
 
 void TAdo_K30osszForm::BitBtnClick(int tag) {

@@ -12,7 +12,6 @@ class TAdo_K30osszForm : public KRangeForm<CompilationWindow> {
     Q_OBJECT
 public:
     explicit TAdo_K30osszForm(TDM1& dm, QWidget* owner = nullptr);
-    ~TAdo_K30osszForm() override;
 
     QCheckBox* CheckBox1;  // "Hozott táppénz összesítésével"
 

@@ -9,7 +9,6 @@
 #include "platform/db/Query.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
-#include "tax/CompilationRun.h"
 #include "tax/M29Assessment.h"
 
 namespace dv {
@@ -21,12 +20,12 @@ const QString kCompile = QStringLiteral("Összesít");
 }  // namespace
 
 TAdo_M29osszForm::TAdo_M29osszForm(TDM1& dm, QWidget* owner)
-    : CompilationWindow(dm, QStringLiteral("Adó/M29 összesítés"), owner) {
-    setObjectName(QStringLiteral("Ado_M29osszForm"));
-    for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableSzamfejt, &dm.TableCegek, &dm.TableDolgozo,
-                     &dm.TableNyilat})
-        useTable(*t);
+    : CompilationWindow(dm, QStringLiteral("Adó/M29 összesítés"), QStringLiteral("Ado_M29osszForm"),
+                        {&dm.TableMhely, &dm.TableJogcim, &dm.TableSzamfejt, &dm.TableCegek, &dm.TableDolgozo,
+                         &dm.TableNyilat},
+                        owner) {
     useSqlPickLists();
+    closeWithWindow(dm.TableM29);
     const CodeRange workplaces = addWorkplaceRangeLine();
     MaskEdit1 = workplaces.from;
     MaskEdit2 = workplaces.to;
@@ -43,10 +42,6 @@ TAdo_M29osszForm::TAdo_M29osszForm(TDM1& dm, QWidget* owner)
     setLastControl(MaskEdit6);
     BitBtn1->setText(kCompile);
     finishLayout();
-}
-
-TAdo_M29osszForm::~TAdo_M29osszForm() {
-    dm().TableM29.close();
 }
 
 void TAdo_M29osszForm::FormShow() {

@@ -12,7 +12,6 @@ class TAdo_M29osszForm : public CompilationWindow {
     Q_OBJECT
 public:
     explicit TAdo_M29osszForm(TDM1& dm, QWidget* owner = nullptr);
-    ~TAdo_M29osszForm() override;
 
     MaskEdit* MaskEdit1;  // workplace from, to
     MaskEdit* MaskEdit2;

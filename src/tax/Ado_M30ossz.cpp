@@ -7,7 +7,6 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/PayElementRefresh.h"
-#include "tax/CompilationRun.h"
 #include "tax/M30Certificate.h"
 
 namespace dv {
@@ -17,28 +16,14 @@ namespace {
 const QString kCompile = QStringLiteral("Összesít");
 const QString kRefresh = QStringLiteral("Összesítő kódok feltöltése");
 
-// Gives a button back its caption and enables it however the work behind it ended.
-struct ButtonAtWork {
-    QPushButton* button;
-    QString caption;
-    ButtonAtWork(QPushButton* b, QString c) : button(b), caption(std::move(c)) {
-        button->setEnabled(false);
-        button->setText(QStringLiteral("Várjon"));
-    }
-    ~ButtonAtWork() {
-        button->setText(caption);
-        button->setEnabled(true);
-    }
-};
-
 }  // namespace
 
 TAdo_M30osszForm::TAdo_M30osszForm(TDM1& dm, QWidget* owner)
-    : CompilationWindow(dm, QStringLiteral("Adó/M30 összesítés"), owner) {
-    setObjectName(QStringLiteral("Ado_M30osszForm"));
-    for (Table* t : {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek})
-        useTable(*t);
+    : CompilationWindow(
+          dm, QStringLiteral("Adó/M30 összesítés"), QStringLiteral("Ado_M30osszForm"),
+          {&dm.TableMhely, &dm.TableJogcim, &dm.TableDolgozo, &dm.TableSzamfejt, &dm.TableCegek}, owner) {
     useSqlPickLists();
+    closeWithWindow(dm.TableM30);
     addWorkplaceAndEmployeeRangeLines(*this);
     BitBtn1->setText(kCompile);
     BitBtn3 = new QPushButton(kRefresh, this);
@@ -50,18 +35,14 @@ TAdo_M30osszForm::TAdo_M30osszForm(TDM1& dm, QWidget* owner)
     setTabOrder(MaskEdit6, BitBtn1);
 }
 
-TAdo_M30osszForm::~TAdo_M30osszForm() {
-    dm().TableM30.close();
-}
-
 void TAdo_M30osszForm::FormShow() {
     presetRangesFromPayroll(*this);
     if (PayElementsLackCodes(dm(), PayElementCodes::Certificate)) JogcimFeltolt();
 }
 
 void TAdo_M30osszForm::JogcimFeltolt() {
-    ButtonAtWork busy(BitBtn3, kRefresh);
-    RefreshPayElementsFromReference(dm(), TableJC, PayElementCodes::Certificate);
+    RunOnWaitingButton(
+        BitBtn3, [this] { RefreshPayElementsFromReference(dm(), TableJC, PayElementCodes::Certificate); });
 }
 
 void TAdo_M30osszForm::BitBtn1Click() {

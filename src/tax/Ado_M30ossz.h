@@ -14,7 +14,6 @@ class TAdo_M30osszForm : public CompilationWindow, public WorkplaceAndEmployeeRa
     Q_OBJECT
 public:
     explicit TAdo_M30osszForm(TDM1& dm, QWidget* owner = nullptr);
-    ~TAdo_M30osszForm() override;
 
     QPushButton* BitBtn3;  // "Összesítő kódok feltöltése"
     Table TableJC;         // the reference table

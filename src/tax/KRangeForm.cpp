@@ -8,7 +8,9 @@
 namespace dv {
 
 template <class Base>
-KRangeForm<Base>::KRangeForm(TDM1& dm, const QString& caption, QWidget* owner) : Base(dm, caption, owner) {
+KRangeForm<Base>::KRangeForm(TDM1& dm, const QString& caption, const QString& objectName,
+                             std::initializer_list<Table*> tables, QWidget* owner)
+    : Base(dm, caption, objectName, tables, owner) {
     this->addWorkplaceAndEmployeeRangeLines(*this);
     BitBtn4 = new QPushButton(this);
     BitBtn4->setObjectName(QStringLiteral("BitBtn4"));

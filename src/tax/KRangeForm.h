@@ -23,7 +23,8 @@ public:
     RangeSelection ranges() const;
 
 protected:
-    KRangeForm(TDM1& dm, const QString& caption, QWidget* owner);
+    KRangeForm(TDM1& dm, const QString& caption, const QString& objectName,
+               std::initializer_list<Table*> tables, QWidget* owner);
     // After the window's own options: the buttons, "K32" beside "K30".
     void finishButtons(const QString& k30Caption, const QString& k32Caption);
     void FormShow() override;

@@ -6,10 +6,10 @@
 
 namespace dv {
 
-TList_K30Form::TList_K30Form(TDM1& dm, QWidget* owner) : KRangeForm<ListSelectionForm>(dm, QStringLiteral("Adó/K30,32 lista"), owner) {
-    setObjectName(QStringLiteral("List_K30Form"));
-    for (Table* t : {&dm.TableMhely, &dm.TableDolgozo, &dm.TableK30, &dm.TableK32, &dm.TableCegek})
-        useTable(*t);
+TList_K30Form::TList_K30Form(TDM1& dm, QWidget* owner)
+    : KRangeForm<ListSelectionForm>(
+          dm, QStringLiteral("Adó/K30,32 lista"), QStringLiteral("List_K30Form"),
+          {&dm.TableMhely, &dm.TableDolgozo, &dm.TableK30, &dm.TableK32, &dm.TableCegek}, owner) {
     k30_ = std::make_unique<TList_K30QRForm>(dm);
     k32_ = std::make_unique<TList_K32QRForm>(dm);
     finishButtons(QStringLiteral("K30"), QStringLiteral("K32"));

@@ -85,6 +85,18 @@ TEST_F(BankTransferFiles, GroupFilesOfThePaymentDateMatchTheLayout) {
               ExpectedGroupFile("20160204", Sp(8)));
 }
 
+// The selection goes through the shared query: a statement another user left in it must not run
+// on in front of the transfer's own lines, and the query is left closed and empty again.
+TEST_F(BankTransferFiles, SelectionStartsFromAnEmptySharedQueryAndLeavesItEmpty) {
+    dm->Query1.sql() << QStringLiteral("Select * From 'Dolgozo_001'");
+    const std::vector<TransferItem> items = selected(false);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(BuildGroupTransferFile(TransferBank::Mkb, groupHeader(), selected(true)),
+              ExpectedGroupFile("20160204", "20160206"));
+    EXPECT_FALSE(dm->Query1.active());
+    EXPECT_TRUE(dm->Query1.sql().isEmpty());
+}
+
 TEST_F(BankTransferFiles, EmptySelectionGivesHeaderAndTrailerOnly) {
     const auto none = SelectTransferItems(*dm, kCode, EncodeDate(2016, 3, 5), true);
     EXPECT_TRUE(none.empty());
