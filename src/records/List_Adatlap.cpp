@@ -8,9 +8,9 @@
 #include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "listkit/ListReportPreview.h"
+#include "platform/ui/BarProgress.h"
 #include "platform/ui/MaskEdit.h"
 #include "records/AnnualDataSheet.h"
-#include "records/BarProgress.h"
 #include "records/PayElementRefresh.h"
 
 namespace dv {
