@@ -16,7 +16,7 @@
 #include "listkit/ListLayout.h"
 #include "listkit/ListReportPreview.h"
 #include "listkit/WorkTableList.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
