@@ -4,11 +4,11 @@
 #include "core/Paths.h"
 #include "listkit/SheetLines.h"
 #include "listkit/WorkTableList.h"
+#include "masterdata/PayElementRefresh.h"
 #include "platform/bands/TextLayout.h"
 #include "platform/db/ReadOnlyUse.h"
 #include "records/AnnualDataSheet.h"
 #include "records/CertificateLines.h"
-#include "records/PayElementRefresh.h"
 
 namespace dv {
 
