@@ -181,6 +181,10 @@ function(dv_check_layers)
     endif()
   endforeach()
 
+  foreach(h IN LISTS window_headers)
+    set(_dv_window_header_${h} 1)
+  endforeach()
+
   # The Qt headers of the widget and printing modules.
   set(qt_window_headers "")
   foreach(module Widgets PrintSupport)
@@ -314,6 +318,10 @@ function(dv_check_layers)
         endif()
       endforeach()
       foreach(next IN LISTS _dv_reach_${rel})
+        # A window header is named where it is included; what it includes in turn adds nothing.
+        if(DEFINED _dv_window_header_${next})
+          continue()
+        endif()
         if(NOT "${_dv_seen_${next}}" STREQUAL "${t}")
           set(_dv_seen_${next} ${t})
           set(_dv_via_${next} ${_dv_via_${rel}} "src/${rel}")
