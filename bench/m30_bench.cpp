@@ -10,7 +10,7 @@
 #include "ListBenchCompany.h"
 #include "core/DataModule1.h"
 #include "masterdata/CompanyTables.h"
-#include "records/PayElementRefresh.h"
+#include "masterdata/PayElementRefresh.h"
 #include "tax/M30Certificate.h"
 
 using namespace dv;

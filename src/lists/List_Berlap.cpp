@@ -13,7 +13,6 @@
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "listkit/ListReportPreview.h"
-#include "listkit/RowProgress.h"
 #include "listkit/WorkTableList.h"
 #include "lists/List_BerlapQR.h"
 #include "platform/base/Rounding.h"
@@ -22,6 +21,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/RowProgress.h"
 
 namespace dv {
 

@@ -11,7 +11,7 @@
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "listkit/ListReportPreview.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"

@@ -7,7 +7,7 @@
 #include "core/LegalRates.h"
 #include "core/RateText.h"
 #include "listkit/ListLayout.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 
 namespace dv {
 

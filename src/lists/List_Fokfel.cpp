@@ -12,7 +12,7 @@
 #include "listkit/ListLayout.h"
 #include "listkit/ListReportPreview.h"
 #include "listkit/WorkTableList.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 #include "platform/bands/MemoryDataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"

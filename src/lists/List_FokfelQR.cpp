@@ -5,7 +5,7 @@
 #include "core/DataModule1.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 #include "platform/bands/MemoryDataSet.h"
 #include "platform/text/CodePage.h"
 

@@ -8,7 +8,7 @@
 #include "listkit/BandComputedList.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"

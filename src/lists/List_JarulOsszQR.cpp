@@ -3,7 +3,7 @@
 #include "core/RateText.h"
 #include "listkit/BandComputedList.h"
 #include "listkit/ListLayout.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 
 namespace dv {

@@ -10,7 +10,6 @@
 #include "listkit/ListLayout.h"
 #include "listkit/ListReportPreview.h"
 #include "listkit/QueryList.h"
-#include "listkit/RowProgress.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
@@ -18,6 +17,7 @@
 #include "platform/db/WhereClause.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/RowProgress.h"
 
 namespace dv {
 

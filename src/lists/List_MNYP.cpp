@@ -8,13 +8,13 @@
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "listkit/ListReportPreview.h"
-#include "listkit/RowProgress.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/RowProgress.h"
 
 namespace dv {
 

@@ -11,7 +11,6 @@
 #include "listkit/ListLayout.h"
 #include "listkit/ListReportPreview.h"
 #include "listkit/QueryList.h"
-#include "listkit/RowProgress.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
@@ -20,6 +19,7 @@
 #include "platform/db/WhereClause.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/RowProgress.h"
 
 namespace dv {
 

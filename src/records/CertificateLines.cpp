@@ -1,7 +1,7 @@
 #include "records/CertificateLines.h"
 
+#include "listkit/SheetLines.h"
 #include "platform/bands/TextLayout.h"
-#include "records/SheetLines.h"
 
 namespace dv {
 

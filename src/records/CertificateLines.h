@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "listkit/DataSetRows.h"
+#include "listkit/SheetLines.h"
 #include "platform/bands/Report.h"
-#include "records/SheetLines.h"
 
 namespace dv {
 

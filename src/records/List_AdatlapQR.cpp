@@ -2,13 +2,13 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
+#include "listkit/SheetLines.h"
 #include "listkit/WorkTableList.h"
+#include "masterdata/PayElementRefresh.h"
 #include "platform/bands/TextLayout.h"
 #include "platform/db/ReadOnlyUse.h"
 #include "records/AnnualDataSheet.h"
 #include "records/CertificateLines.h"
-#include "records/PayElementRefresh.h"
-#include "records/SheetLines.h"
 
 namespace dv {
 

@@ -7,8 +7,8 @@
 #include "listkit/BandComputedList.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
+#include "listkit/SheetLines.h"
 #include "records/CertificateLines.h"
-#include "records/SheetLines.h"
 
 namespace dv {
 

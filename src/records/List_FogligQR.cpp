@@ -3,7 +3,7 @@
 #include "core/Paths.h"
 #include "core/RateText.h"
 #include "listkit/ListLayout.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Query.h"
 #include "records/CertificateLines.h"

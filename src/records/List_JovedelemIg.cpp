@@ -11,6 +11,7 @@
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "listkit/QueryList.h"
+#include "listkit/SheetLines.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Database.h"
@@ -20,7 +21,6 @@
 #include "platform/db/Table.h"
 #include "platform/prompt/Prompt.h"
 #include "records/CertificateLines.h"
-#include "records/SheetLines.h"
 
 namespace dv {
 

@@ -3,9 +3,9 @@
 #include "core/DataModule1.h"
 #include "core/Paths.h"
 #include "listkit/ListConditions.h"
+#include "listkit/SheetLines.h"
 #include "platform/db/Query.h"
 #include "records/CertificateLines.h"
-#include "records/SheetLines.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
 #include "records/List_NyilvTartVetQR.h"
 
-#include "records/SheetLines.h"
+#include "listkit/SheetLines.h"
 
 namespace dv {
 

@@ -7,9 +7,9 @@
 
 #include "core/DataModule1.h"
 #include "listkit/ListReportPreview.h"
-#include "listkit/RowProgress.h"
 #include "listkit/WorkTableList.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/RowProgress.h"
 
 namespace dv {
 

@@ -5,7 +5,7 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "listkit/ListConditions.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"

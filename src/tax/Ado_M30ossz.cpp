@@ -4,9 +4,9 @@
 
 #include "core/DataModule1.h"
 #include "core/Paths.h"
+#include "masterdata/PayElementRefresh.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/ui/MaskEdit.h"
-#include "records/PayElementRefresh.h"
 #include "tax/M30Certificate.h"
 
 namespace dv {

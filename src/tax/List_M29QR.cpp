@@ -4,10 +4,10 @@
 
 #include "core/DataModule1.h"
 #include "listkit/ListConditions.h"
+#include "listkit/SheetLines.h"
 #include "platform/bands/Report.h"
 #include "platform/db/Field.h"
 #include "platform/db/WhereClause.h"
-#include "records/SheetLines.h"
 #include "tax/FormRowTable.h"
 
 namespace dv {

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "core/DataModule1.h"
+#include "listkit/SheetLines.h"
 #include "platform/bands/Report.h"
 #include "platform/bands/TextLayout.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
-#include "records/SheetLines.h"
 #include "report/ReportContext.h"
 #include "tax/FormRowTable.h"
 

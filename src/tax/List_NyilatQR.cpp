@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "core/DataModule1.h"
+#include "listkit/SheetLines.h"
 #include "platform/bands/TextLayout.h"
-#include "records/SheetLines.h"
 #include "report/ReportContext.h"
 
 namespace dv {

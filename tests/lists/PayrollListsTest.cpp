@@ -17,7 +17,7 @@
 #include "lists/List_Kifiz.h"
 #include "lists/List_KifizJarul.h"
 #include "lists/List_MunkidoKedvOssz.h"
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 #include "pickers/KivalasztSQL.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"

@@ -5,11 +5,11 @@
 
 #include "RecordsFixture.h"
 #include "core/EngineSetup.h"
+#include "masterdata/PayElementRefresh.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 #include "records/AnnualDataSheet.h"
 #include "records/List_Adatlap.h"
-#include "records/PayElementRefresh.h"
 #include "records/RecordWindows.h"
 
 namespace dv::test {

@@ -6,11 +6,11 @@
 #include <QTest>
 
 #include "TaxFixture.h"
+#include "masterdata/PayElementRefresh.h"
 #include "platform/base/Rounding.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
-#include "records/PayElementRefresh.h"
 #include "tax/Ado_M30mod.h"
 #include "tax/Ado_M30ossz.h"
 #include "tax/M30Certificate.h"

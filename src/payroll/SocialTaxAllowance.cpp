@@ -1,4 +1,4 @@
-#include "lists/SocialTaxAllowance.h"
+#include "payroll/SocialTaxAllowance.h"
 
 #include <map>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "records/SheetLines.h"
+#include "listkit/SheetLines.h"
 
 namespace dv {
 

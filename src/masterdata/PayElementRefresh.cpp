@@ -1,4 +1,4 @@
-#include "records/PayElementRefresh.h"
+#include "masterdata/PayElementRefresh.h"
 
 #include <QStringList>
 
