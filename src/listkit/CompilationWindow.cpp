@@ -1,8 +1,5 @@
 #include "listkit/CompilationWindow.h"
 
-#include <QProgressBar>
-#include <algorithm>
-
 #include "listkit/WorkTableList.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Table.h"
@@ -43,13 +40,6 @@ bool CompilationWindow::RunCompilationOnButton(QPushButton* button, const std::f
     bool done = false;
     RunOnWaitingButton(button, [&] { done = RunCompilation(work); });
     return done;
-}
-
-std::function<void(int, int)> CompilationWindow::ProgressTo(QProgressBar* bar) {
-    return [bar](int position, int maximum) {
-        bar->setMaximum(std::max(maximum, 1));
-        bar->setValue(std::min(position, std::max(maximum, 1)));
-    };
 }
 
 }  // namespace dv

@@ -3,7 +3,8 @@
 // button (BitBtn1, named by the window). A compilation prints nothing, so unlike a list's window it has
 // no print options and leaves the lists' work tables alone when it closes. What the compilation windows
 // share beside that: the run with its failure told in one box, the run button waiting while it lasts,
-// a progress bar following the run, and the tables the compilation writes closed with the window.
+// and the tables the compilation writes closed with the window (a progress bar follows a run through
+// ProgressOnBar of the window kit).
 
 #include <functional>
 
@@ -24,9 +25,6 @@ public:
                                const std::function<void()>& ended = {});
     // The same while the button reads "Várjon" and is disabled; it comes back however the run ended.
     static bool RunCompilationOnButton(QPushButton* button, const std::function<void()>& work);
-    // A progress callback (position, maximum) for a bar: never a maximum of 0, which would turn the bar
-    // into a busy indicator, and a position past the maximum fills it.
-    static std::function<void(int, int)> ProgressTo(QProgressBar* bar);
 
 protected:
     CompilationWindow(TDM1& dm, const QString& caption, QWidget* owner = nullptr);

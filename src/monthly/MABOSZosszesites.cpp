@@ -12,6 +12,7 @@
 #include "monthly/MonthEdit.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/BarProgress.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -67,7 +68,7 @@ void TMABOSZosszesitesForm::BitBtn1Click() {
     } restore{this};
     ProgressBar2->setMaximum(10);
     EmployerSheetObserver observer;
-    observer.personProgress = ProgressTo(ProgressBar1);
+    observer.personProgress = ProgressOnBar(ProgressBar1);
     observer.stage = [this](int position) { ProgressBar2->setValue(position); };
     observer.queryFailed = [](const QString& text) { ShowError(text, QStringLiteral("Üzenet")); };
     EmployerSheetOutcome outcome;

@@ -17,6 +17,7 @@
 #include "monthly/PayElementReturnRows.h"
 #include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/BarProgress.h"
 #include "platform/ui/MaskEdit.h"
 
 namespace dv {
@@ -130,7 +131,7 @@ void TMABosszesitesForm::BitBtn1Click() {
             ShowError(text, QStringLiteral("Üzenet"));
     };
     observer.phaseDone = [this] { ProgressBar2->setValue(ProgressBar2->value() + 1); };
-    observer.progress = ProgressTo(ProgressBar1);
+    observer.progress = ProgressOnBar(ProgressBar1);
     // After a failure the notices say why; the previous result stays.
     if (!RunCompilation(
             [&] {

@@ -12,6 +12,7 @@
 #include "listkit/CompilationWindow.h"
 #include "lists/List_JarulOssz.h"
 #include "lists/List_JogcimOssz.h"
+#include "platform/ui/BarProgress.h"
 #include "lists/List_KifizJarul.h"
 #include "lists/List_UtalTetel.h"
 #include "platform/db/EngineError.h"
@@ -113,7 +114,7 @@ TEST_F(ListKitWindowsTest, TheProgressBarIsNeverBusyAndFillsPastItsMaximum) {
     const Case cases[] = {{0, 0, 1, 0}, {3, 0, 1, 1}, {2, 5, 5, 2}, {7, 5, 5, 5}};
     for (const Case& c : cases) {
         QProgressBar bar;
-        CompilationWindow::ProgressTo(&bar)(c.position, c.maximum);
+        ProgressOnBar(&bar)(c.position, c.maximum);
         EXPECT_EQ(bar.maximum(), c.shownMaximum) << c.position << "/" << c.maximum;
         EXPECT_EQ(bar.value(), c.shownValue) << c.position << "/" << c.maximum;
     }
