@@ -1,6 +1,7 @@
 #include "lists/List_BevEllQR.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "core/DataModule1.h"
@@ -50,12 +51,9 @@ struct RowPart {
 // computed with, or the rate of the law; "BKJ EHO 27" prints the figure without its sign.
 struct NameRate {
     const char* setting = nullptr;
-    Rate (*law)() = nullptr;
+    std::optional<Rate> law = std::nullopt;
     bool withSign = true;
 };
-
-Rate EkhoOfPensioner() { return law::kEkhoPensioner; }
-Rate PensionOnServiceCharges() { return law::kServiceChargePension; }
 
 struct RowDef {
     const char* sor;
@@ -86,8 +84,8 @@ const std::vector<RowDef>& BlockB001() {
         {"IR_012", "EÜ szolg", "124", "", "", {{{"342"}, Whose::Others}}},
         {"IR_013", "EÜ szolg EV", "124", "", "", {{{"342"}, Whose::SoleTrader}}},
         {"IR_014", "BKJ adó", "103", "", "", {{{"334"}, Whose::Others}}},
-        {"IR_015", "BKJ EHO %1", "152", "", "", {{{"334A"}, Whose::Others}}, {"59", nullptr, false}},
-        {"IR_016", "BKJ EHO %1", "152", "", "", {{{"334B"}, Whose::Others}}, {"60", nullptr, false}},
+        {"IR_015", "BKJ EHO %1", "152", "", "", {{{"334A"}, Whose::Others}}, {"59", std::nullopt, false}},
+        {"IR_016", "BKJ EHO %1", "152", "", "", {{{"334B"}, Whose::Others}}, {"60", std::nullopt, false}},
         {"IR_017", "SZHA", "258", "", "", {{{"330"}, Whose::Others}}},
         {"IR_018", "SZHA kedv", "258", "", "", {{{}, Whose::Allowance}}},
         {"IR_019", "SZHA EV", "258", "", "", {{{"330"}, Whose::SoleTrader}}},
@@ -97,10 +95,10 @@ const std::vector<RowDef>& BlockB001() {
         {"IR_023", "EVA", "115", "", "", {{{"360"}, Whose::Others}}},
         {"IR_024", "Korbizjar", "187", "", "", {{{"339"}, Whose::Others}}},
         {"IR_025", "E. fog.", "239", "", "", {{{"281B"}, Whose::Others}}},
-        {"IR_026", "EKHO %1", "190", "", "", {{{"340A", "340B"}, Whose::Others}}, {nullptr, law::EkhoEmployerRate}},
-        {"IR_027", "EKHO %1", "193", "", "", {{{"340C"}, Whose::Others}}, {nullptr, EkhoOfPensioner}},
-        {"IR_028", "EKHO %1", "191", "", "", {{{"320A", "320B", "320C"}, Whose::Others}}, {nullptr, law::EkhoEmployeeRate}},
-        {"IR_029", "Felsz %1", "125", "", "", {{{"300A"}, Whose::Others}}, {nullptr, PensionOnServiceCharges}},
+        {"IR_026", "EKHO %1", "190", "", "", {{{"340A", "340B"}, Whose::Others}}, {nullptr, law::EkhoEmployerRate()}},
+        {"IR_027", "EKHO %1", "193", "", "", {{{"340C"}, Whose::Others}}, {nullptr, law::kEkhoPensioner}},
+        {"IR_028", "EKHO %1", "191", "", "", {{{"320A", "320B", "320C"}, Whose::Others}}, {nullptr, law::EkhoEmployeeRate()}},
+        {"IR_029", "Felsz %1", "125", "", "", {{{"300A"}, Whose::Others}}, {nullptr, law::kServiceChargePension}},
     };
     return rows;
 }
@@ -136,11 +134,11 @@ const std::vector<RowDef>& BlockB002() {
         {"IR_015", "Különadó", "305", "10032000-01076222", "NAV Magánszemélyek különadója bevételi számla",
          {{{"416"}, Whose::Others}}},
         {"IR_016", "EKHO %1", "190", "10032000-06056360", "NAV Kifizetőt terhelő ekho beszedési számla",
-         {{{"340A", "340B"}, Whose::Others}}, {nullptr, law::EkhoEmployerRate}},
+         {{{"340A", "340B"}, Whose::Others}}, {nullptr, law::EkhoEmployerRate()}},
         {"IR_017", "EKHO %1", "193", "10032000-06056391", "NAV Nyugdíjas esetén fizetendő ekho beszedési számla",
-         {{{"340C"}, Whose::Others}}, {nullptr, EkhoOfPensioner}},
+         {{{"340C"}, Whose::Others}}, {nullptr, law::kEkhoPensioner}},
         {"IR_018", "EKHO %1", "191", "10032000-06056377", "NAV Magánszemélyt terhelő ekho beszedési számla",
-         {{{"320A", "320B", "320C"}, Whose::Others}}, {nullptr, law::EkhoEmployeeRate}},
+         {{{"320A", "320B", "320C"}, Whose::Others}}, {nullptr, law::EkhoEmployeeRate()}},
     };
     return rows;
 }
@@ -200,7 +198,7 @@ private:
         const QString nev = QString::fromUtf8(def.nev);
         if (!nev.contains(QLatin1String("%1"))) return nev;
         const std::optional<Rate> rate =
-            def.rate.law ? std::optional<Rate>(def.rate.law()) : ValueSetRate(dm_, QLatin1String(def.rate.setting));
+            def.rate.law ? def.rate.law : ValueSetRate(dm_, QLatin1String(def.rate.setting));
         return nev.arg(def.rate.withSign ? PercentText(rate) : PercentFigure(rate));
     }
 
