@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -153,6 +154,8 @@ TEST_F(LeaveListsTest, EntitlementAndUseItemsUnderTheirKindWithTotals) {
     EXPECT_EQ(w.MaskEdit5->value(), "11111111111");
     EXPECT_EQ(w.MaskEdit6->value(), "44444444444");
     w.MaskEdit2->setValue("000002");
+    QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
+    EXPECT_TRUE(w.grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/List_SzabKerFelhForm.png")));
 
     std::vector<Page> pages;
     w.run([&] { pages = w.report()->QuickRep1.buildAll(); });
