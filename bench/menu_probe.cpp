@@ -1,7 +1,8 @@
 // menu_probe: every main-menu entry of the program as wired in main, on a fresh temporary home with
 // one generated company "001" opened, one line each:
 //   <component name> TAB <enabled|disabled|hidden> TAB <class name of the window it opens, or ->
-// "-" while no window is registered for the entry. An inspection tool, not part of the program.
+// "-" for an entry that opens no registered window: it acts at once (Kilépés, the parameter display, the
+// program log entry, the help viewer). An inspection tool, not part of the program.
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
