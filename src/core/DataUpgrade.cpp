@@ -411,17 +411,7 @@ void UpgradeReferenceAllowanceRows(TDM1& dm) {
             ref.post();
             continue;
         }
-        ref.append();
-        for (const TemplateValue& v : r.values) {
-            Field& f = ref.fieldByName(v.field);
-            if (v.value.isNull())
-                f.clear();
-            else if (v.type == FieldType::Date || v.type == FieldType::Time || v.type == FieldType::DateTime)
-                f.setAsDateTime(v.value.toDouble());
-            else
-                f.setValue(v.value);
-        }
-        ref.post();
+        AppendTemplateRow(ref, r);
     }
     ref.close();
     tx.commit();
