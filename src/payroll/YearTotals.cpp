@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/base/Rounding.h"
+#include "payroll/Contributions.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
@@ -72,10 +73,6 @@ struct ContributionsOfPayment {
     double healthBase() const { return base706 ? *base706 : base707.value_or(0); }
 };
 
-bool Flagged(const Record& pe, const FieldName& flag) {
-    return pe.text(flag) == QLatin1String("I");
-}
-
 // What the allowance took of one contribution: nothing where the payment wrote no item after it.
 double Taken(double before, const std::optional<double>& after) {
     return after ? before - *after : 0.0;
@@ -138,17 +135,17 @@ void AccumulateYearTotals(PayrollContext& ctx) {
                 t.monthOtherDiscountedBases += amount;
             }
             if (IsAllowanceCode(code)) t.monthOtherAllowances += amount;
-            if (Flagged(*pe, JC_SZHAKOT)) t.monthOtherDiscountableBase += base;
+            if (FlagIsYes(*pe, JC_SZHAKOT)) t.monthOtherDiscountableBase += base;
             if (pe->text(JC_SZABTIP) == QLatin1String("2")) t.monthOtherDiscountableBase -= base;
 
-            if (Flagged(*pe, JC_MPJDOLGKOT)) t.monthOtherLabourMarket.liable += base;
-            if (Flagged(*pe, JC_NYJKOT)) {
+            if (FlagIsYes(*pe, JC_MPJDOLGKOT)) t.monthOtherLabourMarket.liable += base;
+            if (FlagIsYes(*pe, JC_NYJKOT)) {
                 t.monthOtherPension.liable += base;
                 t.monthOtherPensionLiableAmount += amount;
             }
-            if (Flagged(*pe, JC_EBJKOT)) t.monthOtherHealth.liable += base;
-            if (Flagged(*pe, JC_SZHAKOT)) t.monthOtherSocialTax.liable += base;
-            if (Flagged(*pe, JC_SZAKKEPZES)) t.monthOtherVocational.liable += base;
+            if (FlagIsYes(*pe, JC_EBJKOT)) t.monthOtherHealth.liable += base;
+            if (FlagIsYes(*pe, JC_SZHAKOT)) t.monthOtherSocialTax.liable += base;
+            if (FlagIsYes(*pe, JC_SZAKKEPZES)) t.monthOtherVocational.liable += base;
             if (code == QLatin1String("327T") || code == QLatin1String("327V") || code == QLatin1String("327X") ||
                 code == QLatin1String("3271"))
                 t.monthOtherVocational.liable -= amount;
