@@ -1,5 +1,6 @@
 #include "payroll/YearTotals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -72,6 +73,11 @@ struct ContributionsOfPayment {
     // part only wrote no 706A.
     double healthBase() const { return base706 ? *base706 : base707.value_or(0); }
 };
+
+bool IsTrainingExemptBaseCode(const QString& code) {
+    return std::any_of(kTrainingExemptBaseCodes.begin(), kTrainingExemptBaseCodes.end(),
+                       [&](const char* c) { return code == QLatin1String(c); });
+}
 
 // What the allowance took of one contribution: nothing where the payment wrote no item after it.
 double Taken(double before, const std::optional<double>& after) {
@@ -146,9 +152,7 @@ void AccumulateYearTotals(PayrollContext& ctx) {
         if (FlagIsYes(*pe, JC_EBJKOT)) t.monthOtherHealth.liable += base;
         if (FlagIsYes(*pe, JC_SZHAKOT)) t.monthOtherSocialTax.liable += base;
         if (FlagIsYes(*pe, JC_SZAKKEPZES)) t.monthOtherVocational.liable += base;
-        if (code == QLatin1String("327T") || code == QLatin1String("327V") || code == QLatin1String("327X") ||
-            code == QLatin1String("3271"))
-            t.monthOtherVocational.liable -= amount;
+        if (IsTrainingExemptBaseCode(code)) t.monthOtherVocational.liable -= amount;
         if (code == QLatin1String("304")) t.monthOtherLabourMarket.charged += base;
         if (chargesPension) t.monthOtherPension.charged += base;
         if (code == QLatin1String("330")) t.monthOtherSocialTax.charged += base;
