@@ -352,8 +352,9 @@ FORMS.update({
             "health contribution in cash deducted: column d of the month rows; return sheet 09 row 571, its "
             "base into row 568 with it"),
     "309": (("900", "t", ""), None, None,
-            "tax before the family allowance: marks the month rows of a sole trader, whose base and 17 % "
-            "contribution the certificate takes from it"),
+            "tax before the family allowance: column t adds nothing to the certificate; the month rows of a "
+            "worker on a declared minimum base (kind 6) come from the contributions charged (700A, 706A, 707A) "
+            "and deducted, as everyone's"),
     "313A": (("611", "b", ""), ("611", "B"), ("313", "D"),
              "first-marriage allowance used: certificate and data sheet row 611; return sheet 04 row 313, the "
              "row the return's up-to-date test looks for"),
