@@ -390,8 +390,10 @@ FORMS.update({
             "carried-over sick pay: certificate and data sheet row 1 as 200; carried-over data belong to "
             "no return of this employer"),
 })
-for _code, _row, _col in [("3273", "674", "A"), ("3283", "674", "C"), ("3274", "675", "A"), ("3284", "675", "C")]:
-    FORMS[_code] = (None, None, (_row, _col), "return row %s/%s exactly as the data upgrade adds it" % (_row, _col))
+for _base, _allowance, _row, _flag, _rate, _code, _why in RESEARCHER_ROWS:
+    for _element, _col in ((_base, "A"), (_allowance, "C")):
+        FORMS[_element] = (None, None, (str(_row), _col),
+                           "return row %d/%s exactly as the data upgrade adds it" % (_row, _col))
 # The allowances the payroll computes, into sheet 12 by what they leave of the tax (ALLOWANCE_ROWS).
 for _letter, (_row, _flag, _rate, _code, _why) in ALLOWANCE_ROWS.items():
     FORMS["327" + _letter] = (None, None, (str(_row), "A"), "allowance base: return row %d/A (%s)" % (_row, _why))
