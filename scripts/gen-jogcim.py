@@ -257,22 +257,18 @@ for _letter in ALLOWANCE_ROWS:
     del NOT_COMPUTED[_letter]
 
 
-def allowance_note(letter, part):
-    if letter in ALLOWANCE_ROWS:
-        row = ALLOWANCE_ROWS[letter][0]
-        return "%s; return row %d/%s: %s" % (part, row, "A" if part == "allowance base" else "C",
-                                            ALLOWANCE_ROWS[letter][4])
-    return part + "; no return row: " + NOT_COMPUTED[letter]
+def allowance_element(code, name, letter, part, column):
+    """One element of an allowance pair: its return row and column where the payroll computes the allowance."""
+    if letter not in ALLOWANCE_ROWS:
+        return (code, name, "info", dict(), part + "; no return row: " + NOT_COMPUTED[letter])
+    row, _flag, _rate, _code, why = ALLOWANCE_ROWS[letter]
+    return (code, name, "info", dict(JC_HAVIBEVSOR=str(row), JC_HAVIBEVOSZL=column),
+            "%s; return row %d/%s: %s" % (part, row, column, why))
 
 
 for letter, what in DISCOUNTS:
-    rows = {}
-    if letter in ALLOWANCE_ROWS:
-        rows = dict(JC_HAVIBEVSOR=str(ALLOWANCE_ROWS[letter][0]))
-    ELEMENTS.append(("327" + letter, "Szocho alap " + what, "info",
-                     dict(rows, JC_HAVIBEVOSZL="A") if rows else dict(), allowance_note(letter, "allowance base")))
-    ELEMENTS.append(("328" + letter, "Szocho kedv. " + what, "info",
-                     dict(rows, JC_HAVIBEVOSZL="C") if rows else dict(), allowance_note(letter, "allowance")))
+    ELEMENTS.append(allowance_element("327" + letter, "Szocho alap " + what, letter, "allowance base", "A"))
+    ELEMENTS.append(allowance_element("328" + letter, "Szocho kedv. " + what, letter, "allowance", "C"))
 
 # The hourly correction of the absence fee (method 02) is what was paid beyond the base wage in the six
 # months before, per hour worked in them: the fee already pays the base wage of the absent hours itself.
