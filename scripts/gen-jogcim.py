@@ -248,13 +248,10 @@ RESEARCHER_ROWS = [
      "102 collects the 12.5 % remainder by"),
 ]
 # The letters the payroll computes no allowance of: no routine writes their items.
-NOT_COMPUTED = {
-    "P": "the return takes 327P into sheet 11 (row 662) by its own rule; the payroll computes no such allowance",
-}
-for _letter, _what in DISCOUNTS:
-    NOT_COMPUTED.setdefault(_letter, "the payroll computes no allowance of these letters")
-for _letter in ALLOWANCE_ROWS:
-    del NOT_COMPUTED[_letter]
+NOT_COMPUTED = {_letter: "the payroll computes no allowance of these letters"
+                for _letter, _what in DISCOUNTS if _letter not in ALLOWANCE_ROWS}
+NOT_COMPUTED["P"] = ("the return takes 327P into sheet 11 (row 662) by its own rule; the payroll computes no such "
+                     "allowance")
 
 
 def allowance_element(code, name, letter, part, column):
