@@ -248,31 +248,24 @@ RESEARCHER_ROWS = [
      "102 collects the 12.5 % remainder by"),
 ]
 # The letters the payroll computes no allowance of: no routine writes their items.
-NOT_COMPUTED = {
-    "P": "the return takes 327P into sheet 11 (row 662) by its own rule; the payroll computes no such allowance",
-}
-for _letter, _what in DISCOUNTS:
-    NOT_COMPUTED.setdefault(_letter, "the payroll computes no allowance of these letters")
-for _letter in ALLOWANCE_ROWS:
-    del NOT_COMPUTED[_letter]
+NOT_COMPUTED = {_letter: "the payroll computes no allowance of these letters"
+                for _letter, _what in DISCOUNTS if _letter not in ALLOWANCE_ROWS}
+NOT_COMPUTED["P"] = ("the return takes 327P into sheet 11 (row 662) by its own rule; the payroll computes no such "
+                     "allowance")
 
 
-def allowance_note(letter, part):
-    if letter in ALLOWANCE_ROWS:
-        row = ALLOWANCE_ROWS[letter][0]
-        return "%s; return row %d/%s: %s" % (part, row, "A" if part == "allowance base" else "C",
-                                            ALLOWANCE_ROWS[letter][4])
-    return part + "; no return row: " + NOT_COMPUTED[letter]
+def allowance_element(code, name, letter, part, column):
+    """One element of an allowance pair: its return row and column where the payroll computes the allowance."""
+    if letter not in ALLOWANCE_ROWS:
+        return (code, name, "info", dict(), part + "; no return row: " + NOT_COMPUTED[letter])
+    row, _flag, _rate, _code, why = ALLOWANCE_ROWS[letter]
+    return (code, name, "info", dict(JC_HAVIBEVSOR=str(row), JC_HAVIBEVOSZL=column),
+            "%s; return row %d/%s: %s" % (part, row, column, why))
 
 
 for letter, what in DISCOUNTS:
-    rows = {}
-    if letter in ALLOWANCE_ROWS:
-        rows = dict(JC_HAVIBEVSOR=str(ALLOWANCE_ROWS[letter][0]))
-    ELEMENTS.append(("327" + letter, "Szocho alap " + what, "info",
-                     dict(rows, JC_HAVIBEVOSZL="A") if rows else dict(), allowance_note(letter, "allowance base")))
-    ELEMENTS.append(("328" + letter, "Szocho kedv. " + what, "info",
-                     dict(rows, JC_HAVIBEVOSZL="C") if rows else dict(), allowance_note(letter, "allowance")))
+    ELEMENTS.append(allowance_element("327" + letter, "Szocho alap " + what, letter, "allowance base", "A"))
+    ELEMENTS.append(allowance_element("328" + letter, "Szocho kedv. " + what, letter, "allowance", "C"))
 
 # The hourly correction of the absence fee (method 02) is what was paid beyond the base wage in the six
 # months before, per hour worked in them: the fee already pays the base wage of the absent hours itself.
@@ -352,8 +345,9 @@ FORMS.update({
             "health contribution in cash deducted: column d of the month rows; return sheet 09 row 571, its "
             "base into row 568 with it"),
     "309": (("900", "t", ""), None, None,
-            "tax before the family allowance: marks the month rows of a sole trader, whose base and 17 % "
-            "contribution the certificate takes from it"),
+            "tax before the family allowance: column t adds nothing to the certificate; the month rows of a "
+            "worker on a declared minimum base (kind 6) come from the contributions charged (700A, 706A, 707A) "
+            "and deducted, as everyone's"),
     "313A": (("611", "b", ""), ("611", "B"), ("313", "D"),
              "first-marriage allowance used: certificate and data sheet row 611; return sheet 04 row 313, the "
              "row the return's up-to-date test looks for"),
@@ -389,8 +383,10 @@ FORMS.update({
             "carried-over sick pay: certificate and data sheet row 1 as 200; carried-over data belong to "
             "no return of this employer"),
 })
-for _code, _row, _col in [("3273", "674", "A"), ("3283", "674", "C"), ("3274", "675", "A"), ("3284", "675", "C")]:
-    FORMS[_code] = (None, None, (_row, _col), "return row %s/%s exactly as the data upgrade adds it" % (_row, _col))
+for _base, _allowance, _row, _flag, _rate, _code, _why in RESEARCHER_ROWS:
+    for _element, _col in ((_base, "A"), (_allowance, "C")):
+        FORMS[_element] = (None, None, (str(_row), _col),
+                           "return row %d/%s exactly as the data upgrade adds it" % (_row, _col))
 # The allowances the payroll computes, into sheet 12 by what they leave of the tax (ALLOWANCE_ROWS).
 for _letter, (_row, _flag, _rate, _code, _why) in ALLOWANCE_ROWS.items():
     FORMS["327" + _letter] = (None, None, (str(_row), "A"), "allowance base: return row %d/A (%s)" % (_row, _why))

@@ -321,14 +321,19 @@ struct ReturnRow {
     QVariant row, column;
 };
 
+// Whether the delivered row is an allowance element's that carries a return row.
+bool IsDeliveredAllowanceRow(const TemplateRow& r) {
+    return IsAllowanceElement(r.text(QStringLiteral("JC_KOD"))) &&
+           !r.value(QStringLiteral("JC_HAVIBEVSOR")).isNull();
+}
+
 // The allowance elements' rows as delivered, in the delivered file's order.
 std::vector<ReturnRow> DeliveredAllowanceRows(const TemplateTable& delivered) {
     std::vector<ReturnRow> rows;
-    for (const TemplateRow& r : delivered.rows) {
-        const QString code = r.text(QStringLiteral("JC_KOD"));
-        if (IsAllowanceElement(code) && !r.value(QStringLiteral("JC_HAVIBEVSOR")).isNull())
-            rows.push_back({code, r.value(QStringLiteral("JC_HAVIBEVSOR")), r.value(QStringLiteral("JC_HAVIBEVOSZL"))});
-    }
+    for (const TemplateRow& r : delivered.rows)
+        if (IsDeliveredAllowanceRow(r))
+            rows.push_back({r.text(QStringLiteral("JC_KOD")), r.value(QStringLiteral("JC_HAVIBEVSOR")),
+                            r.value(QStringLiteral("JC_HAVIBEVOSZL"))});
     return rows;
 }
 
@@ -401,9 +406,8 @@ void UpgradeReferenceAllowanceRows(TDM1& dm) {
     Field& row = ref.fieldByName(QStringLiteral("JC_HAVIBEVSOR"));
     Field& column = ref.fieldByName(QStringLiteral("JC_HAVIBEVOSZL"));
     for (const TemplateRow& r : delivered.rows) {
-        const QString code = r.text(QStringLiteral("JC_KOD"));
-        if (!IsAllowanceElement(code) || r.value(QStringLiteral("JC_HAVIBEVSOR")).isNull()) continue;
-        if (ref.locate(QStringLiteral("JC_KOD"), code)) {
+        if (!IsDeliveredAllowanceRow(r)) continue;
+        if (ref.locate(QStringLiteral("JC_KOD"), r.text(QStringLiteral("JC_KOD")))) {
             if (!row.isNull() || !column.asString().trimmed().isEmpty()) continue;
             ref.edit();
             row.setValue(r.value(QStringLiteral("JC_HAVIBEVSOR")));
@@ -411,17 +415,7 @@ void UpgradeReferenceAllowanceRows(TDM1& dm) {
             ref.post();
             continue;
         }
-        ref.append();
-        for (const TemplateValue& v : r.values) {
-            Field& f = ref.fieldByName(v.field);
-            if (v.value.isNull())
-                f.clear();
-            else if (v.type == FieldType::Date || v.type == FieldType::Time || v.type == FieldType::DateTime)
-                f.setAsDateTime(v.value.toDouble());
-            else
-                f.setValue(v.value);
-        }
-        ref.post();
+        AppendTemplateRow(ref, r);
     }
     ref.close();
     tx.commit();

@@ -40,10 +40,7 @@ QString CappedText(const QStringList& lines, const QStringList& captions) {
 }  // namespace
 
 QString EmployeeOwner(const QString& number, const QString& name) {
-    QString shown = TrimBlanks(name);
-    for (QChar& c : shown)
-        if (IsControl(c.unicode())) c = QLatin1Char(' ');
-    shown = TrimBlanks(shown);
+    const QString shown = TrimBlanks(ControlCharactersAsBlanks(TrimBlanks(name)));
     return shown.isEmpty() ? TrimBlanks(number) : TrimBlanks(number) + QLatin1Char(' ') + shown;
 }
 
@@ -53,6 +50,12 @@ QString CompanyOwner() {
 
 QString PayElementOwner(const QString& code) {
     return QStringLiteral("A(z) %1 jogcím").arg(TrimBlanks(code));
+}
+
+QString ControlCharactersAsBlanks(QString text) {
+    for (QChar& c : text)
+        if (IsControl(c.unicode())) c = QLatin1Char(' ');
+    return text;
 }
 
 char16_t FirstControlCharacter(const QString& text) {

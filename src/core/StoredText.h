@@ -32,6 +32,8 @@ QString PayElementOwner(const QString& code);
 
 // The first control character of the text (a character below 32, or DEL), 0 when it has none.
 char16_t FirstControlCharacter(const QString& text);
+// The text with each control character shown as a blank, as a refusal names a person by it.
+QString ControlCharactersAsBlanks(QString text);
 
 // "<owner>: a(z) <caption> vezérlőkaraktert (#9) tartalmaz, ezért nem kerülhet a fájlba."
 QString ControlCharacterRefusal(const QString& owner, const QString& caption, char16_t character);

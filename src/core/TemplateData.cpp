@@ -9,6 +9,7 @@
 
 #include "core/Catalogue.h"
 #include "platform/base/Dates.h"
+#include "platform/db/Table.h"
 
 // Resources of a static library are registered only when something names them.
 static void initTemplateResources() {
@@ -208,6 +209,20 @@ QStringList DeliveredTemplateTables() {
         out << (FindCatalogueTable(base) ? CatalogueBaseName(base) : base);
     }
     return out;
+}
+
+void AppendTemplateRow(Table& table, const TemplateRow& row) {
+    table.append();
+    for (const TemplateValue& v : row.values) {
+        Field& f = table.fieldByName(v.field);
+        if (v.value.isNull())
+            f.clear();
+        else if (v.type == FieldType::Date || v.type == FieldType::Time || v.type == FieldType::DateTime)
+            f.setAsDateTime(v.value.toDouble());
+        else
+            f.setValue(v.value);
+    }
+    table.post();
 }
 
 }  // namespace dv

@@ -20,6 +20,8 @@
 
 namespace dv {
 
+class Table;
+
 class TemplateDataError : public std::runtime_error {
 public:
     explicit TemplateDataError(const QString& message)
@@ -61,5 +63,9 @@ TemplateTable LoadTemplateRows(const QString& base);
 TemplateTable ParseTemplateRows(const QString& base, const QString& fileName, const QByteArray& text);
 // Tables that have a delivered file.
 QStringList DeliveredTemplateTables();
+
+// Appends the delivered row to the open table and posts it: an empty cell clears its field, a date or
+// time goes in as a day number, any other value as it is.
+void AppendTemplateRow(Table& table, const TemplateRow& row);
 
 }  // namespace dv

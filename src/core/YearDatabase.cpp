@@ -29,19 +29,8 @@ void FillTableFromTemplate(Database& db, const QString& base, const QString& tab
     table.setDatabaseName(db.folder());
     table.setTableName(tableName);
     table.open();
-    for (const TemplateRow& row : data.rows) {
-        table.append();
-        for (const TemplateValue& v : row.values) {
-            Field& f = table.fieldByName(v.field);
-            if (!v.value.isValid() || v.value.isNull())
-                f.clear();
-            else if (v.type == FieldType::Date || v.type == FieldType::Time || v.type == FieldType::DateTime)
-                f.setAsDateTime(v.value.toDouble());
-            else
-                f.setValue(v.value);
-        }
-        table.post();
-    }
+    for (const TemplateRow& row : data.rows)
+        AppendTemplateRow(table, row);
     table.close();
 }
 

@@ -181,9 +181,10 @@ public:
 
 private:
     static QString personOwner(const StoredRows& persons, size_t p) {
+        // EmployeeOwner trims the name as a whole.
         return EmployeeOwner(persons.text(p, QStringLiteral("TORZSSZAM")),
-                             TrimBlanks(TrimBlanks(persons.text(p, QStringLiteral("DOLGNEV"))) + QLatin1Char(' ') +
-                                        TrimBlanks(persons.text(p, QStringLiteral("DOLGUTONEV")))));
+                             TrimBlanks(persons.text(p, QStringLiteral("DOLGNEV"))) + QLatin1Char(' ') +
+                                 TrimBlanks(persons.text(p, QStringLiteral("DOLGUTONEV"))));
     }
 
     // The text fields of the rows (of one row when `only` is given), each under its label in the editor,

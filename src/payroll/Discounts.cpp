@@ -326,12 +326,11 @@ Grants ShareOutTheMonth(PayrollContext& ctx, const Plans& plans) {
                            RoundHalfAway(totals.monthOtherAllowances + fixedAllowances);
 
     for (const Turn& t : turns) {
+        if (taxLeft <= 0) break;  // the month's tax is all given back: the later turns get nothing
         const Period& p = *t.p;
-        Fraction r = DiscountBase(ctx, p.cap, base, p.start, p.end);
         const Fraction others = Fraction::FromDouble(totals.monthOtherDiscount(QString::fromLatin1(p.pair.baseCode)));
-        r = Max(0, Min(r, Fraction::FromDouble(p.cap) - others));
-        r = Max(0, Min(r, baseLeft));
-        if (taxLeft <= 0) r = Fraction(0);
+        const Fraction r = Max(0, Min(DiscountBase(ctx, p.cap, base, p.start, p.end),
+                                      Min(Fraction::FromDouble(p.cap) - others, baseLeft)));
         if (r.isZero()) continue;
         // The allowance is taken from the unrounded base.
         const std::int64_t allowance = std::min(ApplyRate(r, p.pair.rate), taxLeft);

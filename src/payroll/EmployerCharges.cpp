@@ -65,7 +65,7 @@ void ComputeVocationalTrainingContribution(PayrollContext& ctx) {
     const Record& e = ctx.employee();
     double base = SumFlagged(ctx, kBase, JC_SZAKKEPZES);
     // The first periods of these discounts are bases already exempted from the contribution.
-    for (const char* code : {"327T", "327V", "327X", "3271"})
+    for (const char* code : kTrainingExemptBaseCodes)
         base -= SumOfCode(ctx, kAmount, QLatin1String(code));
     base = std::max(0.0, base);
     if (e.text(DG_ALKMINADATSZ) == QLatin1String("30"))

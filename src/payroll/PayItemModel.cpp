@@ -2,6 +2,7 @@
 
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
+#include "payroll/Contributions.h"
 #include "payroll/InsuredPeriods.h"
 #include "payroll/ItemAmounts.h"
 #include "payroll/ItemRecords.h"
@@ -42,8 +43,7 @@ void GoToNumber(MemTable& copy, qint64 number) {
 PayItemModel::PayItemModel(PayrollContext& ctx) : ctx_(ctx) {}
 
 bool PayItemModel::minimumBaseEmployee() const {
-    const Record& e = ctx_.employee();
-    return e.text(DG_BERFORM) == QLatin1String("0") && e.text(DG_ALKMIN) == QLatin1String("6");
+    return DeclaresMinimumBase(ctx_.employee());
 }
 
 void PayItemModel::UjJogcimBeallit(Mode mode) {

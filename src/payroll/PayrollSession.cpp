@@ -221,7 +221,6 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
 }
 
 void PayrollSession::unload() {
-    unpricedItems_.clear();
     ctx_.preparedAmount = PayrollContext::PreparedAmount::NotComputed;
     if (copy_.active()) {
         if (copy_.state() != DataSetState::Browse) copy_.cancel();
@@ -230,12 +229,17 @@ void PayrollSession::unload() {
         copy_.close();
     }
     loaded_ = false;
-    totals_ = PayrollTotals{};
     storedRows_ = 0;
+    forgetRuns();
+}
+
+void PayrollSession::forgetRuns() {
     lastRunOk_ = true;
     fullRunStopped_ = false;
     stoppedReruns_.clear();
     totalsFailed_ = false;
+    unpricedItems_.clear();
+    totals_ = PayrollTotals{};
 }
 
 // ---- items
@@ -281,14 +285,9 @@ bool PayrollSession::deleteCurrentItem() {
 void PayrollSession::clearItems() {
     if (!loaded_) return;
     copy_.emptyTable();
-    // An empty month is a whole one: saving it deletes the stored computation on purpose (asked).
-    lastRunOk_ = true;
-    fullRunStopped_ = false;
-    stoppedReruns_.clear();
-    totalsFailed_ = false;
-    unpricedItems_.clear();
-    // The totals of the rows gone go with them.
-    totals_ = PayrollTotals{};
+    // An empty month is a whole one: saving it deletes the stored computation on purpose (asked). The
+    // totals of the rows gone go with them.
+    forgetRuns();
     if (setTotalLabel)
         for (const auto& [label, text] : PayrollTotalLabels(totals_))
             setTotalLabel(label, QString());

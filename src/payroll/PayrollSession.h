@@ -119,6 +119,8 @@ private:
     bool employedOn(const Record& employee, DateTime date) const;
     bool loadEmployee(const QString& torzsszam, bool individual);
     void unload();
+    // No run, finished or stopped, and no item or total of one: the state of an empty working copy.
+    void forgetRuns();
     // Whether save() may take the working copy: the last computation ran to its end and every item's
     // amount was computed.
     bool complete();

@@ -1,10 +1,12 @@
 #include "payroll/YearTotals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 
 #include "platform/base/Rounding.h"
+#include "payroll/Contributions.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
@@ -72,8 +74,9 @@ struct ContributionsOfPayment {
     double healthBase() const { return base706 ? *base706 : base707.value_or(0); }
 };
 
-bool Flagged(const Record& pe, const FieldName& flag) {
-    return pe.text(flag) == QLatin1String("I");
+bool IsTrainingExemptBaseCode(const QString& code) {
+    return std::any_of(kTrainingExemptBaseCodes.begin(), kTrainingExemptBaseCodes.end(),
+                       [&](const char* c) { return code == QLatin1String(c); });
 }
 
 // What the allowance took of one contribution: nothing where the payment wrote no item after it.
@@ -100,67 +103,63 @@ void AccumulateYearTotals(PayrollContext& ctx) {
         // Earlier months as they were paid until this payment; the payroll month whole.
         const bool paidBefore = PaidBefore(rowDate, payment);
         if (rowMonth < month && !paidBefore) continue;
-        if (rowMonth <= month) {
-            const double amount = row.number(SF_OSSZEG);
-            const double base = row.number(SF_JARALAP);
-            // Items 390 and 394 charge the year's 108 again at each payment, up to the payment: a
-            // later-dated one of the month would be charged twice.
-            if (code == QLatin1String("108") && paidBefore) t.item108 += amount;
-            const QString leave = pe->text(JC_SZABTIP);
-            if (leave == QLatin1String("1")) t.leaveDaysType1 += static_cast<quint16>(row.integer(SF_NAP));
-            if (leave == QLatin1String("2")) t.leaveDaysType2 += static_cast<quint16>(row.integer(SF_NAP));
-            const bool pensionLiable = pe->text(JC_NYJKOT) == QLatin1String("I");
-            if (pensionLiable) {
-                t.pensionLiableBase += base;
-                t.pensionLiableAmount += amount;
-            }
-            if (code == QLatin1String("700A") || code == QLatin1String("500") ||
-                code == QLatin1String("701A"))
-                t.chargedPensionBase += base;
-            if (pe->text(JC_TIPUS) == QLatin1String("1")) t.type1ContributionBase += base;
-            if (pe->text(JC_JARULKOD) > QLatin1String("00")) {
-                if (rowMonth < 1 || rowMonth > 12)
-                    throw PayrollError(QStringLiteral("Hibás hónap a számfejtési sorban: %1").arg(rowMonth));
-                t.daysWithoutInsurance[static_cast<size_t>(rowMonth)] +=
-                    PeriodDays(row.date(SF_TOL), row.date(SF_IG));
-            }
+        if (rowMonth > month) continue;
+        const double amount = row.number(SF_OSSZEG);
+        const double base = row.number(SF_JARALAP);
+        const QString leave = pe->text(JC_SZABTIP);
+        const bool pensionLiable = FlagIsYes(*pe, JC_NYJKOT);
+        const bool chargesPension =
+            code == QLatin1String("700A") || code == QLatin1String("500") || code == QLatin1String("701A");
+        const bool type1 = pe->text(JC_TIPUS) == QLatin1String("1");
+        const bool interruptsInsurance = pe->text(JC_JARULKOD) > QLatin1String("00");
+        // Items 390 and 394 charge the year's 108 again at each payment, up to the payment: a
+        // later-dated one of the month would be charged twice.
+        if (code == QLatin1String("108") && paidBefore) t.item108 += amount;
+        if (leave == QLatin1String("1")) t.leaveDaysType1 += static_cast<quint16>(row.integer(SF_NAP));
+        if (leave == QLatin1String("2")) t.leaveDaysType2 += static_cast<quint16>(row.integer(SF_NAP));
+        if (pensionLiable) {
+            t.pensionLiableBase += base;
+            t.pensionLiableAmount += amount;
         }
-        if (rowMonth == month) {
-            const double amount = row.number(SF_OSSZEG);
-            const double base = row.number(SF_JARALAP);
-            if (code == QLatin1String("313A")) t.monthOther313A += amount;
-            if (code == QLatin1String("314A")) t.monthOther314A += amount;
-            if (code == QLatin1String("315")) t.monthOther315 += amount;
-            if (pe->text(JC_SZJAKOT) == QLatin1String("I") && pe->text(JC_ELKULADO) != QLatin1String("I"))
-                t.monthOtherTaxBase += row.number(SF_ADOALAP);
-            if (IsDiscountedBaseCode(code)) {
-                t.monthOtherDiscounts[code] += amount;
-                t.monthOtherDiscountedBases += amount;
-            }
-            if (IsAllowanceCode(code)) t.monthOtherAllowances += amount;
-            if (Flagged(*pe, JC_SZHAKOT)) t.monthOtherDiscountableBase += base;
-            if (pe->text(JC_SZABTIP) == QLatin1String("2")) t.monthOtherDiscountableBase -= base;
+        if (chargesPension) t.chargedPensionBase += base;
+        if (type1) t.type1ContributionBase += base;
+        if (interruptsInsurance) {
+            if (rowMonth < 1 || rowMonth > 12)
+                throw PayrollError(QStringLiteral("Hibás hónap a számfejtési sorban: %1").arg(rowMonth));
+            t.daysWithoutInsurance[static_cast<size_t>(rowMonth)] +=
+                PeriodDays(row.date(SF_TOL), row.date(SF_IG));
+        }
+        if (rowMonth != month) continue;
 
-            if (Flagged(*pe, JC_MPJDOLGKOT)) t.monthOtherLabourMarket.liable += base;
-            if (Flagged(*pe, JC_NYJKOT)) {
-                t.monthOtherPension.liable += base;
-                t.monthOtherPensionLiableAmount += amount;
-            }
-            if (Flagged(*pe, JC_EBJKOT)) t.monthOtherHealth.liable += base;
-            if (Flagged(*pe, JC_SZHAKOT)) t.monthOtherSocialTax.liable += base;
-            if (Flagged(*pe, JC_SZAKKEPZES)) t.monthOtherVocational.liable += base;
-            if (code == QLatin1String("327T") || code == QLatin1String("327V") || code == QLatin1String("327X") ||
-                code == QLatin1String("3271"))
-                t.monthOtherVocational.liable -= amount;
-            if (code == QLatin1String("304")) t.monthOtherLabourMarket.charged += base;
-            if (code == QLatin1String("700A") || code == QLatin1String("500") || code == QLatin1String("701A"))
-                t.monthOtherPension.charged += base;
-            if (code == QLatin1String("330")) t.monthOtherSocialTax.charged += base;
-            if (code == QLatin1String("351")) t.monthOtherVocational.charged += base;
-            if (pe->text(JC_TIPUS) == QLatin1String("1")) t.monthOtherType1Base += base;
-            if (pe->text(JC_JARULKOD) > QLatin1String("00")) t.monthOtherAbsentDays += static_cast<int>(row.integer(SF_NAP));
-            otherPayments[rowDate == 0 ? 0 : RoundHalfAway(rowDate)].add(code, amount, base);
+        if (code == QLatin1String("313A")) t.monthOther313A += amount;
+        if (code == QLatin1String("314A")) t.monthOther314A += amount;
+        if (code == QLatin1String("315")) t.monthOther315 += amount;
+        if (FlagIsYes(*pe, JC_SZJAKOT) && !FlagIsYes(*pe, JC_ELKULADO))
+            t.monthOtherTaxBase += row.number(SF_ADOALAP);
+        if (IsDiscountedBaseCode(code)) {
+            t.monthOtherDiscounts[code] += amount;
+            t.monthOtherDiscountedBases += amount;
         }
+        if (IsAllowanceCode(code)) t.monthOtherAllowances += amount;
+        if (FlagIsYes(*pe, JC_SZHAKOT)) t.monthOtherDiscountableBase += base;
+        if (leave == QLatin1String("2")) t.monthOtherDiscountableBase -= base;
+
+        if (FlagIsYes(*pe, JC_MPJDOLGKOT)) t.monthOtherLabourMarket.liable += base;
+        if (pensionLiable) {
+            t.monthOtherPension.liable += base;
+            t.monthOtherPensionLiableAmount += amount;
+        }
+        if (FlagIsYes(*pe, JC_EBJKOT)) t.monthOtherHealth.liable += base;
+        if (FlagIsYes(*pe, JC_SZHAKOT)) t.monthOtherSocialTax.liable += base;
+        if (FlagIsYes(*pe, JC_SZAKKEPZES)) t.monthOtherVocational.liable += base;
+        if (IsTrainingExemptBaseCode(code)) t.monthOtherVocational.liable -= amount;
+        if (code == QLatin1String("304")) t.monthOtherLabourMarket.charged += base;
+        if (chargesPension) t.monthOtherPension.charged += base;
+        if (code == QLatin1String("330")) t.monthOtherSocialTax.charged += base;
+        if (code == QLatin1String("351")) t.monthOtherVocational.charged += base;
+        if (type1) t.monthOtherType1Base += base;
+        if (interruptsInsurance) t.monthOtherAbsentDays += static_cast<int>(row.integer(SF_NAP));
+        otherPayments[rowDate == 0 ? 0 : RoundHalfAway(rowDate)].add(code, amount, base);
     }
     for (const auto& [day, p] : otherPayments) {
         t.monthOtherFamilyTaken700 += Taken(p.before700, p.after700);

@@ -54,7 +54,7 @@ struct YearToDateTotals {
     MonthContribution monthOtherPension;       // JC_NYJKOT; 700A, 500, 701A
     MonthContribution monthOtherHealth;        // JC_EBJKOT; 706A, or 707A where a payment has no 706A
     MonthContribution monthOtherSocialTax;     // JC_SZHAKOT; 330
-    // JC_SZAKKEPZES less the first-period discounted bases 327T, 327V, 327X, 3271; 351.
+    // JC_SZAKKEPZES less the first-period discounted bases (kTrainingExemptBaseCodes); 351.
     MonthContribution monthOtherVocational;
     // For the pay item dialog of an employee with a declared minimum base.
     double monthOtherType1Base = 0;             // Σ contribution base of elements with JC_TIPUS "1"
@@ -75,6 +75,9 @@ struct YearToDateTotals {
 // character) and the allowances ("328" and one more character).
 bool IsDiscountedBaseCode(const QString& code);
 bool IsAllowanceCode(const QString& code);
+// The discounted bases of the first periods (career starter, job seeker, after child care, free
+// enterprise zone): bases already exempted from the vocational training contribution.
+inline constexpr std::array<const char*, 4> kTrainingExemptBaseCodes = {"327T", "327V", "327X", "3271"};
 
 // The days of a period from its two dates, each rounded to a whole day; a period missing either date
 // counts as one day.

@@ -427,9 +427,8 @@ StoredTextCheck CheckM29ExportTexts(const M29Export& data) {
         for (const M29ExportValues& child : s.children) {
             auto c = [&](const char* f) { return child.value(QString::fromLatin1(f)); };
             // A dependant is named in the caption by the name the dependants' grid shows.
-            QString shown = TrimBlanks(c("M292_VEZETEK") + QLatin1Char(' ') + c("M292_KERESZT"));
-            for (QChar& ch : shown)
-                if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) ch = QLatin1Char(' ');
+            const QString shown = ControlCharactersAsBlanks(
+                TrimBlanks(c("M292_VEZETEK") + QLatin1Char(' ') + c("M292_KERESZT")));
             const QString in = QStringLiteral("Gyermekek (%1) ").arg(shown);
             check.taxId(owner, in + QStringLiteral("Adóazon."), c("M292_ADOAZON"), false);
             for (const Caption& d : kDependantTexts) check.text(owner, in + QString::fromUtf8(d.caption), c(d.field));
