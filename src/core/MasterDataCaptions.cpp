@@ -1,7 +1,5 @@
 #include "core/MasterDataCaptions.h"
 
-#include "core/CompanyFields.h"
-
 #include <QHash>
 
 namespace dv {
@@ -53,8 +51,5 @@ QString EmployeeFieldCaption(const QString& field) {
     if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
     return caption.trimmed();
 }
-
-// The company window's own captions, so that a message names a field as the window shows it.
-QString CompanyFieldCaption(const QString& field) { return CompanyFieldName(field); }
 
 }  // namespace dv

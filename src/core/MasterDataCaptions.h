@@ -16,7 +16,8 @@ QString EmployeeFieldLabel(const QString& field);
 // field without a caption gives its own name.
 QString EmployeeFieldCaption(const QString& field);
 // "CG_NEV" gives "Cég neve", "CG_VAROS" "Város (Cím)", "CG_LEVVAROS" "Város (Lev. Cím)": a caption that stands
-// on several pages of the window names its page; a field without a caption gives its own name.
+// on several pages of the window names its page; a field without a caption gives its own name. Made from
+// the company window's own list (core/CompanyFields.cpp).
 QString CompanyFieldCaption(const QString& field);
 
 }  // namespace dv

@@ -8,7 +8,7 @@
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
 #include "masterdata/CompanyContext.h"
-#include "core/CompanyFields.h"
+#include "core/MasterDataCaptions.h"
 #include "masterdata/CompanyTables.h"
 #include "masterdata/EmployeeRecord.h"
 #include "platform/db/Database.h"
@@ -111,7 +111,7 @@ QString CompanyBaseOf(const QString& name) {
 // The caption a clerk knows a field by: the company window's for the company, the employee window's for
 // the employees and their history, the catalogue's where it gives one, else the field's own name.
 QString FieldCaption(const QString& base, const QString& field) {
-    if (base == QLatin1String("Cegek")) return CompanyFieldName(field);
+    if (base == QLatin1String("Cegek")) return CompanyFieldCaption(field);
     if (base == QLatin1String("Dolgozo") || base == QLatin1String("DolgRegi"))
         for (const auto& [name, caption] : EmployeeHistoryColumns())
             if (name.compare(field, Qt::CaseInsensitive) == 0) return caption;
