@@ -33,6 +33,11 @@ const QHash<QString, QString>& EmployeeLabels() {
         {"DG_EMELET", "Emelet :"},
         {"DG_AJTO", "Ajtó :"},
         {"DG_IRSZ", "Irányítószám:"},
+        {"DG_NYUGTORZSSZ", "Ny. törzsszám :"},
+        {"DG_FEOR", "FEOR (F2) :"},
+        {"DG_MNYP", "MNYP (F2) :"},
+        {"DG_KTGNYIL", "Költség nyilatkozat :"},
+        {"DG_UTMUNKAKOR", "Utolsó munkakör :"},
     };
     return labels;
 }
