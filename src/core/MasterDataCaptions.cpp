@@ -57,4 +57,8 @@ QString EmployeeFieldCaption(const QString& field) {
     return caption.trimmed();
 }
 
+QString PayElementNameCaption() {
+    return QStringLiteral("Jogcím neve");
+}
+
 }  // namespace dv

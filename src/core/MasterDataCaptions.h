@@ -19,5 +19,7 @@ QString EmployeeFieldCaption(const QString& field);
 // on several pages of the window names its page; a field without a caption gives its own name. Made from
 // the company window's own list (core/CompanyFields.cpp).
 QString CompanyFieldCaption(const QString& field);
+// The pay element window's caption of the element's name: "Jogcím neve".
+QString PayElementNameCaption();
 
 }  // namespace dv

@@ -447,7 +447,7 @@ bool FillPaySlipTable(TDM1& dm, const QString& tableName, const PaySlipSelection
         while (more && q.value(kEmployee).toString() == number) {
             const QString code = q.value(kCode).toString();
             if (const auto e = elements.find(code); e != elements.end() && elementsChecked.insert(code).second)
-                texts.text(PayElementOwner(code), QStringLiteral("Jogcím neve"), e->second.name);
+                texts.text(PayElementOwner(code), PayElementNameCaption(), e->second.name);
             slip.add(q);
             more = q.step();
         }
