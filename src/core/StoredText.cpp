@@ -62,9 +62,9 @@ char16_t FirstControlCharacter(const QString& text) {
 }
 
 QString ControlCharacterRefusal(const QString& owner, const QString& caption, char16_t character) {
+    // One arg() for all: a name holding "%1" stays as it is.
     return QStringLiteral("%1: a(z) %2 vezérlőkaraktert (#%3) tartalmaz, ezért nem kerülhet a fájlba.")
-        .arg(owner, caption)
-        .arg(int(character));
+        .arg(owner, caption, QString::number(int(character)));
 }
 
 QString CodePageRefusal(const QString& owner, const QString& caption, char32_t codePoint) {
@@ -126,7 +126,9 @@ bool StoredTextCheck::text(const QString& owner, const QString& caption, const Q
     const QString ending = QStringLiteral(", ezért nem kerülhet %1.").arg(Destination(target_));
     if (const char16_t c = FirstControlCharacter(value)) {
         add(owner, caption,
-            QStringLiteral("%1: a(z) %2 vezérlőkaraktert (#%3) tartalmaz").arg(owner, caption).arg(int(c)) + ending);
+            QStringLiteral("%1: a(z) %2 vezérlőkaraktert (#%3) tartalmaz")
+                    .arg(owner, caption, QString::number(int(c))) +
+                ending);
         return false;
     }
     if (target_ != StoredTextTarget::XmlFile) return true;
