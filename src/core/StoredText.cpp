@@ -24,6 +24,17 @@ QString Destination(StoredTextTarget target) {
     return QStringLiteral("a fájlba");
 }
 
+// "<owner>: a(z) <caption> <what>, ezért nem kerülhet <destination>.", the one wording of every refusal
+// of a text for what it holds. One arg() for all: a name holding "%1" stays as it is.
+QString Refusal(const QString& owner, const QString& caption, const QString& what,
+                const QString& destination) {
+    return QStringLiteral("%1: a(z) %2 %3, ezért nem kerülhet %4.").arg(owner, caption, what, destination);
+}
+
+QString HoldsControlCharacter(char16_t character) {
+    return QStringLiteral("vezérlőkaraktert (#%1) tartalmaz").arg(int(character));
+}
+
 QString CappedText(const QStringList& lines, const QStringList& captions) {
     const int named = StoredTextRefused::kNamedFaults;
     if (lines.size() <= named) return lines.join(QLatin1Char('\n'));
@@ -62,9 +73,7 @@ char16_t FirstControlCharacter(const QString& text) {
 }
 
 QString ControlCharacterRefusal(const QString& owner, const QString& caption, char16_t character) {
-    // One arg() for all: a name holding "%1" stays as it is.
-    return QStringLiteral("%1: a(z) %2 vezérlőkaraktert (#%3) tartalmaz, ezért nem kerülhet a fájlba.")
-        .arg(owner, caption, QString::number(int(character)));
+    return Refusal(owner, caption, HoldsControlCharacter(character), QStringLiteral("a fájlba"));
 }
 
 QString CodePageRefusal(const QString& owner, const QString& caption, char32_t codePoint) {
@@ -122,19 +131,19 @@ void StoredTextCheck::add(const QString& owner, const QString& caption, const QS
     faults_.push_back({owner, caption, line});
 }
 
+void StoredTextCheck::refuse(const QString& owner, const QString& caption, const QString& what) {
+    add(owner, caption, Refusal(owner, caption, what, Destination(target_)));
+}
+
 bool StoredTextCheck::text(const QString& owner, const QString& caption, const QString& value) {
-    const QString ending = QStringLiteral(", ezért nem kerülhet %1.").arg(Destination(target_));
     if (const char16_t c = FirstControlCharacter(value)) {
-        add(owner, caption,
-            QStringLiteral("%1: a(z) %2 vezérlőkaraktert (#%3) tartalmaz")
-                    .arg(owner, caption, QString::number(int(c))) +
-                ending);
+        refuse(owner, caption, HoldsControlCharacter(c));
         return false;
     }
     if (target_ != StoredTextTarget::XmlFile) return true;
     // No XML reader takes this sequence inside a value.
     if (value.contains(QLatin1String("]]>"))) {
-        add(owner, caption, QStringLiteral("%1: a(z) %2 „]]>” jelsorozatot tartalmaz").arg(owner, caption) + ending);
+        refuse(owner, caption, QStringLiteral("„]]>” jelsorozatot tartalmaz"));
         return false;
     }
     try {
@@ -148,15 +157,14 @@ bool StoredTextCheck::text(const QString& owner, const QString& caption, const Q
 
 bool StoredTextCheck::taxId(const QString& owner, const QString& caption, const QString& value, bool required) {
     if (!text(owner, caption, value)) return false;
-    const QString ending = QStringLiteral(", ezért nem kerülhet %1.").arg(Destination(target_));
     const QString trimmed = TrimBlanks(value);
     if (trimmed.isEmpty()) {
         if (!required) return true;
-        add(owner, caption, QStringLiteral("%1: a(z) %2 nincs megadva").arg(owner, caption) + ending);
+        refuse(owner, caption, QStringLiteral("nincs megadva"));
         return false;
     }
     if (IsTaxIdentifier(trimmed)) return true;
-    add(owner, caption, QStringLiteral("%1: a(z) %2 („%3”) nem tíz számjegy").arg(owner, caption, trimmed) + ending);
+    refuse(owner, caption, QStringLiteral("(„%1”) nem tíz számjegy").arg(trimmed));
     return false;
 }
 
