@@ -173,10 +173,7 @@ void StoredTextCheck::refuseIfAny() const {
 }
 
 bool IsTaxIdentifier(const QString& text) {
-    if (text.size() != 10) return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
+    return text.size() == 10 && DigitsOnly(text).size() == 10;
 }
 
 }  // namespace dv
