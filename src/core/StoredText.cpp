@@ -51,11 +51,12 @@ QString CappedText(const QStringList& lines, const QStringList& captions) {
 }  // namespace
 
 QString EmployeeOwner(const QString& number, const QString& name) {
-    QString shown = TrimBlanks(name);
+    QString shown = name;
     for (QChar& c : shown)
         if (IsControl(c.unicode())) c = QLatin1Char(' ');
     shown = TrimBlanks(shown);
-    return shown.isEmpty() ? TrimBlanks(number) : TrimBlanks(number) + QLatin1Char(' ') + shown;
+    const QString who = TrimBlanks(number);
+    return shown.isEmpty() ? who : who + QLatin1Char(' ') + shown;
 }
 
 QString CompanyOwner() {
