@@ -1,5 +1,7 @@
 #include "core/CompanyFields.h"
 
+#include "core/MasterDataCaptions.h"
+
 #include <vector>
 
 namespace dv {
@@ -82,7 +84,7 @@ QString CompanyFieldLabel(const QString& field) {
     return c ? c->label : field;
 }
 
-QString CompanyFieldName(const QString& field) {
+QString CompanyFieldCaption(const QString& field) {
     const Caption* c = Find(field);
     if (!c) return field;
     QString name = c->label;

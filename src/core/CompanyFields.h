@@ -12,11 +12,7 @@ namespace dv {
 const QStringList& CompanyAddressParts();
 
 // The window's caption of a company field ("Bankszámlaszám :"); the field's own name where the window
-// shows none.
+// shows none. A message names the field by CompanyFieldCaption (core/MasterDataCaptions.h).
 QString CompanyFieldLabel(const QString& field);
-
-// The field as a message names it: its caption without the colon, and, where the same caption stands on
-// several pages (the address blocks), the page in brackets ("Bankszámlaszám", "Város (Lev. Cím)").
-QString CompanyFieldName(const QString& field);
 
 }  // namespace dv

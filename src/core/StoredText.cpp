@@ -24,6 +24,17 @@ QString Destination(StoredTextTarget target) {
     return QStringLiteral("a fájlba");
 }
 
+// "<owner>: a(z) <caption> <what>, ezért nem kerülhet <destination>.", the one wording of every refusal
+// of a text for what it holds. One arg() for all: a name holding "%1" stays as it is.
+QString Refusal(const QString& owner, const QString& caption, const QString& what,
+                const QString& destination) {
+    return QStringLiteral("%1: a(z) %2 %3, ezért nem kerülhet %4.").arg(owner, caption, what, destination);
+}
+
+QString HoldsControlCharacter(char16_t character) {
+    return QStringLiteral("vezérlőkaraktert (#%1) tartalmaz").arg(int(character));
+}
+
 QString CappedText(const QStringList& lines, const QStringList& captions) {
     const int named = StoredTextRefused::kNamedFaults;
     if (lines.size() <= named) return lines.join(QLatin1Char('\n'));
@@ -40,8 +51,9 @@ QString CappedText(const QStringList& lines, const QStringList& captions) {
 }  // namespace
 
 QString EmployeeOwner(const QString& number, const QString& name) {
-    const QString shown = TrimBlanks(ControlCharactersAsBlanks(TrimBlanks(name)));
-    return shown.isEmpty() ? TrimBlanks(number) : TrimBlanks(number) + QLatin1Char(' ') + shown;
+    const QString shown = TrimBlanks(ControlCharactersAsBlanks(name));
+    const QString who = TrimBlanks(number);
+    return shown.isEmpty() ? who : who + QLatin1Char(' ') + shown;
 }
 
 QString CompanyOwner() {
@@ -65,9 +77,7 @@ char16_t FirstControlCharacter(const QString& text) {
 }
 
 QString ControlCharacterRefusal(const QString& owner, const QString& caption, char16_t character) {
-    return QStringLiteral("%1: a(z) %2 vezérlőkaraktert (#%3) tartalmaz, ezért nem kerülhet a fájlba.")
-        .arg(owner, caption)
-        .arg(int(character));
+    return Refusal(owner, caption, HoldsControlCharacter(character), QStringLiteral("a fájlba"));
 }
 
 QString CodePageRefusal(const QString& owner, const QString& caption, char32_t codePoint) {
@@ -125,17 +135,19 @@ void StoredTextCheck::add(const QString& owner, const QString& caption, const QS
     faults_.push_back({owner, caption, line});
 }
 
+void StoredTextCheck::refuse(const QString& owner, const QString& caption, const QString& what) {
+    add(owner, caption, Refusal(owner, caption, what, Destination(target_)));
+}
+
 bool StoredTextCheck::text(const QString& owner, const QString& caption, const QString& value) {
-    const QString ending = QStringLiteral(", ezért nem kerülhet %1.").arg(Destination(target_));
     if (const char16_t c = FirstControlCharacter(value)) {
-        add(owner, caption,
-            QStringLiteral("%1: a(z) %2 vezérlőkaraktert (#%3) tartalmaz").arg(owner, caption).arg(int(c)) + ending);
+        refuse(owner, caption, HoldsControlCharacter(c));
         return false;
     }
     if (target_ != StoredTextTarget::XmlFile) return true;
     // No XML reader takes this sequence inside a value.
     if (value.contains(QLatin1String("]]>"))) {
-        add(owner, caption, QStringLiteral("%1: a(z) %2 „]]>” jelsorozatot tartalmaz").arg(owner, caption) + ending);
+        refuse(owner, caption, QStringLiteral("„]]>” jelsorozatot tartalmaz"));
         return false;
     }
     try {
@@ -149,15 +161,14 @@ bool StoredTextCheck::text(const QString& owner, const QString& caption, const Q
 
 bool StoredTextCheck::taxId(const QString& owner, const QString& caption, const QString& value, bool required) {
     if (!text(owner, caption, value)) return false;
-    const QString ending = QStringLiteral(", ezért nem kerülhet %1.").arg(Destination(target_));
     const QString trimmed = TrimBlanks(value);
     if (trimmed.isEmpty()) {
         if (!required) return true;
-        add(owner, caption, QStringLiteral("%1: a(z) %2 nincs megadva").arg(owner, caption) + ending);
+        refuse(owner, caption, QStringLiteral("nincs megadva"));
         return false;
     }
     if (IsTaxIdentifier(trimmed)) return true;
-    add(owner, caption, QStringLiteral("%1: a(z) %2 („%3”) nem tíz számjegy").arg(owner, caption, trimmed) + ending);
+    refuse(owner, caption, QStringLiteral("(„%1”) nem tíz számjegy").arg(trimmed));
     return false;
 }
 
@@ -166,10 +177,7 @@ void StoredTextCheck::refuseIfAny() const {
 }
 
 bool IsTaxIdentifier(const QString& text) {
-    if (text.size() != 10) return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
+    return text.size() == 10 && DigitsOnly(text).size() == 10;
 }
 
 }  // namespace dv

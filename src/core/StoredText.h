@@ -106,6 +106,9 @@ public:
     void refuseIfAny() const;
 
 private:
+    // Adds "<owner>: a(z) <caption> <what>, ezért nem kerülhet <where the texts go>."
+    void refuse(const QString& owner, const QString& caption, const QString& what);
+
     StoredTextTarget target_;
     std::vector<StoredTextFault> faults_;
     QSet<QString> told_;

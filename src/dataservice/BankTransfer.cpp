@@ -45,9 +45,9 @@ public:
     QByteArray number(std::int64_t value, int width, const QString& owner, const QString& field) {
         const QByteArray digits = QByteArray::number(static_cast<qlonglong>(value));
         if (digits.size() > width) {
+            // One arg() for all: a name holding "%4" stays as it is.
             problems_ << QStringLiteral("%1: a(z) %2 (%3) nem fér el a %4 jegyű mezőben.")
-                             .arg(owner, field, QString::fromLatin1(digits))
-                             .arg(width);
+                             .arg(owner, field, QString::fromLatin1(digits), QString::number(width));
             return QByteArray(width, '0');
         }
         return digits.rightJustified(width, '0');
@@ -59,13 +59,14 @@ public:
         rest.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
         const QString digits = DigitsOnly(value);
         if (rest.isEmpty() && !item.recurringAccounts.isEmpty())
-            problems_ << QStringLiteral("%1: a(z) %2. havi számfejtés tételén nincs bankszámlaszám, és a dolgozó "
-                                        "ismétlődő jogcímeinél több is áll (%3), nem dönthető el, melyikre utaljon. Hagyjon meg egyet: "
-                                        "Törzskezelés/Rendszeres jogcím, „Kedvezményezett” lap, „Bankszámla "
-                                        "száma :” mező.")
-                             .arg(owner)
-                             .arg(item.month)
-                             .arg(item.recurringAccounts.join(QStringLiteral(", ")));
+            problems_ << QStringLiteral(
+                             "%1: a(z) %2. havi számfejtés tételén nincs bankszámlaszám, és a dolgozó "
+                             "ismétlődő jogcímeinél több is áll (%3), nem dönthető el, melyikre utaljon. "
+                             "Hagyjon meg egyet: "
+                             "Törzskezelés/Rendszeres jogcím, „Kedvezményezett” lap, „Bankszámla "
+                             "száma :” mező.")
+                             .arg(owner, QString::number(item.month),
+                                  item.recurringAccounts.join(QStringLiteral(", ")));
         else if (rest.isEmpty())
             problems_ << QStringLiteral("%1: nincs megadva a bankszámlaszám. Az ismétlődő jogcímnél adható meg: "
                                         "Törzskezelés/Rendszeres jogcím, „Kedvezményezett” lap, "

@@ -480,14 +480,19 @@ void Write(Writer& w, const WriteContext& r, Layout layout) {
     }
 }
 
-}  // namespace
-
-namespace {
-
-// The record types the file holds; records 01, 02, 03, 05, 15, 18 and 20 are not written.
+// The record types the employee's document is made of (kEmployeeDocument); records 01, 02, 03, 05, 15,
+// 18 and 20 are not written.
 bool IsWrittenRecord(const QString& type) {
-    static const QStringList written = {"04", "06", "07", "08", "09", "10", "11", "12", "14", "16", "17", "19"};
-    return written.contains(type);
+    for (const Section& s : kEmployeeDocument)
+        if (s.record && type == QLatin1String(s.record)) return true;
+    return false;
+}
+
+// The company's texts a piece of the file takes.
+void CheckCompanyTexts(StoredTextCheck& check, const Record& company, Layout layout) {
+    for (const Element& e : layout)
+        if (e.part == Part::Company)
+            check.text(CompanyOwner(), CompanyFieldCaption(QString::fromLatin1(e.field)), company.text(e.field));
 }
 
 // Every stored text the file takes, before a line is made: the company's block (with the main activity
@@ -498,7 +503,6 @@ void CheckNyenyiTexts(const NyenyiXmlSource& src) {
     DataSet& rx = *src.records;
     const Record& cg = *src.company;
     StoredTextCheck check(StoredTextTarget::XmlFile);
-    QStringList companyFields = {"CG_ADOSZAM", "CG_NEV", "CG_IRSZ", "CG_VAROS", "CG_KOZTER", "CG_KOZTERJEL", "CG_HAZSZ"};
     bool soleTraderDocument = false;
     for (rx.first(); !rx.eof(); rx.next()) {
         const QString e = rx.fieldByName(QStringLiteral("Torzsszam")).asString();
@@ -516,8 +520,8 @@ void CheckNyenyiTexts(const NyenyiXmlSource& src) {
         }
     }
     rx.first();
-    if (soleTraderDocument) companyFields << QStringLiteral("CG_TEAOR") << QStringLiteral("CG_FOTEV");
-    for (const QString& f : companyFields) check.text(CompanyOwner(), CompanyFieldCaption(f), cg.text(f));
+    CheckCompanyTexts(check, cg, kOwner);
+    if (soleTraderDocument) CheckCompanyTexts(check, cg, kMainActivity);
     check.refuseIfAny();
 }
 

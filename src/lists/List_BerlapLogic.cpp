@@ -2,7 +2,6 @@
 
 #include <array>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "core/DataModule1.h"
@@ -433,7 +432,6 @@ bool FillPaySlipTable(TDM1& dm, const QString& tableName, const PaySlipSelection
     // slips are only read on, not written.
     StoredTextCheck texts(StoredTextTarget::List);
     const QString nameCaption = EmployeeFieldCaption(QStringLiteral("DG_NEV"));
-    std::set<QString> elementsChecked;
 
     SlipBuilder slip(s, elements);
     bool more = q.step();
@@ -446,8 +444,9 @@ bool FillPaySlipTable(TDM1& dm, const QString& tableName, const PaySlipSelection
         slip.start(employee);
         while (more && q.value(kEmployee).toString() == number) {
             const QString code = q.value(kCode).toString();
-            if (const auto e = elements.find(code); e != elements.end() && elementsChecked.insert(code).second)
-                texts.text(PayElementOwner(code), QStringLiteral("Jogcím neve"), e->second.name);
+            // The check tells a pay element's name once, however many rows carry it.
+            if (const auto e = elements.find(code); e != elements.end())
+                texts.text(PayElementOwner(code), PayElementNameCaption(), e->second.name);
             slip.add(q);
             more = q.step();
         }

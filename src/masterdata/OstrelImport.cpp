@@ -8,7 +8,7 @@
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
 #include "masterdata/CompanyContext.h"
-#include "core/CompanyFields.h"
+#include "core/MasterDataCaptions.h"
 #include "masterdata/CompanyTables.h"
 #include "masterdata/EmployeeRecord.h"
 #include "platform/db/Database.h"
@@ -111,7 +111,7 @@ QString CompanyBaseOf(const QString& name) {
 // The caption a clerk knows a field by: the company window's for the company, the employee window's for
 // the employees and their history, the catalogue's where it gives one, else the field's own name.
 QString FieldCaption(const QString& base, const QString& field) {
-    if (base == QLatin1String("Cegek")) return CompanyFieldName(field);
+    if (base == QLatin1String("Cegek")) return CompanyFieldCaption(field);
     if (base == QLatin1String("Dolgozo") || base == QLatin1String("DolgRegi"))
         for (const auto& [name, caption] : EmployeeHistoryColumns())
             if (name.compare(field, Qt::CaseInsensitive) == 0) return caption;
@@ -172,10 +172,15 @@ public:
         cuts_.clear();
         controls_.clear();
     }
-    // The field's text, as saved, held control characters, the first of them `character`.
-    void controlReplaced(const Field& field, char16_t character) {
-        if (!notReported_.contains(field.fieldName(), Qt::CaseInsensitive))
-            controls_.push_back({QString(), FieldCaption(base_, field.fieldName()), field.asString(), character});
+    // A text of the other program into the field (an empty one clears it), its control characters made
+    // blanks and noted.
+    void put(Field& field, const QString& value) {
+        char16_t control = 0;
+        const QString text = WithoutControls(value, &control);
+        if (text.isEmpty()) field.clear();
+        else field.setAsString(text);
+        if (control && !notReported_.contains(field.fieldName(), Qt::CaseInsensitive))
+            controls_.push_back({QString(), FieldCaption(base_, field.fieldName()), field.asString(), control});
     }
     // Called before the post: who the row is, when it has notes.
     QString rowName() const {
@@ -299,12 +304,7 @@ void AssignMapped(const MappingRow& map, const DbaseFile& source, int record, Fi
     if (i < 0) throw ImportError(QStringLiteral("A(z) %1 fájlban nincs %2 mező!").arg(fileName, map.sourceField));
     if (source.text(record, i).trimmed().isEmpty()) return useDefault();
     const DbaseField& f = source.fields()[size_t(i)];
-    if (f.isText()) {
-        char16_t control = 0;
-        target.setAsString(WithoutControls(source.text(record, i).trimmed(), &control));
-        if (control) notes.controlReplaced(target, control);
-        return;
-    }
+    if (f.isText()) return notes.put(target, source.text(record, i).trimmed());
     const QVariant v = source.value(record, i);
     if (v.isNull()) return useDefault();
     if (f.type == 'D') return target.setAsDateTime(v.toDouble());
@@ -354,15 +354,7 @@ void FillCompanyRecord(Table& companies, const QString& code, const DbaseFile& p
     const QString file = QStringLiteral("kparam.dbf");
     const int r = FirstLiveRecord(params);
     auto p = [&](const char* field) { return FieldText(params, r, field, file); };
-    // A text of the other program into a field, its control characters made blanks and noted.
-    auto put = [&](const QString& field, const QString& value) {
-        char16_t control = 0;
-        const QString text = WithoutControls(value, &control);
-        Field& f = companies.fieldByName(field);
-        if (text.isEmpty()) f.clear();
-        else f.setAsString(text);
-        if (control) notes.controlReplaced(f, control);
-    };
+    auto put = [&](const QString& field, const QString& value) { notes.put(companies.fieldByName(field), value); };
     setText(companies, "CG_KOD", code);
     setText(companies, "CG_POTLSZAMFIX", QStringLiteral("N"));
     setText(companies, "CG_KIVA", QStringLiteral("N"));

@@ -17,6 +17,7 @@
 
 #include "core/LegalRates.h"
 #include "core/DataModule1.h"
+#include "core/MasterDataCaptions.h"
 #include "core/Paths.h"
 #include "masterdata/MasterDataHelpers.h"
 #include "masterdata/ReferenceCheck.h"
@@ -44,6 +45,7 @@ enum Kind { Text, Date, Flag, Code, Named };  // Named: a code with its name bes
 struct Control {
     int page;  // 0: the top of the window
     const char* field;
+    // null: the label the refusals of a stored text name the field by, kept with them (EmployeeFieldLabel)
     const char* caption;
     int kind;
     bool hidden;
@@ -51,31 +53,31 @@ struct Control {
 
 // The window's controls page by page, in their order on the page.
 const Control kControls[] = {
-    {0, "DG_TORZSSZAM", "Törzsszám :", Text, false},
+    {0, "DG_TORZSSZAM", nullptr, Text, false},
     {0, "DG_ERVENYKEZD", "Rekord érvényesség kezdete :", Date, false},
-    {0, "DG_NEV", "Dolgozó neve :", Text, false},
+    {0, "DG_NEV", nullptr, Text, false},
 
     {1, "DG_BELEPDAT", "Belépés dátuma :", Date, false},
-    {1, "DG_ADOAZ", "Adóazonosító jel :", Text, false},
-    {1, "DG_TAJSZ", "TAJ szám :", Text, false},
+    {1, "DG_ADOAZ", nullptr, Text, false},
+    {1, "DG_TAJSZ", nullptr, Text, false},
     {1, "DG_UTLEVELSZ", "Útlevélsz. :", Text, false},
-    {1, "DG_NEM", "Nem (F2) :", Named, false},
-    {1, "DG_LEANYKNEV", "Születési név :", Text, false},
-    {1, "DG_ANYJANEV", "Anyja neve :", Text, false},
-    {1, "DG_SZULHELY", "Születési hely :", Text, false},
+    {1, "DG_NEM", nullptr, Named, false},
+    {1, "DG_LEANYKNEV", nullptr, Text, false},
+    {1, "DG_ANYJANEV", nullptr, Text, false},
+    {1, "DG_SZULHELY", nullptr, Text, false},
     {1, "DG_SZULDAT", "Születési dátum :", Date, false},
     {1, "DG_MHKOD", "Munkahely (F2) :", Named, false},
-    {1, "DG_TITULUS", "Titulus :", Text, false},
-    {1, "DG_ALLAMP", "Állampolg. :", Text, false},
+    {1, "DG_TITULUS", nullptr, Text, false},
+    {1, "DG_ALLAMP", nullptr, Text, false},
     {1, "DG_NYUGDIJAS", "Nyugdíjas :", Flag, false},
-    {1, "DG_NYUGTORZSSZ", "Ny. törzsszám :", Text, false},
+    {1, "DG_NYUGTORZSSZ", nullptr, Text, false},
     {1, "DG_JOGIALL", "Jogi állomány :", Flag, false},
-    {1, "DG_OSTERMIGSZAM", "Őstermelői ig. száma :", Text, false},
-    {1, "DG_CSALGAZDNYILVSZAM", "Családi gazd. száma  :", Text, false},
-    {1, "DG_MEZGAZDTERMSZAM", "Regisztrációs száma :", Text, false},
+    {1, "DG_OSTERMIGSZAM", nullptr, Text, false},
+    {1, "DG_CSALGAZDNYILVSZAM", nullptr, Text, false},
+    {1, "DG_MEZGAZDTERMSZAM", nullptr, Text, false},
     {1, "DG_EADOTERH", "Adóterhet nem viselő járandóság (éves) :", Text, true},
 
-    {2, "DG_FEOR", "FEOR (F2) :", Named, false},
+    {2, "DG_FEOR", nullptr, Named, false},
     {2, "DG_MUNKAKOR", "Munkakör :", Text, false},
     {2, "DG_BERFORM", "Bérforma (F2) :", Named, false},
     {2, "DG_ALKMIN", "Alkalm. min. (F2) :", Named, false},
@@ -88,7 +90,7 @@ const Control kControls[] = {
     {2, "DG_GYEDGYESMELLETTI", "GYED-GYES melleti (F2) :", Named, false},
     {2, "DG_ALKMINADATSZ", "Adatsz. Alk. min. (F2) :", Named, false},
     {2, "DG_FOGLJELL", "Fogl. jell. :", Text, false},
-    {2, "DG_NYUGALKMIN2", "Nyugdíjas (F2) :", Named, false},
+    {2, "DG_NYUGALKMIN2", nullptr, Named, false},
     {2, "DG_JSORSZADATSZ", "Jogv. sorsz. :", Text, false},
     {2, "DG_NYENYIJOGVKOD", "NYENYI jogv. kód (F2):", Named, false},
     {2, "DG_KORKEDVMKORKOD", "Korkedv. munkakör :", Text, false},
@@ -108,16 +110,16 @@ const Control kControls[] = {
     {3, "DG_EHOTETELES", "EHO tételes :", Flag, true},
     {3, "DG_MUNKADOIJAR", "Munkaerő piaci jár. f. :", Flag, true},
 
-    {4, "DG_VAROS", "Város :", Text, false},
-    {4, "DG_KOZTER", "Közterület :", Text, false},
-    {4, "DG_KOZTERJEL", "Közterület jellege :", Text, false},
-    {4, "DG_HAZSZ", "Házszám :", Text, false},
-    {4, "DG_EPULET", "Épület :", Text, false},
-    {4, "DG_LEPCSOHAZ", "Lépcsőház :", Text, false},
-    {4, "DG_EMELET", "Emelet :", Text, false},
-    {4, "DG_AJTO", "Ajtó :", Text, false},
+    {4, "DG_VAROS", nullptr, Text, false},
+    {4, "DG_KOZTER", nullptr, Text, false},
+    {4, "DG_KOZTERJEL", nullptr, Text, false},
+    {4, "DG_HAZSZ", nullptr, Text, false},
+    {4, "DG_EPULET", nullptr, Text, false},
+    {4, "DG_LEPCSOHAZ", nullptr, Text, false},
+    {4, "DG_EMELET", nullptr, Text, false},
+    {4, "DG_AJTO", nullptr, Text, false},
     {4, "DG_HRSZ", "HRSZ :", Text, false},
-    {4, "DG_IRSZ", "Irányítószám:", Text, false},
+    {4, "DG_IRSZ", nullptr, Text, false},
     {4, "DG_KULFIRSZ", "Külföldi irányítószám :", Text, false},
     {4, "DG_TELSZ", "Telefon :", Text, false},
 
@@ -133,7 +135,7 @@ const Control kControls[] = {
     {7, "DG_SZABKER", "Szabadság keret :", Text, false},
     {7, "DG_BETEGSZABKER", "Betegszab. keret :", Text, false},
 
-    {8, "DG_MNYP", "MNYP (F2) :", Named, false},
+    {8, "DG_MNYP", nullptr, Named, false},
     {8, "DG_MNYPBEDAT", "MNYP belép. dat. :", Date, false},
     {8, "DG_ELOZOMNYP", "Előző MNYP (F2) :", Code, false},
     {8, "DG_ELOZOMNYPBEDAT", "belépés dát. :", Date, false},
@@ -149,7 +151,7 @@ const Control kControls[] = {
     {8, "DG_ONKPTTAGS", "Önkéntes pt. tagság :", Text, false},
 
     {9, "DG_KTGHANYAD", "Költséghányad [%] :", Text, false},
-    {9, "DG_KTGNYIL", "Költség nyilatkozat :", Text, false},
+    {9, "DG_KTGNYIL", nullptr, Text, false},
     {9, "DG_KTGKULF", "Külf. kik. :", Text, false},
     {9, "DG_EVA", "EVA alany :", Flag, false},
     {9, "DG_OKPKIEG1", "ÖKP kieg. egy munk. :", Flag, false},
@@ -229,7 +231,7 @@ const Control kControls[] = {
     {12, "DG_ATLAGKER", "MPJ alap összege :", Text, false},
     {12, "DG_ATLAGKEZD", "Kezdete :", Date, false},
     {12, "DG_ATLAGHONAP", "Hónapok :", Text, false},
-    {12, "DG_UTMUNKAKOR", "Utolsó munkakör :", Text, false},
+    {12, "DG_UTMUNKAKOR", nullptr, Text, false},
     {12, "DG_REHABKIEG", "Rehabilitációs kieg. :", Text, false},
     {12, "DG_VEGKIHOTV", "Végki. hónapsz. TV-i :", Text, false},
     {12, "DG_VEGKIHOTVFEL", "Végki. hónap TV felett :", Text, true},
@@ -366,7 +368,8 @@ void TTorzskezDolgozoForm::buildControls() {
     std::vector<int> placed(13, 0);
     for (const Control& c : kControls) {
         QWidget* page = pageWidgets[c.page];
-        QWidget* w = addControl(page, QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.kind, c.hidden);
+        const QString label = c.caption ? QString::fromUtf8(c.caption) : EmployeeFieldLabel(QString::fromLatin1(c.field));
+        QWidget* w = addControl(page, QString::fromLatin1(c.field), label, c.kind, c.hidden);
         if (c.hidden) continue;
         auto* grid = static_cast<QGridLayout*>(page->layout());
         const int perColumn = c.page == 0 ? (narrow ? 99 : 1)
@@ -374,7 +377,7 @@ void TTorzskezDolgozoForm::buildControls() {
         const int n = placed[c.page]++;
         const int row = n % perColumn;
         const int column = (n / perColumn) * 3;
-        auto* caption = new QLabel(QString::fromUtf8(c.caption), page);
+        auto* caption = new QLabel(label, page);
         caption->setObjectName(QStringLiteral("Caption_") + QString::fromLatin1(c.field));
         grid->addWidget(caption, row, column);
         grid->addWidget(w, row, column + 1);

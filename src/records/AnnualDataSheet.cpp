@@ -7,6 +7,7 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "core/LegalRates.h"
+#include "core/MasterDataCaptions.h"
 #include "core/StoredText.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListReportForm.h"
@@ -137,18 +138,34 @@ void FillCompany(AnnualSheetRow& row, const Table& c) {
 // employee's) and their caption in the master-data window.
 struct SheetText {
     bool company;
-    const char* caption;
+    QString caption;
 };
 const QHash<QString, SheetText>& SheetTexts() {
-    static const QHash<QString, SheetText> texts = {
-        {"CEGNEV", {true, "Cég neve"}},          {"CEGCIM", {true, "Cím"}},
-        {"CEGADOSZ", {true, "Adószám"}},         {"DOLGNEV", {false, "Dolgozó neve"}},
-        {"DOLGTITULUS", {false, "Titulus"}},     {"DOLGADOAZON", {false, "Adóazonosító jel"}},
-        {"DOLGNYUGTORZSSZ", {false, "Ny. törzsszám"}}, {"DOLGSZULHELY", {false, "Születési hely"}},
-        {"DOLGCIM", {false, "Cím"}},             {"MNYP", {false, "MNYP"}},
-        {"S2A", {false, "Költség nyilatkozat"}}, {"S3A", {false, "Költség nyilatkozat"}},
-        {"S6A", {false, "Költség nyilatkozat"}}, {"S7A", {false, "Költség nyilatkozat"}},
-    };
+    static const QHash<QString, SheetText> texts = [] {
+        const auto firm = [](const char* field) {
+            return SheetText{true, CompanyFieldCaption(QString::fromLatin1(field))};
+        };
+        const auto employee = [](const char* field) {
+            return SheetText{false, EmployeeFieldCaption(QString::fromLatin1(field))};
+        };
+        const SheetText costs = employee("DG_KTGNYIL");
+        return QHash<QString, SheetText>{
+            {"CEGNEV", firm("CG_NEV")},
+            {"CEGCIM", {true, QStringLiteral("Cím")}},
+            {"CEGADOSZ", firm("CG_ADOSZAM")},
+            {"DOLGNEV", employee("DG_NEV")},
+            {"DOLGTITULUS", employee("DG_TITULUS")},
+            {"DOLGADOAZON", employee("DG_ADOAZ")},
+            {"DOLGNYUGTORZSSZ", employee("DG_NYUGTORZSSZ")},
+            {"DOLGSZULHELY", employee("DG_SZULHELY")},
+            {"DOLGCIM", {false, QStringLiteral("Cím")}},
+            {"MNYP", employee("DG_MNYP")},
+            {"S2A", costs},
+            {"S3A", costs},
+            {"S6A", costs},
+            {"S7A", costs},
+        };
+    }();
     return texts;
 }
 
@@ -170,7 +187,7 @@ void PostRow(Table& t, const AnnualSheetRow& row, StoredTextCheck& texts) {
             if (const double d = row.dates.value(f.name); d != 0) field.setAsDateTime(d);
         } else if (const auto it = SheetTexts().constFind(f.name); it != SheetTexts().constEnd()) {
             PutStoredText(field, row.texts.value(f.name), texts, it->company ? CompanyOwner() : employee,
-                          QString::fromUtf8(it->caption));
+                          it->caption);
         } else {
             field.setAsString(row.texts.value(f.name));
         }

@@ -245,16 +245,13 @@ void FillJobSeekerCertTable(TDM1& dm, const QString& tableName, const Certificat
             set("S08B", DateToTextOrEmpty(DateOf(emp, "DG_SZULDAT")));
             employee("S09A", "DG_TAJSZ");
             stored("S10A", EmployeeAddressLine(DataSetRows(emp)), owner, QStringLiteral("Cím"));
-            stored("S12A", Text(emp, "DG_FEOR"), owner, QStringLiteral("FEOR"));
+            employee("S12A", "DG_FEOR");
             set("S13A", DateToTextOrEmpty(DateOf(emp, "DG_BELEPDAT")));
             set("S14A", DateToTextOrEmpty(DateOf(emp, "DG_KILEPDAT")));
             sums.period = JobSeekerReferencePeriod(y, DateOf(emp, "DG_KILEPDAT"));
             sums.months = JobSeekerMonths(y, DateOf(emp, "DG_BELEPDAT"), sums.period);
             const QString lastJob = Text(emp, "DG_UTMUNKAKOR");
-            if (lastJob.trimmed().isEmpty())
-                stored("S18A", Text(emp, "DG_FEOR"), owner, QStringLiteral("FEOR"));
-            else
-                stored("S18A", lastJob, owner, QStringLiteral("Utolsó munkakör"));
+            employee("S18A", lastJob.trimmed().isEmpty() ? "DG_FEOR" : "DG_UTMUNKAKOR");
             const BasePayLine pay = ContractualBasePay(Text(emp, "DG_BERFORM"),
                                                        emp.fieldByName(QStringLiteral("DG_ALAPBER")).asFloat(),
                                                        emp.fieldByName(QStringLiteral("DG_NAPIKOTORA")).asFloat());

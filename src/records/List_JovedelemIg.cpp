@@ -103,7 +103,7 @@ public:
         for (int i = 0; i < kColumns; ++i) {
             Field& column = t.fieldByName(QStringLiteral("M%1").arg(i + 1, 2, 10, QLatin1Char('0')));
             if (i == 1)
-                PutStoredText(column, m[size_t(i)], texts_, owner, QStringLiteral("Jogcím neve"));
+                PutStoredText(column, m[size_t(i)], texts_, owner, PayElementNameCaption());
             else
                 column.setAsString(m[size_t(i)]);
         }

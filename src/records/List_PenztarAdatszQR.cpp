@@ -118,12 +118,12 @@ void FillFundChoiceTable(TDM1& dm, const QString& tableName, const FundChoiceSel
         set("DOLGOZO_KOD", Text(rows, "DG_TORZSSZAM"));
         firm("01_CEGNEV", "CG_NEV");
         firm("02_CEGADOAZON", "CG_ADOSZAM");
-        stored("03_CEGKSH", company("CG_KSH"), CompanyOwner(), QStringLiteral("KSH"));
+        firm("03_CEGKSH", "CG_KSH");
         firm("04_CEGIRSZ", "CG_IRSZ");
         firm("04_CEGTELEPULES", "CG_VAROS");
         stored("04_CEGUTCA", companyStreet, CompanyOwner(), QStringLiteral("Cím"));
-        stored("05_CEGADATSZNEV", company("CG_ASZOLG"), CompanyOwner(), QStringLiteral("Adatszolgáltató"));
-        stored("06_CEGADATSZTEL", company("CG_ASZOLGTEL"), CompanyOwner(), QStringLiteral("Adatszolgáltató telefon"));
+        firm("05_CEGADATSZNEV", "CG_ASZOLG");
+        firm("06_CEGADATSZTEL", "CG_ASZOLGTEL");
         set("07_ADATSZTIP", selection.correcting ? QStringLiteral("X") : QString());
         employee("08_DOLGNEV", "DG_NEV");
         employee("09_ANYJANEV", "DG_ANYJANEV");

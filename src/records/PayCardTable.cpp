@@ -66,7 +66,8 @@ public:
         if (row.allowance)
             texts_[3]->setAsString(row.elementName);
         else
-            PutStoredText(*texts_[3], row.elementName, check_, PayElementOwner(row.code), QStringLiteral("Jogcím neve"));
+            PutStoredText(*texts_[3], row.elementName, check_, PayElementOwner(row.code),
+                          PayElementNameCaption());
         const std::array<std::int64_t, 13>* values[3] = {&row.days, &row.hours, &row.amounts};
         // The allowance row's days and hours stay empty.
         for (int p = row.allowance ? 2 : 0; p < 3; ++p)

@@ -119,6 +119,23 @@ TEST(StoredTextCheck, TheOwnersNameIsShownWithoutItsControlCharacterAndAProblemI
     }
 }
 
+// Whose text it is and the field are shown as they are stored, also when they hold what looks like a
+// placeholder of the message: "%1" in a name stays "%1", and the character's number goes where it belongs.
+TEST(StoredTextCheck, APercentSignInANameStaysAsStored) {
+    const QString owner = EmployeeOwner(QStringLiteral("12345678901"), QStringLiteral("Kiss %1 Éva"));
+    EXPECT_EQ(
+        ControlCharacterRefusal(owner, QStringLiteral("Születési hely"), u'\n'),
+        QStringLiteral("12345678901 Kiss %1 Éva: a(z) Születési hely vezérlőkaraktert (#10) tartalmaz, ezért "
+                       "nem kerülhet a fájlba."));
+    StoredTextCheck check(StoredTextTarget::List);
+    check.text(owner, QStringLiteral("Dolgozó neve"), QStringLiteral("Kiss\tÉva"));
+    ASSERT_EQ(check.faults().size(), 1u);
+    EXPECT_EQ(check.faults()[0].line,
+              QStringLiteral(
+                  "12345678901 Kiss %1 Éva: a(z) Dolgozó neve vezérlőkaraktert (#9) tartalmaz, ezért nem "
+                  "kerülhet a listára."));
+}
+
 // Thirty problems are named one by one; beyond them the message counts the rest and names their fields
 // once each, in the order they were met.
 TEST(StoredTextCheck, ALongListNamesThirtyAndCountsTheRestWithTheirFields) {

@@ -181,6 +181,19 @@ TEST(BankTransferRefusals, ItemsTheBankWouldMisreadStopTheFile) {
         {"line break in the name, group file", TransferBank::Mkb, {item("Kovács\nÁdám", good, 1000)},
          {"12345678901 Kovács Ádám: a(z) név vezérlőkaraktert (#10) tartalmaz",
           "12345678901 Kovács Ádám: a(z) kedvezményezett neve vezérlőkaraktert (#10) tartalmaz"}},
+        // A name is named as stored, also when it holds what looks like a placeholder of the message.
+        {"percent sign in the name, amount of 15 digits", TransferBank::Otp,
+         {item("Kiss %4 Éva", good, 123456789012345.0)},
+         {"12345678901 Kiss %4 Éva: a(z) összeg (123456789012345) nem fér el a 14 jegyű mezőben."}},
+        {"percent sign in the name, several recurring accounts", TransferBank::Otp,
+         {[&] {
+             TransferItem it = item("Kiss %2 Éva", "", 1000);
+             it.month = 2;
+             it.recurringAccounts = {QStringLiteral("11773016-11111111"), QStringLiteral("11773016-33333333")};
+             return it;
+         }()},
+         {"12345678901 Kiss %2 Éva: a(z) 2. havi számfejtés tételén nincs bankszámlaszám, és a dolgozó ismétlődő "
+          "jogcímeinél több is áll (11773016-11111111, 11773016-33333333), nem dönthető el"}},
         {"total beyond 32 bits", TransferBank::Otp,
          {item("Kovács Ádám", good, 1500000000.0), item("Kovács Ádám", good, 1500000000.0)},
          {"végösszeg", "3000000000"}},
