@@ -334,10 +334,9 @@ bool PayrollSession::save() {
 
 QString PayrollSession::deleteStoredQuestion() const {
     return QStringLiteral("%1 %2.%3 havi számfejtésének (kifizetés dátuma: %4) minden tétele törlődik. Valóban törli?")
-        .arg(ctx_.employee().text(DG_NEV).trimmed())
-        .arg(ctx_.processingYear)
-        .arg(ctx_.payrollMonth, 2, 10, QLatin1Char('0'))
-        .arg(DateToTextOrEmpty(ctx_.paymentDate));
+        .arg(ctx_.employee().text(DG_NEV).trimmed(), QString::number(ctx_.processingYear),
+             QStringLiteral("%1").arg(ctx_.payrollMonth, 2, 10, QLatin1Char('0')),
+             DateToTextOrEmpty(ctx_.paymentDate));
 }
 
 bool PayrollSession::complete() {

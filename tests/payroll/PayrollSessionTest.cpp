@@ -549,6 +549,21 @@ TEST_F(SessionTest, SavingAnEmptiedMonthAsksBeforeItDeletesTheStoredRows) {
     EXPECT_TRUE(notifier.texts().isEmpty()) << notifier.texts().join("|").toStdString();
 }
 
+// The question names the employee as stored: a name holding "%1" or "%2" is not taken for a place of the
+// year or the month.
+TEST_F(SessionTest, TheDeleteQuestionKeepsAPercentSignInTheName) {
+    addEmployee(kEmp1, {{"DG_NEV", "Kiss %1 %2 Éva"}});
+    storeRow(kEmp1, 3, Pay(), "104", 5000, {{"SF_SORSZAM", 1}});
+    ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
+    session->clearItems();
+    notifier.clear();
+    EXPECT_FALSE(session->save());
+    ASSERT_EQ(notifier.entries().size(), 1u);
+    EXPECT_EQ(notifier.entries().front().text,
+              QStringLiteral("Kiss %1 %2 Éva 2016.03 havi számfejtésének (kifizetés dátuma: 2016.03.31) minden "
+                             "tétele törlődik. Valóban törli?"));
+}
+
 // The net payable of a month computed before the employee's recurring "750" element existed is taken
 // over by the element when the month is recomputed, with the element's account: one "750", not a
 // second one to be paid twice.
