@@ -234,8 +234,7 @@ const Column<SummaryFacts> kSummaryRecord[] = {
 NumberTooWideError::NumberTooWideError(const QString& field, const QString& value, int width)
     : std::runtime_error(QStringLiteral("A(z) „%1” értéke (%2) nem fér el a %3 karakteres mezőben, "
                                         "ezért nem adható át.")
-                             .arg(field, value)
-                             .arg(width)
+                             .arg(field, value, QString::number(width))
                              .toStdString()) {}
 
 std::vector<FieldDef> MnypMemberFields() {

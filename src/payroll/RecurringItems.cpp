@@ -90,8 +90,7 @@ void ApplyRecurringItems(PayrollContext& ctx, RecurringMode mode, const QString&
             // Written under another element's code and name it would be paid or deducted wrongly.
             ctx.notify(QStringLiteral("A(z) %1 ismétlődő jogcím (sorszám: %2) kimaradt, mert nem létezik a "
                                       "jogcím!")
-                           .arg(code)
-                           .arg(rj.integer(RJ_SORSZAM)));
+                           .arg(code, QString::number(rj.integer(RJ_SORSZAM))));
             continue;
         }
         try {

@@ -277,7 +277,7 @@ int DbaseFile::fieldIndex(const QString& name) const {
 
 const char* DbaseFile::recordStart(int record) const {
     if (record < 0 || record >= recordCount_)
-        throw DbaseError(QStringLiteral("A(z) %1 fájlnak nincs %2. rekordja.").arg(name_).arg(record + 1));
+        throw DbaseError(QStringLiteral("A(z) %1 fájlnak nincs %2. rekordja.").arg(name_, QString::number(record + 1)));
     return data_.constData() + headerLength_ + qint64(record) * recordLength_;
 }
 
@@ -287,7 +287,7 @@ bool DbaseFile::isDeleted(int record) const {
 
 QByteArray DbaseFile::raw(int record, int field) const {
     if (field < 0 || field >= static_cast<int>(fields_.size()))
-        throw DbaseError(QStringLiteral("A(z) %1 fájlnak nincs %2. mezője.").arg(name_).arg(field + 1));
+        throw DbaseError(QStringLiteral("A(z) %1 fájlnak nincs %2. mezője.").arg(name_, QString::number(field + 1)));
     const DbaseField& f = fields_[size_t(field)];
     return QByteArray(recordStart(record) + f.offset, f.length);
 }

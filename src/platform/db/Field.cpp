@@ -50,10 +50,7 @@ void CheckDateRange(double serial, Text&& text, const QString& field) {
     if (year < kFirstYear || year > kLastYear)
         throw EngineError(EngineCode::ConvertError,
                           QStringLiteral("'%1' nem érvényes dátum: az év %2 és %3 közé essen (%4 mező).")
-                              .arg(text())
-                              .arg(kFirstYear)
-                              .arg(kLastYear)
-                              .arg(field));
+                              .arg(text(), QString::number(kFirstYear), QString::number(kLastYear), field));
 }
 
 // Control characters shift the fixed-width records the text goes into; a memo may hold line breaks.
