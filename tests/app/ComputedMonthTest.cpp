@@ -27,6 +27,7 @@
 
 #include "ElsewhereFixture.h"
 #include "ModalSteps.h"
+#include "ProgramFixture.h"
 #include "UiTestSupport.h"
 #include "app/ProgramWiring.h"
 #include "core/Paths.h"
@@ -47,18 +48,6 @@
 
 namespace dv::test {
 namespace {
-
-using Values = std::vector<std::pair<QString, QVariant>>;
-
-void Append(const QString& table, const Values& values) {
-    Table t;
-    t.setDatabaseName(YearFolder());
-    t.setTableName(table);
-    t.open();
-    t.append();
-    for (const auto& [name, value] : values) t.fieldByName(name).setValue(value);
-    t.post();
-}
 
 // Every row of a table of the year database, one field per row, in the table's order.
 QStringList Column(const QString& table, const QString& field) {
@@ -115,45 +104,11 @@ const QString kDone = QStringLiteral(
     "(Törzskezelés/Rendszeres jogcím) most megadott számlára utal:\n"
     "00000000101 Kovács Éva: 11773016-98765432-00000000");
 
-class ComputedMonth : public ElsewhereTest {
+class ComputedMonth : public ProgramAtCompanyTest {
 protected:
-    void SetUp() override {
-        ElsewhereTest::SetUp();
+    void addData() override {
+        AddCompanyWithWorkplace({{"CG_BANKSZLA", "11773016-12345678"}});
         if (HasFailure()) return;
-        addCompanyAndEmployee();
-        if (HasFailure()) return;
-        prompts.answerInput(QStringLiteral("Kiss Anna"));  // the user's name, asked once at start-up
-        program = std::make_unique<ProgramWiring>();
-        main().resize(QGuiApplication::primaryScreen()->availableGeometry().size());
-        main().show();
-        QApplication::setActiveWindow(&main());
-        main().runStartup();
-        QApplication::processEvents();
-        ASSERT_EQ(main().companyCode(), QStringLiteral("001")) << prompts.messageTexts().join('\n').toStdString();
-        prompts.clear();
-    }
-    void TearDown() override {
-        program.reset();
-        ElsewhereTest::TearDown();
-    }
-    TFomenuForm& main() { return program->mainWindow(); }
-
-    void addCompanyAndEmployee() {
-        Table companies;
-        companies.setDatabaseName(YearFolder());
-        companies.setTableName(QStringLiteral("Cegek"));
-        companies.open();
-        companies.append();
-        const Values company = {{"CG_KOD", "001"},
-                                {"CG_NEV", "Próba Kereskedelmi Kft."},
-                                {"CG_RNEV", "Próba"},
-                                {"CG_ADOSZAM", "12345678213"},
-                                {"CG_BANKSZLA", "11773016-12345678"}};
-        for (const auto& [name, value] : company) companies.fieldByName(name).setValue(value);
-        ASSERT_EQ(PostCompany(companies), CompanyPostResult::Created);
-        companies.close();
-        Append("KifHely_001", {{"KH_KOD", "000077"}, {"KH_NEV", "Központi pénztár"}});
-        Append("MHely_001", {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
         Append("Dolgozo_001", {{"DG_TORZSSZAM", kEmployee},      {"DG_NEV", "Kovács Éva"},
                                {"DG_VAROS", "Budapest"},         {"DG_KOZTER", "Fő utca"},
                                {"DG_HAZSZ", "1."},               {"DG_BELEPDAT", EncodeDate(2012, 3, 1)},
@@ -168,14 +123,6 @@ protected:
                                {"DG_BETEGSZABKER", 15.0}});
     }
 
-    // The menu's own action for an entry, so that the main window's handler runs.
-    void trigger(const QString& entry) {
-        auto* action = main().findChild<QAction*>(entry);
-        ASSERT_NE(action, nullptr) << entry.toStdString();
-        ASSERT_TRUE(action->isEnabled()) << entry.toStdString() << " is not enabled";
-        action->trigger();
-        QApplication::processEvents();
-    }
     // Closes a window the way `act` does; when the window asks first, the question is answered Yes.
     void leave(QWidget* w, const std::function<void()>& act) {
         act();
@@ -262,8 +209,6 @@ protected:
     }
 
     static inline const QString kEmployee = QStringLiteral("00000000101");
-    RecordingPrompter prompts;
-    std::unique_ptr<ProgramWiring> program;
 };
 
 // The recurring "750" element is made after the month was computed: the month's net payable has no

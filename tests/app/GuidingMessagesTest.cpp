@@ -18,7 +18,8 @@
 #include <functional>
 #include <memory>
 
-#include "ElsewhereFixture.h"
+#include "ModalSteps.h"
+#include "ProgramFixture.h"
 #include "UiTestSupport.h"
 #include "app/ProgramWiring.h"
 #include "core/Paths.h"
@@ -46,19 +47,6 @@
 namespace dv::test {
 namespace {
 
-using Values = std::vector<std::pair<QString, QVariant>>;
-
-void Append(const QString& table, const Values& values) {
-    Table t;
-    t.setDatabaseName(YearFolder());
-    t.setTableName(table);
-    t.open();
-    t.append();
-    for (const auto& [name, value] : values)
-        t.fieldByName(name).setValue(value);
-    t.post();
-}
-
 // A stored value put there behind the program's back (an outside edit, a database brought from
 // elsewhere): past every check of what is typed.
 void OutsideEdit(const QString& table, const QString& keyField, const QString& key, const QString& field,
@@ -71,44 +59,6 @@ void OutsideEdit(const QString& table, const QString& keyField, const QString& k
 QString Stored(const QString& sql) {
     auto st = Database::forName(YearFolder())->prepare(sql);
     return st.step() ? st.value(0).toString() : QStringLiteral("<none>");
-}
-
-// Runs `body` once on the first modal window of that class, as soon as it is the active modal one (it
-// may come up inside another window's loop). A window still up after the body is reported and hidden,
-// so that no test is left in its loop; one that never comes is reported.
-template <class W>
-void InModal(std::function<void(W*)> body) {
-    auto* poll = new QTimer;
-    auto turns = std::make_shared<int>(0);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, turns, body] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) {
-            if (++*turns > 1000) {
-                poll->stop();
-                poll->deleteLater();
-                ADD_FAILURE() << W::staticMetaObject.className() << " never came up";
-            }
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        QPointer<W> window = w;
-        Activate(w);
-        body(w);
-        if (window && window->isVisible()) {
-            ADD_FAILURE() << W::staticMetaObject.className() << " was left open";
-            window->hide();
-        }
-    });
-    poll->start();
-}
-
-template <class T>
-T* Child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
 }
 
 // The titles of a grid's columns as they are shown (hidden and zero-wide ones left out).
@@ -125,48 +75,13 @@ void Shoot(QWidget* w, const QString& name) {
     w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
 }
 
-class GuidingMessages : public ElsewhereTest {
+class GuidingMessages : public ProgramAtCompanyTest {
 protected:
-    void SetUp() override {
-        ElsewhereTest::SetUp();
-        if (HasFailure()) return;
-        addCompany();
-        if (HasFailure()) return;
-        prompts.answerInput(QStringLiteral("Kiss Anna"));  // the user's name, asked once at start-up
-        program = std::make_unique<ProgramWiring>();
-        main().resize(QGuiApplication::primaryScreen()->availableGeometry().size());
-        main().show();
-        QApplication::setActiveWindow(&main());
-        main().runStartup();
-        QApplication::processEvents();
-        ASSERT_EQ(main().companyCode(), QStringLiteral("001"))
-            << prompts.messageTexts().join('\n').toStdString();
-        prompts.clear();
-    }
-    void TearDown() override {
-        program.reset();
-        ElsewhereTest::TearDown();
-    }
-    TFomenuForm& main() { return program->mainWindow(); }
-
     // A company with a payment place, a workplace, three employees, and March's employer's supplement
     // to the pension fund (pay element "333") on each one's payroll rows.
-    void addCompany() {
-        Table companies;
-        companies.setDatabaseName(YearFolder());
-        companies.setTableName(QStringLiteral("Cegek"));
-        companies.open();
-        companies.append();
-        const Values company = {{"CG_KOD", "001"},
-                                {"CG_NEV", "Próba Kereskedelmi Kft."},
-                                {"CG_RNEV", "Próba"},
-                                {"CG_ADOSZAM", "12345678213"}};
-        for (const auto& [name, value] : company)
-            companies.fieldByName(name).setValue(value);
-        ASSERT_EQ(PostCompany(companies), CompanyPostResult::Created);
-        companies.close();
-        Append("KifHely_001", {{"KH_KOD", "000077"}, {"KH_NEV", "Központi pénztár"}});
-        Append("MHely_001", {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
+    void addData() override {
+        AddCompanyWithWorkplace();
+        if (HasFailure()) return;
         const std::pair<QString, QString> employees[] = {
             {kFirst, "Kovács Éva"}, {kSecond, "Szabó Gábor"}, {kThird, "Tóth Ilona"}};
         int row = 0;
@@ -194,9 +109,9 @@ protected:
         }
     }
 
-    // The menu's own action for an entry, so that it runs the main window's handler. A hidden entry is
-    // disabled by the menu; it is switched on for the moment of its trigger (its handler is the same).
-    void trigger(const QString& entry) {
+    // The menu's own action for an entry the menu keeps hidden, and so disabled: it is switched on for the
+    // moment of its trigger (its handler is the same).
+    void triggerHidden(const QString& entry) {
         auto* action = main().findChild<QAction*>(entry);
         ASSERT_NE(action, nullptr) << entry.toStdString();
         const bool wasEnabled = action->isEnabled();
@@ -239,8 +154,6 @@ protected:
     static inline const QString kThird = QStringLiteral("00000000103");
     static inline const QString kCollectFirst =
         QStringLiteral("Előbb a Lekérdezés gombbal gyűjtse össze az adatokat!");
-    RecordingPrompter prompts;
-    std::unique_ptr<ProgramWiring> program;
 };
 
 // ÖNYP: "Adatszolg." before a collection says to collect first; the pay element is typed into its field
@@ -307,7 +220,7 @@ TEST_F(GuidingMessages, FundAndInsuranceWindowsSayToCollectFirst) {
         prompts.clear();
         leave(f);
     });
-    trigger(QStringLiteral("MNU_Szerviz_MNYPadatszolg"));
+    triggerHidden(QStringLiteral("MNU_Szerviz_MNYPadatszolg"));
     EXPECT_TRUE(seen);
 
     seen = false;
@@ -317,7 +230,7 @@ TEST_F(GuidingMessages, FundAndInsuranceWindowsSayToCollectFirst) {
         EXPECT_FALSE(Child<QPushButton>(f, "BitBtn2")->isEnabled());
         leave(f);
     });
-    trigger(QStringLiteral("MNU_Szerviz_NYENYIadatszolg"));
+    triggerHidden(QStringLiteral("MNU_Szerviz_NYENYIadatszolg"));
     EXPECT_TRUE(seen);
 }
 

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "ElsewhereFixture.h"
+#include "ProgramFixture.h"
 #include "RecordingNotifier.h"
 #include "app/ProgramWiring.h"
 #include "core/Catalogue.h"
@@ -41,20 +42,8 @@
 namespace dv::test {
 namespace {
 
-using Values = std::vector<std::pair<QString, QVariant>>;
-
 // What a window frame's title bar takes above a window's client area on the desktops the program runs on.
 constexpr int kTitleBar = 28;
-
-void Append(const QString& table, const Values& values) {
-    Table t;
-    t.setDatabaseName(YearFolder());
-    t.setTableName(table);
-    t.open();
-    t.append();
-    for (const auto& [name, value] : values) t.fieldByName(name).setValue(value);
-    t.post();
-}
 
 QString NameOf(const QWidget* w) {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -69,47 +58,18 @@ std::vector<QWidget*> OtherWindows(const QWidget* main) {
     return list;
 }
 
-class MenuWindows : public ElsewhereTest {
+class MenuWindows : public ProgramAtCompanyTest {
 protected:
-    void SetUp() override {
-        ElsewhereTest::SetUp();
-        if (HasFailure()) return;
-        addCompanyWithJanuary();
-        if (HasFailure()) return;
-        prompts.answerInput(QStringLiteral("Kiss Anna"));  // the user's name, asked once at start-up
-        program = std::make_unique<ProgramWiring>();
-        main().resize(QGuiApplication::primaryScreen()->availableGeometry().size());
-        main().show();
-        QApplication::setActiveWindow(&main());
-        main().runStartup();
-        QApplication::processEvents();
-        ASSERT_EQ(main().companyCode(), QStringLiteral("001")) << prompts.messageTexts().join('\n').toStdString();
-        prompts.clear();
-    }
     void TearDown() override {
         for (QWidget* w : OtherWindows(program ? &main() : nullptr)) w->close();
-        program.reset();
-        ElsewhereTest::TearDown();
+        ProgramAtCompanyTest::TearDown();
     }
-    TFomenuForm& main() { return program->mainWindow(); }
 
     // A company with a workplace, two employees (one with a child) and their January computed and saved
     // through the payroll session, as the payroll window would.
-    void addCompanyWithJanuary() {
-        Table companies;
-        companies.setDatabaseName(YearFolder());
-        companies.setTableName(QStringLiteral("Cegek"));
-        companies.open();
-        companies.append();
-        const Values company = {{"CG_KOD", "001"},
-                                {"CG_NEV", "Próba Kereskedelmi Kft."},
-                                {"CG_RNEV", "Próba"},
-                                {"CG_ADOSZAM", "12345678213"}};
-        for (const auto& [name, value] : company) companies.fieldByName(name).setValue(value);
-        ASSERT_EQ(PostCompany(companies), CompanyPostResult::Created);
-        companies.close();
-        Append("KifHely_001", {{"KH_KOD", "000077"}, {"KH_NEV", "Központi pénztár"}});
-        Append("MHely_001", {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
+    void addData() override {
+        AddCompanyWithWorkplace();
+        if (HasFailure()) return;
         const auto employee = [](const QString& number, const QString& name, double wage) {
             return Values{{"DG_TORZSSZAM", number},   {"DG_NEV", name},
                           {"DG_BELEPDAT", EncodeDate(2012, 3, 1)},
@@ -138,9 +98,9 @@ protected:
         }
     }
 
-    // The menu's own action for an entry, so that it runs the main window's handler. A hidden entry is
-    // disabled by the menu; it is switched on for the moment of its trigger (its handler is the same).
-    void trigger(const QString& entry) {
+    // The menu's own action for an entry, so that it runs the main window's handler, also for an entry the
+    // menu keeps hidden and so disabled: it is switched on for the moment of its trigger.
+    void triggerHidden(const QString& entry) {
         auto* action = main().findChild<QAction*>(entry);
         ASSERT_NE(action, nullptr) << entry.toStdString();
         const bool wasEnabled = action->isEnabled();
@@ -187,8 +147,6 @@ protected:
 
     static inline const QString kFirst = QStringLiteral("00000000101");
     static inline const QString kSecond = QStringLiteral("00000000102");
-    RecordingPrompter prompts;
-    std::unique_ptr<ProgramWiring> program;
 };
 
 // The program parameters tell, with an error box, each item they cannot read; on a first year's home the
@@ -211,7 +169,7 @@ TEST_F(MenuWindows, EveryEntryOpensWithoutErrorWritesNothingHereAndFitsTheScreen
         SCOPED_TRACE(e.name.toStdString());
         prompts.clear();
         QStringList windows;
-        openAndLook([&] { trigger(e.name); },
+        openAndLook([&] { triggerHidden(e.name); },
                     [&](QWidget* w) {
                         windows << NameOf(w);
                         w->grab().save(shots + QLatin1Char('/') + e.name + QLatin1Char('-') + NameOf(w) +
@@ -248,7 +206,7 @@ TEST_F(MenuWindows, TheMainWindowTakesTheFocusBackWhenAWindowCloses) {
         const QString entry = entries[round % entries.size()];
         SCOPED_TRACE(QStringLiteral("%1, closing %2").arg(entry).arg(round + 1).toStdString());
         QPointer<QWidget> sub;
-        openAndLook([&] { trigger(entry); },
+        openAndLook([&] { triggerHidden(entry); },
                     [&](QWidget* w) {
                         if (sub) return;
                         sub = w;

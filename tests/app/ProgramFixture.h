@@ -1,0 +1,99 @@
+#pragma once
+// The program as main starts it, from a folder outside its home, on a year database that already holds
+// company "001": the user's name answered at start-up, the company opened, every box answered by the
+// recording prompter. A test reaches its windows through the main menu's own actions.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVariant>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ElsewhereFixture.h"
+#include "app/Fomenu.h"
+#include "app/ProgramWiring.h"
+#include "core/Paths.h"
+#include "masterdata/CompanyTables.h"
+#include "platform/db/Table.h"
+#include "support/RecordingPrompter.h"
+
+namespace dv::test {
+
+using Values = std::vector<std::pair<QString, QVariant>>;
+
+// One row appended to a table of the year database, past the windows.
+inline void Append(const QString& table, const Values& values) {
+    Table t;
+    t.setDatabaseName(YearFolder());
+    t.setTableName(table);
+    t.open();
+    t.append();
+    for (const auto& [name, value] : values) t.fieldByName(name).setValue(value);
+    t.post();
+}
+
+// Company "001" "Próba Kereskedelmi Kft." posted as its window posts it (so its tables are made), with the
+// payment place 000077 "Központi pénztár" and the workplace 000010 "Központ" under it; `more` adds fields
+// of the company.
+inline void AddCompanyWithWorkplace(const Values& more = {}) {
+    Table companies;
+    companies.setDatabaseName(YearFolder());
+    companies.setTableName(QStringLiteral("Cegek"));
+    companies.open();
+    companies.append();
+    Values company = {{"CG_KOD", "001"},
+                      {"CG_NEV", "Próba Kereskedelmi Kft."},
+                      {"CG_RNEV", "Próba"},
+                      {"CG_ADOSZAM", "12345678213"}};
+    company.insert(company.end(), more.begin(), more.end());
+    for (const auto& [name, value] : company) companies.fieldByName(name).setValue(value);
+    ASSERT_EQ(PostCompany(companies), CompanyPostResult::Created);
+    companies.close();
+    Append("KifHely_001", {{"KH_KOD", "000077"}, {"KH_NEV", "Központi pénztár"}});
+    Append("MHely_001", {{"MH_KOD", "000010"}, {"MH_NEV", "Központ"}, {"MH_KHKOD", "000077"}});
+}
+
+class ProgramAtCompanyTest : public ElsewhereTest {
+protected:
+    void SetUp() override {
+        ElsewhereTest::SetUp();
+        if (HasFailure()) return;
+        addData();
+        if (HasFailure()) return;
+        prompts.answerInput(QStringLiteral("Kiss Anna"));  // the user's name, asked once at start-up
+        program = std::make_unique<ProgramWiring>();
+        main().resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+        main().show();
+        QApplication::setActiveWindow(&main());
+        main().runStartup();
+        QApplication::processEvents();
+        ASSERT_EQ(main().companyCode(), QStringLiteral("001")) << prompts.messageTexts().join('\n').toStdString();
+        prompts.clear();
+    }
+    void TearDown() override {
+        program.reset();
+        ElsewhereTest::TearDown();
+    }
+    // What the year database holds before the program starts; company "001" at least.
+    virtual void addData() = 0;
+
+    TFomenuForm& main() { return program->mainWindow(); }
+
+    // The menu's own action for an entry, as the user chooses it: an entry not enabled is a failure.
+    void trigger(const QString& entry) {
+        auto* action = main().findChild<QAction*>(entry);
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << entry.toStdString() << " is not enabled";
+        action->trigger();
+        QApplication::processEvents();
+    }
+
+    RecordingPrompter prompts;
+    std::unique_ptr<ProgramWiring> program;
+};
+
+}  // namespace dv::test
