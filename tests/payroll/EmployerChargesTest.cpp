@@ -17,12 +17,7 @@ class EmployerCharges : public StepTest {
 protected:
     void SetUp() override {
         StepTest::SetUp();
-        InsertRow(folder, "Cegek",
-                  {{"CG_KOD", "001"},
-                   {"CG_NEV", "Minta Kft."},
-                   {"CG_RNEV", "Minta"},
-                   {"CG_ADOSZAM", "12345678213"},
-                   {"CG_KIVA", "N"}});
+        addCompanyRow();
     }
     void run(const Case& c) {
         UpdateRow(folder, "Cegek", "CG_KOD", {"001"}, {{"CG_KIVA", c.smallBusinessTax ? "I" : "N"}});

@@ -19,12 +19,7 @@ class EndToEnd : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        InsertRow(folder, "Cegek",
-                  {{"CG_KOD", "001"},
-                   {"CG_NEV", "Minta Kft."},
-                   {"CG_RNEV", "Minta"},
-                   {"CG_ADOSZAM", "12345678213"},
-                   {"CG_KIVA", "N"}});
+        addCompanyRow();
     }
     // A full-time monthly-paid employee paying every contribution, with these fields changed.
     void employee(const QString& emp, double wage, const Values& more = {}) {

@@ -28,12 +28,7 @@ class MonthMinimum : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        InsertRow(folder, "Cegek",
-                  {{"CG_KOD", "001"},
-                   {"CG_NEV", "Minta Kft."},
-                   {"CG_RNEV", "Minta"},
-                   {"CG_ADOSZAM", "12345678213"},
-                   {"CG_KIVA", "N"}});
+        addCompanyRow();
     }
     void member(const QString& emp, double declared, const Values& more = {}) {
         Values v = {{"DG_BERFORM", "0"},

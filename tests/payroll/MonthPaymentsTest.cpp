@@ -27,12 +27,7 @@ protected:
 
     void SetUp() override {
         SessionTest::SetUp();
-        InsertRow(folder, "Cegek",
-                  {{"CG_KOD", "001"},
-                   {"CG_NEV", "Minta Kft."},
-                   {"CG_RNEV", "Minta"},
-                   {"CG_ADOSZAM", "12345678213"},
-                   {"CG_KIVA", "N"}});
+        addCompanyRow();
     }
     void employee(const QString& emp) {
         addEmployee(emp, {{"DG_ALAPBER", 200000.0},

@@ -76,6 +76,15 @@ void PayrollFixture::SetUp() {
     ctx->loadMasterData();
 }
 
+void PayrollFixture::addCompanyRow() {
+    InsertRow(folder, "Cegek",
+              {{"CG_KOD", "001"},
+               {"CG_NEV", "Minta Kft."},
+               {"CG_RNEV", "Minta"},
+               {"CG_ADOSZAM", "12345678213"},
+               {"CG_KIVA", "N"}});
+}
+
 void PayrollFixture::addEmployee(const QString& torzsszam, const Values& values) {
     Values v = {{"DG_TORZSSZAM", torzsszam}, {"DG_NEV", "Minta Anna"}, {"DG_BELEPDAT", D(2010, 1, 1)},
                 {"DG_ADOAZ", "8123456789"},  {"DG_MHKOD", "000010"},   {"DG_BERFORM", "1"},

@@ -40,6 +40,8 @@ protected:
     void SetUp() override;
     // The data folder under the home that holds the year's folder "2016" (the home itself when empty).
     virtual QString dataFolderName() const { return QString(); }
+    // Company 001's own row, "Minta Kft.", not on the small business tax (KIVA).
+    void addCompanyRow();
     // An employee with every required field filled; `values` override or add fields.
     void addEmployee(const QString& torzsszam, const Values& values = {});
     // A stored payroll row of company 001.

@@ -44,12 +44,7 @@ class StepsTogether : public StepTest {
 protected:
     void SetUp() override {
         StepTest::SetUp();
-        InsertRow(folder, "Cegek",
-                  {{"CG_KOD", "001"},
-                   {"CG_NEV", "Minta Kft."},
-                   {"CG_RNEV", "Minta"},
-                   {"CG_ADOSZAM", "12345678213"},
-                   {"CG_KIVA", "N"}});
+        addCompanyRow();
         UpdateRow(folder, "Dolgozo_001", "DG_TORZSSZAM", {kEmp1},
                   {{"DG_NYUGJAR", "I"},
                    {"DG_EGBIZJARTERM", "I"},
