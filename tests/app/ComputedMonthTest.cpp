@@ -49,17 +49,6 @@
 namespace dv::test {
 namespace {
 
-// Every row of a table of the year database, one field per row, in the table's order.
-QStringList Column(const QString& table, const QString& field) {
-    Table t;
-    t.setDatabaseName(YearFolder());
-    t.setTableName(table);
-    t.open();
-    QStringList out;
-    for (t.first(); !t.eof(); t.next()) out << t.fieldByName(field).asString();
-    return out;
-}
-
 // Every stored payroll row as "code=amount=account", in the table's order.
 QStringList StoredMonth() {
     Table t;

@@ -36,6 +36,7 @@
 
 #include "ElsewhereFixture.h"
 #include "ModalSteps.h"
+#include "ProgramFixture.h"
 #include "UiTestSupport.h"
 #include "app/ProgramWiring.h"
 #include "backup/MentesZip.h"
@@ -68,21 +69,16 @@
 #include "platform/ui/MaskEdit.h"
 #include "report/Nyomtatas.h"
 #include "report/Varjon.h"
+#include "support/PageText.h"
 #include "support/RecordingPrompter.h"
 #include "support/TempHome.h"
 
 namespace dv::test {
 namespace {
 
-// One column of every row of a table of the year database.
-QStringList Column(const QString& table, const QString& field) {
-    Table t;
-    t.setDatabaseName(YearFolder());
-    t.setTableName(table);
-    t.open();
-    QStringList out;
-    for (t.first(); !t.eof(); t.next()) out << t.fieldByName(field).asString();
-    t.close();
+// One field of every row of a table of the year database, sorted.
+QStringList SortedColumn(const QString& table, const QString& field) {
+    QStringList out = Column(table, field);
     out.sort();
     return out;
 }
@@ -112,23 +108,6 @@ qint64 StoredSum(const QString& code) {
     qint64 sum = 0;
     for (const QString& row : StoredAmounts(code)) sum += row.section(QLatin1Char('='), 1).toLongLong();
     return sum;
-}
-
-// The first text printed right of the label (its n-th occurrence) on the same line.
-QString Beside(const Page& page, const QString& label, int occurrence = 0) {
-    const DrawItem* found = nullptr;
-    for (const DrawItem& item : page.items())
-        if (item.kind == DrawItem::Text && item.lines.join('\n') == label && occurrence-- == 0) {
-            found = &item;
-            break;
-        }
-    if (!found) return QStringLiteral("<no label>");
-    const DrawItem* best = nullptr;
-    for (const DrawItem& item : page.items())
-        if (item.kind == DrawItem::Text && std::abs(item.rect.top() - found->rect.top()) < 0.01 &&
-            item.rect.left() > found->rect.left() && (!best || item.rect.left() < best->rect.left()))
-            best = &item;
-    return best ? best->lines.join('\n') : QStringLiteral("<none>");
 }
 
 QByteArray Sp(int n) { return QByteArray(n, ' '); }
@@ -218,7 +197,7 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(companyWindowSeen);
         ASSERT_EQ(main().companyCode(), QStringLiteral("001")) << prompts.messageTexts().join('\n').toStdString();
-        EXPECT_EQ(Column("Cegek", "CG_NEV"), QStringList{"Próba Kereskedelmi Kft."});
+        EXPECT_EQ(SortedColumn("Cegek", "CG_NEV"), QStringList{"Próba Kereskedelmi Kft."});
         EXPECT_EQ(errorBoxes(), QString());
     }
     // A payment place ("77") and a workplace ("10") that belongs to it, in their windows from the menu.
@@ -233,7 +212,7 @@ protected:
             leave(f, [&] { key(f, Qt::Key_Escape); });
         });
         trigger(QStringLiteral("MNU_Torzsk_KH"));
-        EXPECT_EQ(Column("KifHely_001", "KH_KOD"), QStringList{"77"});
+        EXPECT_EQ(SortedColumn("KifHely_001", "KH_KOD"), QStringList{"77"});
         InModal<TTorzskezMhelyForm>([&](TTorzskezMhelyForm* f) {
             key(f, Qt::Key_Insert);
             TypeOver(f->edit(QStringLiteral("MH_KOD")), QStringLiteral("10"));
@@ -246,7 +225,7 @@ protected:
             leave(f, [&] { key(f, Qt::Key_Escape); });
         });
         trigger(QStringLiteral("MNU_Torzsk_MH"));
-        ASSERT_EQ(Column("MHely_001", "MH_KOD"), QStringList{"10"});
+        ASSERT_EQ(SortedColumn("MHely_001", "MH_KOD"), QStringList{"10"});
         EXPECT_EQ(errorBoxes(), QString());
     }
 
@@ -297,7 +276,7 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
     if (HasFatalFailure()) return;
     addPaymentPlaceAndWorkplace();
     if (HasFatalFailure()) return;
-    const QStringList workplaces = Column("MHely_001", "MH_KOD");
+    const QStringList workplaces = SortedColumn("MHely_001", "MH_KOD");
 
     // Two employees in the employee window, each with a child entered on the dependants page.
     struct NewEmployee {
@@ -353,12 +332,12 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
         });
         trigger(QStringLiteral("MNU_Torzsk_DG"));
     }
-    EXPECT_EQ(Column("Dolgozo_001", "DG_TORZSSZAM"), (QStringList{kFirst, kSecond}));
+    EXPECT_EQ(SortedColumn("Dolgozo_001", "DG_TORZSSZAM"), (QStringList{kFirst, kSecond}));
     QList<double> wages;
-    for (const QString& w : Column("Dolgozo_001", "DG_ALAPBER")) wages << w.toDouble();
+    for (const QString& w : SortedColumn("Dolgozo_001", "DG_ALAPBER")) wages << w.toDouble();
     std::sort(wages.begin(), wages.end());
     EXPECT_EQ(wages, (QList<double>{240000, 310000}));
-    EXPECT_EQ(Column("Hozzatartozo_001", "HT_DGTORZSSZAM"), (QStringList{kFirst, kSecond}));
+    EXPECT_EQ(SortedColumn("Hozzatartozo_001", "HT_DGTORZSSZAM"), (QStringList{kFirst, kSecond}));
     EXPECT_EQ(errorBoxes(), QString());
 
     // January in "Számfejtés/Egyedi": each employee's month computed, then saved.
@@ -382,11 +361,11 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
     });
     trigger(QStringLiteral("MNU_Szamf_Egyedi"));
     EXPECT_EQ(loadedNames, (QStringList{"Kovács Éva", "Szabó Gábor"}));
-    const QStringList saved = Column("Szamfejt_001", "SF_DGTORZSSZAM");
+    const QStringList saved = SortedColumn("Szamfejt_001", "SF_DGTORZSSZAM");
     EXPECT_TRUE(saved.contains(kFirst) && saved.contains(kSecond)) << saved.join(',').toStdString();
-    const QStringList months = Column("Szamfejt_001", "SF_HONAP");
+    const QStringList months = SortedColumn("Szamfejt_001", "SF_HONAP");
     EXPECT_EQ(QSet<QString>(months.begin(), months.end()), QSet<QString>{"1"});
-    const QStringList paid = Column("Szamfejt_001", "SF_KIFIZDAT");
+    const QStringList paid = SortedColumn("Szamfejt_001", "SF_KIFIZDAT");
     EXPECT_EQ(QSet<QString>(paid.begin(), paid.end()).size(), 1) << paid.join(',').toStdString();
     EXPECT_EQ(errorBoxes(), QString());
 
@@ -438,7 +417,7 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
             t.open();
             for (t.first(); !t.eof();) t.remove();
         }
-        ASSERT_EQ(Column("Szamfejt_001", "SF_DGTORZSSZAM"), QStringList());
+        ASSERT_EQ(SortedColumn("Szamfejt_001", "SF_DGTORZSSZAM"), QStringList());
 
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
         auto* code = Child<MaskEdit>(w, "MaskEdit1");
@@ -453,8 +432,8 @@ TEST_F(FirstMonth, CompanyToRestoredBackupFromAFolderOutsideTheHome) {
     });
     trigger(QStringLiteral("MNU_Szerviz_Ment"));
     ASSERT_TRUE(restored);
-    EXPECT_EQ(Column("Szamfejt_001", "SF_DGTORZSSZAM"), saved) << prompts.messageTexts().join('|').toStdString();
-    EXPECT_EQ(Column("Hozzatartozo_001", "HT_NEV"), (QStringList{"Kovács Bence", "Szabó Lili"}));
+    EXPECT_EQ(SortedColumn("Szamfejt_001", "SF_DGTORZSSZAM"), saved) << prompts.messageTexts().join('|').toStdString();
+    EXPECT_EQ(SortedColumn("Hozzatartozo_001", "HT_NEV"), (QStringList{"Kovács Bence", "Szabó Lili"}));
     EXPECT_EQ(errorBoxes(), QString());
 
     EXPECT_EQ(FolderContents(elsewhere.path()), before) << "written in the current folder";
@@ -478,7 +457,7 @@ TEST_F(FirstMonth, PayDayPaymentListReturnBankAndFundFilesOfThreeEmployees) {
     const QStringList before = FolderContents(elsewhere.path());
     startAndMakeCompany(QStringLiteral("11773016-12345678"));
     if (HasFatalFailure()) return;
-    EXPECT_EQ(Column("Cegek", "CG_BANKSZLA"), QStringList{"11773016-12345678"});
+    EXPECT_EQ(SortedColumn("Cegek", "CG_BANKSZLA"), QStringList{"11773016-12345678"});
     addPaymentPlaceAndWorkplace();
     if (HasFatalFailure()) return;
 
@@ -494,7 +473,7 @@ TEST_F(FirstMonth, PayDayPaymentListReturnBankAndFundFilesOfThreeEmployees) {
         leave(f, [&] { Click(f, "BitBtn10"); });
     });
     trigger(QStringLiteral("MNU_Szerviz_NyugPKarb"));
-    EXPECT_EQ(Column("NyugP", "NP_NEV"), QStringList{"Évgyűrűk Nyugdíjpénztár"});
+    EXPECT_EQ(SortedColumn("NyugP", "NP_NEV"), QStringList{"Évgyűrűk Nyugdíjpénztár"});
 
     // Three employees; on page "Kötelezettségek" the contributions and "SZHA" ticked. Kovács Éva, with
     // an address for the bank file, is a member of the voluntary fund.
@@ -556,11 +535,11 @@ TEST_F(FirstMonth, PayDayPaymentListReturnBankAndFundFilesOfThreeEmployees) {
         });
         trigger(QStringLiteral("MNU_Torzsk_DG"));
     }
-    EXPECT_EQ(Column("Dolgozo_001", "DG_TORZSSZAM"), (QStringList{kFirst, kSecond, kThird}));
+    EXPECT_EQ(SortedColumn("Dolgozo_001", "DG_TORZSSZAM"), (QStringList{kFirst, kSecond, kThird}));
     for (const char* flag : {"DG_NYUGJAR", "DG_EGBIZJARTERM", "DG_EGBIZJARPENZ", "DG_MPJDOLG", "DG_SZHA"})
-        EXPECT_EQ(Column("Dolgozo_001", flag), (QStringList{"I", "I", "I"})) << flag;
-    EXPECT_EQ(Column("Dolgozo_001", "DG_ALKMINADATSZ"), (QStringList{"20", "20", "20"}));
-    EXPECT_EQ(Column("Dolgozo_001", "DG_ONKPTTAGS"), (QStringList{"", "", "Évgyűrűk"}));
+        EXPECT_EQ(SortedColumn("Dolgozo_001", flag), (QStringList{"I", "I", "I"})) << flag;
+    EXPECT_EQ(SortedColumn("Dolgozo_001", "DG_ALKMINADATSZ"), (QStringList{"20", "20", "20"}));
+    EXPECT_EQ(SortedColumn("Dolgozo_001", "DG_ONKPTTAGS"), (QStringList{"", "", "Évgyűrűk"}));
     EXPECT_EQ(errorBoxes(), QString());
 
     // Her employer's contribution to the fund: a recurring "333" of 5,000 in "Törzskezelés/Rendszeres jogcím".
@@ -571,7 +550,7 @@ TEST_F(FirstMonth, PayDayPaymentListReturnBankAndFundFilesOfThreeEmployees) {
         f->button(11)->click();
         ASSERT_EQ(f->EditMode(), MasterDataForm::Browsing) << prompts.messageTexts().join('|').toStdString();
     });
-    EXPECT_EQ(Column("RJogcim_001", "RJ_JCKOD"), QStringList{"333"});
+    EXPECT_EQ(SortedColumn("RJogcim_001", "RJ_JCKOD"), QStringList{"333"});
 
     // The pay day: "Számfejtési hónap fordulónapja" (type "0", "Értek :" "30") in "Szerviz/Értékkészlet
     // karbantartás", delivered as "31", set to "10".
@@ -615,7 +594,7 @@ TEST_F(FirstMonth, PayDayPaymentListReturnBankAndFundFilesOfThreeEmployees) {
     trigger(QStringLiteral("MNU_Szamf_Csop"));
     EXPECT_EQ(computed, (QStringList{"Kovács Éva", "Szabó Gábor", "Nagy Piroska"}));
     EXPECT_TRUE(prompts.messageTexts().contains(QStringLiteral("Nincs több dolgozó!")));
-    const QStringList paid = Column("Szamfejt_001", "SF_KIFIZDAT");
+    const QStringList paid = SortedColumn("Szamfejt_001", "SF_KIFIZDAT");
     EXPECT_EQ(QSet<QString>(paid.begin(), paid.end()), QSet<QString>{"2016.02.10"});
     EXPECT_EQ(StoredAmounts("750"), (QStringList{kFirst + "=159600", kSecond + "=206150", kThird + "=119700"}));
     EXPECT_EQ(StoredAmounts("330"), (QStringList{kFirst + "=64800", kSecond + "=83700", kThird + "=48600"}));
@@ -631,13 +610,13 @@ TEST_F(FirstMonth, PayDayPaymentListReturnBankAndFundFilesOfThreeEmployees) {
                                [&] { pages = w->report()->QuickRep1.buildAll(); });
         ASSERT_EQ(pages.size(), 1u);
         const Page& page = pages[0];
-        EXPECT_EQ(Beside(page, "Kifizető hely :"), QStringLiteral("Központi pénztár"));
-        EXPECT_EQ(Beside(page, "Kovács Éva"), QStringLiteral("2016.02.10"));
-        EXPECT_EQ(Beside(page, "2016.02.10", 0), QStringLiteral("159600"));
-        EXPECT_EQ(Beside(page, "2016.02.10", 1), QStringLiteral("206150"));
-        EXPECT_EQ(Beside(page, "2016.02.10", 2), QStringLiteral("119700"));
-        EXPECT_EQ(Beside(page, "Kifizetőhely összesen :"), QString::number(StoredSum("750")));
-        EXPECT_EQ(Beside(page, "Kifizetőhely összesen :"), QStringLiteral("485450"));
+        EXPECT_EQ(TextBeside(page, "Kifizető hely :"), QStringLiteral("Központi pénztár"));
+        EXPECT_EQ(TextBeside(page, "Kovács Éva"), QStringLiteral("2016.02.10"));
+        EXPECT_EQ(TextBeside(page, "2016.02.10", 0), QStringLiteral("159600"));
+        EXPECT_EQ(TextBeside(page, "2016.02.10", 1), QStringLiteral("206150"));
+        EXPECT_EQ(TextBeside(page, "2016.02.10", 2), QStringLiteral("119700"));
+        EXPECT_EQ(TextBeside(page, "Kifizetőhely összesen :"), QString::number(StoredSum("750")));
+        EXPECT_EQ(TextBeside(page, "Kifizetőhely összesen :"), QStringLiteral("485450"));
         leave(w, [&] { key(w, Qt::Key_Escape); });
     });
     trigger(QStringLiteral("MNU_LIST_Kifiz_Kifiz"));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <utility>
@@ -34,6 +35,17 @@ inline void Append(const QString& table, const Values& values) {
     t.append();
     for (const auto& [name, value] : values) t.fieldByName(name).setValue(value);
     t.post();
+}
+
+// One field of every row of a table of the year database, in the table's order.
+inline QStringList Column(const QString& table, const QString& field) {
+    Table t;
+    t.setDatabaseName(YearFolder());
+    t.setTableName(table);
+    t.open();
+    QStringList out;
+    for (t.first(); !t.eof(); t.next()) out << t.fieldByName(field).asString();
+    return out;
 }
 
 // Company "001" "Próba Kereskedelmi Kft." posted as its window posts it (so its tables are made), with the

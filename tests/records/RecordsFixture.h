@@ -21,6 +21,7 @@
 #include "report/Nyomtatas.h"
 #include "report/Varjon.h"
 #include "report/ReportContext.h"
+#include "support/PageText.h"
 
 namespace dv::test {
 
@@ -63,19 +64,7 @@ protected:
 
     // The first text printed right of the label on the same line; "<none>" when there is none.
     static QString beside(const Page& page, const QString& label, int occurrence = 0) {
-        const DrawItem* found = nullptr;
-        for (const DrawItem& item : page.items())
-            if (item.kind == DrawItem::Text && item.lines.join('\n') == label && occurrence-- == 0) {
-                found = &item;
-                break;
-            }
-        if (!found) return QStringLiteral("<no label>");
-        const DrawItem* best = nullptr;
-        for (const DrawItem& item : page.items())
-            if (item.kind == DrawItem::Text && std::abs(item.rect.top() - found->rect.top()) < 0.01 &&
-                item.rect.left() > found->rect.left() && (!best || item.rect.left() < best->rect.left()))
-                best = &item;
-        return best ? best->lines.join('\n') : QStringLiteral("<none>");
+        return TextBeside(page, label, occurrence);
     }
     // The texts right of the label (its n-th occurrence), `down` mm lower, left to right.
     static QStringList lineRightOf(const Page& page, const QString& label, int occurrence = 0, double down = 0) {
