@@ -202,6 +202,23 @@ protected:
                      {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
                       *r[3] ? QVariant(QString::fromUtf8(r[3])) : QVariant(), *r[4] ? QVariant(QString::fromUtf8(r[4])) : QVariant()});
     }
+    // Only employees are taken over: number and name from DOLGOZO.DBF, every other required field a
+    // fixed value, and a telephone of 29 characters that its field of 20 cuts in every row.
+    void mapEmployeesWithATooLongPhone() {
+        db->exec(QStringLiteral("DELETE FROM KonOV"));
+        mapping({{"Dolgozo", "DG_TORZSSZAM", "dolgozo", "TORZS", ""},
+                 {"Dolgozo", "DG_NEV", "dolgozo", "NEV", ""},
+                 {"Dolgozo", "DG_BELEPDAT", "dolgozo", "", "2010.03.01"},
+                 {"Dolgozo", "DG_ADOAZ", "dolgozo", "", "8000000000"},
+                 {"Dolgozo", "DG_MHKOD", "dolgozo", "", "000001"},
+                 {"Dolgozo", "DG_BERFORM", "dolgozo", "", "0"},
+                 {"Dolgozo", "DG_ALKMIN", "dolgozo", "", "1"},
+                 {"Dolgozo", "DG_ALAPBER", "dolgozo", "", "0"},
+                 {"Dolgozo", "DG_NAPIKOTORA", "dolgozo", "", "8"},
+                 {"Dolgozo", "DG_HETIKOTORA", "dolgozo", "", "40"},
+                 {"Dolgozo", "DG_NAPIATL", "dolgozo", "", "0"},
+                 {"Dolgozo", "DG_TELSZ", "dolgozo", "", "06-1-234-5678, 06-30-123-4567"}});
+    }
     QVariant value(const QString& table, const char* field, const QString& key, const char* keyField = "DG_TORZSSZAM") {
         auto st = db->prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
                                   .arg(QLatin1String(field), table, QLatin1String(keyField)));
@@ -499,19 +516,7 @@ TEST_F(Import, ATextThatDoesNotFitIsKeptAsFarAsItFitsAndNamedWithItsEmployee) {
 // A mapping that cuts a field of every row would make a box no screen can hold: the first thirty cuts
 // are named one by one, the rest counted with the fields they were in.
 TEST_F(Import, ManyCutsAreNamedUpToThirtyAndTheRestCountedByField) {
-    db->exec(QStringLiteral("DELETE FROM KonOV"));
-    mapping({{"Dolgozo", "DG_TORZSSZAM", "dolgozo", "TORZS", ""},
-             {"Dolgozo", "DG_NEV", "dolgozo", "NEV", ""},
-             {"Dolgozo", "DG_BELEPDAT", "dolgozo", "", "2010.03.01"},
-             {"Dolgozo", "DG_ADOAZ", "dolgozo", "", "8000000000"},
-             {"Dolgozo", "DG_MHKOD", "dolgozo", "", "000001"},
-             {"Dolgozo", "DG_BERFORM", "dolgozo", "", "0"},
-             {"Dolgozo", "DG_ALKMIN", "dolgozo", "", "1"},
-             {"Dolgozo", "DG_ALAPBER", "dolgozo", "", "0"},
-             {"Dolgozo", "DG_NAPIKOTORA", "dolgozo", "", "8"},
-             {"Dolgozo", "DG_HETIKOTORA", "dolgozo", "", "40"},
-             {"Dolgozo", "DG_NAPIATL", "dolgozo", "", "0"},
-             {"Dolgozo", "DG_TELSZ", "dolgozo", "", "06-1-234-5678, 06-30-123-4567"}});  // 29 characters into 20
+    mapEmployeesWithATooLongPhone();
     std::vector<std::vector<QByteArray>> employees;
     for (int i = 1; i <= 16; ++i)
         employees.push_back({QByteArray::number(i).rightJustified(11, '0'),
@@ -730,19 +735,7 @@ TEST_F(Import, AControlCharacterInATextIsSavedAsABlankAndNamed) {
 // no default given) and 4 with a telephone too long for its field: 30 rows named, 3 counted, and the 4
 // cuts only counted.
 TEST_F(Import, RowsLeftOutAreNamedWithTheReasonUpToThirtyLinesWithTheCuts) {
-    db->exec(QStringLiteral("DELETE FROM KonOV"));
-    mapping({{"Dolgozo", "DG_TORZSSZAM", "dolgozo", "TORZS", ""},
-             {"Dolgozo", "DG_NEV", "dolgozo", "NEV", ""},
-             {"Dolgozo", "DG_BELEPDAT", "dolgozo", "", "2010.03.01"},
-             {"Dolgozo", "DG_ADOAZ", "dolgozo", "", "8000000000"},
-             {"Dolgozo", "DG_MHKOD", "dolgozo", "", "000001"},
-             {"Dolgozo", "DG_BERFORM", "dolgozo", "", "0"},
-             {"Dolgozo", "DG_ALKMIN", "dolgozo", "", "1"},
-             {"Dolgozo", "DG_ALAPBER", "dolgozo", "", "0"},
-             {"Dolgozo", "DG_NAPIKOTORA", "dolgozo", "", "8"},
-             {"Dolgozo", "DG_HETIKOTORA", "dolgozo", "", "40"},
-             {"Dolgozo", "DG_NAPIATL", "dolgozo", "", "0"},
-             {"Dolgozo", "DG_TELSZ", "dolgozo", "", "06-1-234-5678, 06-30-123-4567"}});  // 29 characters into 20
+    mapEmployeesWithATooLongPhone();
     std::vector<std::vector<QByteArray>> employees;
     for (int i = 1; i <= 37; ++i)
         employees.push_back({QByteArray::number(i).rightJustified(11, '0'), i <= 33 ? QByteArray() : "Dolgoz\xa2"});
