@@ -21,6 +21,7 @@ struct KeptFile {
     bool sizeKnown;               // `size` was taken under a lock whose check read `header`
     bool checkedThisLock;         // the check of the lock held now read `header`
     bool unchanged;               // ... and found it as it was when `size` was taken
+    bool chunked;                 // a chunk size was set: the file may grow by a size hint
     sqlite3_int64 size;
     unsigned char header[16];     // bytes 24..39: change counter, page count, free list
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
@@ -59,13 +60,35 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
     }
     return rc;
 }
+// Writes and truncations come only under a write lock, which keeps every other connection from
+// changing the file: what the file holds afterwards is what was known before plus what passed through
+// here. Keeping it (the size, and the change counter as page 1 was last written) lets the next
+// transaction's check find the file as this connection left it, so that a save does not cost the next
+// read a question of the size. Anything unknown or failed drops what is kept.
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
-    K(f)->forget();
-    return R(f)->pMethods->xWrite(R(f), buf, n, at);
+    KeptFile* k = K(f);
+    const int rc = R(f)->pMethods->xWrite(R(f), buf, n, at);
+    if (rc != SQLITE_OK || !k->headerKnown || !k->sizeKnown || n < 0) {
+        k->forget();
+        return rc;
+    }
+    k->size = std::max(k->size, at + n);
+    if (at < kCounterAt + kCounterBytes && at + n > kCounterAt) {
+        if (at <= kCounterAt && at + n >= kCounterAt + kCounterBytes)
+            std::memcpy(k->header, static_cast<const unsigned char*>(buf) + (kCounterAt - at), kCounterBytes);
+        else
+            k->forget();
+    }
+    return rc;
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
-    K(f)->forget();
-    return R(f)->pMethods->xTruncate(R(f), size);
+    KeptFile* k = K(f);
+    const int rc = R(f)->pMethods->xTruncate(R(f), size);
+    if (rc != SQLITE_OK || !k->headerKnown || !k->sizeKnown)
+        k->forget();
+    else
+        k->size = size;
+    return rc;
 }
 int Sync(sqlite3_file* f, int flags) {
     return R(f)->pMethods->xSync(R(f), flags);
@@ -109,8 +132,28 @@ int CheckReservedLock(sqlite3_file* f, int* out) {
     return R(f)->pMethods->xCheckReservedLock(R(f), out);
 }
 int FileControl(sqlite3_file* f, int op, void* arg) {
-    // Some of them change the file (a size hint grows it): nothing kept outlives one.
-    K(f)->forget();
+    KeptFile* k = K(f);
+    switch (op) {
+        // Questions and hints that leave the file as it is (a commit asks them).
+        case SQLITE_FCNTL_HAS_MOVED:
+        case SQLITE_FCNTL_SYNC:
+        case SQLITE_FCNTL_COMMIT_PHASETWO:
+        case SQLITE_FCNTL_BUSYHANDLER:
+        case SQLITE_FCNTL_LOCKSTATE:
+        case SQLITE_FCNTL_VFSNAME:
+            break;
+        // SQLite gives it whenever a commit grows the file; SQLite's own file systems act on it (grow
+        // the file to a whole chunk) only once a chunk size was set.
+        case SQLITE_FCNTL_SIZE_HINT:
+            if (k->chunked) k->sizeKnown = k->unchanged = false;
+            break;
+        case SQLITE_FCNTL_CHUNK_SIZE:
+            k->chunked = true;
+            k->forget();
+            break;
+        default:  // anything else may change the file: nothing kept outlives it
+            k->forget();
+    }
     return R(f)->pMethods->xFileControl(R(f), op, arg);
 }
 int SectorSize(sqlite3_file* f) {

@@ -10,9 +10,10 @@
 //   another tool switched to a log says so in its own header, which SQLite reads again whenever the
 //   file has changed, and then joins the log by itself.
 // - the size of the database file, when SQLite has just read the file's change counter under a new
-//   lock and found it as it was when this connection last asked for the size, nothing having been
-//   written through it since. Every commit changes that counter (SQLite keeps its cached pages on the
-//   same test), so the file has the size it had then.
+//   lock and found it as it was when this connection last asked for the size or last wrote it. Every
+//   commit changes that counter (SQLite keeps its cached pages on the same test), so the file has the
+//   size it had then; what this connection wrote under its write lock (which no other connection can
+//   write beside) is followed, so that its own save does not make the next read ask again.
 //
 // Every other call goes to the real file system unchanged, with every one of its file methods.
 

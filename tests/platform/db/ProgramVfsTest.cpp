@@ -1,0 +1,99 @@
+// The program's file system answers the database file's size itself only while the file is as this
+// connection last saw it or left it: after its own commit the next read asks nothing, after another
+// connection's commit it asks the server again, and a transaction rolled back leaves the file whole.
+// Its own executable: the counting file system must sit under the program's before any database opens.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+
+#include "TripCounter.h"
+#include "platform/db/Database.h"
+#include "support/TempHome.h"
+
+namespace dv {
+namespace {
+
+using bench::TripCounter;
+using bench::TripCounts;
+
+// Inserts `rows` rows of `width` letters each.
+QString InsertRows(int rows, int width, char letter) {
+    return QStringLiteral("WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < %1) "
+                          "INSERT INTO t (a, b) SELECT v, printf('%.%2c', '%3') FROM n")
+        .arg(rows)
+        .arg(width)
+        .arg(QLatin1Char(letter));
+}
+
+long long ScalarOf(Database& db, const QString& sql) {
+    Statement s = db.prepare(sql);
+    EXPECT_TRUE(s.step());
+    return s.value(0).toLongLong();
+}
+
+// Another workstation's connection: plain SQLite on the same file.
+void OtherConnectionAppends(const QString& file, int rows) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QByteArray sql = (QStringLiteral("BEGIN IMMEDIATE; ") + InsertRows(rows, 200, 'y') + QStringLiteral("; COMMIT;")).toUtf8();
+    char* error = nullptr;
+    const int rc = sqlite3_exec(other, sql.constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(other);
+}
+
+TEST(ProgramVfs, FileSizeAskedOnlyWhenAnotherConnectionChangedTheFile) {
+    TripCounter::install();  // before the program's file system takes the default one under it
+    test::TempHome home;
+    const QString folder = home.path() + QStringLiteral("/2016");
+    QDir().mkpath(folder);
+    std::shared_ptr<Database> db = Database::open(folder);
+    TripCounter::countUnder(QDir(folder).canonicalPath().toStdString(), 0, 0);
+    const auto sizeQuestions = [&](const std::function<void()>& body) {
+        const TripCounts before = TripCounter::counts();
+        body();
+        return (TripCounter::counts() - before).size;
+    };
+
+    db->exec(QStringLiteral("CREATE TABLE t (a INTEGER, b TEXT)"));
+    // Our own commit grows the file by a few hundred pages; the next read finds it as we left it.
+    db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    db->exec(InsertRows(3000, 200, 'x'));
+    db->exec(QStringLiteral("COMMIT"));
+    long long rows = 0;
+    EXPECT_EQ(sizeQuestions([&] { rows = ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")); }), 0);
+    EXPECT_EQ(rows, 3000);
+
+    // Another connection's commit: the size is asked again, and its rows are read.
+    OtherConnectionAppends(db->filePath(), 2000);
+    EXPECT_GE(sizeQuestions([&] { rows = ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")); }), 1);
+    EXPECT_EQ(rows, 5000);
+    EXPECT_EQ(ScalarOf(*db, QStringLiteral("SELECT sum(length(b)) FROM t")), 5000LL * 200);
+
+    // A transaction that spilled pages into the file and was rolled back: the journal is played back
+    // and the file cut to its size before; what is known of it follows, so the next reads (answered
+    // without a question, or with one) see the file whole, and another connection's rows after it too.
+    db->exec(QStringLiteral("PRAGMA cache_size=20"));
+    db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    db->exec(InsertRows(4000, 300, 'z'));
+    db->exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")), 5000);
+    {
+        Statement check = db->prepare(QStringLiteral("PRAGMA integrity_check"));
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.value(0).toString(), QStringLiteral("ok"));
+    }
+    OtherConnectionAppends(db->filePath(), 1);
+    EXPECT_EQ(ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")), 5001);
+    db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    db->exec(QStringLiteral("INSERT INTO t (a, b) VALUES (1, 'after')"));
+    db->exec(QStringLiteral("COMMIT"));
+    EXPECT_EQ(sizeQuestions([&] { rows = ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")); }), 0);
+    EXPECT_EQ(rows, 5002);
+}
+
+}  // namespace
+}  // namespace dv
