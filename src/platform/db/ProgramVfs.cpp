@@ -61,14 +61,19 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
     return rc;
 }
 // Writes and truncations come only under a write lock, which keeps every other connection from
-// changing the file: what the file holds afterwards is what was known before plus what passed through
-// here. Keeping it (the size, and the change counter as page 1 was last written) lets the next
-// transaction's check find the file as this connection left it, so that a save does not cost the next
-// read a question of the size. Anything unknown or failed drops what is kept.
+// changing the file: what the file holds afterwards is what the check of this lock found plus what
+// passed through here. Keeping it (the size, and the change counter as page 1 was last written) lets
+// the next transaction's check find the file as this connection left it, so that a save does not cost
+// the next read a question of the size. Anything unknown or failed drops what is kept, and so does a
+// write before the lock's check (rolling back another connection's broken transaction, whose writes
+// this one never saw).
+bool FollowsWrites(const KeptFile* k) {
+    return k->checkedThisLock && k->headerKnown && k->sizeKnown;
+}
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
     KeptFile* k = K(f);
     const int rc = R(f)->pMethods->xWrite(R(f), buf, n, at);
-    if (rc != SQLITE_OK || !k->headerKnown || !k->sizeKnown || n < 0) {
+    if (rc != SQLITE_OK || !FollowsWrites(k)) {
         k->forget();
         return rc;
     }
@@ -84,7 +89,7 @@ int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     KeptFile* k = K(f);
     const int rc = R(f)->pMethods->xTruncate(R(f), size);
-    if (rc != SQLITE_OK || !k->headerKnown || !k->sizeKnown)
+    if (rc != SQLITE_OK || !FollowsWrites(k))
         k->forget();
     else
         k->size = size;
