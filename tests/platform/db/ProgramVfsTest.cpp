@@ -1,15 +1,18 @@
 // The program's file system answers the database file's size itself only while the file is as this
 // connection last saw it or left it: after its own commit the next read asks nothing, after another
-// connection's commit it asks the server again, and a transaction rolled back leaves the file whole.
+// connection's commit it asks the server again, and a transaction rolled back (its own, or another
+// program's left hot by a kill) leaves the file whole.
 // Its own executable: the counting file system must sit under the program's before any database opens.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "TripCounter.h"
 #include "platform/db/Database.h"
+#include "support/ChildProcess.h"
 #include "support/TempHome.h"
 
 namespace dv {
@@ -93,6 +96,38 @@ TEST(ProgramVfs, FileSizeAskedOnlyWhenAnotherConnectionChangedTheFile) {
     db->exec(QStringLiteral("COMMIT"));
     EXPECT_EQ(sizeQuestions([&] { rows = ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")); }), 0);
     EXPECT_EQ(rows, 5002);
+
+    // Another program killed half-way through a transaction that had already grown and changed the
+    // file: its journal is hot. Our next read rolls it back (writes this connection never followed);
+    // the file is as it was, whole, and our own save and read after it are right.
+    {
+        const QString file = db->filePath();
+        test::StoppedChild broken([file] {
+            sqlite3* other = nullptr;
+            if (sqlite3_open_v2(file.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                return QStringLiteral("no open");
+            const QByteArray sql =
+                (QStringLiteral("PRAGMA cache_size=20; BEGIN IMMEDIATE; ") + InsertRows(6000, 300, 'k')).toUtf8();
+            return QString::number(sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr));
+        });
+        ASSERT_EQ(broken.answer(), QStringLiteral("0"));
+        broken.kill();
+    }
+    ASSERT_TRUE(QFile::exists(db->filePath() + QStringLiteral("-journal")));
+    EXPECT_EQ(ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")), 5002);
+    {
+        Statement check = db->prepare(QStringLiteral("PRAGMA integrity_check"));
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.value(0).toString(), QStringLiteral("ok"));
+    }
+    EXPECT_FALSE(QFile::exists(db->filePath() + QStringLiteral("-journal")));
+    db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    db->exec(InsertRows(10, 200, 'm'));
+    db->exec(QStringLiteral("COMMIT"));
+    EXPECT_EQ(sizeQuestions([&] { rows = ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")); }), 0);
+    EXPECT_EQ(rows, 5012);
+    OtherConnectionAppends(db->filePath(), 3);
+    EXPECT_EQ(ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")), 5015);
 }
 
 }  // namespace
