@@ -30,15 +30,45 @@ std::vector<FieldDef> MemTable::openStorage() {
     if (defs_.empty())
         throw EngineError(EngineCode::FieldNotFound, QStringLiteral("A memóriatáblának nincs mezője."));
     clearRows();
+    forgetOrder();
     sortedOn_ = QString();  // the fields are made anew
     sortColumns_.clear();
     return defs_;
+}
+
+void MemTable::closeStorage() {
+    clearRows();
+    forgetOrder();
+}
+
+void MemTable::forgetOrder() {
+    ordered_ = false;
+    othersOrdered_ = false;
+    postedId_ = -1;
+}
+
+void MemTable::rawPost(Row& buffer, bool inserting, bool appendAtEnd) {
+    // The rows in order before the post: all but the one posted still are.
+    const bool wasOrdered = ordered_;
+    forgetOrder();
+    MemoryRows::rawPost(buffer, inserting, appendAtEnd);
+    othersOrdered_ = wasOrdered;
+    postedId_ = rawId();
+}
+
+void MemTable::rawDelete() {
+    // Taking a row out leaves the others in their order; the posted row may be the one gone.
+    const bool wasOrdered = ordered_;
+    forgetOrder();
+    MemoryRows::rawDelete();
+    ordered_ = wasOrdered;
 }
 
 void MemTable::emptyTable() {
     if (!active()) return;
     cancel();
     clearRows();
+    forgetOrder();
     first();
     notify(DataEvent::DataChanged);
 }
@@ -84,6 +114,10 @@ void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {
         return false;
     });
     if (current >= 0) rawGoto(current);
+    forgetOrder();
+    ordered_ = true;
+    orderedOn_ = fieldList;
+    orderedCaseInsensitive_ = caseInsensitive;
     notify(DataEvent::DataChanged);
 }
 
@@ -102,11 +136,15 @@ void MemTable::sortCurrentRowIntoPlace(const QString& fieldList, bool caseInsens
         }
         return false;
     };
-    // Whether the other rows stand in order: otherwise the whole sort puts them there.
+    // Whether the other rows stand in order: known when this row was the last posted after a sort or
+    // a placement on the same fields; otherwise looked at, and when they do not, the whole sort puts
+    // them there.
     const size_t moved = static_cast<size_t>(pos_);
+    const bool known = othersOrdered_ && postedId_ == rawId() && orderedOn_ == fieldList &&
+                       orderedCaseInsensitive_ == caseInsensitive;
     bool inOrder = true;
     const Row* last = nullptr;
-    for (size_t i = 0; i < rows_.size() && inOrder; ++i) {
+    for (size_t i = 0; i < rows_.size() && inOrder && !known; ++i) {
         if (i == moved) continue;
         const Row& r = rows_[i].row;
         inOrder = !(last && before(r, *last));
@@ -127,6 +165,10 @@ void MemTable::sortCurrentRowIntoPlace(const QString& fieldList, bool caseInsens
         ++place;
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(place), std::move(row));
     pos_ = static_cast<int>(place);
+    forgetOrder();
+    ordered_ = true;
+    orderedOn_ = fieldList;
+    orderedCaseInsensitive_ = caseInsensitive;
     notify(DataEvent::DataChanged);
 }
 
@@ -142,6 +184,7 @@ void MemTable::setFieldOfRows(const QString& fieldName, const std::vector<QVaria
     const size_t c = static_cast<size_t>(f.rowIndex());
     for (size_t i = 0; i < rows_.size(); ++i)
         rows_[i].row[c] = f.toStored(values[i]);
+    forgetOrder();
     notify(DataEvent::DataChanged);
 }
 

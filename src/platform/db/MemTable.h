@@ -29,11 +29,22 @@ public:
 
 protected:
     std::vector<FieldDef> openStorage() override;
-    void closeStorage() override { clearRows(); }
+    void closeStorage() override;
+    void rawPost(Row& buffer, bool inserting, bool appendAtEnd) override;
+    void rawDelete() override;
 
 private:
     // The row places the list names, resolved once while the fields stay those opened.
     const std::vector<int>& sortColumnsOf(const QString& fieldList);
+    // Which order the rows are known to stand in: that of a sort or a placement on orderedOn_, kept
+    // while only rows are deleted. A post leaves the others in it (othersOrdered_, for the row it
+    // posted); any other change forgets it, and the placement then looks at every row.
+    void forgetOrder();
+    QString orderedOn_;
+    bool orderedCaseInsensitive_ = false;
+    bool ordered_ = false;
+    bool othersOrdered_ = false;
+    qint64 postedId_ = -1;
     std::vector<FieldDef> defs_;
     // The last sort's field list and the row places it named, while the fields stay those opened.
     QString sortedOn_;

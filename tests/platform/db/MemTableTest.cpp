@@ -109,7 +109,8 @@ TEST_F(MemTableTest, SortOnSeveralFieldsIsStable) {
 
 // A posted row moved into its place leaves the rows, and the current one, exactly as the whole stable
 // sort after each post does: rows appended, inserted, edited and deleted at random over few keys (so
-// that many are equal, empty ones among them), from rows that stood out of order to begin with.
+// that many are equal, empty ones among them), from rows that stood out of order to begin with, and
+// rows written around the cursor.
 TEST_F(MemTableTest, RowPlacedAfterPostStandsWhereTheWholeSortPutsIt) {
     for (const char* byFields : {"JC_KOD;JC_DARAB", "JC_FLAG;JC_KOD", "JC_OSSZEG;JC_FLAG"}) {
         const QString order = QString::fromLatin1(byFields);
@@ -154,7 +155,7 @@ TEST_F(MemTableTest, RowPlacedAfterPostStandsWhereTheWholeSortPutsIt) {
         placed.afterPost = [&](DataSet& d) { static_cast<MemTable&>(d).sortCurrentRowIntoPlace(order); };
         sorted.afterPost = [&](DataSet& d) { static_cast<MemTable&>(d).sortOnFields(order); };
         for (int step = 0; step < 400; ++step) {
-            const quint32 what = draw(4), a = draw(4), b = draw(3), f = draw(3);
+            const quint32 what = draw(5), a = draw(4), b = draw(3), f = draw(3);
             const int at = placed.isEmpty() ? 0 : static_cast<int>(draw(static_cast<quint32>(placed.recordCount())));
             ++tag;
             for (MemTable* t : {&placed, &sorted}) {
@@ -162,6 +163,13 @@ TEST_F(MemTableTest, RowPlacedAfterPostStandsWhereTheWholeSortPutsIt) {
                 t->moveBy(at);
                 if (what == 3 && !t->isEmpty() && t->recordCount() > 8) {
                     t->remove();
+                    continue;
+                }
+                if (what == 4) {  // written around the cursor: out of order until the next post
+                    std::vector<QVariant> counts;
+                    for (int i = t->recordCount(); i > 0; --i)
+                        counts.emplace_back(i % 3);
+                    t->setFieldOfRows("JC_DARAB", counts);
                     continue;
                 }
                 if (what == 2 && !t->isEmpty())
