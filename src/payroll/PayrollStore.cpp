@@ -258,17 +258,23 @@ QVariant LaidValue(const QByteArray& bytes, Span span) {
     }
 }
 
-// A written row's fingerprint (its row identity first) as the row's columns of those types read it;
-// false when a value is not of its column's kind.
-bool ReadLaidRow(const QByteArray& laid, const std::vector<int>& types, Row& out) {
-    std::vector<Span> spans;
+// Columns of a written row's fingerprint (its row identity first; `places` among the columns of
+// those types, all of them when empty) as the row's columns read them; false when a value is not of its
+// column's kind. `spans` is room for the values' places, kept from row to row.
+bool ReadLaidColumns(const QByteArray& laid, const std::vector<int>& places, const std::vector<int>& types,
+                     std::vector<Span>& spans, Row& out) {
     if (!SpansOf(laid, spans) || spans.size() != types.size() + 1) return false;
-    out.assign(types.size(), QVariant());
-    for (size_t i = 0; i < types.size(); ++i) {
-        std::optional<QVariant> v = NaturalValue(static_cast<FieldType>(types[i]), LaidValue(laid, spans[i + 1]));
+    const size_t n = places.empty() ? types.size() : places.size();
+    Row values(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t column = places.empty() ? i : static_cast<size_t>(places[i]);
+        if (column >= types.size()) return false;
+        std::optional<QVariant> v =
+            NaturalValue(static_cast<FieldType>(types[column]), LaidValue(laid, spans[column + 1]));
         if (!v) return false;
-        out[i] = std::move(*v);
+        values[i] = std::move(*v);
     }
+    out = std::move(values);
     return true;
 }
 
@@ -692,15 +698,22 @@ bool PayrollStore::splitMonth(MonthRead& m, DateTime paymentDate) {
     m.own.clear();
     m.others.clear();
     m.ownByPlace = true;
+    std::vector<Span> spans;
     for (size_t k = 0; k < m.rows.size(); ++k) {
         MonthRead::KnownRow& row = m.rows[k];
         if (m.dates[k] != dateKey) {
+            if (row.other.empty() &&
+                !ReadLaidColumns(row.laid, m.laidOtherPlaces, monthColumns().types, spans, row.other))
+                return false;
             m.others.emplace_back(QStringLiteral("Szamfejt"), otherColumns(), row.other);
             continue;
         }
         if (!row.laid.isEmpty()) {
-            if (!ReadLaidRow(row.laid, monthColumns().types, row.whole)) return false;
+            if (!ReadLaidColumns(row.laid, {}, monthColumns().types, spans, row.whole)) return false;
             row.laid.clear();
+            row.other.clear();
+            for (const int place : m.laidOtherPlaces)
+                row.other.push_back(row.whole[static_cast<size_t>(place)]);
         }
         m.own.push_back(row.whole);
     }
@@ -1123,12 +1136,13 @@ void PayrollStore::keepMonthSaved(const QString& torzsszam, int month, DateTime 
         keep = keep && otherAt[c] >= 0;
     }
     keep = keep && employeeAt >= 0 && monthAt >= 0;
-    // Each row written, as far as the other payments' records hold it, as a read of it hands it over;
-    // and only rows of this employee, month and payment date, as the delete before them took. The
-    // rest of each is read from its fingerprint when its own payment is loaded.
+    // Only rows of this employee, month and payment date, as the delete before them took. Each is read
+    // from its fingerprint (as a read of it hands it over) when a computation first needs it: its
+    // columns the other payments' records hold, or all of them when its own payment is loaded.
     std::vector<MonthRead::KnownRow> rows;
     std::vector<DateTime> dates;
     std::vector<Span> spans;
+    std::optional<QVariant> date_;
     for (size_t w = 0; keep && w < written.size(); ++w) {
         const QByteArray& bytes = written[w];
         keep = SpansOf(bytes, spans) && spans.size() == cols.names.size() + 1;
@@ -1140,19 +1154,17 @@ void PayrollStore::keepMonthSaved(const QString& torzsszam, int month, DateTime 
         keep = emp.typeId() == QMetaType::QString && emp.toString() == torzsszam &&
                mon.typeId() == QMetaType::LongLong && mon.toLongLong() == month &&
                QByteArrayView(bytes).sliced(date.first, date.second - date.first) == QByteArrayView(dateKey);
+        if (!keep) break;
+        // The rows share the date's bytes, so its value is read once.
+        if (!date_) {
+            date_ = NaturalValue(static_cast<FieldType>(cols.types[static_cast<size_t>(otherAt[kOtherPaymentDate])]),
+                                 LaidValue(bytes, date));
+            keep = date_.has_value();
+            if (!keep) break;
+        }
+        dates.push_back(date_->toDouble());
         MonthRead::KnownRow row;
         row.laid = bytes;
-        row.other.resize(otherAt.size());
-        for (size_t c = 0; keep && c < otherAt.size(); ++c) {
-            std::optional<QVariant> v = NaturalValue(static_cast<FieldType>(cols.types[static_cast<size_t>(otherAt[c])]),
-                                                     LaidValue(bytes, at(otherAt[c])));
-            if (v)
-                row.other[c] = std::move(*v);
-            else
-                keep = false;
-        }
-        if (!keep) break;
-        dates.push_back(row.other[kOtherPaymentDate].toDouble());
         rows.push_back(std::move(row));
     }
     if (!keep) {
@@ -1181,6 +1193,7 @@ void PayrollStore::keepMonthSaved(const QString& torzsszam, int month, DateTime 
     m.prints.insert(m.prints.begin() + place, seals.begin(), seals.end());
     m.paymentDates.insert(m.paymentDates.begin() + place, dates.begin(), dates.end());
     m.rows.insert(m.rows.begin() + place, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m.laidOtherPlaces.assign(otherAt.begin(), otherAt.end());
     m.read = after;
     m.split = false;
 }

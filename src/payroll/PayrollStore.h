@@ -174,10 +174,11 @@ private:
         // through this store lays the rows it wrote into it.
         struct KnownRow {
             Row whole;        // every column; empty while `laid` holds them
-            QByteArray laid;  // the fingerprint of a row a save wrote, read into `whole` when needed
-            Row other;        // the columns the other payments' records hold
+            QByteArray laid;  // the fingerprint of a row a save wrote, read when needed
+            Row other;        // the columns the other payments' records hold; empty until read
         };
         std::vector<KnownRow> rows;
+        std::vector<int> laidOtherPlaces;  // the places of those columns among a laid row's
         bool rowsKnown = true;
         // Whether own and others are those of paymentDate (false once a save laid rows in).
         bool split = true;
