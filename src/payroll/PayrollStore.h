@@ -186,10 +186,10 @@ private:
     // The payment's own rows and the other payments' records of a read whose rows are known, for that
     // payment date; false when a row laid in by a save cannot be read back as its columns read it.
     bool splitMonth(MonthRead& m, DateTime paymentDate);
-    // After a save of that payment wrote `written` (each row's fingerprint bytes, in the order written,
-    // of the columns `names`; `seals` sealed)
-    // at `after`: the kept read of the month, when it was what the database held when the save began
-    // (`before`), is made what the database holds now without reading it; otherwise it is dropped.
+    // After a save of that payment wrote `written` at `after` (each row's fingerprint bytes, in the
+    // order written, of the columns `names`; `seals` sealed): the kept read of the month, when it was
+    // what the database held when the save began (`before`), is made what the database holds now
+    // without reading it; otherwise it is dropped.
     void keepMonthSaved(const QString& torzsszam, int month, DateTime paymentDate, const DataVersion& before,
                         const QStringList& names, const std::vector<QByteArray>& written,
                         const std::vector<QByteArray>& seals, const DataVersion& after);
