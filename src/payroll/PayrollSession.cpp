@@ -207,8 +207,11 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
         // The month's payment dates, and the date of the employee's latest computation.
         const QString emp = ctx_.employee().text(DG_TORZSSZAM);
         QString lastNoted;
+        DateTime lastDate = 0;
         for (const DateTime date : store_.monthRowDates(emp, ctx_.payrollMonth, ctx_.paymentDate)) {
-            if (date == 0) continue;
+            // The rows of one payment share its date: its text is made once, not for each row.
+            if (date == 0 || date == lastDate) continue;
+            lastDate = date;
             const QString text = DateToTextOrEmpty(date);
             if (text != lastNoted) {
                 lastNoted = text;

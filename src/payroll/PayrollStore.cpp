@@ -208,6 +208,92 @@ QByteArray SealRows(const std::vector<QByteArray>& seals) {
     return Seal(bytes);
 }
 
+// Where each value of a row's fingerprint lies: from its kind's byte to the end of its bytes. False
+// when the bytes are not a whole fingerprint.
+using Span = std::pair<qsizetype, qsizetype>;
+bool SpansOf(const QByteArray& bytes, std::vector<Span>& out) {
+    out.clear();
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size) {
+        const qsizetype from = at;
+        const int kind = static_cast<unsigned char>(data[at++]);
+        if (kind == SQLITE_INTEGER || kind == SQLITE_FLOAT) {
+            at += 8;
+        } else if (kind == SQLITE_TEXT || kind == SQLITE_BLOB) {
+            quint32 length;
+            if (size - at < static_cast<qsizetype>(sizeof length)) return false;
+            std::memcpy(&length, data + at, sizeof length);
+            at += static_cast<qsizetype>(sizeof length) + static_cast<qsizetype>(length);
+        } else if (kind != SQLITE_NULL) {
+            return false;
+        }
+        if (at > size) return false;
+        out.emplace_back(from, at);
+    }
+    return true;
+}
+
+// A value of a fingerprint as a read of its column hands it over (Statement::value).
+QVariant LaidValue(const QByteArray& bytes, Span span) {
+    const char* at = bytes.constData() + span.first;
+    switch (static_cast<unsigned char>(*at)) {
+        case SQLITE_INTEGER: {
+            sqlite3_int64 i;
+            std::memcpy(&i, at + 1, sizeof i);
+            return QVariant(static_cast<qint64>(i));
+        }
+        case SQLITE_FLOAT: {
+            double d;
+            std::memcpy(&d, at + 1, sizeof d);
+            return QVariant(d);
+        }
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(at + 5, span.second - span.first - 5));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(at + 5, span.second - span.first - 5));
+        default:
+            return QVariant();
+    }
+}
+
+// Columns of a written row's fingerprint (its row identity first; `places` among the columns of
+// those types, all of them when empty) as the row's columns read them; false when a value is not of its
+// column's kind. `spans` is room for the values' places, kept from row to row.
+bool ReadLaidColumns(const QByteArray& laid, const std::vector<int>& places, const std::vector<int>& types,
+                     std::vector<Span>& spans, Row& out) {
+    if (!SpansOf(laid, spans) || spans.size() != types.size() + 1) return false;
+    const size_t n = places.empty() ? types.size() : places.size();
+    Row values(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t column = places.empty() ? i : static_cast<size_t>(places[i]);
+        if (column >= types.size()) return false;
+        std::optional<QVariant> v =
+            NaturalValue(static_cast<FieldType>(types[column]), LaidValue(laid, spans[column + 1]));
+        if (!v) return false;
+        values[i] = std::move(*v);
+    }
+    out = std::move(values);
+    return true;
+}
+
+// Whether a stored value's key is a text of the form YYYY-MM-DD: such texts stand in the order of
+// their bytes under any of SQLite's collations.
+bool IsIsoDateKey(const QByteArray& key) {
+    static const QByteArray header = [] {
+        Fingerprint iso;
+        AddText(iso, SQLITE_TEXT, "0000-00-00", 10);
+        return QByteArray(iso.data(), static_cast<qsizetype>(iso.size()) - 10);
+    }();
+    if (key.size() != header.size() + 10 || !key.startsWith(header)) return false;
+    for (qsizetype i = 5; i < key.size(); ++i) {
+        const char c = key[i];
+        if (i == 9 || i == 12 ? c != '-' : (c < '0' || c > '9')) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<Row>> PayrollStore::readRows(const QString& sql, const std::vector<QVariant>& binds,
@@ -448,8 +534,34 @@ namespace {
 // The columns a computation reads of the month's other payments, in the order their records hold them.
 const char* const kOtherPaymentColumns[] = {"SF_JCKOD",  "SF_KIFIZDAT", "SF_TOL",     "SF_IG",
                                             "SF_OSSZEG", "SF_ADOALAP",  "SF_JARALAP", "SF_NAP"};
+constexpr size_t kOtherPaymentDate = 1;  // SF_KIFIZDAT among them
 
 }  // namespace
+
+const QString& PayrollStore::monthText() {
+    // In the order of the table's working index (employee, month, payment date, number, and the row
+    // identity as its last column), so that SQLite walks the index instead of sorting the rows.
+    return keptText(Text::Month, [&] {
+        return QStringLiteral(
+                   "SELECT rowid, * FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 "
+                   "ORDER BY SF_KIFIZDAT, SF_SORSZAM, rowid")
+            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))));
+    });
+}
+
+PayrollStore::Columns& PayrollStore::monthColumns() {
+    return columns_[monthText()];
+}
+
+const std::shared_ptr<Record::Columns>& PayrollStore::otherColumns() {
+    if (!otherColumns_) {
+        std::vector<QString> names;
+        for (const char* name : kOtherPaymentColumns)
+            names.emplace_back(QLatin1String(name));
+        otherColumns_ = std::make_shared<Record::Columns>(names);
+    }
+    return otherColumns_;
+}
 
 void PayrollStore::readMonth(const QString& torzsszam, int month, DateTime paymentDate, MonthRead& out,
                              bool onlyPrints) {
@@ -458,14 +570,7 @@ void PayrollStore::readMonth(const QString& torzsszam, int month, DateTime payme
     out.month = month;
     out.paymentDate = paymentDate;
     const QByteArray dateKey = DateKey(paymentDate);
-    // In the order of the table's working index (employee, month, payment date, number, and the row
-    // identity as its last column), so that SQLite walks the index instead of sorting the rows.
-    const QString& text = keptText(Text::Month, [&] {
-        return QStringLiteral(
-                   "SELECT rowid, * FROM %1 WHERE SF_DGTORZSSZAM = ?1 AND SF_HONAP = ?2 "
-                   "ORDER BY SF_KIFIZDAT, SF_SORSZAM, rowid")
-            .arg(QuoteIdentifier(tableName(QStringLiteral("Szamfejt"))));
-    });
+    const QString& text = monthText();
     Statement s = database()->prepare(text);
     s.bindAll({torzsszam, month});
     sqlite3_stmt* raw = s.raw();
@@ -514,36 +619,45 @@ void PayrollStore::readMonth(const QString& torzsszam, int month, DateTime payme
             continue;
         }
         out.paymentDates.push_back(date->toDouble());
-        if (out.dates.back() == dateKey) {
-            // The payment's own row, for the copy: every column.
-            Row r(static_cast<size_t>(n - 1));
-            for (int i = 1; i < n && out.ownByPlace; ++i) {
-                std::optional<QVariant> v = value(i);
-                if (v)
-                    r[static_cast<size_t>(i - 1)] = std::move(*v);
-                else
-                    out.ownByPlace = false;
-            }
-            if (out.ownByPlace) out.own.push_back(std::move(r));
-            continue;
+        // Every row whole, so that the read serves any payment date of the month, and a save through
+        // this store can lay its rows into it.
+        Row r(static_cast<size_t>(n - 1));
+        bool whole = true;
+        for (int i = 1; i < n && whole; ++i) {
+            std::optional<QVariant> v = value(i);
+            if (v)
+                r[static_cast<size_t>(i - 1)] = std::move(*v);
+            else
+                whole = false;
         }
-        Row r(otherPlaces.size());
+        if (!whole) out.rowsKnown = false;
+        Row other(otherPlaces.size());
         for (size_t k = 0; k < otherPlaces.size() && natural; ++k) {
+            if (whole) {
+                other[k] = r[static_cast<size_t>(otherPlaces[k] - 1)];
+                continue;
+            }
             std::optional<QVariant> v = value(otherPlaces[k]);
             if (v)
-                r[k] = std::move(*v);
+                other[k] = std::move(*v);
             else
                 natural = false;
         }
-        if (!otherColumns_) {
-            std::vector<QString> names;
-            for (const char* name : kOtherPaymentColumns)
-                names.emplace_back(QLatin1String(name));
-            otherColumns_ = std::make_shared<Record::Columns>(names);
+        if (out.dates.back() == dateKey) {
+            // The payment's own row, for the copy: every column.
+            if (!whole) out.ownByPlace = false;
+            if (out.ownByPlace) out.own.push_back(r);
+        } else if (natural) {
+            out.others.emplace_back(QStringLiteral("Szamfejt"), otherColumns(), other);
         }
-        if (natural) out.others.emplace_back(QStringLiteral("Szamfejt"), otherColumns_, std::move(r));
+        if (out.rowsKnown) out.rows.push_back({std::move(r), QByteArray(), std::move(other)});
+    }
+    if (!out.rowsKnown || !natural) {
+        out.rows.clear();
+        out.rowsKnown = false;
     }
     if (!out.ownByPlace) out.own.clear();
+    if (onlyPrints) out.rowsKnown = false;
     if (onlyPrints || natural) return;
     // A stored value not of its column's kind: the rows as the table's fields read them, in the same
     // order.
@@ -567,12 +681,44 @@ void PayrollStore::readMonth(const QString& torzsszam, int month, DateTime payme
 const PayrollStore::MonthRead& PayrollStore::month(const QString& torzsszam, int month, DateTime paymentDate) {
     // A load and the computations after it ask again and again: read again only after a write.
     const DataVersion now = dataVersion();
-    if (month_.read.others >= 0 && month_.read == now && month_.torzsszam == torzsszam && month_.month == month &&
-        month_.paymentDate == paymentDate)
-        return month_;
+    if (month_.read.others >= 0 && month_.read == now && month_.torzsszam == torzsszam && month_.month == month) {
+        if (month_.split && month_.paymentDate == paymentDate) return month_;
+        // Another payment of the month (or the rows a save laid in): the rows are known already.
+        if (month_.rowsKnown && splitMonth(month_, paymentDate)) return month_;
+    }
     readMonth(torzsszam, month, paymentDate, month_);
     month_.read = now;
     return month_;
+}
+
+bool PayrollStore::splitMonth(MonthRead& m, DateTime paymentDate) {
+    const QByteArray dateKey = DateKey(paymentDate);
+    m.paymentDate = paymentDate;
+    m.split = false;
+    m.own.clear();
+    m.others.clear();
+    m.ownByPlace = true;
+    std::vector<Span> spans;
+    for (size_t k = 0; k < m.rows.size(); ++k) {
+        MonthRead::KnownRow& row = m.rows[k];
+        if (m.dates[k] != dateKey) {
+            if (row.other.empty() &&
+                !ReadLaidColumns(row.laid, m.laidOtherPlaces, monthColumns().types, spans, row.other))
+                return false;
+            m.others.emplace_back(QStringLiteral("Szamfejt"), otherColumns(), row.other);
+            continue;
+        }
+        if (!row.laid.isEmpty()) {
+            if (!ReadLaidColumns(row.laid, {}, monthColumns().types, spans, row.whole)) return false;
+            row.laid.clear();
+            row.other.clear();
+            for (const int place : m.laidOtherPlaces)
+                row.other.push_back(row.whole[static_cast<size_t>(place)]);
+        }
+        m.own.push_back(row.whole);
+    }
+    m.split = true;
+    return true;
 }
 
 const std::vector<Record>& PayrollStore::otherPaymentRows(const QString& torzsszam, int month,
@@ -840,6 +986,7 @@ struct PayrollStore::InsertState {
     // form cannot be told), and the sealed fingerprints of the rows written so far.
     bool printing;
     std::vector<QByteArray> seals;
+    std::vector<QByteArray> prints;  // the rows' fingerprints themselves, unsealed
     sqlite3* connection;
 };
 
@@ -958,6 +1105,99 @@ bool AddStored(Fingerprint& bytes, const QVariant& v, const QByteArray& utf8, ch
 
 }  // namespace
 
+void PayrollStore::keepMonthSaved(const QString& torzsszam, int month, DateTime paymentDate,
+                                  const DataVersion& before, const QStringList& names,
+                                  const std::vector<QByteArray>& written, const std::vector<QByteArray>& seals,
+                                  const DataVersion& after) {
+    MonthRead& m = month_;
+    const Columns& cols = monthColumns();
+    const QByteArray dateKey = DateKey(paymentDate);
+    // The read must be what the database held when the save began, its rows known, and the rows
+    // written the table's columns in its order (the read's), each with its row identity first.
+    bool keep = seals.size() == written.size() && m.read.others >= 0 && m.read == before &&
+                m.torzsszam == torzsszam && m.month == month && m.rowsKnown && m.rows.size() == m.dates.size() &&
+                static_cast<qsizetype>(cols.names.size()) == names.size() && IsIsoDateKey(dateKey);
+    for (qsizetype i = 0; keep && i < names.size(); ++i) {
+        const QString& name = cols.names[static_cast<size_t>(i)];
+        keep = names[i] == name || names[i].compare(name, Qt::CaseInsensitive) == 0;
+    }
+    // Laid in by the order the read has (payment date, number, row identity): that needs dates whose
+    // order is that of their bytes.
+    for (size_t k = 0; keep && k < m.dates.size(); ++k)
+        keep = IsIsoDateKey(m.dates[k]);
+    const auto placeOf = [&](const char* name) {
+        const auto at = std::find(cols.names.begin(), cols.names.end(), QLatin1String(name));
+        return at == cols.names.end() ? -1 : static_cast<int>(at - cols.names.begin());
+    };
+    const int employeeAt = placeOf("SF_DGTORZSSZAM"), monthAt = placeOf("SF_HONAP");
+    std::array<int, std::size(kOtherPaymentColumns)> otherAt{};
+    for (size_t c = 0; c < otherAt.size(); ++c) {
+        otherAt[c] = placeOf(kOtherPaymentColumns[c]);
+        keep = keep && otherAt[c] >= 0;
+    }
+    keep = keep && employeeAt >= 0 && monthAt >= 0;
+    // Only rows of this employee, month and payment date, as the delete before them took. Each is read
+    // from its fingerprint (as a read of it hands it over) when a computation first needs it: its
+    // columns the other payments' records hold, or all of them when its own payment is loaded.
+    std::vector<MonthRead::KnownRow> rows;
+    std::vector<DateTime> dates;
+    std::vector<Span> spans;
+    std::optional<QVariant> date_;
+    for (size_t w = 0; keep && w < written.size(); ++w) {
+        const QByteArray& bytes = written[w];
+        keep = SpansOf(bytes, spans) && spans.size() == cols.names.size() + 1;
+        if (!keep) break;
+        const auto at = [&](int place) { return spans[static_cast<size_t>(place) + 1]; };
+        const QVariant emp = LaidValue(bytes, at(employeeAt));
+        const QVariant mon = LaidValue(bytes, at(monthAt));
+        const Span date = at(otherAt[kOtherPaymentDate]);
+        keep = emp.typeId() == QMetaType::QString && emp.toString() == torzsszam &&
+               mon.typeId() == QMetaType::LongLong && mon.toLongLong() == month &&
+               QByteArrayView(bytes).sliced(date.first, date.second - date.first) == QByteArrayView(dateKey);
+        if (!keep) break;
+        // The rows share the date's bytes, so its value is read once.
+        if (!date_) {
+            date_ = NaturalValue(static_cast<FieldType>(cols.types[static_cast<size_t>(otherAt[kOtherPaymentDate])]),
+                                 LaidValue(bytes, date));
+            keep = date_.has_value();
+            if (!keep) break;
+        }
+        dates.push_back(date_->toDouble());
+        MonthRead::KnownRow row;
+        row.laid = bytes;
+        rows.push_back(std::move(row));
+    }
+    if (!keep) {
+        m = MonthRead{};
+        return;
+    }
+    // The payment's rows stored before are gone; the ones written stand where the date puts them.
+    size_t kept = 0;
+    for (size_t k = 0; k < m.dates.size(); ++k) {
+        if (m.dates[k] == dateKey) continue;
+        if (kept != k) {
+            m.dates[kept] = std::move(m.dates[k]);
+            m.prints[kept] = std::move(m.prints[k]);
+            m.paymentDates[kept] = m.paymentDates[k];
+            m.rows[kept] = std::move(m.rows[k]);
+        }
+        ++kept;
+    }
+    m.dates.resize(kept);
+    m.prints.resize(kept);
+    m.paymentDates.resize(kept);
+    m.rows.resize(kept);
+    const auto place = static_cast<std::ptrdiff_t>(
+        std::upper_bound(m.dates.begin(), m.dates.end(), dateKey) - m.dates.begin());
+    m.dates.insert(m.dates.begin() + place, written.size(), dateKey);
+    m.prints.insert(m.prints.begin() + place, seals.begin(), seals.end());
+    m.paymentDates.insert(m.paymentDates.begin() + place, dates.begin(), dates.end());
+    m.rows.insert(m.rows.begin() + place, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m.laidOtherPlaces.assign(otherAt.begin(), otherAt.end());
+    m.read = after;
+    m.split = false;
+}
+
 void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateTime paymentDate,
                                       MemTable& copy) {
     Table& t = payrollTable();
@@ -970,8 +1210,9 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         // Under the transaction's write lock no other save can come between this check and ours. When
         // nothing was written anywhere since the month was read (SQLite's data version under this lock,
         // and this connection's own changes), nothing can have changed it; otherwise it is read again.
+        const DataVersion atLock = dataVersion();
         const auto loaded = loadedVersions_.find(key);
-        if (loaded != loadedVersions_.end() && !(loaded->second.read == dataVersion())) {
+        if (loaded != loadedVersions_.end() && !(loaded->second.read == atLock)) {
             MonthRead now;
             readMonth(torzsszam, month, paymentDate, now, true);
             const Versions stored = VersionsOf(now, DateKey(paymentDate));
@@ -1030,13 +1271,22 @@ void PayrollStore::replaceComputation(const QString& torzsszam, int month, DateT
         // What is stored now, as the next read of it will find it: worked out from the rows written
         // (each value as SQLite stores it in its column), or, where that cannot be told from the value
         // alone, read back under the same write lock.
-        const QByteArray saved = state && state->printing && !throughHandle
-                                     ? SealRows(state->seals)
-                                     : storedVersion(torzsszam, month, paymentDate);
+        const bool printed = state && state->printing && !throughHandle;
+        const QByteArray saved = printed ? SealRows(state->seals) : storedVersion(torzsszam, month, paymentDate);
         // Taken under the lock, before the commit: nothing of another connection can come in between.
         const DataVersion after = dataVersion();
+        std::vector<QByteArray> written, writtenSeals;
+        if (printed) {
+            written = std::move(state->prints);
+            writtenSeals = std::move(state->seals);
+        }
         state.reset();
         tx.commit();
+        // The kept read of the month becomes what is stored now, when the rows written can be told.
+        if (printed)
+            keepMonthSaved(torzsszam, month, paymentDate, atLock, plan.names, written, writtenSeals, after);
+        else
+            month_ = MonthRead{};
         // The month's other payments were found unchanged above and this save did not touch them.
         if (loaded != loadedVersions_.end()) {
             loaded->second.own = saved;
@@ -1161,6 +1411,7 @@ bool PayrollStore::insertDirectly(const InsertPlan& plan, const std::vector<int>
         at[0] = static_cast<char>(SQLITE_INTEGER);
         std::memcpy(at + 1, &id, sizeof id);
         state.seals.push_back(Seal(bytes));
+        state.prints.emplace_back(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
     return true;
 }

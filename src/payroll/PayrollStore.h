@@ -169,7 +169,35 @@ private:
         std::vector<Row> own;
         bool ownByPlace = true;
         std::vector<Record> others;
+        // Every row, in the same order, when each value is of its column's kind (rowsKnown): then the
+        // read is split again for another payment date of the month without reading, and a save
+        // through this store lays the rows it wrote into it.
+        struct KnownRow {
+            Row whole;        // every column; empty while `laid` holds them
+            QByteArray laid;  // the fingerprint of a row a save wrote, read when needed
+            Row other;        // the columns the other payments' records hold; empty until read
+        };
+        std::vector<KnownRow> rows;
+        std::vector<int> laidOtherPlaces;  // the places of those columns among a laid row's
+        bool rowsKnown = true;
+        // Whether own and others are those of paymentDate (false once a save laid rows in).
+        bool split = true;
     };
+    // The payment's own rows and the other payments' records of a read whose rows are known, for that
+    // payment date; false when a row laid in by a save cannot be read back as its columns read it.
+    bool splitMonth(MonthRead& m, DateTime paymentDate);
+    // After a save of that payment wrote `written` at `after` (each row's fingerprint bytes, in the
+    // order written, of the columns `names`; `seals` sealed): the kept read of the month, when it was
+    // what the database held when the save began (`before`), is made what the database holds now
+    // without reading it; otherwise it is dropped.
+    void keepMonthSaved(const QString& torzsszam, int month, DateTime paymentDate, const DataVersion& before,
+                        const QStringList& names, const std::vector<QByteArray>& written,
+                        const std::vector<QByteArray>& seals, const DataVersion& after);
+    const std::shared_ptr<Record::Columns>& otherColumns();
+    // The statement that reads the employee's month, and its columns as last resolved.
+    const QString& monthText();
+    struct Columns;
+    Columns& monthColumns();
     // Reads the month from the database (no kept copy); with onlyPrints, the fingerprints and dates
     // alone.
     void readMonth(const QString& torzsszam, int month, DateTime paymentDate, MonthRead& out,

@@ -15,8 +15,11 @@ void SortWorkingCopy(MemTable& copy) {
 }
 
 void KeepWorkingCopySorted(MemTable& copy, bool on) {
+    // A post changes or adds one row: it alone is moved to its place.
     if (on)
-        copy.afterPost = [](DataSet& d) { SortWorkingCopy(static_cast<MemTable&>(d)); };
+        copy.afterPost = [](DataSet& d) {
+            static_cast<MemTable&>(d).sortCurrentRowIntoPlace(QString::fromLatin1(kWorkingCopyOrder));
+        };
     else
         copy.afterPost = nullptr;
 }

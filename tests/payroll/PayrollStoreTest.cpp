@@ -281,6 +281,112 @@ TEST_F(Store, SavingAgainAfterOwnSaveIsNoConflictAnotherSaveBetweenIsOne) {
         saveTwiceThenElsewhere(c.values, c.name);
 }
 
+// After this store saved a payment of the month, what it tells of the month (each payment's own rows
+// as loaded, the other payments' rows a computation reads, the rows' payment dates, and the save
+// guard) is exactly what a store that reads the month afresh tells, without reading the month again:
+// rows of every kind of value, payments saved before, between and after the others by date, one
+// saved again with fewer rows, one saved empty.
+TEST_F(Store, AMonthKeptAfterOwnSavesReadsAsTheDatabaseHoldsIt) {
+    const DateTime early = D(2016, 3, 5), middle = D(2016, 3, 15), late = D(2016, 3, 31);
+    const Values kinds[] = {
+        {{"SF_OSSZEG", 200000.0}, {"SF_ORA", 168.0}, {"SF_JARALAP", 200000.0}, {"SF_ADOALAP", 0.5}},
+        {{"SF_OSSZEG", -0.0}, {"SF_SZAZALEK", 3.9}, {"SF_TNUM2", -1.25}, {"SF_NAP", 21}},
+        {{"SF_OSSZEG", 1e15}, {"SF_TOL", D(2016, 3, 1)}, {"SF_IG", D(2016, 3, 31)}, {"SF_RJSORSZAM", 2}},
+        {{"SF_DGALKMIN", "3"}, {"SF_TSTR5", "0012"}, {"SF_MHKOD", "1e5"}, {"SF_DGNEV", "Árvíztűrő Tükörfúrógép"}},
+    };
+    // A payment stored before this store looks at the month.
+    storeRow(kEmp1, 3, middle, "100", 150000, {{"SF_SORSZAM", 1}, {"SF_JARALAP", 150000.0}});
+    storeRow(kEmp1, 3, middle, "300", 15000, {{"SF_SORSZAM", 2}, {"SF_NAP", 3}});
+
+    // How often this store reads the employee's month from the database.
+    int monthReads = 0;
+    sqlite3_trace_v2(
+        store->database()->handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* count, void* statement, void*) {
+            const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            if (sql && QByteArray(sql).startsWith("SELECT rowid, * FROM")) ++*static_cast<int*>(count);
+            return 0;
+        },
+        &monthReads);
+    struct Told {
+        std::vector<Row> own, others;
+        std::vector<DateTime> dates;
+        bool operator==(const Told&) const = default;
+    };
+    const auto told = [&](PayrollStore& by, DateTime date) {
+        Told t;
+        MemTable loaded;
+        by.prepareWorkingCopy(loaded);
+        by.loadComputation(kEmp1, 3, date, loaded);
+        for (loaded.first(); !loaded.eof(); loaded.next()) {
+            Row r;
+            for (int i = 0; i < loaded.fieldCount(); ++i)
+                r.push_back(loaded.field(i).value());
+            t.own.push_back(r);
+        }
+        for (const Record& o : by.otherPaymentRows(kEmp1, 3, date)) {
+            Row r;
+            for (const char* c : {"SF_JCKOD", "SF_KIFIZDAT", "SF_TOL", "SF_IG", "SF_OSSZEG", "SF_ADOALAP",
+                                  "SF_JARALAP", "SF_NAP"})
+                r.push_back(o.value(QString::fromLatin1(c)));
+            t.others.push_back(r);
+        }
+        t.dates = by.monthRowDates(kEmp1, 3, date);
+        return t;
+    };
+    const auto saveAs = [&](DateTime date, int rows) {
+        store->prepareWorkingCopy(copy);
+        store->loadComputation(kEmp1, 3, date, copy);
+        copy.emptyTable();
+        for (int k = 0; k < rows; ++k) {
+            Values row = {{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", date},
+                          {"SF_JCKOD", QString::number(100 + k)}};
+            const Values& more = kinds[static_cast<size_t>(k) % std::size(kinds)];
+            row.insert(row.end(), more.begin(), more.end());
+            copyRow(row);
+        }
+        store->replaceComputation(kEmp1, 3, date, copy);
+    };
+    struct Step {
+        const char* what;
+        DateTime saved;
+        int rows;
+    };
+    const Step steps[] = {{"the last payment", late, 4}, {"the first payment", early, 5},
+                          {"the stored one again with fewer rows", middle, 1}, {"the first again, empty", early, 0},
+                          {"the last again", late, 6}};
+    for (const Step& step : steps) {
+        saveAs(step.saved, step.rows);
+        for (const DateTime date : {early, middle, late, D(2016, 3, 20)}) {
+            const int readsBefore = monthReads;
+            const Told kept = told(*store, date);
+            // The kept month served the payment (the fresh store shares the connection, and reads).
+            EXPECT_EQ(monthReads, readsBefore) << step.what;
+            PayrollStore fresh(folder, "001");
+            EXPECT_EQ(kept, told(fresh, date)) << step.what << ", payment " << DateToTextOrEmpty(date).toStdString();
+        }
+    }
+    // The guard still compares what was read: another workstation's save of any payment since is a
+    // conflict.
+    copy.emptyTable();
+    store->prepareWorkingCopy(copy);
+    store->loadComputation(kEmp1, 3, early, copy);
+    {
+        PayrollStore other(folder, "001");
+        MemTable theirs;
+        other.prepareWorkingCopy(theirs);
+        other.loadComputation(kEmp1, 3, late, theirs);
+        theirs.first();
+        theirs.edit();
+        theirs.fieldByName("SF_OSSZEG").setAsFloat(777);
+        theirs.post();
+        other.replaceComputation(kEmp1, 3, late, theirs);
+    }
+    copyRow({{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", early}, {"SF_JCKOD", "120"}});
+    EXPECT_THROW(store->replaceComputation(kEmp1, 3, early, copy), PayrollError);
+    sqlite3_trace_v2(store->database()->handle(), 0, nullptr, nullptr);
+}
+
 // A payroll table that another tool or an older program made may declare a column of a field's kind
 // in another spelling: a fraction as NUMERIC or DOUBLE PRECISION, a text as VARCHAR or ALPHA. SQLite
 // gives each spelling an affinity by its own reading of the name (byte by byte, ASCII letters only) and

@@ -30,22 +30,50 @@ std::vector<FieldDef> MemTable::openStorage() {
     if (defs_.empty())
         throw EngineError(EngineCode::FieldNotFound, QStringLiteral("A memóriatáblának nincs mezője."));
     clearRows();
+    forgetOrder();
     sortedOn_ = QString();  // the fields are made anew
     sortColumns_.clear();
     return defs_;
+}
+
+void MemTable::closeStorage() {
+    clearRows();
+    forgetOrder();
+}
+
+void MemTable::forgetOrder() {
+    ordered_ = false;
+    othersOrdered_ = false;
+    postedId_ = -1;
+}
+
+void MemTable::rawPost(Row& buffer, bool inserting, bool appendAtEnd) {
+    // The rows in order before the post: all but the one posted still are.
+    const bool wasOrdered = ordered_;
+    forgetOrder();
+    MemoryRows::rawPost(buffer, inserting, appendAtEnd);
+    othersOrdered_ = wasOrdered;
+    postedId_ = rawId();
+}
+
+void MemTable::rawDelete() {
+    // Taking a row out leaves the others in their order; the posted row may be the one gone.
+    const bool wasOrdered = ordered_;
+    forgetOrder();
+    MemoryRows::rawDelete();
+    ordered_ = wasOrdered;
 }
 
 void MemTable::emptyTable() {
     if (!active()) return;
     cancel();
     clearRows();
+    forgetOrder();
     first();
     notify(DataEvent::DataChanged);
 }
 
-void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {
-    if (!active()) throw EngineError(EngineCode::Inactive, QStringLiteral("Az adathalmaz nincs megnyitva."));
-    checkBrowseMode();
+const std::vector<int>& MemTable::sortColumnsOf(const QString& fieldList) {
     // The working copy is sorted on the same list after every change: its names are resolved once.
     if (sortedOn_.isNull() || sortedOn_ != fieldList) {
         std::vector<int> named;
@@ -59,7 +87,13 @@ void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {
         sortColumns_ = std::move(named);
         sortedOn_ = fieldList.isNull() ? QString(QLatin1String("")) : fieldList;
     }
-    std::vector<int> cols = sortColumns_;
+    return sortColumns_;
+}
+
+void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {
+    if (!active()) throw EngineError(EngineCode::Inactive, QStringLiteral("Az adathalmaz nincs megnyitva."));
+    checkBrowseMode();
+    std::vector<int> cols = sortColumnsOf(fieldList);
     // A field every row holds the same value in decides nothing: left out of each comparison (the
     // month's working copy is sorted with employee, month and payment date first, shared by all rows).
     if (!rows_.empty())
@@ -80,6 +114,61 @@ void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {
         return false;
     });
     if (current >= 0) rawGoto(current);
+    forgetOrder();
+    ordered_ = true;
+    orderedOn_ = fieldList;
+    orderedCaseInsensitive_ = caseInsensitive;
+    notify(DataEvent::DataChanged);
+}
+
+void MemTable::sortCurrentRowIntoPlace(const QString& fieldList, bool caseInsensitive) {
+    if (!active()) throw EngineError(EngineCode::Inactive, QStringLiteral("Az adathalmaz nincs megnyitva."));
+    checkBrowseMode();
+    const std::vector<int>& cols = sortColumnsOf(fieldList);
+    if (pos_ < 0) {
+        sortOnFields(fieldList, caseInsensitive);
+        return;
+    }
+    const auto before = [&](const Row& a, const Row& b) {
+        for (int c : cols) {
+            const int r = CompareValues(a[static_cast<size_t>(c)], b[static_cast<size_t>(c)], caseInsensitive);
+            if (r != 0) return r < 0;
+        }
+        return false;
+    };
+    // Whether the other rows stand in order: known when this row was the last posted after a sort or
+    // a placement on the same fields; otherwise looked at, and when they do not, the whole sort puts
+    // them there.
+    const size_t moved = static_cast<size_t>(pos_);
+    const bool known = othersOrdered_ && postedId_ == rawId() && orderedOn_ == fieldList &&
+                       orderedCaseInsensitive_ == caseInsensitive;
+    bool inOrder = true;
+    const Row* last = nullptr;
+    for (size_t i = 0; i < rows_.size() && inOrder && !known; ++i) {
+        if (i == moved) continue;
+        const Row& r = rows_[i].row;
+        inOrder = !(last && before(r, *last));
+        last = &r;
+    }
+    if (!inOrder) {
+        sortOnFields(fieldList, caseInsensitive);
+        return;
+    }
+    MemRow row = std::move(rows_[moved]);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(moved));
+    // The others in order: the first that does not sort before the row, then past those equal to it
+    // that stood before it (a stable sort keeps equal rows in the order they stood).
+    size_t place = static_cast<size_t>(
+        std::partition_point(rows_.begin(), rows_.end(), [&](const MemRow& r) { return before(r.row, row.row); }) -
+        rows_.begin());
+    while (place < moved && place < rows_.size() && !before(row.row, rows_[place].row))
+        ++place;
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(place), std::move(row));
+    pos_ = static_cast<int>(place);
+    forgetOrder();
+    ordered_ = true;
+    orderedOn_ = fieldList;
+    orderedCaseInsensitive_ = caseInsensitive;
     notify(DataEvent::DataChanged);
 }
 
@@ -95,6 +184,7 @@ void MemTable::setFieldOfRows(const QString& fieldName, const std::vector<QVaria
     const size_t c = static_cast<size_t>(f.rowIndex());
     for (size_t i = 0; i < rows_.size(); ++i)
         rows_[i].row[c] = f.toStored(values[i]);
+    forgetOrder();
     notify(DataEvent::DataChanged);
 }
 

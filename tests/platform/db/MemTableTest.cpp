@@ -107,6 +107,87 @@ TEST_F(MemTableTest, SortOnSeveralFieldsIsStable) {
     EXPECT_EQ(col("JC_FLAG"), (QStringList{"", "L", "", ""}));
 }
 
+// A posted row moved into its place leaves the rows, and the current one, exactly as the whole stable
+// sort after each post does: rows appended, inserted, edited and deleted at random over few keys (so
+// that many are equal, empty ones among them), from rows that stood out of order to begin with, and
+// rows written around the cursor.
+TEST_F(MemTableTest, RowPlacedAfterPostStandsWhereTheWholeSortPutsIt) {
+    for (const char* byFields : {"JC_KOD;JC_DARAB", "JC_FLAG;JC_KOD", "JC_OSSZEG;JC_FLAG"}) {
+        const QString order = QString::fromLatin1(byFields);
+        MemTable placed, sorted;
+        for (MemTable* t : {&placed, &sorted}) {
+            t->copyStructure(src);
+            t->open();
+        }
+        quint32 seed = 12345;
+        const auto draw = [&](quint32 n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        int tag = 0;
+        const auto fill = [&](MemTable& t, quint32 a, quint32 b, quint32 f, int name) {
+            const char* codes[] = {"1", "2", "2A", "10"};
+            t.fieldByName("JC_KOD").setAsString(codes[a]);
+            if (b == 0)
+                t.fieldByName("JC_DARAB").clear();
+            else
+                t.fieldByName("JC_DARAB").setAsInteger(static_cast<int>(b));
+            t.fieldByName("JC_FLAG").setAsString(f == 0 ? QString() : QString(QChar(u'a' + f)));
+            t.fieldByName("JC_OSSZEG").setAsFloat(f == 2 ? 0.5 : double(b));
+            t.fieldByName("JC_NEV").setAsString(QString::number(name));
+        };
+        const auto rowsOf = [](MemTable& t) {
+            QStringList out;
+            for (t.first(); !t.eof(); t.next())
+                out << t.fieldByName("JC_NEV").asString();
+            return out;
+        };
+        // Out of order before the sort is kept.
+        for (int i = 0; i < 6; ++i) {
+            const quint32 a = draw(4), b = draw(3), f = draw(3);
+            ++tag;
+            for (MemTable* t : {&placed, &sorted}) {
+                t->append();
+                fill(*t, a, b, f, tag);
+                t->post();
+            }
+        }
+        placed.afterPost = [&](DataSet& d) { static_cast<MemTable&>(d).sortCurrentRowIntoPlace(order); };
+        sorted.afterPost = [&](DataSet& d) { static_cast<MemTable&>(d).sortOnFields(order); };
+        for (int step = 0; step < 400; ++step) {
+            const quint32 what = draw(5), a = draw(4), b = draw(3), f = draw(3);
+            const int at = placed.isEmpty() ? 0 : static_cast<int>(draw(static_cast<quint32>(placed.recordCount())));
+            ++tag;
+            for (MemTable* t : {&placed, &sorted}) {
+                t->first();
+                t->moveBy(at);
+                if (what == 3 && !t->isEmpty() && t->recordCount() > 8) {
+                    t->remove();
+                    continue;
+                }
+                if (what == 4) {  // written around the cursor: out of order until the next post
+                    std::vector<QVariant> counts;
+                    for (int i = t->recordCount(); i > 0; --i)
+                        counts.emplace_back(i % 3);
+                    t->setFieldOfRows("JC_DARAB", counts);
+                    continue;
+                }
+                if (what == 2 && !t->isEmpty())
+                    t->edit();
+                else if (what == 1)
+                    t->insert();
+                else
+                    t->append();
+                fill(*t, a, b, f, tag);
+                t->post();
+            }
+            const QString placedCurrent = placed.fieldByName("JC_NEV").asString();
+            ASSERT_EQ(placedCurrent, sorted.fieldByName("JC_NEV").asString()) << byFields << " step " << step;
+            ASSERT_EQ(rowsOf(placed), rowsOf(sorted)) << byFields << " step " << step;
+        }
+    }
+}
+
 TEST_F(MemTableTest, FieldOfRowsWrittenInTheCurrentOrderAsTheFieldStoresIt) {
     for (const char* c : {"C", "A", "B"})
         add(c, c);
