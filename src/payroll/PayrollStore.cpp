@@ -596,9 +596,10 @@ void PayrollStore::readMonth(const QString& torzsszam, int month, DateTime payme
                         static_cast<int>(decl.isEmpty() ? FieldType::Unknown : FieldTypeFromSql(decl, &size)));
                 }
             }
+            // Places in the statement's row, whose first column is the row identity.
             const auto placeOf = [&](const char* name) {
-                const auto at = std::find(cols.names.begin(), cols.names.end(), QLatin1String(name));
-                return at == cols.names.end() ? -1 : static_cast<int>(at - cols.names.begin()) + 1;
+                const int place = cols.placeOf(name);
+                return place < 0 ? -1 : place + 1;
             };
             dateColumn = placeOf("SF_KIFIZDAT");
             for (size_t k = 0; k < otherPlaces.size(); ++k) {
@@ -1125,14 +1126,10 @@ void PayrollStore::keepMonthSaved(const QString& torzsszam, int month, DateTime 
     // order is that of their bytes.
     for (size_t k = 0; keep && k < m.dates.size(); ++k)
         keep = IsIsoDateKey(m.dates[k]);
-    const auto placeOf = [&](const char* name) {
-        const auto at = std::find(cols.names.begin(), cols.names.end(), QLatin1String(name));
-        return at == cols.names.end() ? -1 : static_cast<int>(at - cols.names.begin());
-    };
-    const int employeeAt = placeOf("SF_DGTORZSSZAM"), monthAt = placeOf("SF_HONAP");
+    const int employeeAt = cols.placeOf("SF_DGTORZSSZAM"), monthAt = cols.placeOf("SF_HONAP");
     std::array<int, std::size(kOtherPaymentColumns)> otherAt{};
     for (size_t c = 0; c < otherAt.size(); ++c) {
-        otherAt[c] = placeOf(kOtherPaymentColumns[c]);
+        otherAt[c] = cols.placeOf(kOtherPaymentColumns[c]);
         keep = keep && otherAt[c] >= 0;
     }
     keep = keep && employeeAt >= 0 && monthAt >= 0;
@@ -1142,7 +1139,7 @@ void PayrollStore::keepMonthSaved(const QString& torzsszam, int month, DateTime 
     std::vector<MonthRead::KnownRow> rows;
     std::vector<DateTime> dates;
     std::vector<Span> spans;
-    std::optional<QVariant> date_;
+    std::optional<QVariant> writtenDate;
     for (size_t w = 0; keep && w < written.size(); ++w) {
         const QByteArray& bytes = written[w];
         keep = SpansOf(bytes, spans) && spans.size() == cols.names.size() + 1;
@@ -1156,13 +1153,13 @@ void PayrollStore::keepMonthSaved(const QString& torzsszam, int month, DateTime 
                QByteArrayView(bytes).sliced(date.first, date.second - date.first) == QByteArrayView(dateKey);
         if (!keep) break;
         // The rows share the date's bytes, so its value is read once.
-        if (!date_) {
-            date_ = NaturalValue(static_cast<FieldType>(cols.types[static_cast<size_t>(otherAt[kOtherPaymentDate])]),
+        if (!writtenDate) {
+            writtenDate = NaturalValue(static_cast<FieldType>(cols.types[static_cast<size_t>(otherAt[kOtherPaymentDate])]),
                                  LaidValue(bytes, date));
-            keep = date_.has_value();
+            keep = writtenDate.has_value();
             if (!keep) break;
         }
-        dates.push_back(date_->toDouble());
+        dates.push_back(writtenDate->toDouble());
         MonthRead::KnownRow row;
         row.laid = bytes;
         rows.push_back(std::move(row));

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -266,6 +267,11 @@ private:
     struct Columns {
         std::vector<QString> names;  // upper case
         std::vector<int> types;      // FieldType of each column
+        // The place of the column among names; -1 when the table has none of that name.
+        int placeOf(const char* name) const {
+            const auto at = std::find(names.begin(), names.end(), QLatin1String(name));
+            return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+        }
         // The names as the records read through the statement share them.
         std::shared_ptr<Record::Columns> record;
         std::vector<QString> recordNames;
