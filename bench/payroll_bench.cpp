@@ -1,5 +1,5 @@
 // payroll_bench <employees> [--home DIR] [--dump FILE] [--month M] [--year-before] [--payments N]
-//               [--allowances]: a company with that many generated employees (wages from 111,000 to about
+//               [--allowances] [--count-floor]: a company with that many generated employees (wages from 111,000 to about
 // 600,000, every seventh with family allowance for one to three children, every eleventh first married),
 // whose month (March unless --month says another) is computed and saved for all, as the group
 // computation does, side by side with the floor: the same reads and the same rows written with the
@@ -27,12 +27,15 @@
 // December is in an office (`--month 12 --year-before`).
 // --payments N (1-5) pays the month in N payments an employee: the wage on its last day, then a premium
 // of 100,000 (item 120) on the 5th, 10th, ... of the month, each loaded, its premium entered through
-// the pay item dialog's model, and saved; the floor reads and writes each payment the same way.
+// the pay item dialog's model, and saved; the floor reads and writes each payment the same way, the
+// month's rows read only for its first payment (a store keeps the month it read across its own saves, so
+// a later payment of the month reads none of them again).
 // --allowances flags every employee unskilled, so that each is given the social contribution tax
 // allowance.
 // Under `valgrind --tool=callgrind --collect-atstart=no` only our compute-and-save blocks are counted,
 // so instruction counts per employee-month compare between builds, and between months, on a loaded
-// machine.
+// machine; with --count-floor only the floor's blocks are, which tells what the reads and writes alone
+// cost, whatever the computation costs.
 #include <sqlite3.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -280,6 +283,7 @@ int main(int argc, char** argv) {
     int payments = 1;
     bool yearBefore = false;
     bool allowances = false;
+    bool countFloor = false;
     QString home, dumpFile;
     bool ok = args.size() > 1;
     for (int i = 1; ok && i < args.size(); ++i) {
@@ -295,13 +299,15 @@ int main(int argc, char** argv) {
             yearBefore = true;
         else if (args[i] == QLatin1String("--allowances"))
             allowances = true;
+        else if (args[i] == QLatin1String("--count-floor"))
+            countFloor = true;
         else
             employees = args[i].toInt(&ok);
     }
     if (!ok || employees < 1 || employees > 1000000 || month < 1 || month > 12 || payments < 1 || payments > 5) {
         std::fprintf(stderr,
                      "Használat: payroll_bench <dolgozók száma> [--home MAPPA] [--dump FÁJL] [--month HÓNAP] "
-                     "[--year-before] [--payments 1-5] [--allowances]\n");
+                     "[--year-before] [--payments 1-5] [--allowances] [--count-floor]\n");
         return 1;
     }
     BenchCompany company(home);
@@ -402,13 +408,13 @@ int main(int argc, char** argv) {
     for (int from = 0; from < employees; from += block) {
         const int to = std::min(employees, from + block);
         first.start();
-        DV_COUNT_TOGGLE();
+        if (!countFloor) DV_COUNT_TOGGLE();
         for (int place = from; place < to; ++place) {
             const QString& emp = numbers[static_cast<size_t>(place)];
             for (const Payment& p : paid)
                 if (!Compute(session, emp, month, p, &sum750) || !session.save()) return 2;
         }
-        DV_COUNT_TOGGLE();
+        if (!countFloor) DV_COUNT_TOGGLE();
         first.stop(to - from);
 
         // Each payment's rows, by employee and payment.
@@ -427,6 +433,7 @@ int main(int argc, char** argv) {
         }
 
         floorClock.start();
+        if (countFloor) DV_COUNT_TOGGLE();
         for (int place = from; place < to; ++place) {
             const QByteArray emp = numbers[static_cast<size_t>(place)].toUtf8();
             for (size_t k = 0; k < paid.size(); ++k) {
@@ -434,18 +441,24 @@ int main(int argc, char** argv) {
                     BindText(s, 1, emp);
                     ReadAll(s, raw);
                 }
-                for (sqlite3_stmt* s : {readYear, readWholeMonth}) {
-                    BindText(s, 1, emp);
-                    sqlite3_bind_int(s, 2, month);
-                    ReadAll(s, raw);
+                // A later payment finds the month in the read kept from the first, and nothing written
+                // by another connection since: neither the month nor the payment is read again.
+                const bool monthRead = k == 0;
+                BindText(readYear, 1, emp);
+                sqlite3_bind_int(readYear, 2, month);
+                ReadAll(readYear, raw);
+                if (monthRead) {
+                    BindText(readWholeMonth, 1, emp);
+                    sqlite3_bind_int(readWholeMonth, 2, month);
+                    ReadAll(readWholeMonth, raw);
                 }
                 ReadAll(readCompany, raw);
                 BindText(readMonth, 1, emp);
                 sqlite3_bind_int(readMonth, 2, month);
                 BindText(readMonth, 3, paidText[k]);
-                ReadAll(readMonth, raw);
+                if (monthRead) ReadAll(readMonth, raw);
                 Run(begin, raw);
-                ReadAll(readMonth, raw);  // the stored rows, checked under the write lock
+                if (monthRead) ReadAll(readMonth, raw);  // the stored rows, checked under the write lock
                 BindText(remove, 1, emp);
                 sqlite3_bind_int(remove, 2, month);
                 BindText(remove, 3, paidText[k]);
@@ -467,6 +480,7 @@ int main(int argc, char** argv) {
                 Run(commit, raw);
             }
         }
+        if (countFloor) DV_COUNT_TOGGLE();
         floorClock.stop(to - from);
     }
     const double firstSeconds = first.total();
