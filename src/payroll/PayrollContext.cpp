@@ -34,6 +34,7 @@ void PayrollContext::loadMasterData() {
     for (const auto& [code, record] : payElements_)
         payElementIndex_.insert(code, &record);
     yearTotalCodes_ = YearTotalCodes(payElements_);
+    yearRoles_ = YearRoles(payElements_);
     calendar_ = store_.calendar();
     workplaces_ = store_.workplaces();
 }
@@ -57,6 +58,11 @@ void PayrollContext::setEmployeeRecord(Record employee, std::vector<Record> recu
 
 const Record* PayrollContext::payElement(const QString& code) const {
     return payElementIndex_.value(code, nullptr);
+}
+
+const YearRole* PayrollContext::yearRole(const QString& code) const {
+    const auto it = yearRoles_.constFind(code);
+    return it == yearRoles_.constEnd() ? nullptr : &*it;
 }
 
 const Record& PayrollContext::requirePayElement(const QString& code) const {

@@ -95,6 +95,8 @@ public:
     const std::map<QString, Record>& payElements() const { return payElements_; }
     // The codes whose rows of earlier months add to the year-to-date totals (YearTotalCodes).
     const QStringList& yearTotalCodes() const { return yearTotalCodes_; }
+    // What the rows of a code add to the totals (YearRoles); null when the code has no pay element.
+    const YearRole* yearRole(const QString& code) const;
 
     // The company's value sets, which the settings below are read from.
     const ValueSets& valueSets() const { return valueSets_; }
@@ -154,6 +156,7 @@ private:
     std::map<QString, Record> payElements_;
     QHash<QString, const Record*> payElementIndex_;  // into payElements_
     QStringList yearTotalCodes_;
+    QHash<QString, YearRole> yearRoles_;
     std::map<QString, Record> workplaces_;
     std::vector<CalendarDay> calendar_;
     YearToDateTotals totals_;

@@ -51,24 +51,20 @@ struct ContributionsOfPayment {
     double before700 = 0, before701 = 0, before706 = 0, before707 = 0;
     std::optional<double> after700, after701, after706, after707;  // empty: the item was not written
     std::optional<double> base706, base707;
-    void add(const QString& code, double amount, double base) {
+    void add(YearRole::Contribution c, double amount, double base) {
+        using C = YearRole::Contribution;
         auto addTo = [](std::optional<double>& item, double value) { item = item.value_or(0) + value; };
-        if (code == QLatin1String("700A"))
-            before700 += amount;
-        else if (code == QLatin1String("701A"))
-            before701 += amount;
-        else if (code == QLatin1String("706A"))
-            before706 += amount, addTo(base706, base);
-        else if (code == QLatin1String("707A"))
-            before707 += amount, addTo(base707, base);
-        else if (code == QLatin1String("300"))
-            addTo(after700, amount);
-        else if (code == QLatin1String("301"))
-            addTo(after701, amount);
-        else if (code == QLatin1String("306"))
-            addTo(after706, amount);
-        else if (code == QLatin1String("307"))
-            addTo(after707, amount);
+        switch (c) {
+            case C::Before700: before700 += amount; break;
+            case C::Before701: before701 += amount; break;
+            case C::Before706: before706 += amount, addTo(base706, base); break;
+            case C::Before707: before707 += amount, addTo(base707, base); break;
+            case C::After700: addTo(after700, amount); break;
+            case C::After701: addTo(after701, amount); break;
+            case C::After706: addTo(after706, amount); break;
+            case C::After707: addTo(after707, amount); break;
+            case C::None: break;
+        }
     }
     // Both health contributions of a payment are charged on one base; a payment liable to the cash
     // part only wrote no 706A.
@@ -79,20 +75,50 @@ bool ChargesPension(const QString& code) {
     return code == QLatin1String("700A") || code == QLatin1String("500") || code == QLatin1String("701A");
 }
 
-// What a row of a pay element adds to the year's totals, by its code and flags.
-struct YearRole {
-    bool item108 = false, pensionLiable = false, chargesPension = false, type1 = false, interruptsInsurance = false;
-    QString leave;  // JC_SZABTIP
-};
+bool IsTrainingExemptBaseCode(const QString& code) {
+    return std::any_of(kTrainingExemptBaseCodes.begin(), kTrainingExemptBaseCodes.end(),
+                       [&](const char* c) { return code == QLatin1String(c); });
+}
+
+YearRole::Contribution ContributionOf(const QString& code) {
+    using C = YearRole::Contribution;
+    static const std::pair<const char*, C> codes[] = {
+        {"700A", C::Before700}, {"701A", C::Before701}, {"706A", C::Before706}, {"707A", C::Before707},
+        {"300", C::After700},   {"301", C::After701},   {"306", C::After706},   {"307", C::After707}};
+    for (const auto& [c, role] : codes)
+        if (code == QLatin1String(c)) return role;
+    return C::None;
+}
+
+YearRole::MonthItem MonthItemOf(const QString& code) {
+    using M = YearRole::MonthItem;
+    static const std::pair<const char*, M> codes[] = {{"313A", M::Item313A}, {"314A", M::Item314A},
+                                                      {"315", M::Item315},   {"304", M::Item304},
+                                                      {"330", M::Item330},   {"351", M::Item351}};
+    for (const auto& [c, item] : codes)
+        if (code == QLatin1String(c)) return item;
+    return M::None;
+}
 
 YearRole RoleOf(const QString& code, const Record& pe) {
     YearRole r;
     r.item108 = code == QLatin1String("108");
-    r.leave = pe.text(JC_SZABTIP);
+    const QString leave = pe.text(JC_SZABTIP);
+    r.leave = leave == QLatin1String("1") ? 1 : leave == QLatin1String("2") ? 2 : 0;
     r.pensionLiable = FlagIsYes(pe, JC_NYJKOT);
     r.chargesPension = ChargesPension(code);
     r.type1 = pe.text(JC_TIPUS) == QLatin1String("1");
     r.interruptsInsurance = InterruptsInsurance(&pe);
+    r.taxBase = FlagIsYes(pe, JC_SZJAKOT) && !FlagIsYes(pe, JC_ELKULADO);
+    r.labourMarketLiable = FlagIsYes(pe, JC_MPJDOLGKOT);
+    r.healthLiable = FlagIsYes(pe, JC_EBJKOT);
+    r.socialTaxLiable = FlagIsYes(pe, JC_SZHAKOT);
+    r.vocationalLiable = FlagIsYes(pe, JC_SZAKKEPZES);
+    r.trainingExemptBase = IsTrainingExemptBaseCode(code);
+    r.discountedBase = IsDiscountedBaseCode(code);
+    r.allowance = IsAllowanceCode(code);
+    r.contribution = ContributionOf(code);
+    r.monthItem = MonthItemOf(code);
     return r;
 }
 
@@ -100,19 +126,14 @@ YearRole RoleOf(const QString& code, const Record& pe) {
 // row it wraps as the sum does once.
 void AddEarlier(YearToDateTotals& t, const YearRole& r, double amount, double base, qint64 days) {
     if (r.item108) t.item108 += amount;
-    if (r.leave == QLatin1String("1")) t.leaveDaysType1 += static_cast<quint16>(days);
-    if (r.leave == QLatin1String("2")) t.leaveDaysType2 += static_cast<quint16>(days);
+    if (r.leave == 1) t.leaveDaysType1 += static_cast<quint16>(days);
+    if (r.leave == 2) t.leaveDaysType2 += static_cast<quint16>(days);
     if (r.pensionLiable) {
         t.pensionLiableBase += base;
         t.pensionLiableAmount += amount;
     }
     if (r.chargesPension) t.chargedPensionBase += base;
     if (r.type1) t.type1ContributionBase += base;
-}
-
-bool IsTrainingExemptBaseCode(const QString& code) {
-    return std::any_of(kTrainingExemptBaseCodes.begin(), kTrainingExemptBaseCodes.end(),
-                       [&](const char* c) { return code == QLatin1String(c); });
 }
 
 // What the allowance took of one contribution: nothing where the payment wrote no item after it.
@@ -126,11 +147,18 @@ QStringList YearTotalCodes(const std::map<QString, Record>& payElements) {
     QStringList codes;
     for (const auto& [code, pe] : payElements) {
         const YearRole r = RoleOf(code, pe);
-        if (r.item108 || r.leave == QLatin1String("1") || r.leave == QLatin1String("2") || r.pensionLiable ||
-            r.chargesPension || r.type1 || r.interruptsInsurance)
+        if (r.item108 || r.leave != 0 || r.pensionLiable || r.chargesPension || r.type1 || r.interruptsInsurance)
             codes << code;
     }
     return codes;
+}
+
+QHash<QString, YearRole> YearRoles(const std::map<QString, Record>& payElements) {
+    QHash<QString, YearRole> roles;
+    roles.reserve(static_cast<qsizetype>(payElements.size()));
+    for (const auto& [code, pe] : payElements)
+        roles.insert(code, RoleOf(code, pe));
+    return roles;
 }
 
 void AccumulateYearTotals(PayrollContext& ctx) {
@@ -144,10 +172,9 @@ void AccumulateYearTotals(PayrollContext& ctx) {
     // added the same to each total. A code some of whose rows may not have been paid before this
     // payment, or whose days count by month, is taken row by row.
     for (const PayrollStore::CodeSum& sum : store.earlierMonthSums(employee, month, payment, ctx.yearTotalCodes())) {
-        const QString code = sum.code.toString();
-        const Record* pe = ctx.payElement(code);
-        if (!pe) continue;  // its pay element was deleted
-        const YearRole role = RoleOf(code, *pe);
+        const YearRole* known = ctx.yearRole(sum.code.toString());
+        if (!known) continue;  // its pay element was deleted
+        const YearRole& role = *known;
         if (sum.paid == sum.rows && !role.interruptsInsurance) {
             AddEarlier(t, role, sum.amount, sum.contributionBase, sum.days);
             continue;
@@ -167,14 +194,14 @@ void AccumulateYearTotals(PayrollContext& ctx) {
     std::map<qint64, ContributionsOfPayment> otherPayments;  // by payment day
     for (const Record& row : store.otherPaymentRows(employee, month, payment)) {
         const QString code = row.text(SF_JCKOD);
-        const Record* pe = ctx.payElement(code);
-        if (!pe) continue;  // its pay element was deleted
+        const YearRole* known = ctx.yearRole(code);
+        if (!known) continue;  // its pay element was deleted
         const DateTime rowDate = row.date(SF_KIFIZDAT);
         // The payment being computed is in the working copy, never in its totals.
         if (SamePaymentDate(rowDate, payment)) continue;
         const double amount = row.number(SF_OSSZEG);
         const double base = row.number(SF_JARALAP);
-        YearRole role = RoleOf(code, *pe);
+        YearRole role = *known;
         // Items 390 and 394 charge the year's 108 again at each payment, up to the payment: a
         // later-dated one of the month would be charged twice.
         role.item108 = role.item108 && PaidBefore(rowDate, payment);
@@ -182,40 +209,40 @@ void AccumulateYearTotals(PayrollContext& ctx) {
         if (role.interruptsInsurance)
             t.daysWithoutInsurance[static_cast<size_t>(month)] += PeriodDays(row.date(SF_TOL), row.date(SF_IG));
 
-        if (code == QLatin1String("313A")) t.monthOther313A += amount;
-        if (code == QLatin1String("314A")) t.monthOther314A += amount;
-        if (code == QLatin1String("315")) t.monthOther315 += amount;
-        if (FlagIsYes(*pe, JC_SZJAKOT) && !FlagIsYes(*pe, JC_ELKULADO))
-            t.monthOtherTaxBase += row.number(SF_ADOALAP);
-        if (IsDiscountedBaseCode(code)) {
+        using M = YearRole::MonthItem;
+        if (role.monthItem == M::Item313A) t.monthOther313A += amount;
+        if (role.monthItem == M::Item314A) t.monthOther314A += amount;
+        if (role.monthItem == M::Item315) t.monthOther315 += amount;
+        if (role.taxBase) t.monthOtherTaxBase += row.number(SF_ADOALAP);
+        if (role.discountedBase) {
             t.monthOtherDiscounts[code] += amount;
             t.monthOtherDiscountedBases += amount;
         }
-        if (IsAllowanceCode(code)) t.monthOtherAllowances += amount;
-        if (FlagIsYes(*pe, JC_SZHAKOT)) t.monthOtherDiscountableBase += base;
-        if (role.leave == QLatin1String("2")) t.monthOtherDiscountableBase -= base;
+        if (role.allowance) t.monthOtherAllowances += amount;
+        if (role.socialTaxLiable) t.monthOtherDiscountableBase += base;
+        if (role.leave == 2) t.monthOtherDiscountableBase -= base;
 
-        const auto liableTo = [&](const FieldName& flag, YearToDateTotals::MonthContribution& c) {
-            if (!FlagIsYes(*pe, flag)) return;
+        const auto liableTo = [&](bool liable, YearToDateTotals::MonthContribution& c) {
+            if (!liable) return;
             c.liable += base;
             (role.interruptsInsurance ? c.absentIncome : c.income) += amount;
         };
-        liableTo(JC_MPJDOLGKOT, t.monthOtherLabourMarket);
-        liableTo(JC_NYJKOT, t.monthOtherPension);
-        liableTo(JC_EBJKOT, t.monthOtherHealth);
-        liableTo(JC_SZHAKOT, t.monthOtherSocialTax);
-        liableTo(JC_SZAKKEPZES, t.monthOtherVocational);
-        if (IsTrainingExemptBaseCode(code)) {
+        liableTo(role.labourMarketLiable, t.monthOtherLabourMarket);
+        liableTo(role.pensionLiable, t.monthOtherPension);
+        liableTo(role.healthLiable, t.monthOtherHealth);
+        liableTo(role.socialTaxLiable, t.monthOtherSocialTax);
+        liableTo(role.vocationalLiable, t.monthOtherVocational);
+        if (role.trainingExemptBase) {
             t.monthOtherVocational.liable -= amount;
             t.monthOtherVocational.income -= amount;
         }
         if (role.pensionLiable && !role.interruptsInsurance) t.monthOtherPensionItemBase += base;
-        if (code == QLatin1String("304")) t.monthOtherLabourMarket.charged += base;
+        if (role.monthItem == M::Item304) t.monthOtherLabourMarket.charged += base;
         if (role.chargesPension) t.monthOtherPension.charged += base;
-        if (code == QLatin1String("330")) t.monthOtherSocialTax.charged += base;
-        if (code == QLatin1String("351")) t.monthOtherVocational.charged += base;
+        if (role.monthItem == M::Item330) t.monthOtherSocialTax.charged += base;
+        if (role.monthItem == M::Item351) t.monthOtherVocational.charged += base;
         if (role.interruptsInsurance) t.monthOtherAbsentDays += static_cast<int>(row.integer(SF_NAP));
-        otherPayments[rowDate == 0 ? 0 : RoundHalfAway(rowDate)].add(code, amount, base);
+        otherPayments[rowDate == 0 ? 0 : RoundHalfAway(rowDate)].add(role.contribution, amount, base);
     }
     for (const auto& [day, p] : otherPayments) {
         t.monthOtherFamilyTaken700 += Taken(p.before700, p.after700);

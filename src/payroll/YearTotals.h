@@ -8,6 +8,7 @@
 // once whatever the order in which its payments are entered. Rows of the payment date itself are the
 // payment being computed and never count. Earlier months count only when paid before the payment date.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -86,6 +87,35 @@ bool IsAllowanceCode(const QString& code);
 // The discounted bases of the first periods (career starter, job seeker, after child care, free
 // enterprise zone): bases already exempted from the vocational training contribution.
 inline constexpr std::array<const char*, 4> kTrainingExemptBaseCodes = {"327T", "327V", "327X", "3271"};
+
+// What the rows of one pay element add to the totals, told from its code and flags. It is worked out
+// once for the pay elements read (PayrollContext::yearRole): the totals ask it of every stored row of
+// the month's other payments, at each computation and recomputation.
+struct YearRole {
+    // The employee contribution a row is part of, before the family allowance (700A, 701A, 706A, 707A)
+    // or as written after it (300, 301, 306, 307).
+    enum class Contribution : quint8 { None, Before700, Before701, Before706, Before707, After700, After701,
+                                       After706, After707 };
+    // The codes the month's totals take by themselves.
+    enum class MonthItem : quint8 { None, Item313A, Item314A, Item315, Item304, Item330, Item351 };
+    bool item108 = false;
+    quint8 leave = 0;  // JC_SZABTIP "1" or "2"; 0 for any other
+    bool pensionLiable = false;        // JC_NYJKOT
+    bool chargesPension = false;       // 700A, 500, 701A
+    bool type1 = false;                // JC_TIPUS "1"
+    bool interruptsInsurance = false;  // JC_JARULKOD above "00"
+    bool taxBase = false;              // JC_SZJAKOT, and JC_ELKULADO not
+    bool labourMarketLiable = false;   // JC_MPJDOLGKOT
+    bool healthLiable = false;         // JC_EBJKOT
+    bool socialTaxLiable = false;      // JC_SZHAKOT
+    bool vocationalLiable = false;     // JC_SZAKKEPZES
+    bool trainingExemptBase = false;   // kTrainingExemptBaseCodes
+    bool discountedBase = false;       // IsDiscountedBaseCode
+    bool allowance = false;            // IsAllowanceCode
+    Contribution contribution = Contribution::None;
+    MonthItem monthItem = MonthItem::None;
+};
+QHash<QString, YearRole> YearRoles(const std::map<QString, Record>& payElements);
 
 // The codes of the pay elements whose rows of earlier months add to some total (the 108, leave,
 // pension-liable, pension-charging, type-1 and insurance-interrupting ones), in code order: the rows of
