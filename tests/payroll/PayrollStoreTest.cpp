@@ -32,17 +32,19 @@ protected:
                 out.emplace_back(r.text("SF_JCKOD"), r.integer("SF_SORSZAM"));
         return out;
     }
-    // Another workstation loads the month of kEmp1, gives its first row that amount and saves it.
-    void saveElsewhere(double amount) {
+    // Another workstation loads the payment of kEmp1's March paid on `date` (by default `pay`), gives
+    // its first row that amount and saves it.
+    void saveElsewhere(double amount) { saveElsewhere(amount, pay); }
+    void saveElsewhere(double amount, DateTime date) {
         PayrollStore other(folder, "001");
         MemTable theirs;
         other.prepareWorkingCopy(theirs);
-        other.loadComputation(kEmp1, 3, pay, theirs);
+        other.loadComputation(kEmp1, 3, date, theirs);
         theirs.first();
         theirs.edit();
         theirs.fieldByName("SF_OSSZEG").setAsFloat(amount);
         theirs.post();
-        other.replaceComputation(kEmp1, 3, pay, theirs);
+        other.replaceComputation(kEmp1, 3, date, theirs);
     }
     // The month of kEmp1, empty as loaded, saved twice by this workstation with rows holding `values`
     // (the second save is no conflict), then once by another workstation: the next save here is one.
@@ -244,15 +246,7 @@ TEST_F(Store, AMonthSavedAsLoadedWritesNothingAnyDifferenceIsWritten) {
 TEST_F(Store, AnUnchangedMonthSavedElsewhereSinceStillConflicts) {
     storeRow(kEmp1, 3, pay, "100", 1000, {{"SF_SORSZAM", 1}});
     store->loadComputation(kEmp1, 3, pay, copy);
-    PayrollStore other(folder, "001");
-    MemTable theirs;
-    other.prepareWorkingCopy(theirs);
-    other.loadComputation(kEmp1, 3, pay, theirs);
-    theirs.first();
-    theirs.edit();
-    theirs.fieldByName("SF_OSSZEG").setAsFloat(5000);
-    theirs.post();
-    other.replaceComputation(kEmp1, 3, pay, theirs);
+    saveElsewhere(5000);
     EXPECT_THROW(store->replaceComputation(kEmp1, 3, pay, copy), PayrollError);
     EXPECT_DOUBLE_EQ(store->employeeRows(kEmp1).at(0).number("SF_OSSZEG"), 5000);
     EXPECT_EQ(copy.recordCount(), 1);
@@ -371,17 +365,7 @@ TEST_F(Store, AMonthKeptAfterOwnSavesReadsAsTheDatabaseHoldsIt) {
     copy.emptyTable();
     store->prepareWorkingCopy(copy);
     store->loadComputation(kEmp1, 3, early, copy);
-    {
-        PayrollStore other(folder, "001");
-        MemTable theirs;
-        other.prepareWorkingCopy(theirs);
-        other.loadComputation(kEmp1, 3, late, theirs);
-        theirs.first();
-        theirs.edit();
-        theirs.fieldByName("SF_OSSZEG").setAsFloat(777);
-        theirs.post();
-        other.replaceComputation(kEmp1, 3, late, theirs);
-    }
+    saveElsewhere(777, late);
     copyRow({{"SF_DGTORZSSZAM", kEmp1}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", early}, {"SF_JCKOD", "120"}});
     EXPECT_THROW(store->replaceComputation(kEmp1, 3, early, copy), PayrollError);
     sqlite3_trace_v2(store->database()->handle(), 0, nullptr, nullptr);
