@@ -37,6 +37,7 @@ void PayrollContext::loadMasterData() {
     yearRoles_ = YearRoles(payElements_);
     calendar_ = store_.calendar();
     workplaces_ = store_.workplaces();
+    keptYearTotals_.reset();
 }
 
 void PayrollContext::setEmployee(const QString& torzsszam) {
@@ -51,6 +52,7 @@ void PayrollContext::setEmployeeRecord(Record employee, std::vector<Record> recu
     employee_ = std::move(employee);
     recurring_ = std::move(recurring);
     dependants_ = std::move(dependants);
+    keptYearTotals_.reset();
     itemHeader_.clear();
     costObjects_.clear();
     beginComputation();
