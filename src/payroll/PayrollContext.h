@@ -173,6 +173,15 @@ private:
     std::vector<CalendarDay> calendar_;
     YearToDateTotals totals_;
     std::optional<KeptYearTotals> keptYearTotals_;
+    // The employee's master rows as last read, kept while nothing but payroll rows this store wrote
+    // changed in the database: the payments of his month are loaded one after another.
+    struct KeptEmployee {
+        QString torzsszam;
+        PayrollStore::DataVersion read;
+        Record employee;
+        std::vector<Record> recurring, dependants;
+    };
+    std::optional<KeptEmployee> keptEmployee_;
     MethodBases bases_;
     std::any discountPlans_;
     // A setting as read from the value sets (key "0"): whether its row exists, and its two values.

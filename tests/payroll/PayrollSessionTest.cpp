@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -425,6 +426,33 @@ TEST_F(SessionTest, ALaterPaymentIsComputedOnceWhenItsFirstItemIsTaken) {
     ASSERT_TRUE(session->load(kEmp1, 3, D(2016, 3, 20)));
     EXPECT_TRUE(codes().contains("420"));
     EXPECT_DOUBLE_EQ(amountOf("420"), 5000);
+}
+
+// What the loads of one month keep from one payment to the next (the employee's master rows, the
+// year's totals of the payment) is read again once anything else changed: here another workstation,
+// with a connection of its own, renames the employee and changes the month's other payment.
+TEST_F(SessionTest, WhatTheLoadsKeepIsReadAgainAfterAnotherWorkstationsChange) {
+    addEmployee(kEmp1);
+    storeRow(kEmp1, 3, D(2016, 3, 10), "120", 50000, {{"SF_SORSZAM", 1}, {"SF_ADOALAP", 50000.0}});
+    ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
+    EXPECT_DOUBLE_EQ(session->context().totals().monthOtherTaxBase, 50000);
+    const QString name = session->context().employee().text("DG_NEV");
+    {
+        sqlite3* other = nullptr;
+        const QByteArray file = Database::open(folder)->filePath().toUtf8();
+        ASSERT_EQ(sqlite3_open_v2(file.constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const char* sql = "UPDATE Dolgozo_001 SET DG_NEV = 'Másik Név'; "
+                          "UPDATE Szamfejt_001 SET SF_OSSZEG = 70000, SF_ADOALAP = 70000;";
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+    ASSERT_NE(name, QStringLiteral("Másik Név"));
+    ASSERT_TRUE(session->recompute());
+    EXPECT_DOUBLE_EQ(session->context().totals().monthOtherTaxBase, 70000);
+    session->discard();
+    ASSERT_TRUE(session->load(kEmp1, 3, D(2016, 3, 20)));
+    EXPECT_EQ(session->context().employee().text("DG_NEV"), QStringLiteral("Másik Név"));
+    EXPECT_DOUBLE_EQ(session->context().totals().monthOtherTaxBase, 70000);
 }
 
 TEST_F(SessionTest, TheGroupWalkSkipsThoseNotEmployedAndEndsWithNoMoreEmployees) {

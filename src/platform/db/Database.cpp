@@ -764,11 +764,36 @@ TableRef Database::resolve(const QString& tableText) {
     return ref;
 }
 
+void Database::runControl(const QString& sql) {
+    // Not through prepare(): a BEGIN counts as a reading statement there, whose joining of the reads'
+    // group would begin the group's transaction with it.
+    auto& slot = cache_[sql];
+    if (!slot) slot = std::make_unique<Cached>();
+    if (slot->inUse) {
+        exec(sql);
+        return;
+    }
+    if (!slot->stmt) {
+        const QByteArray u = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            cache_.erase(sql);
+            fail(rc, sql);
+        }
+        slot->stmt = stmt;
+    }
+    slot->inUse = true;
+    Statement s(*this, slot->stmt, &slot->inUse, false);
+    s.run();
+}
+
 void Database::begin() {
     // Writing needs the write lock from the start: the reads' transaction ends first.
     if (txDepth_ == 0) endReads();
     if (txDepth_ == 0)
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        runControl(QStringLiteral("BEGIN IMMEDIATE"));
     else
         exec(QStringLiteral("SAVEPOINT dv_tx%1").arg(txDepth_));
     ++txDepth_;
@@ -776,7 +801,7 @@ void Database::begin() {
 
 void Database::commitLevel() {
     if (txDepth_ == 1)
-        exec(QStringLiteral("COMMIT"));
+        runControl(QStringLiteral("COMMIT"));
     else
         exec(QStringLiteral("RELEASE dv_tx%1").arg(txDepth_ - 1));
     --txDepth_;
@@ -820,7 +845,7 @@ ReadTogether::~ReadTogether() {
 
 void Database::resumeReads() {
     if (!readGroup_ || readOpen_ || txDepth_ > 0 || !sqlite3_get_autocommit(db_)) return;
-    exec(QStringLiteral("BEGIN"));
+    runControl(QStringLiteral("BEGIN"));
     readOpen_ = true;
 }
 

@@ -190,6 +190,9 @@ private:
     bool readGroup_ = false;  // a ReadTogether scope is running: reads go into its read transaction
     // The read group's transaction, begun again for the next statement after a write or a prompt ended it.
     void resumeReads();
+    // Runs a transaction's BEGIN or COMMIT from a statement made once per connection and kept: every
+    // save and every group of reads runs them, and SQLite would otherwise compile the text each time.
+    void runControl(const QString& sql);
     void joinReadGroup(sqlite3_stmt* stmt);  // a statement prepared inside a read group
     // Ends the read group's transaction (its scope goes on): nothing of the file stays locked. When
     // neither a commit nor a rollback can end it, the connection is made anew (the failure is logged).
