@@ -847,6 +847,11 @@ void Database::resumeReads() {
     if (!readGroup_ || readOpen_ || txDepth_ > 0 || !sqlite3_get_autocommit(db_)) return;
     runControl(QStringLiteral("BEGIN"));
     readOpen_ = true;
+    ++readsBegun_;
+}
+
+quint64 Database::openReadTransaction() const {
+    return readOpen_ && txDepth_ == 0 && db_ && !sqlite3_get_autocommit(db_) ? readsBegun_ : 0;
 }
 
 void Database::joinReadGroup(sqlite3_stmt* stmt) {
