@@ -36,6 +36,10 @@
 // so instruction counts per employee-month compare between builds, and between months, on a loaded
 // machine; with --count-floor only the floor's blocks are, which tells what the reads and writes alone
 // cost, whatever the computation costs.
+// --instructions runs the bench so twice (ours, then --count-floor) with the other options, and prints
+// `instructions:` and `floor_instructions:` an employee-month, `instruction_ratio:` and
+// `floor_definition:`, the revision of what the floor reads and writes (raised whenever that changes,
+// so that ratios of two revisions are not taken for one another).
 #include <sqlite3.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -48,6 +52,8 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <variant>
@@ -275,9 +281,67 @@ bool StoreYearBefore(PayrollSession& session, RawDb& db, const std::vector<QStri
 
 }  // namespace
 
+namespace {
+
+// What the floor reads and writes, by revision: each payment reads the employee, his recurring items,
+// his dependants, his earlier months' sums by code and the company row, the month's rows (before and
+// under the write lock) for its first payment only, and deletes and inserts its rows in one durable
+// transaction.
+constexpr int kFloorDefinition = 3;
+
+// Our instructions and the floor's an employee-month, each counted by callgrind in a run of this bench
+// with `args`; 2 when valgrind is missing or a run failed.
+int CountInstructions(const QStringList& args, int employees) {
+    const auto count = [&](bool floor) -> double {
+        QProcess run;
+        QStringList valgrind{QStringLiteral("--tool=callgrind"), QStringLiteral("--collect-atstart=no"),
+                             QStringLiteral("--callgrind-out-file=/dev/null"), QCoreApplication::applicationFilePath()};
+        valgrind << args;
+        if (floor) valgrind << QStringLiteral("--count-floor");
+        run.setProcessChannelMode(QProcess::SeparateChannels);
+        run.start(QStringLiteral("valgrind"), valgrind);
+        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) return -1;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Collected : (\\d+)")).match(QString::fromLocal8Bit(run.readAllStandardError()));
+        return m.hasMatch() ? m.captured(1).toDouble() / employees : -1;
+    };
+    const double ours = count(false);
+    const double floor = ours > 0 ? count(true) : -1;
+    if (ours <= 0 || floor <= 0) {
+        std::fprintf(stderr, "A callgrind futása nem sikerült (telepítve van a valgrind?)\n");
+        return 2;
+    }
+    std::printf("instructions: %.0f\n", ours);
+    std::printf("floor_instructions: %.0f\n", floor);
+    std::printf("instruction_ratio: %.2f\n", ours / floor);
+    std::printf("floor_definition: %d\n", kFloorDefinition);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--instructions"))) {
+        QStringList rest = args.mid(1);
+        rest.removeAll(QStringLiteral("--instructions"));
+        rest.removeAll(QStringLiteral("--count-floor"));
+        bool ok = false;
+        int employees = 0;
+        for (int i = 0; i < rest.size(); ++i) {
+            if (rest[i].startsWith(QLatin1String("--"))) {
+                if (rest[i] != QLatin1String("--year-before") && rest[i] != QLatin1String("--allowances")) ++i;
+                continue;
+            }
+            employees = rest[i].toInt(&ok);
+        }
+        if (!ok || employees < 1) {
+            std::fprintf(stderr, "Használat: payroll_bench <dolgozók száma> --instructions [további beállítások]\n");
+            return 1;
+        }
+        return CountInstructions(rest, employees);
+    }
     int employees = 0;
     int month = 3;
     int payments = 1;
@@ -307,7 +371,7 @@ int main(int argc, char** argv) {
     if (!ok || employees < 1 || employees > 1000000 || month < 1 || month > 12 || payments < 1 || payments > 5) {
         std::fprintf(stderr,
                      "Használat: payroll_bench <dolgozók száma> [--home MAPPA] [--dump FÁJL] [--month HÓNAP] "
-                     "[--year-before] [--payments 1-5] [--allowances] [--count-floor]\n");
+                     "[--year-before] [--payments 1-5] [--allowances] [--count-floor] [--instructions]\n");
         return 1;
     }
     BenchCompany company(home);

@@ -37,13 +37,23 @@ void PayrollContext::loadMasterData() {
     yearRoles_ = YearRoles(payElements_);
     calendar_ = store_.calendar();
     workplaces_ = store_.workplaces();
+    keptYearTotals_.reset();
+    keptEmployee_.reset();
 }
 
 void PayrollContext::setEmployee(const QString& torzsszam) {
     const ReadTogether together(store_.database());  // the employee's master rows as one state of the file
+    const PayrollStore::DataVersion now = store_.masterDataVersion();
+    if (keptEmployee_ && now.others >= 0 && keptEmployee_->read == now && keptEmployee_->torzsszam == torzsszam) {
+        setEmployeeRecord(keptEmployee_->employee, keptEmployee_->recurring, keptEmployee_->dependants);
+        return;
+    }
+    keptEmployee_.reset();
     auto e = store_.employee(torzsszam);
     if (!e) throw MissingEmployeeError(torzsszam);
-    setEmployeeRecord(std::move(*e), store_.recurringItems(torzsszam), store_.dependants(torzsszam));
+    KeptEmployee kept{torzsszam, now, std::move(*e), store_.recurringItems(torzsszam), store_.dependants(torzsszam)};
+    setEmployeeRecord(kept.employee, kept.recurring, kept.dependants);
+    keptEmployee_ = std::move(kept);
 }
 
 void PayrollContext::setEmployeeRecord(Record employee, std::vector<Record> recurring,
@@ -51,6 +61,7 @@ void PayrollContext::setEmployeeRecord(Record employee, std::vector<Record> recu
     employee_ = std::move(employee);
     recurring_ = std::move(recurring);
     dependants_ = std::move(dependants);
+    keptYearTotals_.reset();
     itemHeader_.clear();
     costObjects_.clear();
     beginComputation();

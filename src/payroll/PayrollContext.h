@@ -126,6 +126,18 @@ public:
     std::any& discountPlans() { return discountPlans_; }
     // Starts a computation: totals, method bases and the allowance plans back to empty.
     void beginComputation();
+    // The year-to-date totals as AccumulateYearTotals last made them, with what they were made of: a
+    // later computation of the same payment takes them again while nothing in the database changed
+    // (the payment loaded without computing, then computed when its first item is taken). Forgotten
+    // with the employee and the master data.
+    struct KeptYearTotals {
+        QString employee;
+        int month = 0;
+        DateTime payment = 0;
+        PayrollStore::DataVersion read;
+        YearToDateTotals totals;
+    };
+    std::optional<KeptYearTotals>& keptYearTotals() { return keptYearTotals_; }
 
     // ---- the item the pay item dialog prepares
     // Whether the amount of the row being prepared was computed, could not be computed (the user was
@@ -160,6 +172,16 @@ private:
     std::map<QString, Record> workplaces_;
     std::vector<CalendarDay> calendar_;
     YearToDateTotals totals_;
+    std::optional<KeptYearTotals> keptYearTotals_;
+    // The employee's master rows as last read, kept while nothing but payroll rows this store wrote
+    // changed in the database: the payments of his month are loaded one after another.
+    struct KeptEmployee {
+        QString torzsszam;
+        PayrollStore::DataVersion read;
+        Record employee;
+        std::vector<Record> recurring, dependants;
+    };
+    std::optional<KeptEmployee> keptEmployee_;
     MethodBases bases_;
     std::any discountPlans_;
     // A setting as read from the value sets (key "0"): whether its row exists, and its two values.

@@ -218,10 +218,12 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
         // The stored month, its year and what is known of it, read as one state of the file.
         const ReadTogether together(store_.database());
         stored = LoadComputation(ctx_);
+        computationDeferred_ = individual && stored == 0 && ctx_.monthAlreadyComputed && !HasRecurringItems(ctx_);
         // Rebuilt from this employee's own rows, so nothing of the one loaded before reaches him (the
-        // full computation rebuilds them as its first step).
+        // full computation rebuilds them as its first step). The pay item dialog reads them before
+        // anything is computed.
         ctx_.beginComputation();
-        if (stored > 0) AccumulateYearTotals(ctx_);
+        if (stored > 0 || computationDeferred_) AccumulateYearTotals(ctx_);
         // The month's payment dates, and the date of the employee's latest computation.
         const QString emp = ctx_.employee().text(DG_TORZSSZAM);
         QString lastNoted;
@@ -252,10 +254,23 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
 
     storedRows_ = stored;
     lastRunOk_ = true;
-    if (stored == 0) {
+    if (stored == 0 && !computationDeferred_) {
         lastRunOk_ = Szamf(ctx_, routines_, progress);
         fullRunStopped_ = !lastRunOk_;
     }
+    runTotals();
+    KeepWorkingCopySorted(copy_, true);
+    copy_.first();
+    return true;
+}
+
+bool PayrollSession::HasRecurringItems(const PayrollContext& ctx) {
+    const QString employee = ctx.employee().text(DG_TORZSSZAM);
+    return std::any_of(ctx.recurringItems().begin(), ctx.recurringItems().end(),
+                       [&](const Record& rj) { return rj.text(RJ_DGTORZSSZAM) == employee; });
+}
+
+void PayrollSession::runTotals() {
     const auto totals = routines_.find(QStringLiteral("ShowPayrollTotals"));
     // The totals are a step like the others: its failure leaves the month as unfinished as theirs.
     if (totals != routines_.end() && totals->second) {
@@ -263,9 +278,14 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
         totalsFailed_ = !totalsOk;
         lastRunOk_ = lastRunOk_ && totalsOk;
     }
-    KeepWorkingCopySorted(copy_, true);
-    copy_.first();
-    return true;
+}
+
+bool PayrollSession::computeDeferred() {
+    computationDeferred_ = false;
+    lastRunOk_ = Szamf(ctx_, routines_, progress);
+    fullRunStopped_ = !lastRunOk_;
+    runTotals();
+    return lastRunOk_;
 }
 
 void PayrollSession::unload() {
@@ -278,6 +298,7 @@ void PayrollSession::unload() {
     }
     loaded_ = false;
     storedRows_ = 0;
+    computationDeferred_ = false;
     forgetRuns();
 }
 
@@ -311,7 +332,7 @@ bool PayrollSession::commitItem() {
     // The change may change what the month lacks of a declared minimum for its other items. A failure
     // is shown and leaves their bases as they were: the contributions are not charged on them.
     RunGuarded(ctx_, [&] { ProposeMinimumBasesAgain(ctx_); });
-    const bool ran = recompute();
+    const bool ran = computationDeferred_ ? computeDeferred() : recompute();
     return ran && amount != PayrollContext::PreparedAmount::Failed;
 }
 
@@ -336,6 +357,7 @@ bool PayrollSession::deleteCurrentItem() {
 
 void PayrollSession::clearItems() {
     if (!loaded_) return;
+    computationDeferred_ = false;
     copy_.emptyTable();
     // An empty month is a whole one: saving it deletes the stored computation on purpose (asked). The
     // totals of the rows gone go with them.
@@ -346,6 +368,7 @@ void PayrollSession::clearItems() {
 }
 
 bool PayrollSession::recompute() {
+    if (computationDeferred_) return computeDeferred();
     lastRunOk_ = UjraSzamol(ctx_, changedCode_, routines_, progress);
     if (lastRunOk_) {
         totalsFailed_ = false;
@@ -366,6 +389,8 @@ bool PayrollSession::unfinished() const {
 bool PayrollSession::save() {
     if (!loaded_) return false;
     if (copy_.state() != DataSetState::Browse) copy_.cancel();
+    // A payment loaded without computing is stored as the load would have computed it.
+    if (computationDeferred_) computeDeferred();
     // The rows of a run that stopped half-way, or an item whose amount was never computed, would be
     // stored as if they were the whole month.
     if (!complete()) {

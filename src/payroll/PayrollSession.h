@@ -63,7 +63,10 @@ public:
 
     // ---- loading
     // Makes the employee current and loads his month and payment date: the notices, the stored rows, or
-    // the full computation when none are stored. Returns false (nothing loaded) for an unknown employee
+    // the full computation when none are stored. A later payment of a month already computed, with
+    // nothing stored for its date and no recurring element of the employee's to bring, is computed when
+    // its first item is taken, or when it is saved or recomputed without one: until then it has only
+    // zeros to show, and computing it twice for one premium cost as much as the premium itself. Returns false (nothing loaded) for an unknown employee
     // ("Ilyen törzsszám nem létezik!"), a month outside 1..12, an empty payment date or one after the
     // year's last payment date (PaymentDateRefusal, shown); a failed computation leaves the month loaded
     // with what it wrote.
@@ -132,6 +135,11 @@ private:
     // Tells PaymentDateRefusal and gives true when the date is refused.
     bool refusePaymentDate(DateTime paymentDate);
     bool loadEmployee(const QString& torzsszam, bool individual);
+    // The full computation put off at load, with the totals a load shows after it. False when it failed.
+    bool computeDeferred();
+    void runTotals();
+    // Whether the employee has a recurring element, which a computation brings into every payment.
+    static bool HasRecurringItems(const PayrollContext& ctx);
     void unload();
     // No run, finished or stopped, and no item or total of one: the state of an empty working copy.
     void forgetRuns();
@@ -149,6 +157,7 @@ private:
     int storedRows_ = 0;
     // Runs that stopped half-way and were not yet run again in full (unfinished()).
     bool fullRunStopped_ = false;
+    bool computationDeferred_ = false;  // loaded without computing (see load): the first change computes it
     std::vector<QString> stoppedReruns_;  // the changed codes of the recomputations that stopped
     bool totalsFailed_ = false;           // the totals of the load alone: any run that ends redoes them
     // The rows posted while their amount could not be computed.

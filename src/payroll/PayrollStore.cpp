@@ -263,8 +263,11 @@ QVariant LaidValue(const QByteArray& bytes, Span span) {
 // those types, all of them when empty) as the row's columns read them; false when a value is not of its
 // column's kind. `spans` is room for the values' places, kept from row to row.
 bool ReadLaidColumns(const QByteArray& laid, const std::vector<int>& places, const std::vector<int>& types,
-                     std::vector<Span>& spans, Row& out) {
-    if (!SpansOf(laid, spans) || spans.size() != types.size() + 1) return false;
+                     std::vector<Span>& room, Row& out, const std::vector<Span>* known = nullptr) {
+    // The places found when the row was laid in spare walking its bytes again.
+    const bool reuse = known && known->size() == types.size() + 1;
+    if (!reuse && (!SpansOf(laid, room) || room.size() != types.size() + 1)) return false;
+    const std::vector<Span>& spans = reuse ? *known : room;
     const size_t n = places.empty() ? types.size() : places.size();
     Row values(n);
     for (size_t i = 0; i < n; ++i) {
@@ -460,10 +463,19 @@ std::vector<Record> PayrollStore::dependants(const QString& torzsszam) {
 
 PayrollStore::DataVersion PayrollStore::dataVersion() {
     auto db = database();
-    Statement s = db->prepare(QStringLiteral("PRAGMA data_version"));
     DataVersion v;
-    if (s.step()) v.others = s.int64(0);
-    s.run();
+    // Asked many times while one employee's rows are read together: within one read transaction the
+    // answer cannot change, so SQLite is asked once in it.
+    const quint64 reads = db->openReadTransaction();
+    if (reads != 0 && reads == othersReadIn_) {
+        v.others = othersInRead_;
+    } else {
+        Statement s = db->prepare(QStringLiteral("PRAGMA data_version"));
+        if (s.step()) v.others = s.int64(0);
+        s.run();
+        othersReadIn_ = db->openReadTransaction();
+        othersInRead_ = v.others;
+    }
     v.rows = sqlite3_total_changes64(db->handle());
     v.stamp = db->changeStamp(QString());
     return v;
@@ -652,7 +664,7 @@ void PayrollStore::readMonth(const QString& torzsszam, int month, DateTime payme
         } else if (natural) {
             out.others.emplace_back(QStringLiteral("Szamfejt"), otherColumns(), other);
         }
-        if (out.rowsKnown) out.rows.push_back({std::move(r), QByteArray(), std::move(other)});
+        if (out.rowsKnown) out.rows.push_back({std::move(r), QByteArray(), {}, std::move(other)});
     }
     if (!out.rowsKnown || !natural) {
         out.rows.clear();
@@ -705,14 +717,15 @@ bool PayrollStore::splitMonth(MonthRead& m, DateTime paymentDate) {
         MonthRead::KnownRow& row = m.rows[k];
         if (m.dates[k] != dateKey) {
             if (row.other.empty() &&
-                !ReadLaidColumns(row.laid, m.laidOtherPlaces, monthColumns().types, spans, row.other))
+                !ReadLaidColumns(row.laid, m.laidOtherPlaces, monthColumns().types, spans, row.other, &row.laidSpans))
                 return false;
             m.others.emplace_back(QStringLiteral("Szamfejt"), otherColumns(), row.other);
             continue;
         }
         if (!row.laid.isEmpty()) {
-            if (!ReadLaidColumns(row.laid, {}, monthColumns().types, spans, row.whole)) return false;
+            if (!ReadLaidColumns(row.laid, {}, monthColumns().types, spans, row.whole, &row.laidSpans)) return false;
             row.laid.clear();
+            row.laidSpans.clear();
             row.other.clear();
             for (const int place : m.laidOtherPlaces)
                 row.other.push_back(row.whole[static_cast<size_t>(place)]);
@@ -1272,6 +1285,7 @@ void PayrollStore::keepMonthSaved(const QString& torzsszam, int month, DateTime 
         dates.push_back(writtenDate->toDouble());
         MonthRead::KnownRow row;
         row.laid = bytes;
+        row.laidSpans = spans;
         rows.push_back(std::move(row));
     }
     if (!keep) {

@@ -155,6 +155,9 @@ private:
         ~OwnWrites();
     };
     qint64 ownPayrollChanges_ = 0;
+    // SQLite's data version as read in the read transaction still open (see dataVersion).
+    quint64 othersReadIn_ = 0;
+    qint64 othersInRead_ = -1;
 
     // The stored rows of an employee's month as read for one payment date: each row's fingerprint (its
     // row identity and every value as SQLite holds it) and payment date, the payment's own rows whole,
@@ -178,6 +181,8 @@ private:
         struct KnownRow {
             Row whole;        // every column; empty while `laid` holds them
             QByteArray laid;  // the fingerprint of a row a save wrote, read when needed
+            // Where each value of `laid` lies, found when the save laid it in (empty: not known).
+            std::vector<std::pair<qsizetype, qsizetype>> laidSpans;
             Row other;        // the columns the other payments' records hold; empty until read
         };
         std::vector<KnownRow> rows;

@@ -165,6 +165,16 @@ void AccumulateYearTotals(PayrollContext& ctx) {
     const DateTime payment = ctx.payment();
     const QString employee = ctx.employee().text(DG_TORZSSZAM);
     PayrollStore& store = ctx.store();
+    // The same payment again with nothing changed since gives the same totals; the store still holds
+    // what the save compares them with from their first reading.
+    const PayrollStore::DataVersion now = store.dataVersion();
+    std::optional<PayrollContext::KeptYearTotals>& kept = ctx.keptYearTotals();
+    if (kept && kept->read.others >= 0 && kept->read == now && kept->employee == employee && kept->month == month &&
+        kept->payment == payment) {
+        ctx.totals() = kept->totals;
+        return;
+    }
+    kept.reset();
     // What the earlier months give, summed by the database for each code: every summed row would have
     // added the same to each total. A code some of whose rows may not have been paid before this
     // payment is taken row by row.
@@ -239,6 +249,7 @@ void AccumulateYearTotals(PayrollContext& ctx) {
         t.monthOtherHealth.charged += p.healthBase();
     }
     ctx.totals() = t;
+    kept = PayrollContext::KeptYearTotals{employee, month, payment, now, t};
 }
 
 }  // namespace dv

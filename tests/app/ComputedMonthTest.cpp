@@ -625,5 +625,66 @@ TEST_F(ComputedMonth, AServiceChargeAndAnEarlyRetirementContributionReachTheRetu
     EXPECT_EQ(employer("S125C"), QStringLiteral("6000"));
 }
 
+// A premium paid apart from the wage, through "Számfejtés/Egyedi": January saved with its wage, then the
+// month loaded again for 15 January. Nothing is stored for that date and she has no recurring element:
+// the window shows no rows until the premium is entered, and the premium's entry computes the payment:
+//   120 premium 100,000; contributions 10 % + 4 % + 3 % + 1.5 % = 18,500 (10,000 + 4,000 + 3,000 +
+//   1,500); income-tax advance 15 % = 15,000; net 100,000 - 18,500 - 15,000 = 66,500;
+//   the employer's social contribution tax 27 % = 27,000 and training contribution 1.5 % = 1,500:
+//   "Vállalati terhek :" 28,500.
+// Saved, both payments are stored, the wage's as it was.
+TEST_F(ComputedMonth, APremiumPaidApartIsComputedWhenItIsEntered) {
+    computeAndSaveJanuary();
+    const QStringList wage = StoredMonth();
+    ASSERT_TRUE(wage.contains(QStringLiteral("750=159600="))) << wage.join(',').toStdString();
+    InModal<TSzamfejtForm>([&](TSzamfejtForm* w) {
+        auto* month = Child<MaskEdit>(w, "CurrencyEdit1");
+        TypeOver(month, QStringLiteral("01"));
+        QTest::keyClick(month, Qt::Key_Return);
+        auto* date = Child<QLineEdit>(w, "DateEdit1");
+        TypeOver(date, QStringLiteral("20160115"));
+        QTest::keyClick(date, Qt::Key_Return);
+        auto* employee = Child<MaskEdit>(w, "MaskEdit4");
+        TypeOver(employee, kEmployee);
+        QTest::keyClick(employee, Qt::Key_Return);
+        ASSERT_TRUE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
+        EXPECT_EQ(w->session().workingCopy().recordCount(), 0);
+        QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
+        EXPECT_TRUE(w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/payroll_window_later_payment_loaded.png")));
+
+        InModal<TUjJogcimForm>([&](TUjJogcimForm* d) {
+            for (const auto& [name, text] : {std::pair{"MaskEdit1", QStringLiteral("120")},
+                                             std::pair{"DBEdit2", QStringLiteral("100000")}}) {
+                auto* e = Child<QLineEdit>(d, name);
+                TypeOver(e, text);
+                QTest::keyClick(e, Qt::Key_Tab);
+            }
+            Click(d, "BitBtn1");
+        });
+        auto* grid = Child<DbGrid>(w, "DBGrid1");
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert);
+        MemTable& copy = w->session().workingCopy();
+        const auto amount = [&](const char* code) {
+            return copy.locate(QStringLiteral("SF_JCKOD"), QString::fromLatin1(code))
+                       ? copy.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat()
+                       : -1.0;
+        };
+        EXPECT_DOUBLE_EQ(amount("120"), 100000);
+        EXPECT_DOUBLE_EQ(amount("309"), 15000);
+        EXPECT_DOUBLE_EQ(amount("750"), 66500);
+        EXPECT_EQ(Child<QLabel>(w, "Label22")->text(), QStringLiteral("28500"));
+        EXPECT_TRUE(w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/payroll_window_later_payment_computed.png")));
+        Click(w, "BitBtn11");
+        EXPECT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
+        leave(w, [&] { Click(w, "BitBtn10"); });
+    });
+    trigger(QStringLiteral("MNU_Szamf_Egyedi"));
+    const QStringList both = StoredMonth();
+    for (const QString& row : wage) EXPECT_TRUE(both.contains(row)) << row.toStdString();
+    EXPECT_TRUE(both.contains(QStringLiteral("120=100000="))) << both.join(',').toStdString();
+    EXPECT_TRUE(both.contains(QStringLiteral("750=66500="))) << both.join(',').toStdString();
+}
+
 }  // namespace
 }  // namespace dv::test

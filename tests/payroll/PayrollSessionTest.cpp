@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -347,12 +348,111 @@ TEST_F(SessionTest, SaveReplacesTheStoredComputationAndDiscardKeepsIt) {
     std::vector<Record> rows = storedOf(kEmp1);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].date("SF_KIFIZDAT"), D(2016, 3, 10));
-    // A computed month saved is stored numbered 1..n.
+    // A later payment of the month with nothing stored shows nothing until it is computed; saved as it
+    // is, it is computed then and stored numbered 1..n.
     ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
-    const int n = wc().recordCount();
+    EXPECT_EQ(wc().recordCount(), 0);
     ASSERT_TRUE(session->save());
     rows = storedOf(kEmp1);
-    EXPECT_EQ(static_cast<int>(rows.size()), n + 1);
+    QList<qint64> numbers;
+    bool net = false;
+    for (const Record& r : rows) {
+        if (r.date("SF_KIFIZDAT") != Pay()) continue;
+        numbers << r.integer("SF_SORSZAM");
+        net = net || r.text("SF_JCKOD") == QLatin1String("750");
+    }
+    std::sort(numbers.begin(), numbers.end());
+    ASSERT_GT(numbers.size(), 1);
+    for (int i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], i + 1);
+    EXPECT_TRUE(net);
+    EXPECT_EQ(static_cast<int>(rows.size()), numbers.size() + 1);
+}
+
+bool AddItem(PayrollSession& s, const QString& code, double amount);
+
+// A premium paid apart from the wage is computed once: the later payment's load computes nothing, its
+// first item computes it in full, every step once, to the very rows a computation at load followed by
+// the same item gives (the group walk still computes at load). An employee with a recurring element
+// has it brought in at load, as before.
+TEST_F(SessionTest, ALaterPaymentIsComputedOnceWhenItsFirstItemIsTaken) {
+    InsertRow(folder, "MHely_001", {{"MH_KOD", "000020"}, {"MH_NEV", "Üzem"}, {"MH_KHKOD", "000077"}});
+    addEmployee(kEmp1);
+    addEmployee(kEmp2, {{"DG_MHKOD", "000020"}});
+    session->context().loadMasterData();
+    for (const QString& emp : {kEmp1, kEmp2}) {
+        ASSERT_TRUE(session->load(emp, 3, D(2016, 3, 10)));
+        ASSERT_TRUE(session->save());
+    }
+    // The amounts, bases and days of a payment's rows by code.
+    const auto rowsOf = [&] {
+        QStringList out;
+        for (wc().first(); !wc().eof(); wc().next())
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(wc().fieldByName("SF_JCKOD").asString(), wc().fieldByName("SF_OSSZEG").asString(),
+                            wc().fieldByName("SF_JARALAP").asString(), wc().fieldByName("SF_NAP").asString());
+        out.sort();
+        return out;
+    };
+
+    ran.clear();
+    ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
+    EXPECT_EQ(ran, std::vector<QString>{"ShowPayrollTotals"});
+    EXPECT_EQ(wc().recordCount(), 0);
+    ran.clear();
+    ASSERT_TRUE(AddItem(*session, QStringLiteral("120"), 100000));
+    EXPECT_TRUE(session->lastRunSucceeded());
+    for (const char* step : {"AccumulateYearTotals", "ComputeIncomeTaxAdvance", "ComputeSummaryItems",
+                                "ShowPayrollTotals"})
+        EXPECT_EQ(std::count(ran.begin(), ran.end(), QString::fromLatin1(step)), 1) << step;
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), QStringLiteral("DefaultWageItems")), 0);
+    const QStringList once = rowsOf();
+    // The fixture's 120 bears the income tax alone (15 %: 15,000) and the employer's training
+    // contribution (1.5 %: 1,500); the net is paid out.
+    EXPECT_DOUBLE_EQ(amountOf("309"), 15000);
+    EXPECT_DOUBLE_EQ(amountOf("351"), 1500);
+    EXPECT_DOUBLE_EQ(amountOf("750"), 85000);
+    ASSERT_TRUE(session->save());
+
+    ASSERT_TRUE(session->startGroup(QStringLiteral("000020"), 3, Pay()));
+    EXPECT_GT(wc().recordCount(), 0);
+    ASSERT_TRUE(AddItem(*session, QStringLiteral("120"), 100000));
+    EXPECT_EQ(rowsOf(), once);
+    session->discard();
+
+    InsertRow(folder, "RJogcim_001",
+              {{"RJ_DGTORZSSZAM", kEmp1}, {"RJ_JCKOD", "420"}, {"RJ_SORSZAM", 1}, {"RJ_DGNEV", "Minta Anna"},
+               {"RJ_OSSZEG", 5000.0}, {"RJ_SZAZ", 0.0}});
+    session->context().loadMasterData();
+    ASSERT_TRUE(session->load(kEmp1, 3, D(2016, 3, 20)));
+    EXPECT_TRUE(codes().contains("420"));
+    EXPECT_DOUBLE_EQ(amountOf("420"), 5000);
+}
+
+// What the loads of one month keep from one payment to the next (the employee's master rows, the
+// year's totals of the payment) is read again once anything else changed: here another workstation,
+// with a connection of its own, renames the employee and changes the month's other payment.
+TEST_F(SessionTest, WhatTheLoadsKeepIsReadAgainAfterAnotherWorkstationsChange) {
+    addEmployee(kEmp1);
+    storeRow(kEmp1, 3, D(2016, 3, 10), "120", 50000, {{"SF_SORSZAM", 1}, {"SF_ADOALAP", 50000.0}});
+    ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
+    EXPECT_DOUBLE_EQ(session->context().totals().monthOtherTaxBase, 50000);
+    const QString name = session->context().employee().text("DG_NEV");
+    {
+        sqlite3* other = nullptr;
+        const QByteArray file = Database::open(folder)->filePath().toUtf8();
+        ASSERT_EQ(sqlite3_open_v2(file.constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const char* sql = "UPDATE Dolgozo_001 SET DG_NEV = 'Másik Név'; "
+                          "UPDATE Szamfejt_001 SET SF_OSSZEG = 70000, SF_ADOALAP = 70000;";
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+    ASSERT_NE(name, QStringLiteral("Másik Név"));
+    ASSERT_TRUE(session->recompute());
+    EXPECT_DOUBLE_EQ(session->context().totals().monthOtherTaxBase, 70000);
+    session->discard();
+    ASSERT_TRUE(session->load(kEmp1, 3, D(2016, 3, 20)));
+    EXPECT_EQ(session->context().employee().text("DG_NEV"), QStringLiteral("Másik Név"));
+    EXPECT_DOUBLE_EQ(session->context().totals().monthOtherTaxBase, 70000);
 }
 
 TEST_F(SessionTest, TheGroupWalkSkipsThoseNotEmployedAndEndsWithNoMoreEmployees) {
@@ -433,10 +533,16 @@ TEST_F(SessionTest, AMonthWithoutCalendarDaysStopsEveryComputationOfIt) {
     };
 
     ASSERT_TRUE(session->load(kEmp1, 3, Pay()));
-    // Not one step of the computation ran; the load shows the totals.
+    // A later payment of the month is computed when it is saved: not one step ran at load (which
+    // shows the totals), and the computation stops at the save, which is refused.
     EXPECT_EQ(ran, std::vector<QString>{"ShowPayrollTotals"});
     EXPECT_EQ(wc().recordCount(), 0);
-    refusedToSave("a new payment");
+    notifier.clear();
+    EXPECT_FALSE(session->save());
+    EXPECT_EQ(notifier.texts(), (QStringList{told, kStoppedComputationText}));
+    EXPECT_FALSE(session->lastRunSucceeded());
+    notifier.clear();
+    session->discard();
 
     ASSERT_TRUE(session->startGroup("000010", 3, Pay()));
     refusedToSave("the group walk");

@@ -326,6 +326,12 @@ sqlite3* Database::openHandle(int extraFlags) const {
 void Database::configureConnection() {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 10000);
+    // A new database is made of 8 KB pages instead of SQLite's 4 KB: on a shared folder every page read
+    // is a trip to the server, and a month's lists, December's year of sums and each employee's year
+    // of payroll rows then come in half as many. A file made earlier keeps its pages (only a new file
+    // takes the setting). Larger pages were weighed and left: each save writes every page it changes
+    // whole, into the journal and the file, and at 16 KB a save wrote 2.6 times what 4 KB pages write.
+    exec(QStringLiteral("PRAGMA page_size=8192"));
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
     // A year of a large company is hundreds of megabytes of payroll rows, and the lists of a month read
@@ -758,11 +764,36 @@ TableRef Database::resolve(const QString& tableText) {
     return ref;
 }
 
+void Database::runControl(const QString& sql) {
+    // Not through prepare(): a BEGIN counts as a reading statement there, whose joining of the reads'
+    // group would begin the group's transaction with it.
+    auto& slot = cache_[sql];
+    if (!slot) slot = std::make_unique<Cached>();
+    if (slot->inUse) {
+        exec(sql);
+        return;
+    }
+    if (!slot->stmt) {
+        const QByteArray u = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            cache_.erase(sql);
+            fail(rc, sql);
+        }
+        slot->stmt = stmt;
+    }
+    slot->inUse = true;
+    Statement s(*this, slot->stmt, &slot->inUse, false);
+    s.run();
+}
+
 void Database::begin() {
     // Writing needs the write lock from the start: the reads' transaction ends first.
     if (txDepth_ == 0) endReads();
     if (txDepth_ == 0)
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        runControl(QStringLiteral("BEGIN IMMEDIATE"));
     else
         exec(QStringLiteral("SAVEPOINT dv_tx%1").arg(txDepth_));
     ++txDepth_;
@@ -770,7 +801,7 @@ void Database::begin() {
 
 void Database::commitLevel() {
     if (txDepth_ == 1)
-        exec(QStringLiteral("COMMIT"));
+        runControl(QStringLiteral("COMMIT"));
     else
         exec(QStringLiteral("RELEASE dv_tx%1").arg(txDepth_ - 1));
     --txDepth_;
@@ -814,8 +845,13 @@ ReadTogether::~ReadTogether() {
 
 void Database::resumeReads() {
     if (!readGroup_ || readOpen_ || txDepth_ > 0 || !sqlite3_get_autocommit(db_)) return;
-    exec(QStringLiteral("BEGIN"));
+    runControl(QStringLiteral("BEGIN"));
     readOpen_ = true;
+    ++readsBegun_;
+}
+
+quint64 Database::openReadTransaction() const {
+    return readOpen_ && txDepth_ == 0 && db_ && !sqlite3_get_autocommit(db_) ? readsBegun_ : 0;
 }
 
 void Database::joinReadGroup(sqlite3_stmt* stmt) {

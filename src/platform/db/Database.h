@@ -91,6 +91,10 @@ public:
     sqlite3* handle() const { return db_; }
 
     Statement prepare(const QString& sql);
+    // Which read transaction of a ReadTogether scope is open (0: none). While the same one stays open
+    // the file holds the shared lock it took at its first read, so no other connection has committed
+    // since: what was read in it still stands.
+    quint64 openReadTransaction() const;
     void exec(const QString& sql, const std::vector<QVariant>& values = {});
     [[noreturn]] void fail(int rc, const QString& context) const;
 
@@ -187,9 +191,13 @@ private:
     std::map<QString, quint64> tableStamps_;
     int txDepth_ = 0;
     bool readOpen_ = false;  // a ReadTogether began a read transaction that is still open
+    quint64 readsBegun_ = 0;  // how many such read transactions were begun
     bool readGroup_ = false;  // a ReadTogether scope is running: reads go into its read transaction
     // The read group's transaction, begun again for the next statement after a write or a prompt ended it.
     void resumeReads();
+    // Runs a transaction's BEGIN or COMMIT from a statement made once per connection and kept: every
+    // save and every group of reads runs them, and SQLite would otherwise compile the text each time.
+    void runControl(const QString& sql);
     void joinReadGroup(sqlite3_stmt* stmt);  // a statement prepared inside a read group
     // Ends the read group's transaction (its scope goes on): nothing of the file stays locked. When
     // neither a commit nor a rollback can end it, the connection is made anew (the failure is logged).

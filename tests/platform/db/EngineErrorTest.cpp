@@ -161,17 +161,22 @@ TEST_F(EngineFailure, ADamagedPageIsNamedSoAndLoggedWithTheStatement) {
     {
         auto db = Database::open(folder);
         db->exec(QStringLiteral("CREATE TABLE Jogcim (JC_KOD TEXT PRIMARY KEY, JC_NEV TEXT)"));
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 800; ++i)
             db->exec(QStringLiteral("INSERT INTO Jogcim VALUES (?, ?)"),
                      {QString::number(1000 + i), QStringLiteral("Alapbér %1").arg(i).repeated(5)});
     }
     ASSERT_FALSE(Database::isOpen(folder));
-    // The table's pages after the first (the catalogue) overwritten with rubbish.
+    // The table's pages after the first (the catalogue) overwritten with rubbish. The page size is the
+    // file's own (a big-endian number at offset 16 of its header).
     QFile damaged(file());
     ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
-    ASSERT_GT(damaged.size(), 3 * 4096);
-    damaged.seek(4096);
-    damaged.write(QByteArray(2 * 4096, '\xA5'));
+    const QByteArray header = damaged.read(18);
+    ASSERT_EQ(header.size(), 18);
+    const qint64 page = (qint64(uchar(header[16])) << 8) | uchar(header[17]);
+    ASSERT_GE(page, 512);
+    ASSERT_GT(damaged.size(), 3 * page);
+    damaged.seek(page);
+    damaged.write(QByteArray(2 * page, '\xA5'));
     damaged.close();
 
     const QString query = QStringLiteral("SELECT count(*), max(JC_NEV) FROM Jogcim");
