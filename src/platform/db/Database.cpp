@@ -451,13 +451,17 @@ Statement Database::prepare(const QString& sql) {
             }
         }
     }
+    return keptStatement(sql, true);
+}
+
+Statement Database::keptStatement(const QString& sql, bool joinReads) {
     // Ending the reads' transaction may take a new connection: the statement is then made again on it.
     for (;;) {
         const quint64 connection = connections_;
         auto& slot = cache_[sql];
         if (!slot) slot = std::make_unique<Cached>();
         if (slot->stmt && !slot->inUse) {
-            if (readGroup_ || readOpen_) joinReadGroup(slot->stmt);
+            if (joinReads && (readGroup_ || readOpen_)) joinReadGroup(slot->stmt);
             if (connection != connections_) continue;
             slot->inUse = true;
             return Statement(*this, slot->stmt, &slot->inUse, false);
@@ -470,7 +474,7 @@ Statement Database::prepare(const QString& sql) {
             if (!slot->stmt) cache_.erase(sql);
             fail(rc, sql);
         }
-        if (readGroup_ || readOpen_) {
+        if (joinReads && (readGroup_ || readOpen_)) {
             try {
                 joinReadGroup(stmt);
             } catch (...) {
@@ -765,28 +769,9 @@ TableRef Database::resolve(const QString& tableText) {
 }
 
 void Database::runControl(const QString& sql) {
-    // Not through prepare(): a BEGIN counts as a reading statement there, whose joining of the reads'
-    // group would begin the group's transaction with it.
-    auto& slot = cache_[sql];
-    if (!slot) slot = std::make_unique<Cached>();
-    if (slot->inUse) {
-        exec(sql);
-        return;
-    }
-    if (!slot->stmt) {
-        const QByteArray u = sql.toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        const int rc = sqlite3_prepare_v3(db_, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            cache_.erase(sql);
-            fail(rc, sql);
-        }
-        slot->stmt = stmt;
-    }
-    slot->inUse = true;
-    Statement s(*this, slot->stmt, &slot->inUse, false);
-    s.run();
+    // Kept, but not joined to the reads' group as prepare() joins a statement: a BEGIN counts as a
+    // reading one there, and would begin the group's transaction with itself.
+    keptStatement(sql, false).run();
 }
 
 void Database::begin() {

@@ -198,6 +198,9 @@ private:
     // Runs a transaction's BEGIN or COMMIT from a statement made once per connection and kept: every
     // save and every group of reads runs them, and SQLite would otherwise compile the text each time.
     void runControl(const QString& sql);
+    // The statement of `sql` from the connection's kept ones (made and kept when missing, a private copy
+    // when the kept one is in use); joined to the reads' group when `joinReads`.
+    Statement keptStatement(const QString& sql, bool joinReads);
     void joinReadGroup(sqlite3_stmt* stmt);  // a statement prepared inside a read group
     // Ends the read group's transaction (its scope goes on): nothing of the file stays locked. When
     // neither a commit nor a rollback can end it, the connection is made anew (the failure is logged).
