@@ -148,6 +148,21 @@ protected:
         });
         ASSERT_FALSE(StoredMonth().isEmpty());
     }
+    // "Felvitel" (Insert in the grid) with the pay item dialog answered: each field typed and left with
+    // Tab, then OK.
+    void enterItem(TSzamfejtForm* w, const QList<std::pair<const char*, QString>>& fields) {
+        InModal<TUjJogcimForm>([fields](TUjJogcimForm* d) {
+            for (const auto& [name, text] : fields) {
+                auto* e = Child<QLineEdit>(d, name);
+                TypeOver(e, text);
+                QTest::keyClick(e, Qt::Key_Tab);
+            }
+            Click(d, "BitBtn1");
+        });
+        auto* grid = Child<DbGrid>(w, "DBGrid1");
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Insert);
+    }
     // "Törzskezelés/Rendszeres jogcím": `work` on the window, then left.
     void inRecurringElements(const std::function<void(TTorzskezRJogcimForm*)>& work) {
         InModal<TTorzskezRJogcimForm>([&](TTorzskezRJogcimForm* f) {
@@ -379,17 +394,7 @@ TEST_F(ComputedMonth, AStoppedComputationIsNotSavedAfterAnAddedDeduction) {
     inJanuary([&](TSzamfejtForm* w) {
         EXPECT_TRUE(prompts.messageTexts().join('\n').contains(QStringLiteral("Hibás számítási képlet")))
             << prompts.messageTexts().join('|').toStdString();
-        InModal<TUjJogcimForm>([&](TUjJogcimForm* d) {
-            const auto type = [&](const char* name, const QString& text) {
-                auto* e = Child<QLineEdit>(d, name);
-                TypeOver(e, text);
-                QTest::keyClick(e, Qt::Key_Tab);
-            };
-            type("MaskEdit1", QStringLiteral("420"));
-            type("DBEdit2", QStringLiteral("10000"));
-            Click(d, "BitBtn1");
-        });
-        QTest::keyClick(Child<DbGrid>(w, "DBGrid1"), Qt::Key_Insert);
+        enterItem(w, {{"MaskEdit1", QStringLiteral("420")}, {"DBEdit2", QStringLiteral("10000")}});
         ASSERT_TRUE(w->session().workingCopy().locate(QStringLiteral("SF_JCKOD"), QStringLiteral("420")));
         prompts.clear();
         Click(w, "BitBtn11");
@@ -423,29 +428,13 @@ TEST_F(ComputedMonth, AMembersMonthWithSickPayIsChargedOnTheDaysInsured) {
                            {"DG_EGBIZJARPENZ", "I"},          {"DG_MPJDOLG", "I"},
                            {"DG_SZHA", "I"},                  {"DG_ERDEKTAGD", "N"},
                            {"DG_SZABKER", 25.0},              {"DG_BETEGSZABKER", 15.0}});
-    // The dialog comes up when "Felvitel" is pressed, after this returns: the fields are kept by value.
-    const auto item = [](const QList<std::pair<const char*, QString>>& fields) {
-        InModal<TUjJogcimForm>([fields](TUjJogcimForm* d) {
-            for (const auto& [name, text] : fields) {
-                auto* e = Child<QLineEdit>(d, name);
-                TypeOver(e, text);
-                QTest::keyClick(e, Qt::Key_Tab);
-            }
-            Click(d, "BitBtn1");
-        });
-    };
     inMonth(member, 5, [&](TSzamfejtForm* w) {
-        auto* grid = Child<DbGrid>(w, "DBGrid1");
-        item({{"MaskEdit1", QStringLiteral("161")}, {"DBEdit2", QStringLiteral("50000")}});
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Insert);
-        item({{"MaskEdit1", QStringLiteral("200")},
-              {"DBEdit3", QStringLiteral("14")},
-              {"DBDateEdit1", QStringLiteral("20160509")},
-              {"DBDateEdit2", QStringLiteral("20160522")},
-              {"DBEdit2", QStringLiteral("42000")}});
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Insert);
+        enterItem(w, {{"MaskEdit1", QStringLiteral("161")}, {"DBEdit2", QStringLiteral("50000")}});
+        enterItem(w, {{"MaskEdit1", QStringLiteral("200")},
+                      {"DBEdit3", QStringLiteral("14")},
+                      {"DBDateEdit1", QStringLiteral("20160509")},
+                      {"DBDateEdit2", QStringLiteral("20160522")},
+                      {"DBEdit2", QStringLiteral("42000")}});
         EXPECT_EQ(Child<QLabel>(w, "Label22")->text(), QStringLiteral("20167"));
         QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
         EXPECT_TRUE(w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/payroll_window_member_sick_pay.png")));
@@ -541,18 +530,7 @@ TEST_F(ComputedMonth, AServiceChargeAndAnEarlyRetirementContributionReachTheRetu
 
     // "Számfejtés/Egyedi": her service charge entered in the pay item dialog, the month saved.
     inMonth(sara, 1, [&](TSzamfejtForm* w) {
-        InModal<TUjJogcimForm>([](TUjJogcimForm* d) {
-            for (const auto& [name, text] : {std::pair{"MaskEdit1", QStringLiteral("220A")},
-                                             std::pair{"DBEdit2", QStringLiteral("40000")}}) {
-                auto* e = Child<QLineEdit>(d, name);
-                TypeOver(e, text);
-                QTest::keyClick(e, Qt::Key_Tab);
-            }
-            Click(d, "BitBtn1");
-        });
-        auto* grid = Child<DbGrid>(w, "DBGrid1");
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Insert);
+        enterItem(w, {{"MaskEdit1", QStringLiteral("220A")}, {"DBEdit2", QStringLiteral("40000")}});
         Click(w, "BitBtn11");
         EXPECT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
     });
@@ -652,18 +630,7 @@ TEST_F(ComputedMonth, APremiumPaidApartIsComputedWhenItIsEntered) {
         QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
         EXPECT_TRUE(w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/payroll_window_later_payment_loaded.png")));
 
-        InModal<TUjJogcimForm>([&](TUjJogcimForm* d) {
-            for (const auto& [name, text] : {std::pair{"MaskEdit1", QStringLiteral("120")},
-                                             std::pair{"DBEdit2", QStringLiteral("100000")}}) {
-                auto* e = Child<QLineEdit>(d, name);
-                TypeOver(e, text);
-                QTest::keyClick(e, Qt::Key_Tab);
-            }
-            Click(d, "BitBtn1");
-        });
-        auto* grid = Child<DbGrid>(w, "DBGrid1");
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Insert);
+        enterItem(w, {{"MaskEdit1", QStringLiteral("120")}, {"DBEdit2", QStringLiteral("100000")}});
         MemTable& copy = w->session().workingCopy();
         const auto amount = [&](const char* code) {
             return copy.locate(QStringLiteral("SF_JCKOD"), QString::fromLatin1(code))
