@@ -41,17 +41,6 @@ namespace {
 const char* const kMonthFields[] = {"JANUAR", "FEBRUAR", "MARCIUS", "APRILIS", "MAJUS", "JUNIUS",
                                     "JULIUS", "AUGUSZTUS", "SZEPTEMBER", "OKTOBER", "NOVEMBER", "DECEMBER"};
 
-// One field of the row of `table` whose `key` is `value`; "<no row>" when there is none.
-QString FieldOf(const QString& table, const QString& key, const QString& value, const QString& field) {
-    Table t;
-    t.setDatabaseName(YearFolder());
-    t.setTableName(table);
-    t.open();
-    for (t.first(); !t.eof(); t.next())
-        if (t.fieldByName(key).asString() == value) return t.fieldByName(field).asString();
-    return QStringLiteral("<no row>");
-}
-
 void Exec(const QString& sql) {
     Database::forName(YearFolder())->exec(sql);
 }

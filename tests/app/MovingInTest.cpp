@@ -420,26 +420,7 @@ TEST_F(MovingIn, TwoCompaniesImportedTriedAgainComputedAndOneTakenOverFromLastYe
     // (250,000 − 166,660) × 15 % = 83,340 × 15 % = 12,501.
     // One child: 66,670 of the base; tax 320,000 × 15 % = 48,000; advance (320,000 − 66,670) × 15 % =
     // 253,330 × 15 % = 37,999.5, rounded half away from zero: 38,000.
-    InModal<TSzamfejtForm>([&](TSzamfejtForm* w) {
-        for (const QString& number : {QStringLiteral("00000000001"), QStringLiteral("00000000002")}) {
-            auto* month = Child<MaskEdit>(w, "CurrencyEdit1");
-            TypeOver(month, QStringLiteral("01"));
-            QTest::keyClick(month, Qt::Key_Return);
-            auto* field = Child<MaskEdit>(w, "MaskEdit4");
-            TypeOver(field, number);
-            QTest::keyClick(field, Qt::Key_Return);
-            ASSERT_TRUE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
-            QTest::mouseClick(Child<QPushButton>(w, "BitBtn11"), Qt::LeftButton);
-            ASSERT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
-        }
-        QTest::mouseClick(Child<QPushButton>(w, "BitBtn10"), Qt::LeftButton);
-        QApplication::processEvents();
-        if (w->isVisible()) {
-            prompts.answerMessage(MbYes);
-            QTest::mouseClick(Child<QPushButton>(w, "BitBtn10"), Qt::LeftButton);
-        }
-    });
-    trigger(QStringLiteral("MNU_Szamf_Egyedi"));
+    computeJanuary({QStringLiteral("00000000001"), QStringLiteral("00000000002")});
     struct Amount {
         const char* employee;
         const char* payElement;

@@ -53,6 +53,17 @@ inline QStringList Column(const QString& table, const QString& field) {
     return out;
 }
 
+// One field of the row of `table` whose `key` is `value`; "<no row>" when there is none.
+inline QString FieldOf(const QString& table, const QString& key, const QString& value, const QString& field) {
+    Table t;
+    t.setDatabaseName(YearFolder());
+    t.setTableName(table);
+    t.open();
+    for (t.first(); !t.eof(); t.next())
+        if (t.fieldByName(key).asString() == value) return t.fieldByName(field).asString();
+    return QStringLiteral("<no row>");
+}
+
 // Company "001" "Próba Kereskedelmi Kft." posted as its window posts it (so its tables are made), with the
 // payment place 000077 "Központi pénztár" and the workplace 000010 "Központ" under it; `more` adds fields
 // of the company.

@@ -37,17 +37,6 @@
 namespace dv::test {
 namespace {
 
-// One field of the row of `table` whose `key` is `value`; "<no row>" when there is none.
-QString FieldOf(const QString& table, const QString& key, const QString& value, const QString& field) {
-    Table t;
-    t.setDatabaseName(YearFolder());
-    t.setTableName(table);
-    t.open();
-    for (t.first(); !t.eof(); t.next())
-        if (t.fieldByName(key).asString() == value) return t.fieldByName(field).asString();
-    return QStringLiteral("<no row>");
-}
-
 // A window's picture, for looking at it.
 void ShootWindow(QWidget* w, const QString& name) {
     QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
