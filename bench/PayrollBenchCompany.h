@@ -78,6 +78,8 @@ public:
         : dir_(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/dovrima-bench-XXXXXX")
                                 : QDir(parent).filePath(QStringLiteral("dovrima-bench-XXXXXX"))) {
         if (!dir_.isValid()) throw std::runtime_error("the bench home cannot be created");
+        // DV_BENCH_KEEP_HOME=1 leaves the home behind, so its database can be looked into afterwards.
+        if (qEnvironmentVariableIntValue("DV_BENCH_KEEP_HOME") == 1) dir_.setAutoRemove(false);
         folder_ = dir_.filePath(QStringLiteral("2016"));
         QDir().mkpath(folder_);
         qputenv("DOVRIMA_HOME", dir_.path().toUtf8());
