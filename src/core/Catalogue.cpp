@@ -489,13 +489,12 @@ TableDef szamfejt() {
                                "SF_IG", "SF_OSSZEG", "SF_JARALAP", "SF_NAP"}));
     // The payment lists pick a payment date's places and then one place's rows of a pay element: without
     // this index each of those reads the whole year. The pay element and the amount come after the
-    // employee, so a place's rows of an element are picked from the index alone.
-    t.indexes.push_back(index("SzamfejtKifizetesDolgozo",
-                              {"SF_KIFIZDAT", "SF_DGKHKOD", "SF_DGTORZSSZAM", "SF_JCKOD", "SF_OSSZEG"}));
-    // The list windows preset their workplace and payment place ranges from the first and last ones of
-    // the payroll: without an index each end reads the whole year's table (or index).
-    t.indexes.push_back(index("SzamfejtMunkahely", {"SF_DGMHKOD"}));
-    t.indexes.push_back(index("SzamfejtKifizetohely", {"SF_DGKHKOD"}));
+    // employee, so a place's rows of an element are picked from the index alone. The workplace follows the
+    // payment place: the list windows preset their workplace and payment place ranges from the first and
+    // last ones of the payroll by stepping through the payment dates and places of this index, a few
+    // hundred look-ups, where an index of each of the two would cost every save two more changed pages.
+    t.indexes.push_back(index("SzamfejtKifizetesHely", {"SF_KIFIZDAT", "SF_DGKHKOD", "SF_DGMHKOD",
+                                                        "SF_DGTORZSSZAM", "SF_JCKOD", "SF_OSSZEG"}));
     // The month's compilations and lists take a month's rows of a range of employees, and the list
     // windows preset the latest month: by the month first, these read the month's entries alone instead
     // of every entry of the year.
@@ -1171,9 +1170,14 @@ const TableDef* FindCatalogueTable(const QString& name) {
 const std::vector<IndexDef>& FormerCatalogueIndexes(const QString& tableName) {
     // The payroll's index by pay element alone and its payment lists' index with the pay element before
     // the employee, which put every row of a saved month on a page of its own, and its working order and
-    // index by employee and code, which one index by employee and month now serves.
+    // index by employee and code, which one index by employee and month now serves; the indexes of the
+    // workplace and of the payment place and the payment lists' index without the workplace, which one
+    // index by payment date, place and workplace now serves.
     static const std::vector<IndexDef> payroll{
         index("SzamfejtJogcim", {"SF_JCKOD"}),
+        index("SzamfejtKifizetesDolgozo", {"SF_KIFIZDAT", "SF_DGKHKOD", "SF_DGTORZSSZAM", "SF_JCKOD", "SF_OSSZEG"}),
+        index("SzamfejtMunkahely", {"SF_DGMHKOD"}),
+        index("SzamfejtKifizetohely", {"SF_DGKHKOD"}),
         index("SzamfejtKifizetes", {"SF_KIFIZDAT", "SF_DGKHKOD", "SF_JCKOD", "SF_OSSZEG"}),
         index("SzamfejtSorrend", {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_SORSZAM"}),
         index("SzamfejtDolgozoJogcim", {"SF_DGTORZSSZAM", "SF_JCKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_TOL", "SF_IG",

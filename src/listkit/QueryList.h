@@ -43,6 +43,12 @@ private:
 // are empty for a table without rows.
 std::pair<QString, QString> FirstAndLastValues(Query& query, const QString& field, const QString& table);
 
+// The same two values of a payroll table's column, and for its workplace (SF_DGMHKOD) and payment place
+// (SF_DGKHKOD), which have no index of their own, read by stepping through the payment dates and places
+// of the payroll's index by payment date, place and workplace: a look-up or two for each of them instead
+// of reading the year's rows.
+std::pair<QString, QString> PayrollFirstAndLastValues(Query& query, const QString& field, const QString& table);
+
 // The print handler's frame: statement into the query, open, first row, preview; then the query is
 // closed and its text cleared whatever happened, so the next user finds it empty.
 void RunQueryList(Query& query, const ListStatement& statement, const std::function<void()>& preview);

@@ -373,7 +373,7 @@ QDate SelectionForm::dateOf(const DateEdit* edit) {
 }
 
 std::pair<QString, QString> SelectionForm::payrollFirstAndLast(const QString& field) {
-    return firstAndLast(field, dm_.TableSzamfejt.tableName());
+    return PayrollFirstAndLastValues(dm_.Query1, field, dm_.TableSzamfejt.tableName());
 }
 
 void SelectionForm::useTable(Table& table) {

@@ -323,17 +323,17 @@ TEST_F(RestoreChecks, BadDatabasesAreRefusedInBothModesWithTheLiveDataUntouched)
          {{"2016/Dovrima.db", changed("CREATE UNIQUE INDEX Szamfejt_001_Egyedi ON Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP)")}},
          "idegen index: Szamfejt_001_Egyedi"},
         {"the program's index made unique",
-         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtMunkahely; CREATE UNIQUE INDEX "
-                                      "Szamfejt_001_SzamfejtMunkahely ON Szamfejt_001 (SF_DGMHKOD)")}},
-         "a(z) Szamfejt_001_SzamfejtMunkahely index más"},
+         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtHonap; CREATE UNIQUE INDEX "
+                                      "Szamfejt_001_SzamfejtHonap ON Szamfejt_001 (SF_HONAP, SF_DGTORZSSZAM)")}},
+         "a(z) Szamfejt_001_SzamfejtHonap index más"},
         {"the program's index on another column",
-         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtMunkahely; CREATE INDEX "
-                                      "Szamfejt_001_SzamfejtMunkahely ON Szamfejt_001 (SF_JCNEV)")}},
-         "a(z) Szamfejt_001_SzamfejtMunkahely index más"},
+         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtHonap; CREATE INDEX "
+                                      "Szamfejt_001_SzamfejtHonap ON Szamfejt_001 (SF_HONAP, SF_JCNEV)")}},
+         "a(z) Szamfejt_001_SzamfejtHonap index más"},
         {"partial index",
-         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtMunkahely; CREATE INDEX "
-                                      "Szamfejt_001_SzamfejtMunkahely ON Szamfejt_001 (SF_DGMHKOD) WHERE SF_OSSZEG > 0")}},
-         "idegen index: Szamfejt_001_SzamfejtMunkahely"},
+         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtHonap; CREATE INDEX "
+                                      "Szamfejt_001_SzamfejtHonap ON Szamfejt_001 (SF_HONAP, SF_DGTORZSSZAM) WHERE SF_OSSZEG > 0")}},
+         "idegen index: Szamfejt_001_SzamfejtHonap"},
         // An index an earlier version made is taken only as that version made it.
         {"a former index on another column",
          {{"2016/Dovrima.db", changed("CREATE INDEX Szamfejt_001_SzamfejtJogcim ON Szamfejt_001 (SF_JCNEV)")}},
@@ -549,8 +549,12 @@ TEST_F(RestoreChecks, AnArchiveWhoseValuesAreOfTheirColumnsKindsIsRestored) {
 // former indexes holds them; the company upgrade adds and drops them later.
 TEST_F(RestoreChecks, AnOlderSetWithoutALaterIndexIsRestored) {
     const char* const olderSets[] = {
-        "DROP INDEX IF EXISTS Szamfejt_001_SzamfejtKifizetesDolgozo",
-        "DROP INDEX IF EXISTS Szamfejt_001_SzamfejtKifizetesDolgozo; DROP INDEX Szamfejt_001_SzamfejtDolgozoHonap; "
+        "DROP INDEX IF EXISTS Szamfejt_001_SzamfejtKifizetesHely",
+        "DROP INDEX IF EXISTS Szamfejt_001_SzamfejtKifizetesHely; "
+        "CREATE INDEX Szamfejt_001_SzamfejtKifizetesDolgozo ON Szamfejt_001 (SF_KIFIZDAT, SF_DGKHKOD, SF_DGTORZSSZAM, "
+        "SF_JCKOD, SF_OSSZEG); CREATE INDEX Szamfejt_001_SzamfejtMunkahely ON Szamfejt_001 (SF_DGMHKOD); "
+        "CREATE INDEX Szamfejt_001_SzamfejtKifizetohely ON Szamfejt_001 (SF_DGKHKOD)",
+        "DROP INDEX IF EXISTS Szamfejt_001_SzamfejtKifizetesHely; DROP INDEX Szamfejt_001_SzamfejtDolgozoHonap; "
         "CREATE INDEX Szamfejt_001_SzamfejtJogcim ON Szamfejt_001 (SF_JCKOD); "
         "CREATE INDEX Szamfejt_001_SzamfejtKifizetes ON Szamfejt_001 (SF_KIFIZDAT, SF_DGKHKOD, SF_JCKOD, SF_OSSZEG); "
         "CREATE INDEX Szamfejt_001_SzamfejtSorrend ON Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM); "
@@ -645,7 +649,7 @@ TEST_F(RestoreChecks, AFailedCompanyRestoreChangesNothingAndKeepsNoCopy) {
     BackupArchive(settings()).zipAllData(archive());
     const QString live = folder + "/Dovrima.db";
     // The payroll's index name taken by an index of another table: re-making the payroll's fails.
-    test::TestDb(live).exec("DROP INDEX Szamfejt_001_SzamfejtMunkahely; CREATE INDEX Szamfejt_001_SzamfejtMunkahely ON "
+    test::TestDb(live).exec("DROP INDEX Szamfejt_001_SzamfejtHonap; CREATE INDEX Szamfejt_001_SzamfejtHonap ON "
                             "Cegek (CG_NEV)");
     const QByteArray before = test::FileChecksum(live);
     const QStringList entries = folderEntries();

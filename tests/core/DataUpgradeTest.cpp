@@ -245,9 +245,9 @@ TEST_F(DataUpgradeTest, UpgradedCompanyIsNotWrittenAgainButEachLeftoverIsMended)
          [&] { db->exec(QStringLiteral("DELETE FROM JC2016 WHERE JC_KOD = '328U'")); },
          "SELECT JC_NEV, JC_HAVIBEVSOR, JC_HAVIBEVOSZL FROM JC2016 WHERE JC_KOD = '328U'",
          {"Szocho kedv. pályakezdő 2.|675|C"}},
-        {"a payroll index missing", [&] { db->exec(QStringLiteral("DROP INDEX Szamfejt_SzamfejtKifizetesDolgozo")); },
-         "SELECT name FROM sqlite_master WHERE name = 'Szamfejt_SzamfejtKifizetesDolgozo'",
-         {"Szamfejt_SzamfejtKifizetesDolgozo"}},
+        {"a payroll index missing", [&] { db->exec(QStringLiteral("DROP INDEX Szamfejt_SzamfejtKifizetesHely")); },
+         "SELECT name FROM sqlite_master WHERE name = 'Szamfejt_SzamfejtKifizetesHely'",
+         {"Szamfejt_SzamfejtKifizetesHely"}},
         {"a former payroll index back",
          [&] { db->exec(QStringLiteral("CREATE INDEX Szamfejt_SzamfejtJogcim ON Szamfejt (SF_JCKOD)")); },
          "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Szamfejt_SzamfejtJogcim'", {"0"}},
@@ -262,13 +262,18 @@ TEST_F(DataUpgradeTest, UpgradedCompanyIsNotWrittenAgainButEachLeftoverIsMended)
 
 // A company made while the payroll table had its earlier indexes: one by pay element alone and the
 // payment lists' one with the pay element before the employee, which put each of a month's rows on a page
-// of its own, and the working order beside the index by employee and code. The upgrade makes today's
-// indexes and drops the former ones, the rows stay, the lists' search for a payment date's places, a
-// place's rows of a pay element and a computation's sums of an employee's other months are answered from
-// the new indexes alone, and the next start writes nothing.
+// of its own, the working order beside the index by employee and code, and the workplace's and the payment
+// place's indexes beside the payment lists' index without the workplace. The upgrade makes today's indexes
+// and drops the former ones, the rows stay, the lists' search for a payment date's places, a place's rows
+// of a pay element, the presets' steps through the payment dates and places and a computation's sums of an
+// employee's other months are answered from the new indexes alone, and the next start writes nothing.
 TEST_F(DataUpgradeTest, OldCompanyGetsTodaysPaymentDateIndexAndLosesTheFormerOnesOnce) {
     db->copyTable(QStringLiteral("Szamfejt"), QStringLiteral("Szamfejt_001"), false);
-    db->exec(QStringLiteral("DROP INDEX Szamfejt_001_SzamfejtKifizetesDolgozo"));
+    db->exec(QStringLiteral("DROP INDEX Szamfejt_001_SzamfejtKifizetesHely"));
+    db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtKifizetesDolgozo ON Szamfejt_001 "
+                            "(SF_KIFIZDAT, SF_DGKHKOD, SF_DGTORZSSZAM, SF_JCKOD, SF_OSSZEG)"));
+    db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtMunkahely ON Szamfejt_001 (SF_DGMHKOD)"));
+    db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtKifizetohely ON Szamfejt_001 (SF_DGKHKOD)"));
     db->exec(QStringLiteral("DROP INDEX Szamfejt_001_SzamfejtDolgozoHonap"));
     db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtJogcim ON Szamfejt_001 (SF_JCKOD)"));
     db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtKifizetes ON Szamfejt_001 "
@@ -281,16 +286,16 @@ TEST_F(DataUpgradeTest, OldCompanyGetsTodaysPaymentDateIndexAndLosesTheFormerOne
                                                   {"00000000002", "750", 2000}})
         InsertRow(*db, "Szamfejt_001",
                   {{"SF_DGTORZSSZAM", employee}, {"SF_KIFIZDAT", "2016-03-10"}, {"SF_DGKHKOD", "000070"},
-                   {"SF_JCKOD", code}, {"SF_OSSZEG", amount}});
+                   {"SF_DGMHKOD", "000010"}, {"SF_JCKOD", code}, {"SF_OSSZEG", amount}});
     dm.TableSzamfejt.setTableName(QStringLiteral("Szamfejt_001"));
-    const char* const indexColumns = "SELECT name FROM pragma_index_info('Szamfejt_001_SzamfejtKifizetesDolgozo')";
+    const char* const indexColumns = "SELECT name FROM pragma_index_info('Szamfejt_001_SzamfejtKifizetesHely')";
     const char* const payrollIndexes =
         "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Szamfejt_001' ORDER BY name";
     ASSERT_EQ(ReadWithSecondConnection(indexColumns), QStringList());
 
     UpgradeCompanyData(dm);
     EXPECT_EQ(ReadWithSecondConnection(indexColumns),
-              (QStringList{"SF_KIFIZDAT", "SF_DGKHKOD", "SF_DGTORZSSZAM", "SF_JCKOD", "SF_OSSZEG"}));
+              (QStringList{"SF_KIFIZDAT", "SF_DGKHKOD", "SF_DGMHKOD", "SF_DGTORZSSZAM", "SF_JCKOD", "SF_OSSZEG"}));
     QStringList today;
     for (const IndexDef& index : CatalogueTable("Szamfejt").indexes)
         today << QStringLiteral("Szamfejt_001_") + index.name;
@@ -304,13 +309,17 @@ TEST_F(DataUpgradeTest, OldCompanyGetsTodaysPaymentDateIndexAndLosesTheFormerOne
             << sql << "\n" << plan.join('\n').toStdString();
         EXPECT_EQ(ReadWithSecondConnection(sql), rows) << sql;
     };
-    coveredBy("SzamfejtKifizetesDolgozo", "SELECT DISTINCT SF_KIFIZDAT, SF_DGKHKOD FROM Szamfejt_001 "
+    coveredBy("SzamfejtKifizetesHely", "SELECT DISTINCT SF_KIFIZDAT, SF_DGKHKOD FROM Szamfejt_001 "
               "WHERE SF_DGKHKOD >= '000070' AND SF_DGKHKOD <= '000079' AND SF_KIFIZDAT = '2016-03-10' "
               "ORDER BY SF_DGKHKOD",
               {"2016-03-10|000070"});
-    coveredBy("SzamfejtKifizetesDolgozo", "SELECT SF_DGTORZSSZAM, SF_OSSZEG FROM Szamfejt_001 "
-              "WHERE SF_KIFIZDAT = '2016-03-10' AND SF_DGKHKOD = '000070' AND SF_JCKOD = '750'",
+    coveredBy("SzamfejtKifizetesHely", "SELECT SF_DGTORZSSZAM, SF_OSSZEG FROM Szamfejt_001 "
+              "WHERE SF_KIFIZDAT = '2016-03-10' AND SF_DGKHKOD = '000070' AND SF_JCKOD = '750' ORDER BY SF_DGTORZSSZAM",
               {"00000000001|1000.0", "00000000002|2000.0"});
+    coveredBy("SzamfejtKifizetesHely", "SELECT SF_KIFIZDAT FROM Szamfejt_001 WHERE SF_KIFIZDAT > '2016-01-10' "
+              "ORDER BY SF_KIFIZDAT LIMIT 1", {"2016-03-10"});
+    coveredBy("SzamfejtKifizetesHely", "SELECT SF_DGMHKOD FROM Szamfejt_001 WHERE SF_KIFIZDAT IS '2016-03-10' "
+              "AND SF_DGKHKOD IS '000070' ORDER BY SF_DGMHKOD DESC LIMIT 1", {"000010"});
     coveredBy("SzamfejtDolgozoHonap",
               "SELECT SF_JCKOD, COUNT(*), SUM(SF_OSSZEG) FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = '00000000001' "
               "AND SF_JCKOD IN ('101', '750') AND (+SF_HONAP < 12 OR SF_HONAP IS NULL) GROUP BY SF_JCKOD ORDER BY SF_JCKOD",

@@ -1,8 +1,10 @@
 // The presets of the selection windows' ranges: the first and the last value of a payroll column, read
-// from both ends instead of sorting the whole table, must be what the sorted read gave, NULLs and empty
-// texts included, on indexed and unindexed columns of every type the presets read; and a window that
-// selects by one range only gets that range preset.
+// from both ends instead of sorting the whole table (the workplace and the payment place by stepping
+// through the payment dates and places), must be what the sorted read gave, NULLs and empty texts
+// included, on columns of every type the presets read; and a window that selects by one range only gets
+// that range preset.
 #include <QDate>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -58,7 +60,7 @@ TEST_F(RangePresetTest, BothEndsAreThoseOfTheSortedColumn) {
         const char* last;
     };
     const Case cases[] = {
-        // SF_DGMHKOD has no index of its own.
+        // SF_DGMHKOD has no index of its own: it is found through the payment date and place.
         {"no rows", "SF_DGMHKOD", {}, "", ""},
         {"one row", "SF_DGMHKOD", {v("000120")}, "000120", "000120"},
         {"unsorted rows", "SF_DGMHKOD", {v("000300"), v("000100"), v("000200"), v("000100")}, "000100", "000300"},
@@ -88,13 +90,65 @@ TEST_F(RangePresetTest, BothEndsAreThoseOfTheSortedColumn) {
         SCOPED_TRACE(c.name);
         fill(c.field, c.values);
         const QString field = QString::fromLatin1(c.field);
-        const auto ends = FirstAndLastValues(dm->Query1, field, QStringLiteral("Szamfejt_001"));
+        const auto ends = PayrollFirstAndLastValues(dm->Query1, field, QStringLiteral("Szamfejt_001"));
         EXPECT_EQ(ends.first, QString::fromUtf8(c.first));
         EXPECT_EQ(ends.second, QString::fromUtf8(c.last));
         EXPECT_EQ(ends, sortedEnds(field));
         // The shared query is handed back closed and empty.
         EXPECT_FALSE(dm->Query1.active());
         EXPECT_TRUE(dm->Query1.sql().isEmpty());
+    }
+}
+
+// The workplace's and the payment place's ends are gathered over every payment date and every place of
+// each date, a NULL date or place being one of them; each case gives its rows as (date, place, workplace).
+TEST_F(RangePresetTest, PlacesAreGatheredOverEveryPaymentDateAndPlace) {
+    using Row = std::array<const char*, 3>;  // nullptr is NULL
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        std::pair<const char*, const char*> place, workplace;
+    };
+    const Case cases[] = {
+        {"one date, one place", {{"2016-04-05", "000070", "000200"}, {"2016-04-05", "000070", "000100"}},
+         {"000070", "000070"}, {"000100", "000200"}},
+        {"the ends lie under different dates",
+         {{"2016-01-05", "000075", "000500"}, {"2016-02-05", "000071", "000300"}, {"2016-03-05", "000079", "000100"}},
+         {"000071", "000079"}, {"000100", "000500"}},
+        {"the ends lie under different places of one date",
+         {{"2016-04-05", "000070", "000400"}, {"2016-04-05", "000071", "000090"}, {"2016-04-05", "000072", "000950"}},
+         {"000070", "000072"}, {"000090", "000950"}},
+        {"rows without a payment date",
+         {{nullptr, "000069", "000010"}, {"2016-04-05", "000070", "000400"}, {nullptr, "000080", "000990"}},
+         {"000069", "000080"}, {"000010", "000990"}},
+        {"a place and a workplace left NULL under one date",
+         {{"2016-04-05", nullptr, "000300"}, {"2016-05-05", "000070", nullptr}, {"2016-05-05", "000071", "000200"}},
+         {"", "000071"}, {"", "000300"}},
+        {"every workplace NULL", {{"2016-04-05", "000070", nullptr}, {nullptr, "000070", nullptr}}, {"000070", "000070"},
+         {"", ""}},
+        {"empty texts and blanks", {{"", "", "000300"}, {"2016-04-05", "      ", ""}, {"2016-04-05", "000070", "000001"}},
+         {"", "000070"}, {"", "000300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM Szamfejt_001"));
+        int number = 0;
+        for (const Row& r : c.rows) {
+            const auto value = [](const char* text) { return text ? QVariant(QString::fromUtf8(text)) : QVariant(); };
+            insertRow(QStringLiteral("Szamfejt_001"),
+                      {{"SF_DGTORZSSZAM", "00000000001"}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", value(r[0])},
+                       {"SF_SORSZAM", ++number}, {"SF_DGKHKOD", value(r[1])}, {"SF_DGMHKOD", value(r[2])}});
+        }
+        const std::pair<const char*, std::pair<const char*, const char*>> fields[] = {{"SF_DGKHKOD", c.place},
+                                                                                      {"SF_DGMHKOD", c.workplace}};
+        for (const auto& [name, expected] : fields) {
+            SCOPED_TRACE(name);
+            const QString field = QString::fromLatin1(name);
+            const auto ends = PayrollFirstAndLastValues(dm->Query1, field, QStringLiteral("Szamfejt_001"));
+            EXPECT_EQ(ends, std::make_pair(QString::fromUtf8(expected.first), QString::fromUtf8(expected.second)));
+            EXPECT_EQ(ends, sortedEnds(field));
+            EXPECT_FALSE(dm->Query1.active());
+        }
     }
 }
 

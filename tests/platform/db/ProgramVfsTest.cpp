@@ -130,10 +130,10 @@ TEST(ProgramVfs, FileSizeAskedOnlyWhenAnotherConnectionChangedTheFile) {
     EXPECT_EQ(ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")), 5015);
 }
 
-// A change saved to a new database sends the server half the bytes one made of 8 KB pages (as the
-// previous version made them) sends: every page a save changes is written whole, into the journal and
-// the file. A file made earlier keeps its pages, is read and written as before.
-TEST(ProgramVfs, ANewDatabaseWritesAChangeInHalfTheBytesOfAnEarlierFile) {
+// A scan of a new database's table asks the server for half the pages one made of 4 KB pages (as SQLite
+// makes them, and as the previous version did) asks for; a file made earlier keeps its pages, is read and
+// written as before.
+TEST(ProgramVfs, ANewDatabaseIsReadInHalfTheTripsOfAnEarlierFile) {
     TripCounter::install();
     test::TempHome home;
     const QString made = home.path() + QStringLiteral("/2016");
@@ -141,12 +141,12 @@ TEST(ProgramVfs, ANewDatabaseWritesAChangeInHalfTheBytesOfAnEarlierFile) {
     QDir().mkpath(made);
     QDir().mkpath(earlier);
     {
-        // The earlier file, made of 8 KB pages.
+        // The earlier file, made as a plain SQLite file is (4 KB pages).
         sqlite3* plain = nullptr;
         const QByteArray file = (earlier + QStringLiteral("/Dovrima.db")).toUtf8();
         ASSERT_EQ(sqlite3_open_v2(file.constData(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
                   SQLITE_OK);
-        const QByteArray sql = (QStringLiteral("PRAGMA page_size=8192; CREATE TABLE t (a INTEGER, b TEXT); ") +
+        const QByteArray sql = (QStringLiteral("PRAGMA page_size=4096; CREATE TABLE t (a INTEGER, b TEXT); ") +
                                 InsertRows(3000, 200, 'x'))
                                    .toUtf8();
         EXPECT_EQ(sqlite3_exec(plain, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
@@ -158,24 +158,22 @@ TEST(ProgramVfs, ANewDatabaseWritesAChangeInHalfTheBytesOfAnEarlierFile) {
         db->exec(InsertRows(3000, 200, 'x'));
     }
     TripCounter::countUnder(QDir(home.path()).canonicalPath().toStdString(), 0, 0);
-    // One row changed in the middle of the table, in a transaction of its own: the page header, the
-    // row's leaf, each into the journal and the file.
-    const auto savedBytes = [&](const QString& folder, long long* pageSize) {
+    // Opened afresh, each scan reads the table from the file.
+    const auto scanReads = [&](const QString& folder, long long* pageSize) {
         std::shared_ptr<Database> db = Database::open(folder);
         *pageSize = ScalarOf(*db, QStringLiteral("PRAGMA page_size"));
         const TripCounts before = TripCounter::counts();
-        db->exec(QStringLiteral("UPDATE t SET b = 'changed' WHERE a = 1500"));
-        EXPECT_EQ(ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t WHERE b = 'changed'")), 1);
-        return (TripCounter::counts() - before).bytesWritten;
+        EXPECT_EQ(ScalarOf(*db, QStringLiteral("SELECT sum(length(b)) FROM t")), 3000LL * 200);
+        return (TripCounter::counts() - before).read;
     };
     long long newPage = 0, earlierPage = 0;
-    const long long newBytes = savedBytes(made, &newPage);
-    const long long earlierBytes = savedBytes(earlier, &earlierPage);
-    EXPECT_EQ(newPage, 4096);
-    EXPECT_EQ(earlierPage, 8192);
-    // Two pages of 4 KB twice over and the journal's header: about 17 KB; of 8 KB, about 33 KB.
-    EXPECT_GE(earlierBytes, 4 * 8192);
-    EXPECT_LE(newBytes * 2, earlierBytes + 1024);
+    const long long newReads = scanReads(made, &newPage);
+    const long long earlierReads = scanReads(earlier, &earlierPage);
+    EXPECT_EQ(newPage, 8192);
+    EXPECT_EQ(earlierPage, 4096);
+    // 3,000 rows of 200 letters: about 160 pages of 4 KB, 80 of 8 KB.
+    EXPECT_GE(earlierReads, 150);
+    EXPECT_LE(newReads * 2, earlierReads + 4);
 
     // The earlier file is written and read on its own pages.
     std::shared_ptr<Database> db = Database::open(earlier);
@@ -183,7 +181,7 @@ TEST(ProgramVfs, ANewDatabaseWritesAChangeInHalfTheBytesOfAnEarlierFile) {
     db->exec(QStringLiteral("INSERT INTO t (a, b) VALUES (3001, 'after')"));
     db->exec(QStringLiteral("COMMIT"));
     EXPECT_EQ(ScalarOf(*db, QStringLiteral("SELECT count(*) FROM t")), 3001);
-    EXPECT_EQ(ScalarOf(*db, QStringLiteral("PRAGMA page_size")), 8192);
+    EXPECT_EQ(ScalarOf(*db, QStringLiteral("PRAGMA page_size")), 4096);
     Statement check = db->prepare(QStringLiteral("PRAGMA integrity_check"));
     ASSERT_TRUE(check.step());
     EXPECT_EQ(check.value(0).toString(), QStringLiteral("ok"));
