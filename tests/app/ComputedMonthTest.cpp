@@ -110,18 +110,12 @@ protected:
     void addData() override {
         AddCompanyWithWorkplace({{"CG_BANKSZLA", "11773016-12345678"}});
         if (HasFailure()) return;
-        Append("Dolgozo_001", {{"DG_TORZSSZAM", kEmployee},      {"DG_NEV", "Kovács Éva"},
-                               {"DG_VAROS", "Budapest"},         {"DG_KOZTER", "Fő utca"},
-                               {"DG_HAZSZ", "1."},               {"DG_BELEPDAT", EncodeDate(2012, 3, 1)},
-                               {"DG_ADOAZ", "8123456780"},       {"DG_MHKOD", "000010"},
-                               {"DG_BERFORM", "1"},              {"DG_ALKMIN", "1"},
-                               {"DG_ALAPBER", 240000.0},         {"DG_NAPIKOTORA", 8.0},
-                               {"DG_HETIKOTORA", 40.0},          {"DG_MUNKAREND", "1"},
-                               {"DG_NAPIATL", 240000.0 / 21.75}, {"DG_NYUGJAR", "I"},
-                               {"DG_EGBIZJARTERM", "I"},         {"DG_EGBIZJARPENZ", "I"},
-                               {"DG_MPJDOLG", "I"},              {"DG_SZHA", "I"},
-                               {"DG_ERDEKTAGD", "N"},            {"DG_SZABKER", 25.0},
-                               {"DG_BETEGSZABKER", 15.0}});
+        Append("Dolgozo_001", MonthlyPaidEmployee(kEmployee, "Kovács Éva", "8123456780", 240000.0,
+                                                  {{"DG_VAROS", "Budapest"},
+                                                   {"DG_KOZTER", "Fő utca"},
+                                                   {"DG_HAZSZ", "1."},
+                                                   {"DG_BELEPDAT", EncodeDate(2012, 3, 1)},
+                                                   {"DG_ERDEKTAGD", "N"}}));
     }
 
     // "Számfejtés/Egyedi": the month of the employee loaded (typed and confirmed with Enter, paid on the
@@ -149,21 +143,6 @@ protected:
             EXPECT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
         });
         ASSERT_FALSE(StoredMonth().isEmpty());
-    }
-    // "Felvitel" (Insert in the grid) with the pay item dialog answered: each field typed and left with
-    // Tab, then OK.
-    void enterItem(TSzamfejtForm* w, const QList<std::pair<const char*, QString>>& fields) {
-        InModal<TUjJogcimForm>([fields](TUjJogcimForm* d) {
-            for (const auto& [name, text] : fields) {
-                auto* e = Child<QLineEdit>(d, name);
-                TypeOver(e, text);
-                QTest::keyClick(e, Qt::Key_Tab);
-            }
-            Click(d, "BitBtn1");
-        });
-        auto* grid = Child<DbGrid>(w, "DBGrid1");
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Insert);
     }
     // "Törzskezelés/Rendszeres jogcím": `work` on the window, then left.
     void inRecurringElements(const std::function<void(TTorzskezRJogcimForm*)>& work) {
@@ -219,30 +198,14 @@ protected:
 
     // Rész Réka: 4 hours a day (20 a week, kind of employment 2) for 80,000 a month, insured in employment.
     void hirePartTimer() {
-        Append("Dolgozo_001", {{"DG_TORZSSZAM", kPartTimer},     {"DG_NEV", "Rész Réka"},
-                               {"DG_BELEPDAT", EncodeDate(2012, 3, 1)}, {"DG_ADOAZ", "8123456808"},
-                               {"DG_MHKOD", "000010"},           {"DG_BERFORM", "1"},
-                               {"DG_ALKMIN", "2"},               {"DG_ALAPBER", 80000.0},
-                               {"DG_NAPIKOTORA", 4.0},           {"DG_HETIKOTORA", 20.0},
-                               {"DG_MUNKAREND", "1"},            {"DG_NAPIATL", 80000.0 / 21.75},
-                               {"DG_NYUGJAR", "I"},              {"DG_EGBIZJARTERM", "I"},
-                               {"DG_EGBIZJARPENZ", "I"},         {"DG_MPJDOLG", "I"},
-                               {"DG_SZHA", "I"},                 {"DG_ERDEKTAGD", "N"},
-                               {"DG_SZABKER", 25.0},             {"DG_BETEGSZABKER", 15.0},
-                               {"DG_ALKMINADATSZ", "20"},        {"DG_JSORSZADATSZ", 1}});
-    }
-    // "1608M összesítés" of January, of the kind given.
-    void compileJanuary(const QString& kind) {
-        InModal<TMABosszesitesForm>([&](TMABosszesitesForm* w) {
-            EXPECT_EQ(w->MaskEdit1->value().trimmed(), QStringLiteral("1"));
-            w->ComboBox1->setCurrentText(kind);
-            ASSERT_EQ(w->ComboBox1->currentText(), kind);
-            prompts.clear();
-            Click(w, "BitBtn1");
-            EXPECT_EQ(prompts.messageTexts(), QStringList{"Az összesítés befejeződött!"});
-            leave(w, [&] { Click(w, "BitBtn2"); });
-        });
-        trigger(QStringLiteral("MNU_MAdo_MABosszesites"));
+        Append("Dolgozo_001", MonthlyPaidEmployee(kPartTimer, "Rész Réka", "8123456808", 80000.0,
+                                                  {{"DG_BELEPDAT", EncodeDate(2012, 3, 1)},
+                                                   {"DG_ALKMIN", "2"},
+                                                   {"DG_NAPIKOTORA", 4.0},
+                                                   {"DG_HETIKOTORA", 20.0},
+                                                   {"DG_ERDEKTAGD", "N"},
+                                                   {"DG_ALKMINADATSZ", "20"},
+                                                   {"DG_JSORSZADATSZ", 1}}));
     }
     // A field of a sheet of the part-timer's January return of that kind.
     QString sheetOfJanuary(const char* table, const char* field, const char* kind = "E") {
@@ -592,25 +555,13 @@ TEST_F(ComputedMonth, AServiceChargeAndAnEarlyRetirementContributionReachTheRetu
     EXPECT_EQ(stored(karoly, "339"), QStringLiteral("35100"));
 
     // "1608M összesítés" and "1608A összesítés".
-    InModal<TMABosszesitesForm>([&](TMABosszesitesForm* w) {
-        EXPECT_EQ(w->MaskEdit1->value().trimmed(), QStringLiteral("1"));
-        prompts.clear();
-        Click(w, "BitBtn1");
-        EXPECT_EQ(prompts.messageTexts(), QStringList{"Az összesítés befejeződött!"});
+    compileReturn(1, QStringLiteral("E"), MonthEntry::Proposed, [&](TMABosszesitesForm* w) {
         QStringList listed;
         for (int i = 0; i < w->ListBox1->count(); ++i)
             listed << w->ListBox1->item(i)->text();
         EXPECT_EQ(listed, QStringList()) << "left to the list";
-        leave(w, [&] { Click(w, "BitBtn2"); });
     });
-    trigger(QStringLiteral("MNU_MAdo_MABosszesites"));
-    InModal<TMABOSZosszesitesForm>([&](TMABOSZosszesitesForm* w) {
-        prompts.clear();
-        Click(w, "BitBtn1");
-        EXPECT_EQ(prompts.messageTexts(), QStringList{"Az összesítés befejeződött!"});
-        leave(w, [&] { Click(w, "BitBtn2"); });
-    });
-    trigger(QStringLiteral("MNU_MAdo_MABOSZosszesites"));
+    compileEmployerSheets(1, QStringLiteral("E"), MonthEntry::Proposed);
 
     const auto sheet = [&](const char* table, const char* field, const QString& number) {
         return figure(QStringLiteral("SELECT %1 FROM %2_001 WHERE TORZSSZAM = ? AND HONAP = 1")
@@ -654,7 +605,7 @@ TEST_F(ComputedMonth, APartTimersSheet08CreditsTheDaysHerBaseBuys) {
         Click(w, "BitBtn11");
         EXPECT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
     });
-    compileJanuary(QStringLiteral("E"));
+    compileReturn(1, QStringLiteral("E"), MonthEntry::Proposed);
     EXPECT_EQ(sheetOfJanuary("MAB08", "S542B"), QStringLiteral("22"));
     EXPECT_EQ(sheetOfJanuary("MAB08", "S523A"), QStringLiteral("20"));  // her weekly hours
     EXPECT_EQ(sheetOfJanuary("MAB08", "BIZTOL"), QStringLiteral("2016-01-01"));
@@ -686,7 +637,7 @@ TEST_F(ComputedMonth, AWageRaisedAsOfAugustLeavesJanuaryComputedAndDeclaredAgain
     computeAndSave(1);
     ASSERT_EQ(stored(1, "'100', '102'"), 80000);
     ASSERT_EQ(stored(1, "'330'"), 21600);
-    compileJanuary(QStringLiteral("E"));
+    compileReturn(1, QStringLiteral("E"), MonthEntry::Proposed);
     ASSERT_EQ(sheetOfJanuary("MAB08", "S542B"), QStringLiteral("22"));
 
     InModal<TTorzskezDolgozoForm>([&](TTorzskezDolgozoForm* f) {
@@ -729,7 +680,7 @@ TEST_F(ComputedMonth, AWageRaisedAsOfAugustLeavesJanuaryComputedAndDeclaredAgain
     computeAndSave(1);
     EXPECT_EQ(stored(1, "'100', '102'"), 80000);
     EXPECT_EQ(stored(1, "'330'"), 21600);
-    compileJanuary(QStringLiteral("O"));
+    compileReturn(1, QStringLiteral("O"), MonthEntry::Proposed);
     EXPECT_EQ(sheetOfJanuary("MAB08", "S542B", "O"), QStringLiteral("22"));
     EXPECT_EQ(sheetOfJanuary("MAB08", "S542B", "E"), QStringLiteral("22"));
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -20,21 +19,15 @@
 #include "ProgramFixture.h"
 #include "UiTestSupport.h"
 #include "masterdata/TorzskezDolgozo.h"
-#include "monthly/MABosszesites.h"
-#include "payroll/Szamfejt.h"
 #include "platform/bands/Page.h"
 #include "platform/db/Database.h"
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/MaskEdit.h"
 #include "platform/ui/MasterDataForm.h"
-#include "platform/ui/WindowRegistry.h"
 #include "records/List_Berkarton.h"
 #include "records/List_Foglig.h"
 #include "records/List_Munkig.h"
 #include "report/ExportQR.h"
 #include "report/Nyomtatas.h"
 #include "support/PageText.h"
-#include "tax/Ado_K30ossz.h"
 
 namespace dv::test {
 namespace {
@@ -61,52 +54,15 @@ protected:
         employee(kEva, "Kovács Éva", "8123456702", 240000.0, {{"DG_BELEPDAT", EncodeDate(2012, 3, 1)}});
     }
     void employee(const QString& number, const char* name, const char* taxId, double wage, const Values& more) {
-        Values v = {{"DG_TORZSSZAM", number},  {"DG_NEV", name},
-                    {"DG_ADOAZ", taxId},       {"DG_MHKOD", "000010"},
-                    {"DG_BERFORM", "1"},       {"DG_ALKMIN", "1"},
-                    {"DG_ALAPBER", wage},      {"DG_NAPIKOTORA", 8.0},
-                    {"DG_HETIKOTORA", 40.0},   {"DG_MUNKAREND", "1"},
-                    {"DG_NAPIATL", wage / 21.75}, {"DG_NYUGJAR", "I"},
-                    {"DG_EGBIZJARTERM", "I"},  {"DG_EGBIZJARPENZ", "I"},
-                    {"DG_MPJDOLG", "I"},       {"DG_SZHA", "I"},
-                    {"DG_ERDEKTAGD", "N"},     {"DG_SZABKER", 25.0},
-                    {"DG_BETEGSZABKER", 15.0}, {"DG_ALKMINADATSZ", "20"},
-                    {"DG_JSORSZADATSZ", 1},    {"DG_FEOR", "4112"}};
-        v.insert(v.end(), more.begin(), more.end());
-        Append(QStringLiteral("Dolgozo_001"), v);
+        Append(QStringLiteral("Dolgozo_001"),
+               Overridden(MonthlyPaidEmployee(number, name, taxId, wage,
+                                              {{"DG_ERDEKTAGD", "N"},
+                                               {"DG_ALKMINADATSZ", "20"},
+                                               {"DG_JSORSZADATSZ", 1},
+                                               {"DG_FEOR", "4112"}}),
+                          more));
     }
 
-    // "Számfejtés/Egyedi": the employee's month loaded (paid on its last day, as proposed), computed and
-    // saved.
-    void computeMonth(const QString& number, int monthNumber) {
-        InModal<TSzamfejtForm>([&](TSzamfejtForm* w) {
-            auto* month = Child<MaskEdit>(w, "CurrencyEdit1");
-            TypeOver(month, QStringLiteral("%1").arg(monthNumber, 2, 10, QLatin1Char('0')));
-            QTest::keyClick(month, Qt::Key_Return);
-            auto* employee = Child<MaskEdit>(w, "MaskEdit4");
-            TypeOver(employee, number);
-            QTest::keyClick(employee, Qt::Key_Return);
-            ASSERT_TRUE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
-            Click(w, "BitBtn11");
-            EXPECT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
-            leave(w, [&] { Click(w, "BitBtn10"); });
-        });
-        trigger(QStringLiteral("MNU_Szamf_Egyedi"));
-    }
-
-    // "1608M összesítés" of a month, "E" (the return) or "O" (its self-revision).
-    void compileReturn(int month, const QString& kind = QStringLiteral("E")) {
-        InModal<TMABosszesitesForm>([&](TMABosszesitesForm* w) {
-            TypeOver(w->MaskEdit1, QString::number(month));
-            w->ComboBox1->setCurrentIndex(w->ComboBox1->findText(kind));
-            ASSERT_EQ(w->ComboBox1->currentText(), kind);
-            prompts.clear();
-            Click(w, "BitBtn1");
-            EXPECT_EQ(prompts.messageTexts(), QStringList{"Az összesítés befejeződött!"});
-            leave(w, [&] { Click(w, "BitBtn2"); });
-        });
-        trigger(QStringLiteral("MNU_MAdo_MABosszesites"));
-    }
     // A field of the employee's sheet 08 row of the month and kind.
     static QStringList sheet08(const QString& number, int month, const char* kind, const char* field) {
         return Fields(QStringLiteral("MAB08_001"), QString::fromLatin1(field),
@@ -241,17 +197,8 @@ TEST_F(EmploymentDates, ARehiredEmployeeKeepsHerFirstEmployment) {
     EXPECT_EQ(sheet08(kFlora, 9, "E", "S543B"), QStringList{""});
     EXPECT_EQ(sheet08(kFlora, 9, "E", "BIZTOL"), QStringList{"2016-09-01"});
 
-    // "Adó/K30,32 összesítés", "K30 összesít" over the ranges the window proposes. The menu keeps the
-    // entry hidden in this build: the window is opened by the name its entry opens.
-    InModal<TAdo_K30osszForm>([&](TAdo_K30osszForm* w) {
-        prompts.clear();
-        Click(w, "BitBtn1");
-        EXPECT_EQ(prompts.messageTexts().value(prompts.messageTexts().size() - 1),
-                  QStringLiteral("Az összesítés befejeződött!"))
-            << prompts.messageTexts().join('|').toStdString();
-        leave(w, [&] { Click(w, "BitBtn2"); });
-    });
-    ASSERT_TRUE(WindowRegistry::instance().open(QStringLiteral("TAdo_K30osszForm")));
+    // "Adó/K30,32 összesítés", "K30 összesít" over the ranges the window proposes.
+    compileK30K32("BitBtn1");
     const auto k30 = [&](const char* field) {
         return Fields(QStringLiteral("K30_001"), QStringLiteral("K30_") + QLatin1String(field),
                       QStringLiteral("K30_DGTORZSSZAM = ?"), {kFlora});

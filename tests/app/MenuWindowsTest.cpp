@@ -71,16 +71,7 @@ protected:
         AddCompanyWithWorkplace();
         if (HasFailure()) return;
         const auto employee = [](const QString& number, const QString& name, double wage) {
-            return Values{{"DG_TORZSSZAM", number},   {"DG_NEV", name},
-                          {"DG_BELEPDAT", EncodeDate(2012, 3, 1)},
-                          {"DG_ADOAZ", "8123456780"},  {"DG_MHKOD", "000010"},
-                          {"DG_BERFORM", "1"},         {"DG_ALKMIN", "1"},
-                          {"DG_ALAPBER", wage},        {"DG_NAPIKOTORA", 8.0},
-                          {"DG_HETIKOTORA", 40.0},     {"DG_MUNKAREND", "1"},
-                          {"DG_NAPIATL", wage / 21.75}, {"DG_NYUGJAR", "I"},
-                          {"DG_EGBIZJARTERM", "I"},    {"DG_EGBIZJARPENZ", "I"},
-                          {"DG_MPJDOLG", "I"},         {"DG_SZHA", "I"},
-                          {"DG_SZABKER", 25.0},        {"DG_BETEGSZABKER", 15.0}};
+            return MonthlyPaidEmployee(number, name, "8123456780", wage, {{"DG_BELEPDAT", EncodeDate(2012, 3, 1)}});
         };
         Append("Dolgozo_001", employee(kFirst, QStringLiteral("Kovács Éva"), 240000));
         Append("Dolgozo_001", employee(kSecond, QStringLiteral("Szabó Gábor"), 310000));

@@ -62,6 +62,12 @@ inline void TypeOver(QWidget* field, const QString& text) {
     TypeText(field, text);
 }
 
+// Text typed over a field and confirmed with Enter, as a clerk moves on from it.
+inline void TypeAndEnter(QWidget* field, const QString& text) {
+    TypeOver(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
 inline void Click(QWidget* w, const char* button) {
     QTest::mouseClick(Child<QPushButton>(w, button), Qt::LeftButton);
 }

@@ -78,121 +78,31 @@ protected:
             db->exec(QStringLiteral("UPDATE Jogcim_001 SET JC_HAVIBEVSOR = ?, JC_HAVIBEVOSZL = ? WHERE JC_KOD = ?"),
                      {row, QStringLiteral("C"), QString::fromLatin1(code)});
     }
-    // An employee of workplace 000010 paying every contribution, full time; `more` overrides.
-    void employee(const QString& number, const QString& name, const Values& more) {
-        Values v = {{"DG_TORZSSZAM", number},       {"DG_NEV", name},
-                    {"DG_BELEPDAT", EncodeDate(2012, 3, 1)}, {"DG_ADOAZ", "81234567" + number.right(2)},
-                    {"DG_MHKOD", "000010"},         {"DG_NAPIKOTORA", 8.0},
-                    {"DG_HETIKOTORA", 40.0},        {"DG_MUNKAREND", "1"},
-                    {"DG_NYUGJAR", "I"},            {"DG_EGBIZJARTERM", "I"},
-                    {"DG_EGBIZJARPENZ", "I"},       {"DG_MPJDOLG", "I"},
-                    {"DG_SZHA", "I"},               {"DG_ERDEKTAGD", "N"},
-                    {"DG_SZABKER", 25.0},           {"DG_BETEGSZABKER", 15.0},
-                    {"DG_ALKMINADATSZ", "30"},      {"DG_JSORSZADATSZ", 1}};
-        for (const auto& [field, value] : more) {
-            bool replaced = false;
-            for (auto& [f, old] : v)
-                if (f == field) {
-                    old = value;
-                    replaced = true;
-                }
-            if (!replaced) v.emplace_back(field, value);
-        }
-        Append(QStringLiteral("Dolgozo_001"), v);
+    // An employee of workplace 000010 on `wage` a month, paying every contribution, full time; `more`
+    // overrides.
+    void employee(const QString& number, const QString& name, double wage, const Values& more) {
+        Append(QStringLiteral("Dolgozo_001"),
+               Overridden(MonthlyPaidEmployee(number, name, "81234567" + number.right(2), wage,
+                                              {{"DG_BELEPDAT", EncodeDate(2012, 3, 1)},
+                                               {"DG_ERDEKTAGD", "N"},
+                                               {"DG_ALKMINADATSZ", "30"},
+                                               {"DG_JSORSZADATSZ", 1}}),
+                          more));
         // Gives no tax return of his own: the M30 certifies his year.
         Append(QStringLiteral("Nyilat_001"), {{"NY_DGTORZSSZAM", number}, {"NY_ONADOZO", "N"}});
     }
     // A member working in the company on a declared minimum base of 111,000, the minimum wage of 2016.
     void member(const QString& number, const QString& name) {
-        employee(number, name,
-                 {{"DG_BERFORM", "0"}, {"DG_ALKMIN", "6"}, {"DG_VALLALKMINBER", 111000.0},
-                  {"DG_ALAPBER", 111000.0}, {"DG_NAPIATL", 111000.0 / 21.75}});
+        employee(number, name, 111000.0, {{"DG_BERFORM", "0"}, {"DG_ALKMIN", "6"}, {"DG_VALLALKMINBER", 111000.0}});
     }
     // A monthly-paid employee on 240,000.
     void monthly(const QString& number, const QString& name, const Values& more = {}) {
-        Values v = {{"DG_BERFORM", "1"}, {"DG_ALKMIN", "1"}, {"DG_ALAPBER", 240000.0}, {"DG_NAPIATL", 240000.0 / 21.75}};
-        v.insert(v.end(), more.begin(), more.end());
-        employee(number, name, v);
+        employee(number, name, 240000.0, more);
     }
 
-    // The pay item dialog, when "Felvitel" brings it up: each field typed over and left with Tab, then
-    // "OK". The fields are kept by value: the dialog comes up after this returns.
-    static void item(const QList<std::pair<const char*, QString>>& fields) {
-        InModal<TUjJogcimForm>([fields](TUjJogcimForm* d) {
-            for (const auto& [name, text] : fields) {
-                auto* e = Child<QLineEdit>(d, name);
-                TypeOver(e, text);
-                QTest::keyClick(e, Qt::Key_Tab);
-            }
-            Click(d, "BitBtn1");
-        });
-    }
-    static void insertItem(TSzamfejtForm* w, const QList<std::pair<const char*, QString>>& fields) {
-        item(fields);
-        auto* grid = Child<DbGrid>(w, "DBGrid1");
-        grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Insert);
-    }
-
-    // "Számfejtés/Egyedi": the employee's month loaded on that payment date (typed over the proposed
-    // one), `work` on it, the month saved ("Rögzítés") and the window left.
-    void payment(const QString& number, int monthNumber, const QString& paid,
-                 const std::function<void(TSzamfejtForm*)>& work) {
-        InModal<TSzamfejtForm>([&](TSzamfejtForm* w) {
-            auto* month = Child<MaskEdit>(w, "CurrencyEdit1");
-            TypeOver(month, QStringLiteral("%1").arg(monthNumber, 2, 10, QLatin1Char('0')));
-            QTest::keyClick(month, Qt::Key_Return);
-            auto* date = Child<QLineEdit>(w, "DateEdit1");
-            TypeOver(date, paid);
-            QTest::keyClick(date, Qt::Key_Return);
-            auto* employee = Child<MaskEdit>(w, "MaskEdit4");
-            TypeOver(employee, number);
-            QTest::keyClick(employee, Qt::Key_Return);
-            ASSERT_TRUE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
-            work(w);
-            Click(w, "BitBtn11");
-            EXPECT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
-            leave(w, [&] { Click(w, "BitBtn10"); });
-        });
-        trigger(QStringLiteral("MNU_Szamf_Egyedi"));
-    }
-
-    // "<yy>08M összesítés" of a month and kind ("E" the return, "O" its self-revision): the per-person
-    // sheets compiled.
-    void compileReturn(int month, const QString& kind = QStringLiteral("E")) {
-        InModal<TMABosszesitesForm>([&](TMABosszesitesForm* w) {
-            TypeOver(w->MaskEdit1, QString::number(month));
-            Child<QComboBox>(w, "ComboBox1")->setCurrentText(kind);
-            prompts.clear();
-            Click(w, "BitBtn1");
-            EXPECT_EQ(prompts.messageTexts(), QStringList{"Az összesítés befejeződött!"});
-            leave(w, [&] { Click(w, "BitBtn2"); });
-        });
-        trigger(QStringLiteral("MNU_MAdo_MABosszesites"));
-    }
     // "Adó/M30 összesítés" of the year.
     void compileCertificates() {
-        InModal<TAdo_M30osszForm>([&](TAdo_M30osszForm* w) {
-            prompts.clear();
-            Click(w, "BitBtn1");
-            EXPECT_EQ(prompts.messageTexts().value(prompts.messageTexts().size() - 1),
-                      QStringLiteral("Az összesítés befejeződött!"))
-                << prompts.messageTexts().join('|').toStdString();
-            leave(w, [&] { Click(w, "BitBtn2"); });
-        });
-        trigger(QStringLiteral("MNU_Ado_M30ossz"));
-    }
-    // "<yy>08A összesítés" of a month and kind: the employer's sheets summed from the persons' sheets.
-    void compileEmployerSheets(int month, const QString& kind = QStringLiteral("E")) {
-        InModal<TMABOSZosszesitesForm>([&](TMABOSZosszesitesForm* w) {
-            TypeOver(w->MaskEdit1, QString::number(month));
-            Child<QComboBox>(w, "ComboBox1")->setCurrentText(kind);
-            prompts.clear();
-            Click(w, "BitBtn1");
-            EXPECT_EQ(prompts.messageTexts(), QStringList{"Az összesítés befejeződött!"});
-            leave(w, [&] { Click(w, "BitBtn2"); });
-        });
-        trigger(QStringLiteral("MNU_MAdo_MABOSZosszesites"));
+        compileWhole<TAdo_M30osszForm>("BitBtn1", [&] { trigger(QStringLiteral("MNU_Ado_M30ossz")); });
     }
     static QStringList sheet(const char* table, const QString& number, int month, const char* field) {
         return Fields(QString::fromLatin1(table) + QStringLiteral("_001"), QString::fromLatin1(field),
@@ -228,7 +138,14 @@ protected:
     // A 20,000 addition (161, liable to the social contribution tax and the training contribution) given
     // on the payment in the pay item dialog.
     static void addTwentyThousand(TSzamfejtForm* w) {
-        insertItem(w, {{"MaskEdit1", QStringLiteral("161")}, {"DBEdit2", QStringLiteral("20000")}});
+        enterItem(w, {{"MaskEdit1", QStringLiteral("161")}, {"DBEdit2", QStringLiteral("20000")}});
+    }
+    // The father's two days of working-time allowance in April (108, 28 and 29 April, the clerk's 26,667)
+    // given on the payment in the pay item dialog.
+    static void fathersTwoAprilDays(TSzamfejtForm* w) {
+        enterItem(w, {{"MaskEdit1", QStringLiteral("108")}, {"DBEdit3", QStringLiteral("2")},
+                       {"DBDateEdit1", QStringLiteral("20160428")}, {"DBDateEdit2", QStringLiteral("20160429")},
+                       {"DBEdit2", QStringLiteral("26667")}});
     }
     // One field of the employee's record changed past the windows, as another workstation would.
     static void changeEmployee(const QString& number, const char* field, const QVariant& value) {
@@ -239,19 +156,6 @@ protected:
     static QStringList sheet09(const QString& number, int month, const char* field) {
         return Fields(QStringLiteral("MAB09_001"), QString::fromLatin1(field), QStringLiteral("TORZSSZAM = ? AND HONAP = ?"),
                       {number, month});
-    }
-    // "Adó/K30,32 összesítés", its "K32 összesít" over every workplace and employee the window proposes.
-    // The menu keeps the entry hidden in this build: the window is opened by the name its entry opens.
-    void compileK32() {
-        InModal<TAdo_K30osszForm>([&](TAdo_K30osszForm* w) {
-            prompts.clear();
-            Click(w, "BitBtn4");
-            EXPECT_EQ(prompts.messageTexts().value(prompts.messageTexts().size() - 1),
-                      QStringLiteral("Az összesítés befejeződött!"))
-                << prompts.messageTexts().join('|').toStdString();
-            leave(w, [&] { Click(w, "BitBtn2"); });
-        });
-        ASSERT_TRUE(WindowRegistry::instance().open(QStringLiteral("TAdo_K30osszForm")));
     }
     static QStringList k32(const QString& number, const char* field) {
         return Fields(QStringLiteral("K32_001"), QStringLiteral("K32_") + QLatin1String(field),
@@ -283,13 +187,9 @@ protected:
 TEST_F(MonthCharges, TheFathersDaysAreChargedInTheMonthTheyArePaid) {
     const QString father = QStringLiteral("00000000101");
     monthly(father, QStringLiteral("Apa Ádám"));
-    payment(father, 4, QStringLiteral("20160430"), [&](TSzamfejtForm* w) {
-        insertItem(w, {{"MaskEdit1", QStringLiteral("108")}, {"DBEdit3", QStringLiteral("2")},
-                       {"DBDateEdit1", QStringLiteral("20160428")}, {"DBDateEdit2", QStringLiteral("20160429")},
-                       {"DBEdit2", QStringLiteral("26667")}});
-    });
-    payment(father, 5, QStringLiteral("20160531"), [&](TSzamfejtForm* w) {
-        insertItem(w, {{"MaskEdit1", QStringLiteral("108")}, {"DBEdit3", QStringLiteral("3")},
+    computeMonth(father, 4, QStringLiteral("20160430"), fathersTwoAprilDays);
+    computeMonth(father, 5, QStringLiteral("20160531"), [&](TSzamfejtForm* w) {
+        enterItem(w, {{"MaskEdit1", QStringLiteral("108")}, {"DBEdit3", QStringLiteral("3")},
                        {"DBDateEdit1", QStringLiteral("20160502")}, {"DBDateEdit2", QStringLiteral("20160504")},
                        {"DBEdit2", QStringLiteral("38181")}});
         QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
@@ -342,7 +242,7 @@ TEST_F(MonthCharges, TheFathersDaysAreChargedInTheMonthTheyArePaid) {
     //   row 32: 3 x 240,000 + 26,667 + 38,181 = 784,848 -> 785 thousand
     //   row 33: 3 x 3,600 + 400 + 573 = 11,773 -> 12 thousand
     // (formerly the items 351 alone: 720 and 10.8 -> 11).
-    payment(father, 12, QStringLiteral("20161231"), [](TSzamfejtForm*) {});
+    computeMonth(father, 12, QStringLiteral("20161231"));
     compileReturn(12);
     compileEmployerSheets(12);
     EXPECT_EQ(employerSheet("MABOSZ01b", 12, "S32C"), QStringList{"785"});
@@ -365,8 +265,8 @@ TEST_F(MonthCharges, TheFathersDaysAreChargedInTheMonthTheyArePaid) {
 TEST_F(MonthCharges, TheFathersDaysBesideAJobProtectionAllowanceAreDeclaredOnSheet12) {
     const QString father = QStringLiteral("00000000101");
     monthly(father, QStringLiteral("Apa Ádám"), {{"DG_SZAKKEPZETLEN", "I"}});
-    payment(father, 4, QStringLiteral("20160430"), [&](TSzamfejtForm* w) {
-        insertItem(w, {{"MaskEdit1", QStringLiteral("108")}, {"DBEdit3", QStringLiteral("5")},
+    computeMonth(father, 4, QStringLiteral("20160430"), [&](TSzamfejtForm* w) {
+        enterItem(w, {{"MaskEdit1", QStringLiteral("108")}, {"DBEdit3", QStringLiteral("5")},
                        {"DBDateEdit1", QStringLiteral("20160425")}, {"DBDateEdit2", QStringLiteral("20160429")},
                        {"DBEdit2", QStringLiteral("26667")}});
     });
@@ -437,28 +337,28 @@ TEST_F(MonthCharges, AMembersSickMonthIsDeclaredAsItWasChargedHoweverItWasEntere
     member(vilma, QStringLiteral("Tag Vilma"));
     member(zoltan, QStringLiteral("Tag Zoltán"));
     const auto other = [](TSzamfejtForm* w) {
-        insertItem(w, {{"MaskEdit1", QStringLiteral("161")}, {"DBEdit2", QStringLiteral("50000")}});
+        enterItem(w, {{"MaskEdit1", QStringLiteral("161")}, {"DBEdit2", QStringLiteral("50000")}});
     };
     const auto sickPay = [](TSzamfejtForm* w) {
-        insertItem(w, {{"MaskEdit1", QStringLiteral("200")},
+        enterItem(w, {{"MaskEdit1", QStringLiteral("200")},
                        {"DBEdit3", QStringLiteral("14")},
                        {"DBDateEdit1", QStringLiteral("20160509")},
                        {"DBDateEdit2", QStringLiteral("20160522")},
                        {"DBEdit2", QStringLiteral("42000")}});
     };
     const auto sickPayWithoutDates = [](TSzamfejtForm* w) {
-        insertItem(w, {{"MaskEdit1", QStringLiteral("200")}, {"DBEdit3", QStringLiteral("14")},
+        enterItem(w, {{"MaskEdit1", QStringLiteral("200")}, {"DBEdit3", QStringLiteral("14")},
                        {"DBEdit2", QStringLiteral("42000")}});
     };
-    payment(tamas, 5, QStringLiteral("20160510"), other);
-    payment(tamas, 5, QStringLiteral("20160531"), sickPay);
-    payment(ubul, 5, QStringLiteral("20160531"), sickPay);
-    payment(ubul, 5, QStringLiteral("20160510"), other);
-    payment(vilma, 5, QStringLiteral("20160531"), [&](TSzamfejtForm* w) {
+    computeMonth(tamas, 5, QStringLiteral("20160510"), other);
+    computeMonth(tamas, 5, QStringLiteral("20160531"), sickPay);
+    computeMonth(ubul, 5, QStringLiteral("20160531"), sickPay);
+    computeMonth(ubul, 5, QStringLiteral("20160510"), other);
+    computeMonth(vilma, 5, QStringLiteral("20160531"), [&](TSzamfejtForm* w) {
         other(w);
         sickPayWithoutDates(w);
     });
-    payment(zoltan, 5, QStringLiteral("20160531"), [&](TSzamfejtForm* w) {
+    computeMonth(zoltan, 5, QStringLiteral("20160531"), [&](TSzamfejtForm* w) {
         sickPayWithoutDates(w);
         other(w);
         EXPECT_EQ(Child<QLabel>(w, "Label22")->text(), QStringLiteral("20167"));  // 19,106 + 1,061
@@ -466,7 +366,7 @@ TEST_F(MonthCharges, AMembersSickMonthIsDeclaredAsItWasChargedHoweverItWasEntere
 
     compileReturn(5);
     compileCertificates();
-    compileK32();
+    compileK30K32("BitBtn4");  // "K32 összesít"
     const std::map<QString, double> charged = {{"700A", 10490}, {"706A", 3774}, {"707A", 2831},
                                                {"304", 1415},   {"330", 19106}, {"351", 1061}};
     for (const QString& who : {tamas, ubul, vilma, zoltan}) {
@@ -523,7 +423,7 @@ TEST_F(MonthCharges, AnAllowanceFlagWithoutTheTaxIsNamedAtTheComputation) {
     monthly(klara, QStringLiteral("Kezdő Klára"), noTax);
     monthly(other, QStringLiteral("Adós Aladár"), flags);
 
-    payment(klara, 3, QStringLiteral("20160331"), [&](TSzamfejtForm* w) {
+    computeMonth(klara, 3, QStringLiteral("20160331"), [&](TSzamfejtForm* w) {
         EXPECT_TRUE(prompts.messageTexts().contains(kNoTaxBySzha)) << prompts.messageTexts().join('|').toStdString();
         QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
         EXPECT_TRUE(w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/payroll_window_inert_allowance.png")));
@@ -532,7 +432,7 @@ TEST_F(MonthCharges, AnAllowanceFlagWithoutTheTaxIsNamedAtTheComputation) {
     for (const char* code : {"330", "327T", "328T", "327V", "328V"}) EXPECT_FALSE(klaras.count(code)) << code;
 
     prompts.clear();
-    payment(other, 3, QStringLiteral("20160331"), [](TSzamfejtForm*) {});
+    computeMonth(other, 3, QStringLiteral("20160331"));
     EXPECT_FALSE(prompts.messageTexts().join('|').contains(QStringLiteral("kedvezménye nem érvényesül")))
         << prompts.messageTexts().join('|').toStdString();
     // His own month gives the allowance, one of the two (equal rates and caps: the first, the career
@@ -591,11 +491,7 @@ class CompiledListing : public MonthCharges {
 protected:
     QStringList compileReturnListing(int month) {
         QStringList lines;
-        InModal<TMABosszesitesForm>([&](TMABosszesitesForm* w) {
-            TypeOver(w->MaskEdit1, QString::number(month));
-            prompts.clear();
-            Click(w, "BitBtn1");
-            EXPECT_EQ(prompts.messageTexts(), QStringList{"Az összesítés befejeződött!"});
+        compileReturn(month, QStringLiteral("E"), MonthEntry::Typed, [&](TMABosszesitesForm* w) {
             for (int i = 0; i < w->ListBox1->count(); ++i) lines << w->ListBox1->item(i)->text();
             w->ListBox1->scrollToBottom();
             QApplication::processEvents();
@@ -603,9 +499,7 @@ protected:
             EXPECT_TRUE(w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/compilation_") +
                                        QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                        QStringLiteral(".png")));
-            leave(w, [&] { Click(w, "BitBtn2"); });
         });
-        trigger(QStringLiteral("MNU_MAdo_MABosszesites"));
         return lines;
     }
 };
@@ -638,9 +532,9 @@ protected:
 TEST_F(CompanyOwnElements, ItemsOfTheCompanysElementsWithoutARowAreNamed) {
     const QString number = QStringLiteral("00000000101");
     monthly(number, QStringLiteral("Kovács Kálmán"));
-    payment(number, 4, QStringLiteral("20160430"), [&](TSzamfejtForm* w) {
-        insertItem(w, {{"MaskEdit1", QStringLiteral("601")}, {"DBEdit2", QStringLiteral("300000")}});
-        insertItem(w, {{"MaskEdit1", QStringLiteral("602")}, {"DBEdit2", QStringLiteral("50000")}});
+    computeMonth(number, 4, QStringLiteral("20160430"), [&](TSzamfejtForm* w) {
+        enterItem(w, {{"MaskEdit1", QStringLiteral("601")}, {"DBEdit2", QStringLiteral("300000")}});
+        enterItem(w, {{"MaskEdit1", QStringLiteral("602")}, {"DBEdit2", QStringLiteral("50000")}});
     });
     const auto april = StoredMonth(number, 4);
     ASSERT_TRUE(april.count("601") && april.count("602"));
@@ -728,11 +622,7 @@ protected:
     void fathersDaysAreDeclared() {
         const QString father = QStringLiteral("00000000101");
         monthly(father, QStringLiteral("Apa Ádám"));
-        payment(father, 4, QStringLiteral("20160430"), [&](TSzamfejtForm* w) {
-            insertItem(w, {{"MaskEdit1", QStringLiteral("108")}, {"DBEdit3", QStringLiteral("2")},
-                           {"DBDateEdit1", QStringLiteral("20160428")}, {"DBDateEdit2", QStringLiteral("20160429")},
-                           {"DBEdit2", QStringLiteral("26667")}});
-        });
+        computeMonth(father, 4, QStringLiteral("20160430"), fathersTwoAprilDays);
         ASSERT_EQ(StoredMonth(father, 4).at("390").first, 7200);
         const QStringList lines = compileReturnListing(4);
         EXPECT_EQ(lines.filter(QStringLiteral("jogcímű tételei")), QStringList()) << lines.join('\n').toStdString();
@@ -792,7 +682,7 @@ const Values kCareerStarter = {{"DG_PKEZDO", "I"},
 TEST_F(MonthCharges, AMonthComputedAgainAfterTheCompanyEnteredTheSmallBusinessTaxKeepsItsOwnStatus) {
     const QString bela = QStringLiteral("00000000101");
     monthly(bela, QStringLiteral("Bér Béla"));
-    payment(bela, 3, QStringLiteral("20160331"), [](TSzamfejtForm*) {});
+    computeMonth(bela, 3, QStringLiteral("20160331"));
     const auto march = StoredMonth(bela, 3);
     ASSERT_TRUE(march.count("330") && march.count("351"));
     EXPECT_EQ(march.at("330"), std::make_pair(64800.0, 240000.0));
@@ -814,7 +704,7 @@ TEST_F(MonthCharges, AMonthComputedAgainAfterTheCompanyEnteredTheSmallBusinessTa
     EXPECT_EQ(employerSheet("MABOSZ", 7, "KIVA"), QStringList{"X"});
 
     prompts.clear();
-    payment(bela, 3, QStringLiteral("20160331"), addTwentyThousand);
+    computeMonth(bela, 3, QStringLiteral("20160331"), addTwentyThousand);
     EXPECT_TRUE(prompts.messageTexts().join('|').contains(QStringLiteral("Az adott hónapra már létezik számfejtés!")));
     const auto again = StoredMonth(bela, 3);
     ASSERT_TRUE(again.count("330") && again.count("351"));
@@ -857,9 +747,9 @@ TEST_F(MonthCharges, DecembersTrainingRowsTakeEachMonthUnderItsOwnStatus) {
         const QString klara = QStringLiteral("00000000%1").arg(number++);
         monthly(klara, QStringLiteral("Kezdő Klára"), kCareerStarter);
         for (int month = 1; month < c.firstMonth; ++month)
-            payment(klara, month, QStringLiteral("2016%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(month == 2 ? 29 : 28),
-                    [](TSzamfejtForm*) {});
-        payment(klara, 12, QStringLiteral("20161231"), [](TSzamfejtForm*) {});
+            computeMonth(klara, month,
+                         QStringLiteral("2016%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(month == 2 ? 29 : 28));
+        computeMonth(klara, 12, QStringLiteral("20161231"));
         const auto january = StoredMonth(klara, 1);
         ASSERT_TRUE(january.count("351") && january.count("327T"));
         EXPECT_EQ(january.at("351"), std::make_pair(2100.0, 140000.0));
@@ -918,7 +808,7 @@ TEST_F(MonthCharges, TheTaxAndItsAllowanceGoTogetherAndTheRecomputationSaysWhy) 
         SCOPED_TRACE(c.name);
         const QString klara = QStringLiteral("00000000%1").arg(number++);
         monthly(klara, QStringLiteral("Kezdő Klára"), kCareerStarter);
-        payment(klara, 3, QStringLiteral("20160331"), [](TSzamfejtForm*) {});
+        computeMonth(klara, 3, QStringLiteral("20160331"));
         const auto computed = StoredMonth(klara, 3);
         ASSERT_TRUE(computed.count("330") && computed.count("328T") && computed.count("351"));
         EXPECT_EQ(computed.at("330").first, 64800);
@@ -931,7 +821,7 @@ TEST_F(MonthCharges, TheTaxAndItsAllowanceGoTogetherAndTheRecomputationSaysWhy) 
         else
             enterSmallBusinessTax(QString());
         prompts.clear();
-        payment(klara, 3, QStringLiteral("20160331"), addTwentyThousand);
+        computeMonth(klara, 3, QStringLiteral("20160331"), addTwentyThousand);
         EXPECT_EQ(prompts.messageTexts().filter(QStringLiteral("kedvezménye nem érvényesül")), QStringList{c.told})
             << prompts.messageTexts().join('|').toStdString();
         const auto again = StoredMonth(klara, 3);

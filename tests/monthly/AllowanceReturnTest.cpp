@@ -18,7 +18,6 @@
 #include <QProcess>
 
 #include "SessionFixture.h"
-#include "core/Catalogue.h"
 #include "masterdata/CompanyTables.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/EmployerSheets.h"
@@ -110,12 +109,7 @@ class AllowanceReturnTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        InsertRow(folder, "Cegek",
-                  {{"CG_KOD", "001"}, {"CG_NEV", "Minta Kft."}, {"CG_RNEV", "Minta"}, {"CG_ADOSZAM", "12345678213"},
-                   {"CG_KIVA", "N"}});
-        db = Database::open(folder);
-        for (const QString& base : MonthlyReturnTables())
-            ASSERT_TRUE(EnsureCompanyTable(*db, base, QStringLiteral("001"))) << base.toStdString();
+        ASSERT_NO_FATAL_FAILURE(addCompanyWithReturnTables(db));
     }
 
     // A full-time monthly-paid employee liable to every contribution and to the social contribution

@@ -17,8 +17,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <initializer_list>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "SessionFixture.h"
 #include "core/Catalogue.h"
@@ -64,11 +66,27 @@ WalkedField Flip(const char* name) {
 WalkedField DateOf(const char* flag, const char* name, const char* date) {
     return {name, Change::To, QString::fromLatin1(date), {{flag, QStringLiteral("I")}}};
 }
+// An allowance of one period: its flag flipped, its start moved to 1 March and its end to 15 March.
+std::vector<WalkedField> OnePeriod(const char* flag, const char* start, const char* end) {
+    return {Flip(flag), DateOf(flag, start, "2016-03-01"), DateOf(flag, end, "2016-03-15")};
+}
+// An allowance of two periods: its flag flipped, its start moved to 1 March, the change to its second
+// period to 15 March and its end to 20 March.
+std::vector<WalkedField> TwoPeriods(const char* flag, const char* start, const char* change, const char* end) {
+    return {Flip(flag), DateOf(flag, start, "2016-03-01"), DateOf(flag, change, "2016-03-15"),
+            DateOf(flag, end, "2016-03-20")};
+}
+// The groups of a table one after the other, in their order.
+std::vector<WalkedField> Joined(std::initializer_list<std::vector<WalkedField>> groups) {
+    std::vector<WalkedField> out;
+    for (const auto& g : groups) out.insert(out.end(), g.begin(), g.end());
+    return out;
+}
 
 // The employee's fields. Dates are moved into March, where a date of the month would change its
 // figures; amounts and codes are given values that change them.
 const std::vector<WalkedField>& EmployeeFields() {
-    static const std::vector<WalkedField> l = {
+    static const std::vector<WalkedField> l = Joined({{
         // identity and personal data
         {"DG_TORZSSZAM", Change::Key, {}},
         {"DG_ERVENYKEZD", Change::Dating, {}},
@@ -136,34 +154,22 @@ const std::vector<WalkedField>& EmployeeFields() {
         Flip("DG_CSJARKEDVERV"),
         To("DG_ELSOHAZASOSSZ", 33335.0),
         To("DG_ELSOHAZASVEGE", "2016-12-31"),
-        // the allowance flags and their dates
-        Flip("DG_FOGYKEDV"),
-        DateOf("DG_FOGYKEDV", "DG_FOGYKEZD", "2016-03-01"),
-        DateOf("DG_FOGYKEDV", "DG_FOGYVEG", "2016-03-15"),
+    },
+    // the allowance flags and their dates
+    OnePeriod("DG_FOGYKEDV", "DG_FOGYKEZD", "DG_FOGYVEG"),
+    {
         Flip("DG_KOZFOGL"),
         Flip("DG_GYGONDKEDV"),
         Flip("DG_IDOSKORU"),
         Flip("DG_MEZGAZDKEDV"),
         Flip("DG_SZAKKEPZETLEN"),
-        Flip("DG_REHAB"),
-        DateOf("DG_REHAB", "DG_REHABKEZD", "2016-03-01"),
-        DateOf("DG_REHAB", "DG_REHABVEG", "2016-03-15"),
-        Flip("DG_PKEZDO"),
-        DateOf("DG_PKEZDO", "DG_PKEZDOKEZD", "2016-03-01"),
-        DateOf("DG_PKEZDO", "DG_PKEZDOVALT", "2016-03-15"),
-        DateOf("DG_PKEZDO", "DG_PKEZDOVEG", "2016-03-20"),
-        Flip("DG_ALLASKER"),
-        DateOf("DG_ALLASKER", "DG_ALLASKERKEZD", "2016-03-01"),
-        DateOf("DG_ALLASKER", "DG_ALLASKERVALT", "2016-03-15"),
-        DateOf("DG_ALLASKER", "DG_ALLASKERVEG", "2016-03-20"),
-        Flip("DG_GYESUTAN"),
-        DateOf("DG_GYESUTAN", "DG_GYESUTANKEZD", "2016-03-01"),
-        DateOf("DG_GYESUTAN", "DG_GYESUTANVALT", "2016-03-15"),
-        DateOf("DG_GYESUTAN", "DG_GYESUTANVEG", "2016-03-20"),
-        Flip("DG_SZABADVALL"),
-        DateOf("DG_SZABADVALL", "DG_SZABADVALLKEZD", "2016-03-01"),
-        DateOf("DG_SZABADVALL", "DG_SZABADVALLVALT", "2016-03-15"),
-        DateOf("DG_SZABADVALL", "DG_SZABADVALLVEG", "2016-03-20"),
+    },
+    OnePeriod("DG_REHAB", "DG_REHABKEZD", "DG_REHABVEG"),
+    TwoPeriods("DG_PKEZDO", "DG_PKEZDOKEZD", "DG_PKEZDOVALT", "DG_PKEZDOVEG"),
+    TwoPeriods("DG_ALLASKER", "DG_ALLASKERKEZD", "DG_ALLASKERVALT", "DG_ALLASKERVEG"),
+    TwoPeriods("DG_GYESUTAN", "DG_GYESUTANKEZD", "DG_GYESUTANVALT", "DG_GYESUTANVEG"),
+    TwoPeriods("DG_SZABADVALL", "DG_SZABADVALLKEZD", "DG_SZABADVALLVALT", "DG_SZABADVALLVEG"),
+    {
         Flip("DG_TSTR1"),
         Flip("DG_TSTR2"),
         DateOf("DG_STARTNORMAL", "DG_STARTKEZD", "2016-03-01"),
@@ -172,7 +178,7 @@ const std::vector<WalkedField>& EmployeeFields() {
         Flip("DG_STARTPLUSZ"),
         Flip("DG_STARTEXTRA"),
         Flip("DG_STARTBONUS"),
-    };
+    }});
     return l;
 }
 
@@ -243,12 +249,7 @@ class MonthFactsWalk : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        InsertRow(folder, "Cegek",
-                  {{"CG_KOD", "001"}, {"CG_NEV", "Minta Kft."}, {"CG_RNEV", "Minta"}, {"CG_ADOSZAM", "12345678213"},
-                   {"CG_KIVA", "N"}});
-        db = Database::open(folder);
-        for (const QString& base : MonthlyReturnTables())
-            ASSERT_TRUE(EnsureCompanyTable(*db, base, QStringLiteral("001"))) << base.toStdString();
+        ASSERT_NO_FATAL_FAILURE(addCompanyWithReturnTables(db));
         // The change history, built as a new company's is.
         db->createTable(BuildEmployeeHistoryTable(db->describeTable(QStringLiteral("Dolgozo"))),
                         QStringLiteral("DolgRegi_001"), true);
@@ -337,6 +338,24 @@ protected:
         return marchAsStored(figuresOnly);
     }
 
+    // The employee's row as it stands kept in the history table under the next running number, valid
+    // until the day before `from`; the row itself then valid from `from`, as the employee window stores a
+    // change dated by "Rekord érvényesség kezdete".
+    void keepInHistory(const QString& key, const QString& from) {
+        QStringList columns;
+        Statement info = db->prepare(QStringLiteral("SELECT name FROM pragma_table_info('Dolgozo_001')"));
+        while (info.step())
+            columns << QuoteIdentifier(info.value(0).toString());
+        const QString list = columns.join(QStringLiteral(", "));
+        db->exec(QStringLiteral("INSERT INTO DolgRegi_001 (DG_SORSZAM, %1) SELECT (SELECT COUNT(*) + 1 FROM DolgRegi_001), "
+                                "%1 FROM Dolgozo_001 WHERE DG_TORZSSZAM = ?")
+                     .arg(list),
+                 {key});
+        db->exec(QStringLiteral("UPDATE DolgRegi_001 SET DG_ERVENYVEG = date(?, '-1 day') WHERE DG_ERVENYVEG IS NULL"),
+                 {from});
+        db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_ERVENYKEZD = ? WHERE DG_TORZSSZAM = ?"), {from, key});
+    }
+
     // The field's value as of August. The employee's: his row as it is kept in the history table, valid
     // to 31 July, and the row itself changed with its validity from 1 August, as the employee window
     // stores a change dated by "Rekord érvényesség kezdete". The company's: changed where it stands.
@@ -349,19 +368,7 @@ protected:
             st.bind(1, key);
             value = st.step() && st.value(0).toString() == QLatin1String("I") ? QStringLiteral("N") : QStringLiteral("I");
         }
-        if (table == QLatin1String("Dolgozo_001")) {
-            QStringList columns;
-            Statement info = db->prepare(QStringLiteral("SELECT name FROM pragma_table_info('Dolgozo_001')"));
-            while (info.step())
-                columns << QuoteIdentifier(info.value(0).toString());
-            const QString list = columns.join(QStringLiteral(", "));
-            db->exec(QStringLiteral("INSERT INTO DolgRegi_001 (DG_SORSZAM, %1) SELECT 1, %1 FROM Dolgozo_001 WHERE "
-                                    "DG_TORZSSZAM = ?")
-                         .arg(list),
-                     {key});
-            db->exec(QStringLiteral("UPDATE DolgRegi_001 SET DG_ERVENYVEG = '2016-07-31'"));
-            db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_ERVENYKEZD = '2016-08-01' WHERE DG_TORZSSZAM = ?"), {key});
-        }
+        if (table == QLatin1String("Dolgozo_001")) keepInHistory(key, QStringLiteral("2016-08-01"));
         db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                      .arg(QuoteIdentifier(table), QuoteIdentifier(name), QuoteIdentifier(keyField)),
                  {value, key});
@@ -484,18 +491,8 @@ TEST_F(MonthFactsWalk, TheWalkKnowsEveryFieldTheComputationReads) {
 // 90,000, September 100,000; a change dated 15 April is April's (its last day's) record.
 TEST_F(MonthFactsWalk, EachMonthReadsTheCopyOfTheRecordThatHeldOnItsLastDay) {
     const auto changeFrom = [&](const char* start, double wage) {
-        QStringList columns;
-        Statement info = db->prepare(QStringLiteral("SELECT name FROM pragma_table_info('Dolgozo_001')"));
-        while (info.step())
-            columns << QuoteIdentifier(info.value(0).toString());
-        const QString list = columns.join(QStringLiteral(", "));
-        db->exec(QStringLiteral("INSERT INTO DolgRegi_001 (DG_SORSZAM, %1) SELECT (SELECT COUNT(*) + 1 FROM DolgRegi_001), "
-                                "%1 FROM Dolgozo_001")
-                     .arg(list));
-        db->exec(QStringLiteral("UPDATE DolgRegi_001 SET DG_ERVENYVEG = date(?, '-1 day') WHERE DG_ERVENYVEG IS NULL"),
-                 {QString::fromLatin1(start)});
-        db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_ERVENYKEZD = ?, DG_ALAPBER = ?"),
-                 {QString::fromLatin1(start), wage});
+        keepInHistory(kPerson, QString::fromLatin1(start));
+        db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_ALAPBER = ? WHERE DG_TORZSSZAM = ?"), {wage, kPerson});
     };
     changeFrom("2016-04-15", 85000);
     changeFrom("2016-05-01", 90000);

@@ -52,10 +52,7 @@ class ReturnDestinationTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        addCompanyRow();
-        db = Database::open(folder);
-        for (const QString& base : MonthlyReturnTables())
-            ASSERT_TRUE(EnsureCompanyTable(*db, base, QStringLiteral("001"))) << base.toStdString();
+        ASSERT_NO_FATAL_FAILURE(addCompanyWithReturnTables(db));
         // The researchers' allowance cap, read by the return's rule of 327P.
         db->exec(QStringLiteral("INSERT OR REPLACE INTO Ertekkeszlet_001 (EK_TIPUS, EK_ERTEK, EK_ERTEKNUM) "
                                 "VALUES ('0', '61', 500000)"));

@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "PayrollFixture.h"
+#include "core/Catalogue.h"
+#include "masterdata/CompanyTables.h"
 #include "payroll/PayrollSession.h"
+#include "platform/db/Database.h"
 
 namespace dv::test {
 
@@ -22,6 +25,14 @@ protected:
             };
         }
         session = std::make_unique<PayrollSession>(*store, notifier, routines);
+    }
+    // Company 001's own row and its tables of the monthly return, as the compilations write them; `db`
+    // opened on the year database.
+    void addCompanyWithReturnTables(std::shared_ptr<Database>& db) {
+        addCompanyRow();
+        db = Database::open(folder);
+        for (const QString& base : MonthlyReturnTables())
+            ASSERT_TRUE(EnsureCompanyTable(*db, base, QStringLiteral("001"))) << base.toStdString();
     }
     MemTable& wc() { return session->workingCopy(); }
     QStringList codes() {
