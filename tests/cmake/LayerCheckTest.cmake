@@ -300,13 +300,14 @@ layer_case(reused_pch "an engine library reusing a window library's precompiled 
 )
 
 # The compiler lists a header it read as a precompiled header only when asked (-fpch-deps): the header
-# given as "-include<header>", written without a space, is one.
+# given as "-include<header>", written without a space, is one. The compile waits for the precompiled
+# header (as a library reusing another's must), so it is read from the .gch and not from the text.
 layer_case(attached_include_pch "a window library's precompiled header given as -include<header>" AT BUILD
   FILES
     src/lists/CMakeLists.txt
     "add_library(dv_lists STATIC List.cpp)\ntarget_link_libraries(dv_lists PUBLIC dv_core)\nadd_library(dv_lists_ui STATIC ListWindow.cpp)\ntarget_link_libraries(dv_lists_ui PUBLIC dv_lists dv_ui)\ntarget_precompile_headers(dv_lists_ui PRIVATE \${CMAKE_CURRENT_SOURCE_DIR}/ListWindow.h)\n"
     src/payroll/CMakeLists.txt
-    "add_library(dv_payroll STATIC Pay.cpp)\ntarget_link_libraries(dv_payroll PUBLIC dv_core)\nadd_dependencies(dv_payroll dv_lists_ui)\ntarget_compile_options(dv_payroll PRIVATE -include\${PROJECT_BINARY_DIR}/src/lists/CMakeFiles/dv_lists_ui.dir/cmake_pch.hxx)\n"
+    "add_library(dv_payroll STATIC Pay.cpp)\ntarget_link_libraries(dv_payroll PUBLIC dv_core)\ntarget_compile_options(dv_payroll PRIVATE -include\${PROJECT_BINARY_DIR}/src/lists/CMakeFiles/dv_lists_ui.dir/cmake_pch.hxx)\nset_source_files_properties(Pay.cpp PROPERTIES OBJECT_DEPENDS \${PROJECT_BINARY_DIR}/src/lists/CMakeFiles/dv_lists_ui.dir/cmake_pch.hxx.gch)\n"
   EXPECT
     "dv_payroll: src/payroll/Pay.cpp reaches src/platform/ui/Form.h (a file of the window folder src/platform/ui)"
     "payroll->lists: dv_payroll: src/payroll/Pay.cpp reaches build/src/lists/CMakeFiles/dv_lists_ui.dir/cmake_pch.hxx"
