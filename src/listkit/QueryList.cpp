@@ -1,16 +1,14 @@
 #include "listkit/QueryList.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
-
-#include <sqlite3.h>
 
 #include "core/DataModule1.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlTranslate.h"
+#include "platform/db/Values.h"
 #include "platform/db/WhereClause.h"
 
 namespace dv {
@@ -44,56 +42,6 @@ std::pair<QString, QString> FirstAndLastValues(Query& query, const QString& fiel
 
 namespace {
 
-// A column's value as SQLite holds it, ordered as SQLite orders a column of the binary collation: NULL,
-// then the numbers by value, then the texts and the blobs byte by byte.
-struct StoredValue {
-    int type = SQLITE_NULL;
-    double number = 0;
-    QByteArray bytes;
-
-    static StoredValue of(sqlite3_stmt* st, int column) {
-        StoredValue v;
-        v.type = sqlite3_column_type(st, column);
-        if (v.type == SQLITE_INTEGER || v.type == SQLITE_FLOAT) {
-            v.number = sqlite3_column_double(st, column);
-        } else if (v.type != SQLITE_NULL) {
-            const void* data = v.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, column))
-                                                     : sqlite3_column_blob(st, column);
-            v.bytes = QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(st, column));
-        }
-        return v;
-    }
-    int rank() const {
-        switch (type) {
-            case SQLITE_NULL: return 0;
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT: return 1;
-            case SQLITE_TEXT: return 2;
-            default: return 3;
-        }
-    }
-    bool operator<(const StoredValue& o) const {
-        if (rank() != o.rank()) return rank() < o.rank();
-        if (rank() == 1) return number < o.number;
-        const int c = std::memcmp(bytes.constData(), o.bytes.constData(), size_t(std::min(bytes.size(), o.bytes.size())));
-        return c != 0 ? c < 0 : bytes.size() < o.bytes.size();
-    }
-    void bindTo(sqlite3_stmt* st, int index) const {
-        switch (type) {
-            case SQLITE_NULL: sqlite3_bind_null(st, index); break;
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT: sqlite3_bind_double(st, index, number); break;
-            case SQLITE_TEXT: sqlite3_bind_text(st, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT); break;
-            default: sqlite3_bind_blob(st, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT); break;
-        }
-    }
-    QString text() const {
-        if (type == SQLITE_NULL) return QString();
-        if (rank() == 1) return QString::number(number, 'g', 17);
-        return QString::fromUtf8(bytes);
-    }
-};
-
 // The smallest and the largest value of `column` among the rows of `table`, found by stepping through
 // the distinct values of the index's leading columns `steps`, one after the other, and taking the two
 // ends of the column within each combination: SQLite answers each step from the index, which holds the
@@ -103,12 +51,12 @@ public:
     IndexSteps(Database& db, QString table, QStringList steps, QString column)
         : db_(db), table_(std::move(table)), steps_(std::move(steps)), column_(std::move(column)) {}
 
-    // Empty when the table has no rows.
-    std::optional<std::pair<StoredValue, StoredValue>> ends() {
-        std::vector<StoredValue> fixed;
+    // Empty when the table has no rows; values compare as SQLite orders them (CompareValues).
+    std::optional<std::pair<QVariant, QVariant>> ends() {
+        std::vector<QVariant> fixed;
         walk(fixed);
         if (!smallest_) return std::nullopt;
-        return std::make_pair(*smallest_, largest_.value_or(StoredValue{}));
+        return std::make_pair(*smallest_, largest_.value_or(QVariant()));
     }
 
 private:
@@ -119,8 +67,8 @@ private:
         return parts.join(QStringLiteral(" AND "));
     }
     // The first value of `column` in the given direction under the fixed steps and `extra`, if a row has one.
-    std::optional<StoredValue> first(const std::vector<StoredValue>& fixed, const QString& column, const char* direction,
-                                     const QString& extra, const StoredValue* after) {
+    std::optional<QVariant> first(const std::vector<QVariant>& fixed, const QString& column, const char* direction,
+                                  const QString& extra, const QVariant* after) {
         QStringList where;
         if (!fixed.empty()) where << fixedCondition(int(fixed.size()));
         if (!extra.isEmpty()) where << extra;
@@ -128,30 +76,30 @@ private:
                                       .arg(column, table_,
                                            where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                                            QLatin1String(direction)));
-        for (size_t i = 0; i < fixed.size(); ++i) fixed[i].bindTo(s.raw(), int(i) + 1);
-        if (after) after->bindTo(s.raw(), int(fixed.size()) + 1);
+        for (size_t i = 0; i < fixed.size(); ++i) s.bind(int(i) + 1, fixed[i]);
+        if (after) s.bind(int(fixed.size()) + 1, *after);
         if (!s.step()) return std::nullopt;
-        return StoredValue::of(s.raw(), 0);
+        return s.value(0);
     }
-    void walk(std::vector<StoredValue>& fixed) {
+    void walk(std::vector<QVariant>& fixed) {
         if (fixed.size() == size_t(steps_.size())) {
             // NULL sorts first: the ascending end may be NULL; the descending one is NULL only when every
             // row of the combination is.
-            const std::optional<StoredValue> low = first(fixed, column_, "ASC", QString(), nullptr);
+            const std::optional<QVariant> low = first(fixed, column_, "ASC", QString(), nullptr);
             if (!low) return;
-            if (!smallest_ || *low < *smallest_) smallest_ = *low;
-            const std::optional<StoredValue> high = first(fixed, column_, "DESC", QString(), nullptr);
-            if (high && high->type != SQLITE_NULL && (!largest_ || *largest_ < *high)) largest_ = *high;
+            if (!smallest_ || CompareValues(*low, *smallest_) < 0) smallest_ = *low;
+            const std::optional<QVariant> high = first(fixed, column_, "DESC", QString(), nullptr);
+            if (high && !high->isNull() && (!largest_ || CompareValues(*largest_, *high) < 0)) largest_ = *high;
             return;
         }
         const QString& step = steps_[qsizetype(fixed.size())];
-        std::optional<StoredValue> value = first(fixed, step, "ASC", QString(), nullptr);
+        std::optional<QVariant> value = first(fixed, step, "ASC", QString(), nullptr);
         while (value) {
             fixed.push_back(*value);
             walk(fixed);
             fixed.pop_back();
-            const StoredValue current = *value;
-            value = current.type == SQLITE_NULL
+            const QVariant current = *value;
+            value = current.isNull()
                         ? first(fixed, step, "ASC", step + QStringLiteral(" IS NOT NULL"), nullptr)
                         : first(fixed, step, "ASC", QStringLiteral("%1 > ?%2").arg(step).arg(fixed.size() + 1), &current);
         }
@@ -161,7 +109,7 @@ private:
     QString table_;
     QStringList steps_;
     QString column_;
-    std::optional<StoredValue> smallest_, largest_;
+    std::optional<QVariant> smallest_, largest_;
 };
 
 }  // namespace
@@ -179,7 +127,7 @@ std::pair<QString, QString> PayrollFirstAndLastValues(Query& query, const QStrin
     IndexSteps walk(*db, db->resolve(table).quoted(), steps, field.toUpper());
     const auto ends = walk.ends();
     if (!ends) return {};
-    return {ends->first.text(), ends->second.text()};
+    return {ends->first.toString(), ends->second.toString()};
 }
 
 void OpenListStatement(Query& query, const ListStatement& statement) {
