@@ -222,7 +222,9 @@ QHash<QString, QVariant> ReadRowByKey(Database& db, const QString& table, const 
 }
 
 std::optional<QHash<QString, QVariant>> EarlierEmployeeRow(Database& db, const CompanyTables& tables,
-                                                          const QString& number, DateTime day) {
+                                                          const QString& number, DateTime day,
+                                                          const QVariant& currentValidityStart) {
+    if (!ValidityStartsAfter(currentValidityStart, day)) return std::nullopt;
     const std::optional<std::int64_t> copy = EarlierEmployeeCopy(db, tables.companyCode, number, day);
     if (!copy) return std::nullopt;
     Statement kept = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE DG_SORSZAM = ? AND DG_TORZSSZAM = ?")
@@ -234,8 +236,10 @@ std::optional<QHash<QString, QVariant>> EarlierEmployeeRow(Database& db, const C
 
 QHash<QString, QVariant> ReadEmployeeOn(Database& db, const CompanyTables& tables, const QString& number,
                                         DateTime day) {
-    if (auto kept = EarlierEmployeeRow(db, tables, number, day)) return std::move(*kept);
-    return ReadRowByKey(db, tables.employees, QStringLiteral("DG_TORZSSZAM"), number);
+    QHash<QString, QVariant> current = ReadRowByKey(db, tables.employees, QStringLiteral("DG_TORZSSZAM"), number);
+    if (auto kept = EarlierEmployeeRow(db, tables, number, day, current.value(QStringLiteral("DG_ERVENYKEZD"))))
+        return std::move(*kept);
+    return current;
 }
 
 void FillPersonHeader(SheetRow& header, const SheetSchema& schema, const Record& company, const Record& employee,
@@ -362,7 +366,7 @@ struct EmployeeSheetCompilation::Run {
         // The fields the check needs, of every employee with payroll rows in the run, in one read.
         Statement persons = db.prepare(
             QStringLiteral("SELECT p.n, d.DG_ADOAZ, d.DG_ALKMINADATSZ, d.DG_JSORSZADATSZ, d.DG_NYUGDIJAS, "
-                           "d.DG_NYUGALKMIN2 FROM (SELECT DISTINCT s.SF_DGTORZSSZAM AS n FROM %1 s WHERE %2) p "
+                           "d.DG_NYUGALKMIN2, d.DG_ERVENYKEZD FROM (SELECT DISTINCT s.SF_DGTORZSSZAM AS n FROM %1 s WHERE %2) p "
                            "JOIN %3 d ON d.DG_TORZSSZAM = p.n ORDER BY p.n")
                 .arg(Q(tables.payroll), RangeAndMonth(), Q(tables.employees)));
         persons.bindAll(rangeAndMonth());
@@ -370,7 +374,7 @@ struct EmployeeSheetCompilation::Run {
         while (persons.step()) {
             const QString number = persons.value(0).toString();
             // The month's own copy of the record when a later change of it is dated after the month.
-            const std::optional<Record> kept = EarlierEmployeeRow(db, tables, number, day);
+            const std::optional<Record> kept = EarlierEmployeeRow(db, tables, number, day, persons.value(6));
             const auto value = [&](int column) {
                 return kept ? kept->value(persons.columnName(column)) : persons.value(column);
             };
@@ -469,8 +473,6 @@ struct EmployeeSheetCompilation::Run {
     // A month declared again reads the copy of the record that held in it (EmployeeOfMonth.h): the
     // kept earlier copy when a later change of the record is dated after the month.
     Record employee(const QString& number) {
-        if (auto kept = EarlierEmployeeRow(db, tables, number, RecordDayOfMonth(year, request.month)))
-            return std::move(*kept);
         Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                                       .arg(Q(tables.employees), Q(QStringLiteral("DG_TORZSSZAM"))));
         if (employeeColumns.isEmpty())
@@ -482,6 +484,9 @@ struct EmployeeSheetCompilation::Run {
         r.reserve(employeeColumns.size());
         for (int c = 0; c < employeeColumns.size(); ++c)
             r.insert(employeeColumns[c], st.value(c));
+        if (auto kept = EarlierEmployeeRow(db, tables, number, RecordDayOfMonth(year, request.month),
+                                           r.value(QStringLiteral("DG_ERVENYKEZD"))))
+            return std::move(*kept);
         return r;
     }
     QStringList employeeColumns;

@@ -61,9 +61,11 @@ struct CompanyTables {
 
 // The employee's row as it held on the day (a month reads its last day's: EmployeeOfMonth.h), field by
 // field: the kept earlier copy when a later change of the record is dated after the day, otherwise the
-// current row; empty when there is none. The first gives only the kept copy.
+// current row; empty when there is none. The first gives only the kept copy, looked for when the
+// current row's validity start (as the caller read it with the row) is after the day.
 std::optional<QHash<QString, QVariant>> EarlierEmployeeRow(Database& db, const CompanyTables& tables,
-                                                          const QString& number, DateTime day);
+                                                          const QString& number, DateTime day,
+                                                          const QVariant& currentValidityStart);
 QHash<QString, QVariant> ReadEmployeeOn(Database& db, const CompanyTables& tables, const QString& number,
                                         DateTime day);
 

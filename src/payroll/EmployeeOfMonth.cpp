@@ -6,17 +6,16 @@
 
 namespace dv {
 
+bool ValidityStartsAfter(const QVariant& validityStart, DateTime day) {
+    // Dates are stored as ISO text: they compare as text.
+    const QString start = validityStart.toString();
+    return day != 0 && !start.isEmpty() && start > IsoDateText(day);
+}
+
 std::optional<std::int64_t> EarlierEmployeeCopy(Database& db, const QString& companyCode, const QString& number,
                                                 DateTime day) {
     if (day == 0) return std::nullopt;
     const QString iso = IsoDateText(day);
-    // Dates are stored as ISO text: they compare as text.
-    Statement current = db.prepare(QStringLiteral("SELECT DG_ERVENYKEZD FROM %1 WHERE DG_TORZSSZAM = ?")
-                                       .arg(QuoteIdentifier(CompanyTableName(QStringLiteral("Dolgozo"), companyCode))));
-    current.bind(1, number);
-    if (!current.step()) return std::nullopt;
-    const QString start = current.value(0).toString();
-    if (start.isEmpty() || start <= iso) return std::nullopt;
     const QString history = CompanyTableName(QStringLiteral("DolgRegi"), companyCode);
     if (!db.tableExists(history)) return std::nullopt;
     Statement kept = db.prepare(QStringLiteral("SELECT DG_SORSZAM FROM %1 WHERE DG_TORZSSZAM = ? AND DG_ERVENYVEG >= ? "

@@ -7,6 +7,7 @@
 // change made without moving the validity start corrects the record for every month it covers.
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
 
@@ -16,10 +17,13 @@ namespace dv {
 
 class Database;
 
-// The history row's number (DG_SORSZAM) of the copy of the employee's record that held on `day`, when
-// the current row's validity starts after that day and a kept copy covers it; none when the current
-// row holds (validity start empty or not after the day, or no kept copy for the day). Reads
-// Dolgozo_<code> and, when there is one, DolgRegi_<code>.
+// Whether a row whose validity start is `validityStart` (as stored: ISO text, or empty) began after
+// `day`: only then may an earlier copy be the one that held on the day.
+bool ValidityStartsAfter(const QVariant& validityStart, DateTime day);
+
+// The history row's number (DG_SORSZAM) of the copy of the employee's record that held on `day`, asked
+// once the current row's validity is known to start after that day; none when no kept copy covers the
+// day (the current row then holds). Reads DolgRegi_<code> when there is one.
 std::optional<std::int64_t> EarlierEmployeeCopy(Database& db, const QString& companyCode, const QString& number,
                                                 DateTime day);
 
