@@ -804,13 +804,12 @@ std::vector<PayrollStore::CodeSum> PayrollStore::readEarlierSums(const QString& 
                                                                  DateTime paymentDate, const QStringList& codes) {
     std::vector<CodeSum> out;
     if (!codes.isEmpty()) {
-        // Summed along the employee's entries of the index by employee and month, which holds every
-        // column read here: SQLite reads none of the rows themselves and groups the codes asked for in
-        // memory (a year is a few hundred entries). A row counts as paid before the payment date when it has none, or
-        // an ISO date before the payment's (texts of that form compare as their dates do); any other
-        // form of date is told by the caller row by row. The month and the date take no part in
-        // choosing an index ("+"), which would otherwise draw SQLite to the index by month and payment
-        // date, and to the rows.
+        // Summed along the employee's entries of the index by employee and month, which holds every column read
+        // here: SQLite reads none of the rows themselves and groups the codes asked for in memory (a year is a
+        // few hundred entries). A row counts as paid before the payment date when it has none, or an ISO date
+        // before the payment's (texts of that form compare as their dates do); any other form of date is told
+        // by the caller row by row. The month and the date take no part in choosing an index ("+"), which would
+        // otherwise draw SQLite to the index by month and payment date, and to the rows.
         QString& text = sumsTexts_[codes.size()];
         if (text.isEmpty()) {
             QStringList marks;

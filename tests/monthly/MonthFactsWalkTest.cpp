@@ -477,12 +477,13 @@ TEST_F(MonthFactsWalk, TheWalkKnowsEveryFieldTheComputationReads) {
     for (const auto* list : {&EmployeeFields(), &CompanyFields()})
         for (const WalkedField& f : *list) {
             const QString w = QString::fromLatin1(f.name);
-            if (f.change == Change::Prefix)
+            if (f.change == Change::Prefix) {
                 EXPECT_TRUE(std::any_of(walked.begin(), walked.end(),
                                         [&](const QString& n) { return n != w && n.startsWith(w); }))
                     << f.name << ": no walked field starts with it";
-            else if (w != QLatin1String("DG_SORSZAM"))  // the history's own running number
+            } else if (w != QLatin1String("DG_SORSZAM")) {  // the history's own running number
                 EXPECT_EQ(columns.count(w), 1u) << f.name << ": walked, but no field of the records";
+            }
         }
 }
 
