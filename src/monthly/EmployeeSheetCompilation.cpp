@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/Catalogue.h"
+#include "core/EmployeeCopies.h"
 #include "core/EmploymentPeriods.h"
 #include "core/FixedWidth.h"
 #include "core/LegalRates.h"
@@ -20,7 +21,6 @@
 #include "monthly/EmployerSheets.h"
 #include "monthly/PayElementRules.h"
 #include "monthly/ReturnCaptions.h"
-#include "payroll/EmployeeOfMonth.h"
 #include "platform/base/Rounding.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
@@ -63,6 +63,15 @@ Record ReadRecord(Statement& st) {
     Record r;
     for (int i = 0; i < st.columnCount(); ++i)
         r.insert(st.columnName(i), st.value(i));
+    return r;
+}
+
+// A copy of the employee's record field by field, as the sheets read it: stored values by the table's names.
+Record FieldValuesOf(const StoredEmployeeCopy& copy) {
+    Record r;
+    r.reserve(copy.columns.size());
+    for (qsizetype i = 0; i < copy.columns.size(); ++i)
+        r.insert(copy.columns[i], copy.values[static_cast<size_t>(i)]);
     return r;
 }
 
@@ -227,22 +236,16 @@ QHash<QString, QVariant> ReadRowByKey(Database& db, const QString& table, const 
 std::optional<QHash<QString, QVariant>> EarlierEmployeeRow(Database& db, const CompanyTables& tables,
                                                           const QString& number, DateTime day,
                                                           const QVariant& currentValidityStart) {
-    if (!ValidityStartsAfter(currentValidityStart, day)) return std::nullopt;
-    const std::optional<std::int64_t> copy = EarlierEmployeeCopy(db, tables.companyCode, number, day);
-    if (!copy) return std::nullopt;
-    Statement kept = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE DG_SORSZAM = ? AND DG_TORZSSZAM = ?")
-                                    .arg(Q(CompanyTableName(QStringLiteral("DolgRegi"), tables.companyCode))));
-    kept.bindAll({QVariant::fromValue(*copy), number});
-    if (!kept.step()) return std::nullopt;
-    return ReadRecord(kept);
+    const std::optional<StoredEmployeeCopy> kept =
+        KeptCopyHeldOn(db, tables.companyCode, number, day, currentValidityStart);
+    if (!kept) return std::nullopt;
+    return FieldValuesOf(*kept);
 }
 
 QHash<QString, QVariant> ReadEmployeeOn(Database& db, const CompanyTables& tables, const QString& number,
                                         DateTime day) {
-    QHash<QString, QVariant> current = ReadRowByKey(db, tables.employees, QStringLiteral("DG_TORZSSZAM"), number);
-    if (auto kept = EarlierEmployeeRow(db, tables, number, day, current.value(QStringLiteral("DG_ERVENYKEZD"))))
-        return std::move(*kept);
-    return current;
+    const std::optional<StoredEmployeeCopy> copy = EmployeeCopyHeldOn(db, tables.companyCode, number, day);
+    return copy ? FieldValuesOf(*copy) : Record();
 }
 
 void FillPersonHeader(SheetRow& header, const SheetSchema& schema, const Record& company, const Record& employee,
@@ -478,7 +481,7 @@ struct EmployeeSheetCompilation::Run {
 
     // The employee's stored fields by name. The column names are read once per run: a person's read
     // is one indexed lookup, not a lookup plus a hundred name conversions.
-    // A month declared again reads the copy of the record that held in it (EmployeeOfMonth.h): the
+    // A month declared again reads the copy of the record that held in it (core/EmployeeCopies.h): the
     // kept earlier copy when a later change of the record is dated after the month.
     Record employee(const QString& number) {
         Statement st = db.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")

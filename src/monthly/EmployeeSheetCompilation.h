@@ -59,7 +59,7 @@ struct CompanyTables {
     static CompanyTables Of(const QString& companyCode);
 };
 
-// The employee's row as it held on the day (a month reads its last day's: EmployeeOfMonth.h), field by
+// The employee's row as it held on the day (a month reads its last day's: core/EmployeeCopies.h), field by
 // field: the kept earlier copy when a later change of the record is dated after the day, otherwise the
 // current row; empty when there is none. The first gives only the kept copy, looked for when the
 // current row's validity start (as the caller read it with the row) is after the day.

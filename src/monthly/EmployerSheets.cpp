@@ -7,11 +7,11 @@
 
 #include "core/Catalogue.h"
 #include "core/CompanyFields.h"
+#include "core/EmployeeCopies.h"
 #include "core/FixedWidth.h"
 #include "listkit/WorkTableList.h"
 #include "monthly/EmployeeSheetCompilation.h"
 #include "monthly/PersonSheets.h"
-#include "payroll/EmployeeOfMonth.h"
 #include "monthly/ReturnCaptions.h"
 #include "payroll/YearTotals.h"
 #include "platform/base/Rounding.h"

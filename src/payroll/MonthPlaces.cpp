@@ -1,6 +1,6 @@
 #include "payroll/MonthPlaces.h"
 
-#include "payroll/EmployeeOfMonth.h"
+#include "core/EmployeeCopies.h"
 #include "payroll/PayrollFields.h"
 #include "payroll/PayrollStore.h"
 #include "payroll/Record.h"
@@ -22,8 +22,8 @@ QString MonthPlaceRefusal(PayrollStore& store, const Record& e, int year, int mo
         // The month reads a copy of the history when the current record's validity starts after it: that
         // copy is not changed in the employee window, only the workplace can be made again.
         const std::optional<Record> current = store.employee(e.text(DG_TORZSSZAM));
-        const bool fromHistory =
-            current && current->date(QStringLiteral("DG_ERVENYKEZD")) > RecordDayOfMonth(year, month);
+        const bool fromHistory = current && ValidityStartsAfter(current->value(QStringLiteral("DG_ERVENYKEZD")),
+                                                                RecordDayOfMonth(year, month));
         QString text = QStringLiteral("%1 %2. havi adataiban megadott munkahely (%3) nem létezik, ezért a hónap nem "
                                       "számfejthető!\nVegye fel a(z) %3 kódú munkahelyet a Törzskezelés/Munkahely "
                                       "ablakban")

@@ -2,8 +2,8 @@
 
 #include "platform/db/Database.h"
 
+#include "core/EmployeeCopies.h"
 #include "core/Paths.h"
-#include "payroll/EmployeeOfMonth.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
 

@@ -84,7 +84,7 @@ public:
     // changed). Settings are kept as read until the database changes: a chain run checks that once
     // as it starts, any other ask every time, so a changed setting reaches the next computation.
     void loadMasterData();
-    // Makes the employee current: his record as it held in the payroll month (EmployeeOfMonth.h; set the
+    // Makes the employee current: his record as it held in the payroll month (core/EmployeeCopies.h; set the
     // month first), recurring pay elements and dependants. Totals and method bases start again from
     // zero. Raises MissingEmployeeError when the number is unknown.
     void setEmployee(const QString& torzsszam);

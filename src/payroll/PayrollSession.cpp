@@ -7,9 +7,9 @@
 #include "platform/db/Database.h"
 
 #include "core/Catalogue.h"
+#include "core/EmployeeCopies.h"
 #include "core/LegalRates.h"
 #include "core/Paths.h"
-#include "payroll/EmployeeOfMonth.h"
 #include "payroll/InsuredPeriods.h"
 #include "payroll/PayItemModel.h"
 #include "payroll/PayrollChain.h"
@@ -479,7 +479,7 @@ bool PayrollSession::startGroup(const QString& workplace, int month, DateTime pa
     for (t.first(); !t.eof(); t.next()) {
         const QString number = t.fieldByName(DG_TORZSSZAM).asString();
         QString workplace = t.fieldByName(DG_MHKOD).asString();
-        if (t.fieldByName(QStringLiteral("DG_ERVENYKEZD")).asDateTime() > day)
+        if (ValidityStartsAfter(t.fieldByName(QStringLiteral("DG_ERVENYKEZD")).asDateTime(), day))
             if (const std::optional<Record> kept = store_.employeeOn(number, day)) workplace = kept->text(DG_MHKOD);
         if (workplace.trimmed() == code) groupEmployees_.push_back(number);
     }

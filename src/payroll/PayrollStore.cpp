@@ -12,9 +12,9 @@
 #include <string>
 
 #include "core/Catalogue.h"
+#include "core/EmployeeCopies.h"
 #include "core/EngineSetup.h"
 #include "platform/base/Rounding.h"
-#include "payroll/EmployeeOfMonth.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
 #include "platform/db/Database.h"
@@ -438,22 +438,29 @@ std::optional<Record> PayrollStore::employee(const QString& torzsszam) {
 }
 
 std::optional<Record> PayrollStore::employeeOn(const QString& torzsszam, DateTime day) {
-    // The current row holds unless its validity starts after the day: the history is read only then.
     std::optional<Record> current = employee(torzsszam);
-    if (!current || day == 0 || current->date(QStringLiteral("DG_ERVENYKEZD")) <= day) return current;
-    const std::optional<std::int64_t> copy = EarlierEmployeeCopy(*database(), code_, torzsszam, day);
-    if (!copy) return current;
-    Query q;
-    q.setDatabase(database());
-    q.sql() << QStringLiteral("SELECT * FROM %1 WHERE DG_SORSZAM = :copy AND DG_TORZSSZAM = :number")
-                   .arg(QuoteIdentifier(tableName(QStringLiteral("DolgRegi"))));
-    q.paramByName(QStringLiteral("copy")).setAsInteger(*copy);
-    q.paramByName(QStringLiteral("number")).setAsString(torzsszam);
-    q.open();
-    if (q.eof()) return current;
-    Record r = Record::FromCurrent(q, QStringLiteral("Dolgozo"));
-    q.close();
-    return r;
+    if (!current) return current;
+    std::optional<StoredEmployeeCopy> kept =
+        KeptCopyHeldOn(*database(), code_, torzsszam, day, current->value(QStringLiteral("DG_ERVENYKEZD")));
+    if (!kept) return current;
+    // The copy's stored values as the record holds its fields: dates as day serials, numbers as numbers.
+    std::vector<QString> names;
+    std::vector<QVariant> values;
+    for (qsizetype i = 0; i < kept->columns.size(); ++i) {
+        int size = 0;
+        const QString& declared = kept->declaredTypes[i];
+        const FieldType type = declared.isEmpty() ? FieldType::Unknown : FieldTypeFromSql(declared, &size);
+        QVariant& stored = kept->values[static_cast<size_t>(i)];
+        names.push_back(kept->columns[i].toUpper());
+        values.push_back(NaturalValue(type, stored).value_or(stored));
+    }
+    if (std::set<QString>(names.begin(), names.end()).size() != names.size()) {
+        Record r(QStringLiteral("Dolgozo"));
+        for (size_t i = 0; i < names.size(); ++i)
+            r.set(names[i], values[i]);
+        return r;
+    }
+    return Record(QStringLiteral("Dolgozo"), std::make_shared<Record::Columns>(names), std::move(values));
 }
 
 std::map<QString, Record> PayrollStore::payElements() {

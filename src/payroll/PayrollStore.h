@@ -59,7 +59,7 @@ public:
 
     // ---- master data
     std::optional<Record> employee(const QString& torzsszam);
-    // The copy of his record that held on the day (EmployeeOfMonth.h): the current row, or the kept
+    // The copy of his record that held on the day (core/EmployeeCopies.h): the current row, or the kept
     // earlier copy when a later change of the record is dated after the day. 0: the current row.
     std::optional<Record> employeeOn(const QString& torzsszam, DateTime day);
     std::map<QString, Record> payElements();                       // by JC_KOD

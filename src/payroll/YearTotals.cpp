@@ -8,7 +8,7 @@
 
 #include "platform/base/Rounding.h"
 #include "payroll/Contributions.h"
-#include "payroll/EmployeeOfMonth.h"
+#include "core/EmployeeCopies.h"
 #include "payroll/InsuredPeriods.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollFields.h"
@@ -161,7 +161,7 @@ std::set<int> MonthsWithoutPension(PayrollContext& ctx, const QString& employee,
     for (int m = 1; m < month; ++m) {
         const DateTime day = RecordDayOfMonth(ctx.processingYear, m);
         bool liable = true;
-        if (start != 0 && RoundHalfAway(day) < RoundHalfAway(start)) {
+        if (ValidityStartsAfter(start, day)) {
             const std::optional<Record> copy = ctx.store().employeeOn(employee, day);
             if (copy) liable = FlagIsYes(*copy, DG_NYUGJAR);
         }
