@@ -179,12 +179,20 @@ void TList_SzabQRForm::readWorkplaces(const QString& from, const QString& to) {
         add(rows);
     }
 
-    // The workplaces and their employees in the order "Order By" gives them.
+    // The workplaces and their employees in the order "Order By" gives them, each with the entitlement of
+    // his record, looked up while the file is still locked (a look-up each would lock it again).
+    Table& employees = dm().TableDolgozo;
     for (auto w = sums.cbegin(); w != sums.cend(); ++w) {
         Workplace& workplace = workplaces_.emplace_back();
         workplace.code = w.key();
         workplace.lines.reserve(size_t(w.value().size()));
-        for (const Line& line : w.value()) workplace.lines.push_back(line);
+        for (const Line& sum : w.value()) {
+            Line& line = workplace.lines.emplace_back(sum);
+            if (employees.locate(QStringLiteral("DG_TORZSSZAM"), line.employee.toString())) {
+                line.holidayEntitlement = employees.fieldByName(QStringLiteral("DG_SZABKER")).asString();
+                line.sickLeaveEntitlement = employees.fieldByName(QStringLiteral("DG_BETEGSZABKER")).asString();
+            }
+        }
         std::sort(workplace.lines.begin(), workplace.lines.end(),
                   [](const Line& a, const Line& b) { return CompareValues(a.employee, b.employee) < 0; });
     }
@@ -200,13 +208,8 @@ void TList_SzabQRForm::printEmployee(Band& band) {
     band.control<Label>(QStringLiteral("QRLabelNev"))->setStoredText(line.name, PayrollNameText(employee, line.name));
     band.control<Label>(QStringLiteral("QRLabelMunkahely"))->setText(workplace.code);
 
-    // The whole yearly entitlement of the employee record; empty when there is no record.
-    Table& employees = dm().TableDolgozo;
-    const bool found = employees.locate(QStringLiteral("DG_TORZSSZAM"), employee);
-    band.control<Label>(QStringLiteral("QRLabelNap1"))
-        ->setText(found ? employees.fieldByName(QStringLiteral("DG_SZABKER")).asString() : QString());
-    band.control<Label>(QStringLiteral("QRLabelNap2"))
-        ->setText(found ? employees.fieldByName(QStringLiteral("DG_BETEGSZABKER")).asString() : QString());
+    band.control<Label>(QStringLiteral("QRLabelNap1"))->setText(line.holidayEntitlement);
+    band.control<Label>(QStringLiteral("QRLabelNap2"))->setText(line.sickLeaveEntitlement);
     band.control<Label>(QStringLiteral("QRLabelNap3"))->setText(QString::number(line.holiday));
     band.control<Label>(QStringLiteral("QRLabelNap4"))->setText(QString::number(line.sickLeave));
 }

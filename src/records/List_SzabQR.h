@@ -29,6 +29,8 @@ public:
         QString name;                    // SF_DGNEV of his first row in the working order
         std::vector<QVariant> firstKey;  // that row's place in the working order
         long long holiday = 0, sickLeave = 0;
+        // The whole yearly entitlement of his employee record (DG_SZABKER, DG_BETEGSZABKER); empty without one.
+        QString holidayEntitlement, sickLeaveEntitlement;
     };
     struct Workplace {
         QString code;
