@@ -11,11 +11,12 @@ namespace dv::bench {
 
 // False (with the employee and month on stderr) when a month could not be computed or saved.
 inline bool ComputeListBenchYear(BenchCompany& company, int employees) {
-    // The bench company already has the payment place 000077.
+    // The bench company already has the central payment place "000077" (and workplace "000010").
     for (int w = 0; w < 10; ++w)
         if (w != 7)
             company.insert(QStringLiteral("KifHely_001"),
-                       {{"KH_KOD", QStringLiteral("0000%1").arg(70 + w)}, {"KH_NEV", QStringLiteral("Pénztár %1").arg(w)}});
+                           {{"KH_KOD", QStringLiteral("0000%1").arg(70 + w)},
+                            {"KH_NEV", QStringLiteral("Pénztár %1").arg(w)}});
     std::vector<Values> places;
     for (int w = 1; w < 10; ++w)
         places.push_back({{"MH_KOD", QStringLiteral("0000%1").arg(10 + w)}, {"MH_NEV", QStringLiteral("Telep %1").arg(w)},

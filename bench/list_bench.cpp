@@ -7,10 +7,16 @@
 // next run with as many employees, so the lists can be timed again without computing the year again.
 //
 // list_bench <employees> <folder> <stem,stem...>: only the lists of those PDF stems ("kifizjarul").
+//
+// Each list also prints what it read from the company's folder, from its window's opening to its PDF:
+// the bytes SQLite read there and its trips (calls that wait for a shared folder's server), counted by a
+// wrapping VFS. A list run after others may find pages the earlier ones left in the connection's cache, so
+// a list's own cost is measured alone (with its stem).
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
 #include <malloc.h>
@@ -21,6 +27,7 @@
 
 #include "ListBenchCompany.h"
 #include "PeakMemory.h"
+#include "TripCounter.h"
 #include "core/DataModule1.h"
 #include "listkit/FilteredPayrollList.h"
 #include "lists/List_Berlap.h"
@@ -36,6 +43,7 @@
 #include "records/List_Berkarton.h"
 #include "records/List_BerkartonQR.h"
 #include "records/List_Foglig.h"
+#include "records/List_Szab.h"
 #include "report/ExportQR.h"
 
 using namespace dv;
@@ -122,6 +130,7 @@ bool CopyDatabase(const QString& from, const QString& to) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TripCounter::install();
     const int employees = argc > 1 ? std::atoi(argv[1]) : 100;
     BenchCompany company;
     const QString database = company.folder() + QStringLiteral("/Dovrima.db");
@@ -143,6 +152,10 @@ int main(int argc, char** argv) {
     // The year's computation freed a great many small blocks; sorting them out would fall on the first
     // large allocation of the first list timed.
     malloc_trim(0);
+
+    // Only the lists are counted, not the year's making or copying.
+    TripCounter::countUnder(QDir(company.folder()).canonicalPath().toStdString());
+    TripCounts listStart = TripCounter::counts();
 
     TDM1 dm;
     dm.BindAll(company.folder());
@@ -166,15 +179,17 @@ int main(int argc, char** argv) {
     auto report = [&](const char* name, int pages, double seconds) {
         const double listPeak = PeakMegabytes();
         peak = std::max(peak, listPeak);
+        const TripCounts read = TripCounter::counts() - listStart;
         std::printf("%s pages %d seconds %.3f (PDF %.3f) pages/s %.1f; processor seconds %.3f pages/s %.1f; "
-                    "peak_mb %.0f; pages_mb %.1f\n",
+                    "peak_mb %.0f; pages_mb %.1f; read_mb %.1f; trips %lld\n",
                     name, pages, seconds, gPdfSeconds, pages / seconds, gCpuSeconds, pages / gCpuSeconds, listPeak,
-                    gPagesBytes / 1048576.0);
+                    gPagesBytes / 1048576.0, read.bytesRead / 1048576.0, read.trips());
         totalPages += pages;
         totalSeconds += seconds;
         // What the list freed goes back to the system, so the next list's peak is its own.
         malloc_trim(0);
         ResetPeakMemory();
+        listStart = TripCounter::counts();
     };
     if (wanted("kifiz")) {
         TList_KifizForm form(dm);
@@ -287,6 +302,21 @@ int main(int argc, char** argv) {
         const int pages = RunList(dm, form, out + QStringLiteral("foglig"), &s);
         if (pages < 0) return 3;
         report("Foglalkoztatói igazolás", pages, s);
+    }
+    // The leave register of every workplace with payroll rows ("szab"), and of one workplace ("szab1").
+    for (const char* stem : {"szab", "szab1"}) {
+        if (!wanted(stem)) continue;
+        TList_SzabForm form(dm);
+        form.show();
+        if (QLatin1String(stem) == QLatin1String("szab1")) {
+            form.MaskEdit1->setValue(QStringLiteral("000013"));
+            form.MaskEdit2->setValue(QStringLiteral("000013"));
+        }
+        double s = 0;
+        const int pages = RunList(dm, form, out + QString::fromLatin1(stem), &s);
+        if (pages < 0) return 3;
+        report(QLatin1String(stem) == QLatin1String("szab") ? "Szabadság lista" : "Szabadság lista, egy munkahely",
+               pages, s);
     }
     std::printf("employees %d\nall lists pages %d seconds %.3f pages/s %.1f\n", employees, totalPages, totalSeconds,
                 totalPages / totalSeconds);

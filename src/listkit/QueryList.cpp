@@ -59,6 +59,14 @@ public:
         return std::make_pair(*smallest_, largest_.value_or(QVariant()));
     }
 
+    // Calls `visit` with each distinct combination of the steps, in the index's order.
+    void combinations(const std::function<void(const std::vector<QVariant>&)>& visit) {
+        visit_ = visit;
+        std::vector<QVariant> fixed;
+        walk(fixed);
+        visit_ = nullptr;
+    }
+
 private:
     // The condition fixing the first `count` steps to ?1..?count.
     QString fixedCondition(int count) const {
@@ -82,6 +90,10 @@ private:
         return s.value(0);
     }
     void walk(std::vector<QVariant>& fixed) {
+        if (fixed.size() == size_t(steps_.size()) && visit_) {
+            visit_(fixed);
+            return;
+        }
         if (fixed.size() == size_t(steps_.size())) {
             // NULL sorts first: the ascending end may be NULL; the descending one is NULL only when every
             // row of the combination is.
@@ -110,6 +122,7 @@ private:
     QStringList steps_;
     QString column_;
     std::optional<QVariant> smallest_, largest_;
+    std::function<void(const std::vector<QVariant>&)> visit_;
 };
 
 }  // namespace
@@ -128,6 +141,13 @@ std::pair<QString, QString> PayrollFirstAndLastValues(Query& query, const QStrin
     const auto ends = walk.ends();
     if (!ends) return {};
     return {ends->first.toString(), ends->second.toString()};
+}
+
+void ForEachPayrollPaymentPlace(Database& db, const QString& table,
+                                const std::function<void(const QVariant& date, const QVariant& place)>& visit) {
+    IndexSteps walk(db, db.resolve(table).quoted(), {QStringLiteral("SF_KIFIZDAT"), QStringLiteral("SF_DGKHKOD")},
+                    QString());
+    walk.combinations([&](const std::vector<QVariant>& fixed) { visit(fixed[0], fixed[1]); });
 }
 
 void OpenListStatement(Query& query, const ListStatement& statement) {

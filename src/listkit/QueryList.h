@@ -49,6 +49,11 @@ std::pair<QString, QString> FirstAndLastValues(Query& query, const QString& fiel
 // of reading the year's rows.
 std::pair<QString, QString> PayrollFirstAndLastValues(Query& query, const QString& field, const QString& table);
 
+// Each payment date and payment place of a payroll table (its name as a list gives it), in order, found by
+// the same steps: what narrows the payroll's index by payment date, place and workplace to a workplace.
+void ForEachPayrollPaymentPlace(Database& db, const QString& table,
+                                const std::function<void(const QVariant& date, const QVariant& place)>& visit);
+
 // The print handler's frame: statement into the query, open, first row, preview; then the query is
 // closed and its text cleared whatever happened, so the next user finds it empty.
 void RunQueryList(Query& query, const ListStatement& statement, const std::function<void()>& preview);

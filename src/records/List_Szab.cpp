@@ -30,11 +30,12 @@ void TList_SzabForm::FormShow() {
 }
 
 ListStatement TList_SzabForm::statement() const {
+    // Only the range: the report finds the workplaces with payroll rows in it as it reads their rows, in
+    // one pass (a query of them alone would read the whole index that holds the workplace).
     ListStatement s;
-    s.lines << QStringLiteral("Select Distinct SF_DGMHKOD From '%1'").arg(dm().TableSzamfejt.tableName());
-    ListConditions where(s);
-    where.range(QStringLiteral("SF_DGMHKOD"), MaskEdit1->value(), MaskEdit2->value());
-    s.lines << QStringLiteral("Order By SF_DGMHKOD");
+    s.lines << QStringLiteral("Select :tol As MH_TOL, :ig As MH_IG");
+    s.values = {{QStringLiteral("tol"), MaskEdit1->value().trimmed()},
+                {QStringLiteral("ig"), MaskEdit2->value().trimmed()}};
     return s;
 }
 

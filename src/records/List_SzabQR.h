@@ -3,8 +3,15 @@
 // and sick-leave entitlement of the employee record and the holiday and sick-leave days taken, counted
 // from the payroll rows of that workplace by the leave type of their pay element. Each workplace starts
 // a new page.
+//
+// The payroll table has no index by workplace (each index costs every save its pages), so a workplace's
+// rows cannot be fetched alone: every fetch by workplace walked the whole year. The rows of all the
+// workplaces of the range are therefore read once when the list starts, only the columns it counts, and
+// summed by workplace and employee in memory; the pages then print workplace by workplace from the sums.
 
 #include <QHash>
+#include <QVariant>
+#include <vector>
 
 #include "listkit/FilteredPayrollList.h"
 
@@ -12,14 +19,34 @@ namespace dv {
 
 class TList_SzabQRForm : public FilteredPayrollReport {
 public:
+    // The key query holds one row: the first and the last workplace of the range (MH_TOL, MH_IG).
     explicit TList_SzabQRForm(TDM1& dm);
     void QuickRep1BeforePrint() override;
 
+    // One employee's line of a workplace: what the workplace's rows of him add up to.
+    struct Line {
+        QVariant employee;               // SF_DGTORZSSZAM as stored (NULL sorts first)
+        QString name;                    // SF_DGNEV of his first row in the working order
+        std::vector<QVariant> firstKey;  // that row's place in the working order
+        long long holiday = 0, sickLeave = 0;
+        // The whole yearly entitlement of his employee record (DG_SZABKER, DG_BETEGSZABKER); empty without one.
+        QString holidayEntitlement, sickLeaveEntitlement;
+    };
+    struct Workplace {
+        QString code;
+        std::vector<Line> lines;  // by employee
+    };
+
 private:
-    // Prints the employee the group rows stand on and moves past that employee's rows.
+    // Reads and sums the payroll rows of the workplaces from..to.
+    void readWorkplaces(const QString& from, const QString& to);
+    // Prints the employee line the workplace stands on and moves past it.
     void printEmployee(Band& band);
 
     QHash<QString, QString> leaveTypes_;  // pay element code -> JC_SZABTIP
+    std::vector<Workplace> workplaces_;   // those with payroll rows in the range, in order
+    size_t workplace_ = 0;                // the one being printed
+    size_t next_ = 0;                     // its next line
 };
 
 }  // namespace dv

@@ -207,5 +207,124 @@ TEST_F(LeaveListsTest, EntitlementRangesAreBoundValuesAndTheEmployeePickerIsTheS
     EXPECT_EQ(w.MaskEdit5->value(), "22222222222");
 }
 
+// A year over three workplaces and one outside the range, for the leave register read in one pass:
+// Fehér moved from 000001 to 000002 in July, so his rows split between the two pages; Kiss's rows
+// carry her maiden name until April and were stored newest first; Szabó has rows but no employee
+// record; Nagy works at 000009, outside the range. Some rows have a payment place, some none.
+class LeaveRegisterYearTest : public LeaveListsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        db->exec(QStringLiteral("DELETE FROM Jogcim_001 WHERE JC_KOD IN ('901','902','903')"));
+        for (const char* place : {"000001", "000002", "000003", "000009"})
+            insertRow("MHely_001", {{"MH_KOD", place}, {"MH_NEV", QStringLiteral("Telep %1").arg(place)}});
+        insertRow("Jogcim_001", {{"JC_KOD", "901"}, {"JC_NEV", "Fizetett szabadság"}, {"JC_SZABTIP", "1"}});
+        insertRow("Jogcim_001", {{"JC_KOD", "902"}, {"JC_NEV", "Betegszabadság"}, {"JC_SZABTIP", "2"}});
+        insertRow("Jogcim_001", {{"JC_KOD", "903"}, {"JC_NEV", "Alapbér"}, {"JC_SZABTIP", "0"}});
+        addEmployee({{"DG_TORZSSZAM", "55555555555"}, {"DG_NEV", "Fehér Gábor"}, {"DG_MHKOD", "000002"},
+                     {"DG_SZABKER", 24}, {"DG_BETEGSZABKER", 15}});
+        addEmployee({{"DG_TORZSSZAM", "11111111111"}, {"DG_NEV", "Nagy Anna"}, {"DG_MHKOD", "000001"},
+                     {"DG_SZABKER", 22}, {"DG_BETEGSZABKER", 15}});
+        addEmployee({{"DG_TORZSSZAM", "33333333333"}, {"DG_NEV", "Tóth Béla"}, {"DG_MHKOD", "000003"},
+                     {"DG_SZABKER", 30}, {"DG_BETEGSZABKER", 15}});
+        addEmployee({{"DG_TORZSSZAM", "99999999999"}, {"DG_NEV", "Nagy Éva"}, {"DG_MHKOD", "000009"},
+                     {"DG_SZABKER", 20}, {"DG_BETEGSZABKER", 15}});
+        // Fehér at 000001 until June, then at 000002.
+        row("55555555555", "Fehér Gábor", "000001", "000070", 2, "901", 3);
+        row("55555555555", "Fehér Gábor", "000001", "000070", 3, "902", 2);
+        row("55555555555", "Fehér Gábor", "000001", "000070", 4, "903", 21);
+        row("55555555555", "Fehér Gábor", "000001", "", 6, "901", 2);
+        row("55555555555", "Fehér Gábor", "000002", "000071", 8, "901", 5);
+        row("55555555555", "Fehér Gábor", "000002", "000071", 9, "902", 1);
+        row("55555555555", "Fehér Gábor", "000002", "000071", 10, "903", 22);
+        // Kiss, stored newest month first: the name printed is that of her first month.
+        row("11111111111", "Nagy Anna", "000001", "000070", 5, "901", 4);
+        row("11111111111", "Kiss Anna", "000001", "000070", 1, "901", 1);
+        row("11111111111", "Kiss Anna", "000001", "000070", 1, "902", 3);
+        row("33333333333", "Tóth Béla", "000003", "", 12, "902", 2);
+        row("33333333333", "Tóth Béla", "000003", "", 11, "902", 4);
+        row("22222222222", "Szabó Ödön", "000003", "000070", 7, "901", 2);
+        row("99999999999", "Nagy Éva", "000009", "000070", 3, "901", 10);
+    }
+    void row(const char* emp, const char* name, const char* workplace, const char* paymentPlace, int month,
+             const char* code, int days) {
+        static int number = 0;
+        const QString paid = QStringLiteral("2016-%1-10").arg(month, 2, 10, QLatin1Char('0'));
+        insertRow("Szamfejt_001", {{"SF_DGTORZSSZAM", emp}, {"SF_DGNEV", QString::fromUtf8(name)},
+                                   {"SF_DGMHKOD", workplace}, {"SF_DGKHKOD", paymentPlace}, {"SF_JCKOD", code},
+                                   {"SF_NAP", days}, {"SF_HONAP", month}, {"SF_KIFIZDAT", paid},
+                                   {"SF_SORSZAM", ++number}});
+    }
+    std::vector<Page> leaveRegister(const char* from, const char* to) {
+        auto& w = open<TList_SzabForm>();
+        w.MaskEdit1->setValue(from);
+        w.MaskEdit2->setValue(to);
+        std::vector<Page> pages;
+        RunFilteredPayrollList(*dm, w.statement(), *w.report(), [&] { pages = w.report()->QuickRep1.buildAll(); });
+        w.close();
+        return pages;
+    }
+    // The employee numbers printed on the page, top to bottom.
+    static QStringList employeesOf(const Page& page) {
+        const DrawItem* heading = nullptr;  // the texts under the heading "Törzsszám"
+        for (const DrawItem& item : page.items())
+            if (item.kind == DrawItem::Text && item.lines.join('\n') == "Törzsszám") heading = &item;
+        if (!heading) return {"<no heading>"};
+        std::vector<const DrawItem*> found;
+        for (const DrawItem& item : page.items())
+            if (item.kind == DrawItem::Text && std::abs(item.rect.left() - heading->rect.left()) < 0.01 &&
+                item.rect.top() > heading->rect.top())
+                found.push_back(&item);
+        std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->rect.top() < b->rect.top(); });
+        QStringList numbers;
+        for (const DrawItem* item : found) numbers << item->lines.join('\n');
+        return numbers;
+    }
+    // The pages of 000001-000003 as worked out by hand (entitlement, then holiday and sick-leave days taken):
+    //   000001  Kiss 1 + 4 = 5 holiday, 3 sick; Fehér 3 + 2 = 5 holiday (February, June), 2 sick (March)
+    //   000002  Fehér 5 holiday (August), 1 sick (September)
+    //   000003  Szabó 2 holiday, no record so no entitlement; Tóth 4 + 2 = 6 sick
+    void expectThreeWorkplaces(const std::vector<Page>& pages) {
+        ASSERT_EQ(pages.size(), 3u);
+        EXPECT_EQ(employeesOf(pages[0]), (QStringList{"11111111111", "55555555555"}));
+        EXPECT_EQ(lineOf(pages[0], "11111111111"), (QStringList{"Kiss Anna", "000001", "22", "15", "5", "3"}));
+        EXPECT_EQ(lineOf(pages[0], "55555555555"), (QStringList{"Fehér Gábor", "000001", "24", "15", "5", "2"}));
+        EXPECT_EQ(employeesOf(pages[1]), (QStringList{"55555555555"}));
+        EXPECT_EQ(lineOf(pages[1], "55555555555"), (QStringList{"Fehér Gábor", "000002", "24", "15", "5", "1"}));
+        EXPECT_EQ(employeesOf(pages[2]), (QStringList{"22222222222", "33333333333"}));
+        EXPECT_EQ(lineOf(pages[2], "22222222222"), (QStringList{"Szabó Ödön", "000003", "", "", "2", "0"}));
+        EXPECT_EQ(lineOf(pages[2], "33333333333"), (QStringList{"Tóth Béla", "000003", "30", "15", "0", "6"}));
+        for (const Page& p : pages) {
+            EXPECT_FALSE(p.findText("99999999999"));
+            EXPECT_FALSE(p.findText("Nagy Anna"));
+            EXPECT_TRUE(p.findText("Szabadság lista"));
+            EXPECT_EQ(count(p, "Szab."), 2);
+            expectNothingClipped(p);
+        }
+    }
+};
+
+TEST_F(LeaveRegisterYearTest, AMovedEmployeesRowsSplitBetweenHisWorkplacesPages) {
+    // Three of the company's four workplaces: the table is read in one pass.
+    expectThreeWorkplaces(leaveRegister("000001", "000003"));
+    // Three of seven: the rows are found through the index by payment date, place and workplace; the
+    // pages are the same.
+    for (const char* place : {"000004", "000005", "000006"})
+        insertRow("MHely_001", {{"MH_KOD", place}, {"MH_NEV", QStringLiteral("Telep %1").arg(place)}});
+    const std::vector<Page> pages = leaveRegister("000001", "000003");
+    expectThreeWorkplaces(pages);
+    savePdf(pages, "List_SzabQRForm_year");
+    EXPECT_FALSE(dm->Query1.active());
+}
+
+TEST_F(LeaveRegisterYearTest, OneWorkplaceHoldsOnlyItsOwnRows) {
+    // Fehér's rows of August to October alone: 5 holiday, 1 sick leave; nobody else worked there.
+    const std::vector<Page> pages = leaveRegister("000002", "000002");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(employeesOf(pages[0]), (QStringList{"55555555555"}));
+    EXPECT_EQ(lineOf(pages[0], "55555555555"), (QStringList{"Fehér Gábor", "000002", "24", "15", "5", "1"}));
+    expectNothingClipped(pages[0]);
+}
+
 }  // namespace
 }  // namespace dv::test
