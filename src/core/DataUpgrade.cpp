@@ -212,6 +212,26 @@ QString OldPlaceholderName(const QString& type, const QString& code) {
     return QStringLiteral("Jogviszony ") + code;
 }
 
+struct Change {
+    QString type, code, typeName, name;
+    bool add;
+};
+
+// The delivered codes of both sets, as additions. They are read once a run, the lines of the two sets
+// alone: each company's opening asks again.
+const std::vector<Change>& DeliveredRelationCodes() {
+    static const std::vector<Change> l = [] {
+        std::vector<Change> codes;
+        for (const TemplateRow& r : LoadTemplateRowsWhere(QStringLiteral("Ertekkeszlet"), QStringLiteral("EK_TIPUS"),
+                                                          {QStringLiteral("G"), QStringLiteral("L")})
+                                        .rows)
+            codes.push_back({r.text(QStringLiteral("EK_TIPUS")), r.text(QStringLiteral("EK_ERTEK")),
+                             r.text(QStringLiteral("EK_TIPUSNEV")), r.text(QStringLiteral("EK_ERTEKNEV")), true});
+        return codes;
+    }();
+    return l;
+}
+
 void UpgradeInsuranceRelationCodes(TDM1& dm) {
     Table& t = dm.TableErtekkeszlet;
     const auto db = t.database();
@@ -229,22 +249,14 @@ void UpgradeInsuranceRelationCodes(TDM1& dm) {
             present[{s.value(0).toString(), s.value(1).toString()}] = {
                 s.value(2).toString(), s.value(3).toString(), s.value(4).isNull() && s.value(5).isNull()};
     }
-    struct Change {
-        QString type, code, typeName, name;
-        bool add;
-    };
     std::vector<Change> changes;
-    for (const TemplateRow& r : LoadTemplateRows(QStringLiteral("Ertekkeszlet")).rows) {
-        const QString type = r.text(QStringLiteral("EK_TIPUS"));
-        if (type != QLatin1String("G") && type != QLatin1String("L")) continue;
-        const QString code = r.text(QStringLiteral("EK_ERTEK"));
-        const QString typeName = r.text(QStringLiteral("EK_TIPUSNEV"));
-        const QString name = r.text(QStringLiteral("EK_ERTEKNEV"));
-        const auto it = present.find({type, code});
+    for (const Change& delivered : DeliveredRelationCodes()) {
+        const auto it = present.find({delivered.type, delivered.code});
         if (it == present.end())
-            changes.push_back({type, code, typeName, name, true});
-        else if (it->second.plain && it->second.name == OldPlaceholderName(type, code) && it->second.name != name)
-            changes.push_back({type, code, typeName, name, false});
+            changes.push_back(delivered);
+        else if (it->second.plain && it->second.name == OldPlaceholderName(delivered.type, delivered.code) &&
+                 it->second.name != delivered.name)
+            changes.push_back({delivered.type, delivered.code, delivered.typeName, delivered.name, false});
     }
     if (changes.empty()) return;  // the usual case: one read at each opening of a company
     Transaction tx(db);
