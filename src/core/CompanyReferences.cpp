@@ -1,5 +1,6 @@
 #include "core/CompanyReferences.h"
 
+#include <QSet>
 #include <map>
 
 #include "core/Catalogue.h"
@@ -76,6 +77,64 @@ bool TableThere(const CompanyRowReader& read, const QString& table) {
                 .isEmpty();
 }
 
+// A name as SQLite's NOCASE compares it: ASCII letters only.
+QString NoCase(const QString& name) {
+    QString key = name;
+    for (QChar& c : key)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return key;
+}
+
+// The company's tables and indexes in the file, read at once: each question of the catalogue scans all of it.
+struct StoredNames {
+    QSet<QString> tables, indexes;
+    StoredNames(const CompanyRowReader& read, const QString& companyCode) {
+        // Every name of a company's table or index holds "_<code>" (the templates' and other companies'
+        // are left in the file).
+        for (const QStringList& row :
+             read(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index') AND "
+                                 "instr(name, ?1) > 0"),
+                  {QLatin1Char('_') + companyCode}))
+            (row.value(0) == QLatin1String("table") ? tables : indexes).insert(NoCase(row.value(1)));
+    }
+    bool table(const QString& name) const { return tables.contains(NoCase(name)); }
+};
+
+// Whether the stored table has the program's index that begins with the column (in the binary order the
+// look-ups of the check compare in).
+bool LeadsAnIndex(const StoredNames& names, const QString& base, const QString& table, const QString& column) {
+    const TableDef* def = FindCatalogueTable(base);
+    if (!def) return false;
+    for (const IndexDef& index : def->indexes)
+        if (!index.fields.isEmpty() && index.fields.first().trimmed().compare(column, Qt::CaseInsensitive) == 0 &&
+            !index.caseInsensitive && names.indexes.contains(NoCase(table + QLatin1Char('_') + index.name)))
+            return true;
+    return false;
+}
+
+// The statement that answers whether any value of the column names no row of the target: one row when
+// one does. Where an index begins with the column it steps from each distinct value to the next one
+// through the index, a look-up per value (a company's ten workplaces, not its ten thousand employees);
+// otherwise it reads the column's distinct values.
+QString MissingValueProbe(const CompanyReference& r, const QString& table, const QString& target, bool indexed) {
+    const QString column = Quoted(r.column);
+    const QString missing = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 d WHERE d.%2 = t.v)")
+                                .arg(Quoted(target), Quoted(r.targetColumn));
+    const QString filled = r.emptyAllowed ? QStringLiteral("trim(t.v) <> '' AND ") : QString();
+    if (!indexed)
+        return QStringLiteral("SELECT 1 FROM (SELECT DISTINCT %2 AS v FROM %1) t WHERE %3%4 LIMIT 1")
+            .arg(Quoted(table), column, filled, missing);
+    // A NULL is a value of its own that names nothing; only where an empty value passes does it pass.
+    const QString empty = r.emptyAllowed ? QString()
+                                         : QStringLiteral(" UNION ALL SELECT 1 WHERE EXISTS (SELECT 1 FROM %1 "
+                                                          "WHERE %2 IS NULL)")
+                                               .arg(Quoted(table), column);
+    return QStringLiteral("WITH RECURSIVE t(v) AS (SELECT (SELECT MIN(%2) FROM %1) UNION ALL SELECT (SELECT "
+                          "MIN(%2) FROM %1 WHERE %2 > t.v) FROM t WHERE t.v IS NOT NULL) SELECT 1 FROM t WHERE "
+                          "t.v IS NOT NULL AND %3%4%5 LIMIT 1")
+        .arg(Quoted(table), column, filled, missing, empty);
+}
+
 // "2016-06-05" as the program shows a date, "2016.06.05."; other text as it is.
 QString DateText(const QString& iso) {
     const double serial = SerialFromIso(iso);
@@ -144,20 +203,15 @@ bool IsNamedByCompanyRows(const CompanyRowReader& read, const QString& companyCo
 
 QStringList MissingReferenceLines(const CompanyRowReader& read, const QString& companyCode, int most) {
     QStringList lines;
+    const StoredNames names(read, companyCode);
     for (const CompanyReference& r : CompanyReferences()) {
         const QString table = CompanyTableName(r.table, companyCode);
         const QString target = CompanyTableName(r.targetTable, companyCode);
-        if (!TableThere(read, table) || !TableThere(read, target)) continue;
+        if (!names.table(table) || !names.table(target)) continue;
         const QString filled =
             r.emptyAllowed ? QStringLiteral("trim(t.%1) <> '' AND ").arg(Quoted(r.column)) : QString();
-        // The distinct values first (an index of the column serves it): the rows are named only when one is
-        // missing.
-        if (read(QStringLiteral("SELECT 1 FROM (SELECT DISTINCT %2 AS v FROM %1) t WHERE %5NOT EXISTS (SELECT 1 "
-                                "FROM %3 d WHERE d.%4 = t.v) LIMIT 1")
-                     .arg(Quoted(table), Quoted(r.column), Quoted(target), Quoted(r.targetColumn),
-                          r.emptyAllowed ? QStringLiteral("trim(t.v) <> '' AND ") : QString()),
-                 {})
-                .isEmpty())
+        // The distinct values first: the rows are named only when one is missing.
+        if (read(MissingValueProbe(r, table, target, LeadsAnIndex(names, r.table, table, r.column)), {}).isEmpty())
             continue;
         const RowNaming naming = NamingOf(r.table);
         const QList<QStringList> rows = read(

@@ -1,5 +1,7 @@
 #include "core/DataUpgrade.h"
 
+#include <QSet>
+
 #include <initializer_list>
 #include <map>
 
@@ -212,39 +214,54 @@ QString OldPlaceholderName(const QString& type, const QString& code) {
     return QStringLiteral("Jogviszony ") + code;
 }
 
+struct Change {
+    QString type, code, typeName, name;
+    bool add;
+};
+
+// The delivered codes of both sets, as additions. They are read once a run, the lines of the two sets
+// alone: each company's opening asks again.
+const std::vector<Change>& DeliveredRelationCodes() {
+    static const std::vector<Change> l = [] {
+        std::vector<Change> codes;
+        for (const TemplateRow& r : LoadTemplateRowsWhere(QStringLiteral("Ertekkeszlet"), QStringLiteral("EK_TIPUS"),
+                                                          {QStringLiteral("G"), QStringLiteral("L")})
+                                        .rows)
+            codes.push_back({r.text(QStringLiteral("EK_TIPUS")), r.text(QStringLiteral("EK_ERTEK")),
+                             r.text(QStringLiteral("EK_TIPUSNEV")), r.text(QStringLiteral("EK_ERTEKNEV")), true});
+        return codes;
+    }();
+    return l;
+}
+
 void UpgradeInsuranceRelationCodes(TDM1& dm) {
     Table& t = dm.TableErtekkeszlet;
     const auto db = t.database();
     const QString table = db->resolve(t.tableName()).quoted();
-    struct Row {
-        QString typeName, name;
-        bool plain = true;  // no text and no number: nothing but a code and its name
-    };
-    std::map<std::pair<QString, QString>, Row> present;
+    // The codes the set has, each marked when it is nothing but a code and a name of the old kind (no
+    // text, no number): a hundred rows read at each opening of a company, so the comparison runs in
+    // the statement.
+    QSet<QString> present, placeholder;
     {
-        Statement s = db->prepare(QStringLiteral("SELECT EK_TIPUS, EK_ERTEK, EK_TIPUSNEV, EK_ERTEKNEV, EK_ERTEKCHAR, "
-                                                 "EK_ERTEKNUM FROM %1 WHERE EK_TIPUS IN ('G', 'L')")
+        Statement s = db->prepare(QStringLiteral("SELECT EK_TIPUS || char(9) || EK_ERTEK, EK_ERTEKCHAR IS NULL AND "
+                                                 "EK_ERTEKNUM IS NULL AND EK_ERTEKNEV = CASE EK_TIPUS WHEN 'G' THEN ?1 "
+                                                 "ELSE ?2 END || EK_ERTEK FROM %1 WHERE EK_TIPUS IN ('G', 'L')")
                                       .arg(table));
-        while (s.step())
-            present[{s.value(0).toString(), s.value(1).toString()}] = {
-                s.value(2).toString(), s.value(3).toString(), s.value(4).isNull() && s.value(5).isNull()};
+        s.bind(1, OldPlaceholderName(QStringLiteral("G"), QString()));
+        s.bind(2, OldPlaceholderName(QStringLiteral("L"), QString()));
+        while (s.step()) {
+            const QString key = s.value(0).toString();
+            present.insert(key);
+            if (s.int64(1) != 0) placeholder.insert(key);
+        }
     }
-    struct Change {
-        QString type, code, typeName, name;
-        bool add;
-    };
     std::vector<Change> changes;
-    for (const TemplateRow& r : LoadTemplateRows(QStringLiteral("Ertekkeszlet")).rows) {
-        const QString type = r.text(QStringLiteral("EK_TIPUS"));
-        if (type != QLatin1String("G") && type != QLatin1String("L")) continue;
-        const QString code = r.text(QStringLiteral("EK_ERTEK"));
-        const QString typeName = r.text(QStringLiteral("EK_TIPUSNEV"));
-        const QString name = r.text(QStringLiteral("EK_ERTEKNEV"));
-        const auto it = present.find({type, code});
-        if (it == present.end())
-            changes.push_back({type, code, typeName, name, true});
-        else if (it->second.plain && it->second.name == OldPlaceholderName(type, code) && it->second.name != name)
-            changes.push_back({type, code, typeName, name, false});
+    for (const Change& delivered : DeliveredRelationCodes()) {
+        const QString key = delivered.type + QLatin1Char('\t') + delivered.code;
+        if (!present.contains(key))
+            changes.push_back(delivered);
+        else if (placeholder.contains(key) && OldPlaceholderName(delivered.type, delivered.code) != delivered.name)
+            changes.push_back({delivered.type, delivered.code, delivered.typeName, delivered.name, false});
     }
     if (changes.empty()) return;  // the usual case: one read at each opening of a company
     Transaction tx(db);

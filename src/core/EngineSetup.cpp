@@ -109,6 +109,14 @@ void AddColumnIfMissing(const QString& databaseName, const QString& tableName, c
         if (!IsValidIdentifier(fieldName))
             throw EngineError(EngineCode::InvalidName,
                               QStringLiteral("Érvénytelen mezőnév: %1").arg(fieldName));
+        // The usual case, the column there already, is answered from the table's description, which
+        // the start-up's test-open of the same table reads next anyway; anything else takes the query.
+        // Nothing is written then, and the type is checked only where it goes into a statement.
+        try {
+            for (const FieldDef& f : Database::forName(databaseName)->describeTable(tableName).fields)
+                if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0) return;
+        } catch (const EngineError&) {
+        }
         if (!IsAllowedColumnType(fieldType))
             throw EngineError(EngineCode::InvalidName,
                               QStringLiteral("Érvénytelen mezőtípus: %1").arg(fieldType));

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <limits>
 #include <map>
+#include <mutex>
 
 #include "core/Catalogue.h"
 #include "platform/base/Dates.h"
@@ -184,12 +185,40 @@ TemplateTable ParseTemplateRows(const QString& base, const QString& fileName, co
     return out;
 }
 
-TemplateTable LoadTemplateRows(const QString& base) {
+const TemplateTable& LoadTemplateRows(const QString& base) {
     initTemplateResources();
     const TableDef& def = CatalogueTable(base);
+    // The files are compiled into the program and never change while it runs; the upgrade at each
+    // company's opening reads the same ones again, so each is parsed once. A file that fails keeps failing.
+    static std::mutex guard;
+    static std::map<QString, TemplateTable> parsed;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (const auto it = parsed.find(def.name); it != parsed.end()) return it->second;
+    }
     const QString resource = QString(":/template/%1.tsv").arg(def.name);
     const QString shown = QString("data/template/%1.tsv").arg(def.name);
     QFile file(resource);
+    TemplateTable table;
+    if (!file.exists()) {
+        table.base = def.name;
+        table.fileName = shown;
+    } else {
+        if (!file.open(QIODevice::ReadOnly))
+            throw TemplateDataError(QString("A(z) %1 sablonadat-fájl nem olvasható").arg(shown));
+        table = ParseTemplateRows(def.name, shown, file.readAll());
+    }
+    const std::lock_guard<std::mutex> lock(guard);
+    // Entries are never removed, so the reference stays good; a parse on another thread meanwhile gave
+    // the same rows.
+    return parsed.try_emplace(def.name, std::move(table)).first->second;
+}
+
+TemplateTable LoadTemplateRowsWhere(const QString& base, const QString& field, const QStringList& values) {
+    initTemplateResources();
+    const TableDef& def = CatalogueTable(base);
+    const QString shown = QString("data/template/%1.tsv").arg(def.name);
+    QFile file(QString(":/template/%1.tsv").arg(def.name));
     if (!file.exists()) {
         TemplateTable empty;
         empty.base = def.name;
@@ -198,7 +227,38 @@ TemplateTable LoadTemplateRows(const QString& base) {
     }
     if (!file.open(QIODevice::ReadOnly))
         throw TemplateDataError(QString("A(z) %1 sablonadat-fájl nem olvasható").arg(shown));
-    return ParseTemplateRows(def.name, shown, file.readAll());
+    // A line passed over is left empty, which the parse skips, so every kept line keeps its number.
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    qsizetype column = -1;
+    for (QString& line : lines) {
+        const QStringView text = QStringView(line).trimmed();
+        if (text.isEmpty() || line.startsWith('#')) continue;
+        if (column < 0) {
+            const QStringList header = line.split('\t');
+            for (qsizetype c = 0; c < header.size() && column < 0; ++c)
+                if (header[c].trimmed().compare(field, Qt::CaseInsensitive) == 0) column = c;
+            if (column < 0)
+                throw TemplateDataError(QString("%1: a(z) \"%2\" mező nem szerepel a fejlécben").arg(shown, field));
+            continue;
+        }
+        QStringView cell;
+        qsizetype c = 0, from = 0;
+        for (;; ++c) {
+            const qsizetype tab = line.indexOf('\t', from);
+            if (c == column) {
+                cell = QStringView(line).mid(from, tab < 0 ? line.size() - from : tab - from);
+                break;
+            }
+            if (tab < 0) break;
+            from = tab + 1;
+        }
+        if (cell.endsWith('\r')) cell.chop(1);
+        bool wanted = false;
+        for (const QString& v : values)
+            if (cell == v) wanted = true;
+        if (!wanted) line.clear();
+    }
+    return ParseTemplateRows(def.name, shown, lines.join('\n').toUtf8());
 }
 
 QStringList DeliveredTemplateTables() {

@@ -57,8 +57,11 @@ struct TemplateTable {
 };
 
 // Reads the delivered file of a table (":/template/<Base>.tsv"). A table without a delivered file
-// starts empty: the result has no fields and no rows.
-TemplateTable LoadTemplateRows(const QString& base);
+// starts empty: the result has no fields and no rows. Each file is parsed once a run and kept.
+const TemplateTable& LoadTemplateRows(const QString& base);
+// The rows of a delivered file whose `field` holds one of `values`, parsed alone: the other lines are
+// passed over unread (a step that needs a few rows of a large file). Line numbers are the file's.
+TemplateTable LoadTemplateRowsWhere(const QString& base, const QString& field, const QStringList& values);
 // Parses the text of one file; the work of LoadTemplateRows, open to tests.
 TemplateTable ParseTemplateRows(const QString& base, const QString& fileName, const QByteArray& text);
 // Tables that have a delivered file.

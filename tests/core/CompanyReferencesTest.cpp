@@ -126,6 +126,42 @@ TEST_F(CompanyReferencesTest, RowsNamingWhatIsGoneAreNamedByTheirRows) {
               QStringLiteral("… és még 5 ilyen sor."));
 }
 
+// An indexed column is checked value by value through its index: a missing value before, between or after
+// the ones there is found, and so is an empty (NULL) one, which names nothing; values all there name nothing.
+TEST_F(CompanyReferencesTest, EveryValueOfAnIndexedColumnIsCheckedWhereverItSorts) {
+    db->exec(QStringLiteral("INSERT INTO MHely_001 (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000040', 'Raktár', '000077')"));
+    const auto line = [](const char* number, const char* value) {
+        return value ? QStringLiteral("A(z) %1 (Kiss Anna) dolgozó adataiban a(z) munkahely kódja %2, de ilyen "
+                                      "munkahely nincs.")
+                           .arg(QLatin1String(number), QLatin1String(value))
+                     : QStringLiteral("A(z) %1 (Kiss Anna) dolgozó adataiban a(z) munkahely kódja üres.")
+                           .arg(QLatin1String(number));
+    };
+    struct Case {
+        const char* what;
+        std::vector<const char*> workplaces;  // of employees 1, 2, ... in turn; nullptr: NULL
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"all there", {"000010", "000040", "000010"}, {}},
+        {"between", {"000010", "000015", "000040"}, {line("00000000002", "000015")}},
+        {"before", {"000005", "000010"}, {line("00000000001", "000005")}},
+        {"after", {"000040", "000099", "000099"}, {line("00000000002", "000099"), line("00000000003", "000099")}},
+        {"empty", {"000010", nullptr}, {line("00000000002", nullptr)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int n = 0;
+        for (const char* workplace : c.workplaces)
+            db->exec(QStringLiteral("INSERT INTO Dolgozo_001 (DG_TORZSSZAM, DG_NEV, DG_MHKOD) VALUES (?, 'Kiss Anna', "
+                                    "?)"),
+                     {QStringLiteral("%1").arg(++n, 11, 10, QLatin1Char('0')),
+                      workplace ? QVariant(QString::fromLatin1(workplace)) : QVariant()});
+        EXPECT_EQ(missing(), c.expected);
+        db->exec(QStringLiteral("DELETE FROM Dolgozo_001"));
+    }
+}
+
 // What the deletes ask: a workplace named by an employee, a history copy or either payroll column; a
 // payment place by a workplace or a payroll row. A value named nowhere, or in another company's sense
 // (a payment place code in a workplace column), is free.

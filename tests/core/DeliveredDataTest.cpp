@@ -61,6 +61,34 @@ TEST(DeliveredData, EveryDeliveredFileLoadsCleanly) {
     EXPECT_FALSE(delivered.contains("NyugP"));
 }
 
+// The rows of a few value sets read alone are those rows of the whole file, each value and line number
+// the same, in the file's order; a field the file does not have is refused.
+TEST(DeliveredData, RowsReadAloneAreTheWholeFilesRowsOfThoseSets) {
+    const TemplateTable& all = LoadTemplateRows("Ertekkeszlet");
+    struct Case {
+        QStringList types;
+    };
+    for (const Case& c : {Case{{"G", "L"}}, Case{{"0"}}, Case{{"nincs ilyen"}}}) {
+        SCOPED_TRACE(c.types.join(',').toStdString());
+        const TemplateTable part = LoadTemplateRowsWhere("Ertekkeszlet", "EK_TIPUS", c.types);
+        std::vector<const TemplateRow*> expected;
+        for (const TemplateRow& r : all.rows)
+            if (c.types.contains(r.text("EK_TIPUS"))) expected.push_back(&r);
+        EXPECT_EQ(part.fields, all.fields);
+        ASSERT_EQ(part.rows.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(part.rows[i].line, expected[i]->line);
+            ASSERT_EQ(part.rows[i].values.size(), expected[i]->values.size());
+            for (size_t v = 0; v < expected[i]->values.size(); ++v)
+                EXPECT_EQ(part.rows[i].values[v].value, expected[i]->values[v].value) << expected[i]->line;
+        }
+    }
+    // Both insurance relation sets are delivered: a filter that kept nothing would pass the loop above.
+    EXPECT_GT(LoadTemplateRowsWhere("Ertekkeszlet", "EK_TIPUS", {"G"}).rows.size(), 10u);
+    EXPECT_GT(LoadTemplateRowsWhere("Ertekkeszlet", "EK_TIPUS", {"L"}).rows.size(), 10u);
+    EXPECT_THROW(LoadTemplateRowsWhere("Ertekkeszlet", "EK_NINCS", {"G"}), TemplateDataError);
+}
+
 TEST(DeliveredData, CalendarHasEveryDayOf2016InOrder) {
     const TemplateTable cal = LoadTemplateRows("Naptar");
     ASSERT_EQ(cal.rows.size(), 366u);

@@ -532,16 +532,25 @@ bool Database::tableExists(const QString& name) {
 QString Database::mainTableName(const QString& base, qint64 version) {
     // A company switch asks for dozens of tables one after the other, and each question scanned the
     // whole catalogue of the file: the names are read once and kept while the schema's version stays.
-    if (version != tableNamesVersion_) {
-        tableNames_.clear();
-        Statement s = prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table'"));
-        while (s.step()) {
-            const QString name = s.value(0).toString();
-            tableNames_.insert(NoCaseKey(name), name);
-        }
-        tableNamesVersion_ = version;
-    }
+    readMainNames(version);
     return tableNames_.value(NoCaseKey(base));
+}
+
+void Database::readMainNames(qint64 version) {
+    if (version == tableNamesVersion_) return;
+    // The indexes' names come with the same read: the upgrade at each company's opening asks after a
+    // dozen of them, and each question would scan the catalogue again.
+    tableNames_.clear();
+    indexNames_.clear();
+    Statement s = prepare(QStringLiteral("SELECT type, name FROM main.sqlite_master WHERE type IN ('table', 'index')"));
+    while (s.step()) {
+        const QString name = s.value(1).toString();
+        if (s.value(0).toString() == QLatin1String("table"))
+            tableNames_.insert(NoCaseKey(name), name);
+        else
+            indexNames_.insert(NoCaseKey(name));
+    }
+    tableNamesVersion_ = version;
 }
 
 namespace {
@@ -594,10 +603,8 @@ void Database::createTable(const TableDef& def, const QString& name, bool replac
 bool Database::hasIndex(const QString& table, const IndexDef& index) {
     QString folder, base;
     SplitTableText(table, &folder, &base);
-    Statement s = prepare(
-        QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type='index' AND name = ?1 COLLATE NOCASE"));
-    s.bind(1, IndexName(base, index));
-    return s.step();
+    readMainNames(schemaVersion(QStringLiteral("\"main\"")));
+    return indexNames_.contains(NoCaseKey(IndexName(base, index)));
 }
 
 void Database::createIndex(const QString& table, const IndexDef& index) {

@@ -9,6 +9,7 @@
 // makes a second workstation wait for a short write instead of failing at once.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <map>
@@ -182,11 +183,14 @@ private:
     };
     std::map<QString, Described> described_;  // by "schema.table", lower case
     QHash<QString, QString> tableNames_;      // the main schema's tables by their names in ASCII lower case
+    QSet<QString> indexNames_;                // and its indexes' names, read with them
     qint64 tableNamesVersion_ = -1;
     qint64 schemaVersion(const QString& quotedSchema);
     TableDef readTableDef(const QString& base, const QString& quotedSchema, qint64 version);
     // The stored spelling of a table of the main schema at that schema version; empty when there is none.
     QString mainTableName(const QString& base, qint64 version);
+    // Reads the main schema's table and index names unless they were read at that schema version.
+    void readMainNames(qint64 version);
     quint64 stamp_ = 0;
     std::map<QString, quint64> tableStamps_;
     int txDepth_ = 0;
