@@ -11,8 +11,10 @@ namespace dv::bench {
 
 // False (with the employee and month on stderr) when a month could not be computed or saved.
 inline bool ComputeListBenchYear(BenchCompany& company, int employees) {
+    // The company has its central payment place (000077) already: workplace 7 is paid there.
     for (int w = 0; w < 10; ++w)
-        company.insert(QStringLiteral("KifHely_001"),
+        if (w != 7)
+            company.insert(QStringLiteral("KifHely_001"),
                        {{"KH_KOD", QStringLiteral("0000%1").arg(70 + w)}, {"KH_NEV", QStringLiteral("Pénztár %1").arg(w)}});
     std::vector<Values> places;
     for (int w = 1; w < 10; ++w)

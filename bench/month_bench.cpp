@@ -370,8 +370,10 @@ int main(int argc, char** argv) {
     const QString code = QStringLiteral("001");
     const DateTime paid = EncodeDate(2016, month, 10);
     QStringList numbers;
+    // The company has its central payment place (000077) already: workplace 7 is paid there.
     for (int w = 0; w < 10; ++w)
-        company.insert(QStringLiteral("KifHely_001"), {{"KH_KOD", QStringLiteral("0000%1").arg(70 + w)},
+        if (w != 7)
+            company.insert(QStringLiteral("KifHely_001"), {{"KH_KOD", QStringLiteral("0000%1").arg(70 + w)},
                                                        {"KH_NEV", QStringLiteral("Pénztár %1").arg(w)}});
     std::vector<Values> places;
     for (int w = 1; w < 10; ++w)
