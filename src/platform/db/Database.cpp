@@ -338,11 +338,9 @@ void Database::configureConnection() {
     // A year of a large company is hundreds of megabytes of payroll rows, and the lists of a month read
     // the same rows one after the other: 64 MB of pages are kept. SQLite drops its own whenever another
     // connection has changed the file, so most of them are kept by the program's file system, which
-    // drops only the pages the other connection wrote; SQLite keeps 8 MB, and a transaction still
-    // changes 8,192 pages (64 MB of a new file's pages) before it spills any into the file ahead of its
-    // commit.
+    // drops only the pages the other connection wrote; SQLite keeps 8 MB. (A transaction that changes
+    // more than that spills pages into the file ahead of its commit; a save changes a dozen.)
     exec(QStringLiteral("PRAGMA cache_size=-8192"));
-    exec(QStringLiteral("PRAGMA cache_spill=8192"));
     // The old engine's LIKE tells upper and lower case apart; SQLite's does not by default.
     exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
     sqlite3_create_function_v2(db_, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, UpperFunction,

@@ -58,8 +58,8 @@ constexpr int kCounterBytes = 16;
 //
 // SQLite drops every page it keeps whenever a new lock finds the file's header (bytes 24..39) changed:
 // after another workstation's commit the next transaction reads the inner pages of every tree it walks
-// again, a trip each. So each main database file keeps here the pages it read and wrote (write-through,
-// within a budget shared by all files), and a commit made through this file system tells which pages it
+// again, a trip each. So each main database file keeps here the pages it read (its own writes followed
+// into them, within a budget shared by all files), and a commit made through this file system tells which pages it
 // wrote: one record appended to a small file beside the database ("<file>-pages") after the journal is
 // gone but while the commit still holds its write lock, so that no reader can lock the file between the
 // commit and its record. A record holds the header the transaction began from, the header it left, the
@@ -71,8 +71,8 @@ constexpr int kCounterBytes = 16;
 // commit of another program or file system (no record, a gap), a writer killed between its commit and
 // its record, a record damaged or cut short, the record file started anew, a header going back. Records
 // are trusted only from where the record file ended when this file last learnt it, so a record left
-// from an earlier life of the file never counts. Its own commits keep the pages (they were written
-// through), and a rollback writes the pages back through the same way.
+// from an earlier life of the file never counts. Its own commits keep the pages (its writes are followed
+// into them), and so does a rollback, which writes the pages back the same way.
 
 constexpr quint32 kRecordMagic = 0x44565047;
 constexpr int kRecordHead = 56;              // magic, length, two headers, size, page size, count
@@ -141,7 +141,11 @@ bool CacheGet(KeptFile* k, sqlite3_int64 at, void* buf, int n) {
     return true;
 }
 
-void CachePut(KeptFile* k, sqlite3_int64 at, const void* buf, int n) {
+// Keeps a page read from the file, or (`written`) follows this connection's write of one: a page kept is
+// made what was written, one not kept stays out (SQLite keeps what it wrote itself as long as no other
+// connection commits, and a save's pages would push out the pages read, which every transaction after
+// another's commit walks again).
+void CachePut(KeptFile* k, sqlite3_int64 at, const void* buf, int n, bool written = false) {
     PageCache& c = Cache();
     const std::lock_guard<std::mutex> one(c.lock);
     Pages* p = k->pages;
@@ -149,9 +153,10 @@ void CachePut(KeptFile* k, sqlite3_int64 at, const void* buf, int n) {
     const auto it = p->index.find(at);
     if (it != p->index.end()) {
         std::memcpy(it->second->data.get(), buf, std::size_t(n));
-        c.lru.splice(c.lru.begin(), c.lru, it->second);
+        if (!written) c.lru.splice(c.lru.begin(), c.lru, it->second);
         return;
     }
+    if (written) return;
     auto data = std::make_unique<unsigned char[]>(std::size_t(n));
     std::memcpy(data.get(), buf, std::size_t(n));
     c.lru.push_front(CachedPage{k, at, std::move(data)});
@@ -378,7 +383,7 @@ void WrotePages(KeptFile* k, const void* buf, int n, sqlite3_int64 at, int rc) {
     }
     if (PageSized(n, at) && (p->pageSize == 0 || p->pageSize == n)) {
         p->pageSize = n;
-        CachePut(k, at, buf, n);
+        CachePut(k, at, buf, n, true);
         p->written.push_back(quint32(at / n));
     } else {
         CacheDropRange(k, at, at + n);

@@ -355,10 +355,13 @@ struct TwoClerks {
         for (int key = 1; key <= 2000; ++key) insert(a, key, RowText(key, 100, 0));
         RunSql(a, QStringLiteral("COMMIT"));
         b = OpenOwn(file);
-        // The first lock of a connection reads what SQLite has not kept without its check: the second
-        // read keeps the pages.
+        // The pages kept are those read from the file under a lock whose check SQLite made (not the
+        // first lock of a connection, not pages SQLite still has itself): each reads the table after the
+        // other's commit, as a clerk does.
+        EXPECT_EQ(Contents(b), expected());
+        update(b, 1, RowText(1, 100, 0));
         EXPECT_EQ(Contents(a), expected());
-        EXPECT_EQ(Contents(a), expected());
+        update(a, 1, RowText(1, 100, 0));
         EXPECT_EQ(Contents(b), expected());
     }
     ~TwoClerks() {
