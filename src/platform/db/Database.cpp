@@ -340,7 +340,7 @@ void Database::configureConnection() {
     // connection has changed the file, so most of them are kept by the program's file system, which
     // drops only the pages the other connection wrote; SQLite keeps 8 MB. (A transaction that changes
     // more than that spills pages into the file ahead of its commit; a save changes a dozen.)
-    exec(QStringLiteral("PRAGMA cache_size=-8192"));
+    exec(QStringLiteral("PRAGMA cache_size=-2048"));
     // The old engine's LIKE tells upper and lower case apart; SQLite's does not by default.
     exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
     sqlite3_create_function_v2(db_, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, UpperFunction,

@@ -80,7 +80,7 @@ constexpr int kRecordTail = 8;               // checksum
 constexpr sqlite3_int64 kRecordFileRestart = 1 << 20;
 constexpr int kTailRead = 512;               // a record of a save is a few hundred bytes
 constexpr quint32 kMaxRecordPages = 1u << 22;
-constexpr std::size_t kDefaultKeptPagesBudget = std::size_t(56) << 20;
+constexpr std::size_t kDefaultKeptPagesBudget = std::size_t(62) << 20;
 
 struct CachedPage {
     KeptFile* owner;
@@ -383,7 +383,7 @@ void WrotePages(KeptFile* k, const void* buf, int n, sqlite3_int64 at, int rc) {
     }
     if (PageSized(n, at) && (p->pageSize == 0 || p->pageSize == n)) {
         p->pageSize = n;
-        CachePut(k, at, buf, n, true);
+        CachePut(k, at, buf, n);
         p->written.push_back(quint32(at / n));
     } else {
         CacheDropRange(k, at, at + n);
