@@ -58,8 +58,9 @@ constexpr int kCounterBytes = 16;
 //
 // SQLite drops every page it keeps whenever a new lock finds the file's header (bytes 24..39) changed:
 // after another workstation's commit the next transaction reads the inner pages of every tree it walks
-// again, a trip each. So each main database file keeps here the pages it read (its own writes followed
-// into them, within a budget shared by all files), and a commit made through this file system tells which pages it
+// again, a trip each. So each main database file keeps here the pages it read and wrote (by last use,
+// within a budget shared by all files; SQLite itself keeps only its default 2 MB, since the pages it
+// uses most never reach the file system and would fall out of these first), and a commit made through this file system tells which pages it
 // wrote: one record appended to a small file beside the database ("<file>-pages") after the journal is
 // gone but while the commit still holds its write lock, so that no reader can lock the file between the
 // commit and its record. A record holds the header the transaction began from, the header it left, the
@@ -80,7 +81,6 @@ constexpr int kRecordTail = 8;               // checksum
 constexpr sqlite3_int64 kRecordFileRestart = 1 << 20;
 constexpr int kTailRead = 512;               // a record of a save is a few hundred bytes
 constexpr quint32 kMaxRecordPages = 1u << 22;
-constexpr std::size_t kDefaultKeptPagesBudget = std::size_t(62) << 20;
 
 struct CachedPage {
     KeptFile* owner;
@@ -108,7 +108,7 @@ struct PageCache {
     std::mutex lock;
     std::list<CachedPage> lru;  // most recently used first
     std::size_t bytes = 0;
-    std::size_t budget = kDefaultKeptPagesBudget;
+    std::size_t budget = kKeptPagesBudget;
 };
 PageCache& Cache() {
     static PageCache* cache = new PageCache;  // outlives connections left open at exit
@@ -141,11 +141,8 @@ bool CacheGet(KeptFile* k, sqlite3_int64 at, void* buf, int n) {
     return true;
 }
 
-// Keeps a page read from the file, or (`written`) follows this connection's write of one: a page kept is
-// made what was written, one not kept stays out (SQLite keeps what it wrote itself as long as no other
-// connection commits, and a save's pages would push out the pages read, which every transaction after
-// another's commit walks again).
-void CachePut(KeptFile* k, sqlite3_int64 at, const void* buf, int n, bool written = false) {
+// Keeps a page read from the file or written to it by this connection, as the most recently used.
+void CachePut(KeptFile* k, sqlite3_int64 at, const void* buf, int n) {
     PageCache& c = Cache();
     const std::lock_guard<std::mutex> one(c.lock);
     Pages* p = k->pages;
@@ -153,10 +150,9 @@ void CachePut(KeptFile* k, sqlite3_int64 at, const void* buf, int n, bool writte
     const auto it = p->index.find(at);
     if (it != p->index.end()) {
         std::memcpy(it->second->data.get(), buf, std::size_t(n));
-        if (!written) c.lru.splice(c.lru.begin(), c.lru, it->second);
+        c.lru.splice(c.lru.begin(), c.lru, it->second);
         return;
     }
-    if (written) return;
     auto data = std::make_unique<unsigned char[]>(std::size_t(n));
     std::memcpy(data.get(), buf, std::size_t(n));
     c.lru.push_front(CachedPage{k, at, std::move(data)});

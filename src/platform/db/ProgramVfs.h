@@ -46,7 +46,8 @@ std::optional<quint32> ChangeCounterOf(sqlite3* db);
 inline constexpr const char* kKeptPagesSuffix = "-pages";
 
 // The bytes of pages kept, by all database files opened through it together (beside SQLite's own page
-// caches); 0 keeps none.
+// caches), unless set otherwise; 0 keeps none.
+inline constexpr std::size_t kKeptPagesBudget = std::size_t(62) << 20;
 void SetKeptPagesBudget(std::size_t bytes);
 
 // The name to open databases with (registered on the first call, not as the default); nullptr (the

@@ -525,7 +525,7 @@ TEST(ProgramVfs, KeptPagesHoldThroughARolledBackTransaction) {
 // back), with the kept pages' budget ample and then a few pages: after every step both connections
 // pass SQLite's check of every page and read exactly the rows written.
 TEST(ProgramVfs, KeptPagesStayExactUnderTwoWritersInterleaving) {
-    for (std::size_t budget : {std::size_t(64) << 20, std::size_t(12 * 4096)}) {
+    for (std::size_t budget : {kKeptPagesBudget, std::size_t(12 * 4096)}) {
         SCOPED_TRACE(budget);
         SetKeptPagesBudget(budget);
         TwoClerks t;
@@ -575,7 +575,7 @@ TEST(ProgramVfs, KeptPagesStayExactUnderTwoWritersInterleaving) {
         }
         sqlite3_close(other);
     }
-    SetKeptPagesBudget(std::size_t(56) << 20);
+    SetKeptPagesBudget(kKeptPagesBudget);
 }
 
 }  // namespace
