@@ -451,10 +451,19 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
             k->forget();
         }
         if (p) {
-            if (check && k->level >= SQLITE_LOCK_SHARED)
-                CheckPages(k, static_cast<const unsigned char*>(buf));
-            else
+            // SQLite's check, or (at a connection's first lock, which SQLite does not check) its read of
+            // page 1, which holds the same bytes.
+            const bool header = rc == SQLITE_OK && k->level >= SQLITE_LOCK_SHARED && at <= kCounterAt &&
+                                at + n >= kCounterAt + kCounterBytes && (check || (at == 0 && PageSized(n, at)));
+            if (header) {
+                CheckPages(k, static_cast<const unsigned char*>(buf) + (kCounterAt - at));
+                if (!check) {
+                    if (p->pageSize == 0) p->pageSize = n;
+                    CachePut(k, at, buf, n);
+                }
+            } else {
                 LosePages(k);  // a lock without SQLite's check: nothing kept is known to hold
+            }
         }
         return rc;
     }

@@ -427,6 +427,41 @@ TEST(ProgramVfs, KeptPagesDropOnlyThePagesAnotherConnectionsCommitWrote) {
     EXPECT_EQ(Integrity(t.a), QStringLiteral("ok"));
 }
 
+// The same with the writer in another process (as another workstation is, with its own locks): its
+// record reaches A, which reads again only the pages that process wrote.
+TEST(ProgramVfs, KeptPagesFollowACommitOfAnotherProcess) {
+    TwoClerks t;
+    for (int version = 1; version <= 2; ++version) {
+        const QString file = t.file;
+        const QString written = test::RunInChild({}, [file, version] {
+            sqlite3* other = OpenOwn(file);
+            QStringList offsets;
+            const QStringList calls = CallsDuring([&] {
+                RunSql(other, QStringLiteral("BEGIN IMMEDIATE"));
+                for (int key : {1000, 1001, 1500})
+                    RunSql(other, QStringLiteral("UPDATE t SET b = '%2' WHERE a = %1").arg(key).arg(RowText(key, 100, 10 + version)));
+                RunSql(other, QStringLiteral("COMMIT"));
+            });
+            sqlite3_close(other);
+            for (long long at : PageOffsets(calls, QStringLiteral("write"), QStringLiteral("t.db")))
+                offsets << QString::number(at);
+            return offsets.join(QLatin1Char(','));
+        });
+        for (int key : {1000, 1001, 1500}) t.rows[key] = RowText(key, 100, 10 + version);
+        QSet<long long> writtenThere;
+        for (const QString& at : written.split(QLatin1Char(','), Qt::SkipEmptyParts)) writtenThere.insert(at.toLongLong());
+        ASSERT_FALSE(writtenThere.isEmpty());
+        QString seen;
+        int recordReads = 0;
+        const QSet<long long> read = t.aReadsTheTable(&seen, &recordReads);
+        EXPECT_EQ(seen, t.expected());
+        EXPECT_FALSE(read.isEmpty());
+        EXPECT_TRUE(writtenThere.contains(read)) << "a page the other process did not write was read again";
+        EXPECT_EQ(recordReads, 1);
+    }
+    EXPECT_EQ(Integrity(t.a), QStringLiteral("ok"));
+}
+
 // A commit that leaves no record that can be trusted makes A drop every page it keeps (it reads again
 // pages nobody wrote) and still see the file exactly: a commit of another program (SQLite's default
 // file system), one followed by a commit through the program's, a record damaged, cut short, put back
