@@ -9,6 +9,7 @@
 #include "backup/StagingFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/Presence.h"
+#include "platform/db/ProgramVfs.h"
 #include "platform/files/WholeFile.h"
 #include "platform/zip/ZipReader.h"
 #include "platform/zip/ZipWriter.h"
@@ -317,7 +318,8 @@ int BackupArchive::zipAllData(const QString& archivePath) {
             name.startsWith(kDatabaseFileName + QStringLiteral("-mj"), Qt::CaseInsensitive) ||
             name.compare(kPresenceFileName, Qt::CaseInsensitive) == 0 ||
             name.compare(kDatabaseFileName + QStringLiteral("-wal"), Qt::CaseInsensitive) == 0 ||
-            name.compare(kDatabaseFileName + QStringLiteral("-shm"), Qt::CaseInsensitive) == 0)
+            name.compare(kDatabaseFileName + QStringLiteral("-shm"), Qt::CaseInsensitive) == 0 ||
+            name.compare(kDatabaseFileName + QLatin1String(kKeptPagesSuffix), Qt::CaseInsensitive) == 0)
             continue;
         if (fi.absoluteFilePath() == target) continue;  // an archive saved into the folder itself
         if (name.compare(kDatabaseFileName, Qt::CaseInsensitive) == 0) {
@@ -433,6 +435,9 @@ int BackupArchive::unzipData(const QString& archivePath, RestoreMode mode, const
     const QString journal = QDir(settings_.aliasFolder).filePath(kJournalFileName);
     if (QFileInfo::exists(journal) && !QFile::rename(journal, staging.filePath(QStringLiteral("regi-naplo"))))
         throw BackupError(QStringLiteral("A napló nem mozdítható: %1").arg(journal));
+    // The record of which pages the old file's commits wrote tells nothing of the restored one. (A
+    // workstation learns where it ends before it trusts any record, so one left behind does no harm.)
+    QFile::remove(databasePath() + QLatin1String(kKeptPagesSuffix));
     const QString aside = previousDatabasePath();
     if (QFileInfo::exists(databasePath())) KeepPreviousDatabase(databasePath(), aside);
     std::error_code ec;

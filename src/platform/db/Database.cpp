@@ -336,9 +336,12 @@ void Database::configureConnection() {
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
     // A year of a large company is hundreds of megabytes of payroll rows, and the lists of a month read
-    // the same rows one after the other: keep up to 64 MB of pages instead of SQLite's 2 MB. The pages
-    // are dropped whenever another connection has changed the file.
-    exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    // the same rows one after the other: 64 MB of pages are kept. SQLite drops its own whenever another
+    // connection has changed the file, so they are kept by the program's file system (62 MB), which
+    // drops only the pages the other connection wrote; SQLite keeps its default 2 MB. (A transaction
+    // that changes more than that spills pages into the file ahead of its commit; a save changes a
+    // dozen.)
+    exec(QStringLiteral("PRAGMA cache_size=-2048"));
     // The old engine's LIKE tells upper and lower case apart; SQLite's does not by default.
     exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
     sqlite3_create_function_v2(db_, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, UpperFunction,

@@ -4,7 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <list>
+#include <new>
+#include <string>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace dv {
 
@@ -28,6 +37,8 @@ struct KeptFile {
     // new lock and writes it with every commit), for ChangeCounterOf.
     bool counterKnown;
     quint32 counter;
+    // The pages kept across the connection's transactions (see PageCache below).
+    struct Pages* pages;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     void forget() { headerKnown = sizeKnown = checkedThisLock = unchanged = counterKnown = false; }
 };
@@ -42,7 +53,366 @@ sqlite3_file* R(sqlite3_file* f) {
 constexpr sqlite3_int64 kCounterAt = 24;
 constexpr int kCounterBytes = 16;
 
+
+// ---- Pages kept across other connections' commits ----
+//
+// SQLite drops every page it keeps whenever a new lock finds the file's header (bytes 24..39) changed:
+// after another workstation's commit the next transaction reads the inner pages of every tree it walks
+// again, a trip each. So each main database file keeps here the pages it read and wrote (by last use,
+// within a budget shared by all files; SQLite itself keeps only its default 2 MB, since the pages it
+// uses most never reach the file system and would fall out of these first), and a commit made through this file system tells which pages it
+// wrote: one record appended to a small file beside the database ("<file>-pages") after the journal is
+// gone but while the commit still holds its write lock, so that no reader can lock the file between the
+// commit and its record. A record holds the header the transaction began from, the header it left, the
+// file's size after it, the pages written and a checksum.
+//
+// A new lock whose check finds the header moved from the one the kept pages belong to reads the records
+// appended since this file last looked (one read) and drops just the pages they name, when they lead
+// without a gap from the header it knew to the header it found. Anything else drops every kept page: a
+// commit of another program or file system (no record, a gap), a writer killed between its commit and
+// its record, a record damaged or cut short, the record file started anew, a header going back. Records
+// are trusted only from where the record file ended when this file last learnt it, so a record left
+// from an earlier life of the file never counts. Its own commits keep the pages (its writes are followed
+// into them), and so does a rollback, which writes the pages back the same way.
+
+constexpr quint32 kRecordMagic = 0x44565047;
+constexpr int kRecordHead = 56;              // magic, length, two headers, size, page size, count
+constexpr int kRecordTail = 8;               // checksum
+constexpr sqlite3_int64 kRecordFileRestart = 1 << 20;
+constexpr int kTailRead = 512;               // a record of a save is a few hundred bytes
+constexpr quint32 kMaxRecordPages = 1u << 22;
+
+struct CachedPage {
+    KeptFile* owner;
+    sqlite3_int64 at;
+    std::unique_ptr<unsigned char[]> data;
+};
+
+struct Pages {
+    std::unordered_map<sqlite3_int64, std::list<CachedPage>::iterator> index;
+    int pageSize = 0;              // of every kept page (the first page-sized read or write decides)
+    bool valid = false;            // the kept pages are the file's as `header` shows it
+    bool serving = false;          // the check of the lock held found them so: reads may be answered
+    unsigned char header[kCounterBytes]{};    // bytes 24..39 of the file the kept pages show
+    unsigned char txnStart[kCounterBytes]{};  // ... as the open transaction began from
+    bool txnIrregular = false;     // a write or truncation a record cannot name
+    std::vector<quint32> written;  // the pages the open transaction wrote
+    std::string logName;
+    sqlite3_file* log = nullptr;   // the record file, opened when first needed
+    bool logWritable = false;
+    bool logKnown = false;         // `logEnd` is where the record file ended when last learnt or written
+    sqlite3_int64 logEnd = 0;
+};
+
+struct PageCache {
+    std::mutex lock;
+    std::list<CachedPage> lru;  // most recently used first
+    std::size_t bytes = 0;
+    std::size_t budget = kKeptPagesBudget;
+};
+PageCache& Cache() {
+    static PageCache* cache = new PageCache;  // outlives connections left open at exit
+    return *cache;
+}
+
+bool PageSized(int n, sqlite3_int64 at) {
+    return n >= 512 && n <= 65536 && (n & (n - 1)) == 0 && at % n == 0;
+}
+
+void EvictLocked(PageCache& c) {
+    while (c.bytes > c.budget && !c.lru.empty()) {
+        CachedPage& last = c.lru.back();
+        Pages* p = last.owner->pages;
+        p->index.erase(last.at);
+        c.bytes -= std::size_t(p->pageSize);
+        c.lru.pop_back();
+    }
+}
+
+bool CacheGet(KeptFile* k, sqlite3_int64 at, void* buf, int n) {
+    PageCache& c = Cache();
+    const std::lock_guard<std::mutex> one(c.lock);
+    Pages* p = k->pages;
+    if (n != p->pageSize) return false;
+    const auto it = p->index.find(at);
+    if (it == p->index.end()) return false;
+    c.lru.splice(c.lru.begin(), c.lru, it->second);
+    std::memcpy(buf, it->second->data.get(), std::size_t(n));
+    return true;
+}
+
+// Keeps a page read from the file or written to it by this connection, as the most recently used.
+void CachePut(KeptFile* k, sqlite3_int64 at, const void* buf, int n) {
+    PageCache& c = Cache();
+    const std::lock_guard<std::mutex> one(c.lock);
+    Pages* p = k->pages;
+    if (p->pageSize != n || c.budget < std::size_t(n)) return;
+    const auto it = p->index.find(at);
+    if (it != p->index.end()) {
+        std::memcpy(it->second->data.get(), buf, std::size_t(n));
+        c.lru.splice(c.lru.begin(), c.lru, it->second);
+        return;
+    }
+    auto data = std::make_unique<unsigned char[]>(std::size_t(n));
+    std::memcpy(data.get(), buf, std::size_t(n));
+    c.lru.push_front(CachedPage{k, at, std::move(data)});
+    p->index.emplace(at, c.lru.begin());
+    c.bytes += std::size_t(n);
+    EvictLocked(c);
+}
+
+// Drops the kept pages that overlap bytes [from, to).
+void CacheDropRange(KeptFile* k, sqlite3_int64 from, sqlite3_int64 to) {
+    PageCache& c = Cache();
+    const std::lock_guard<std::mutex> one(c.lock);
+    Pages* p = k->pages;
+    if (p->pageSize == 0 || p->index.empty() || to <= from) return;
+    const sqlite3_int64 ps = p->pageSize;
+    const auto dropAt = [&](std::unordered_map<sqlite3_int64, std::list<CachedPage>::iterator>::iterator it) {
+        c.lru.erase(it->second);
+        c.bytes -= std::size_t(ps);
+        return p->index.erase(it);
+    };
+    const sqlite3_int64 first = from / ps, last = (to - 1) / ps;
+    if (last - first >= sqlite3_int64(p->index.size())) {
+        for (auto it = p->index.begin(); it != p->index.end();)
+            it = (it->first + ps > from && it->first < to) ? dropAt(it) : std::next(it);
+        return;
+    }
+    for (sqlite3_int64 i = first; i <= last; ++i) {
+        const auto it = p->index.find(i * ps);
+        if (it != p->index.end()) dropAt(it);
+    }
+}
+
+void CacheDropAll(KeptFile* k) {
+    PageCache& c = Cache();
+    const std::lock_guard<std::mutex> one(c.lock);
+    Pages* p = k->pages;
+    for (auto& [at, it] : p->index) {
+        c.lru.erase(it);
+        c.bytes -= std::size_t(p->pageSize);
+    }
+    p->index.clear();
+}
+
+// Nothing kept is to be trusted any more: the file may hold what this connection never saw.
+void LosePages(KeptFile* k) {
+    CacheDropAll(k);
+    k->pages->valid = false;
+    k->pages->txnIrregular = true;
+}
+
+void Put32(unsigned char* b, quint32 v) {
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+void Put64(unsigned char* b, quint64 v) {
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+quint32 Get32(const unsigned char* b) {
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | b[i];
+    return v;
+}
+quint64 Get64(const unsigned char* b) {
+    quint64 v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
+    return v;
+}
+quint64 Checksum(const unsigned char* b, std::size_t n) {
+    quint64 h = 14695981039346656037ull;  // FNV-1a
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+void CloseLog(Pages* p) {
+    if (!p->log) return;
+    if (p->log->pMethods) p->log->pMethods->xClose(p->log);
+    std::free(p->log);
+    p->log = nullptr;
+    p->logWritable = false;
+}
+
+// Opens the record file through the real file system (so that what it costs is counted like any file
+// of the folder); a reader does not make it.
+bool OpenLog(KeptFile* k, bool forWriting) {
+    Pages* p = k->pages;
+    if (p->log && (p->logWritable || !forWriting)) return true;
+    CloseLog(p);
+    auto* file = static_cast<sqlite3_file*>(std::calloc(1, std::size_t(g_real->szOsFile)));
+    if (!file) return false;
+    int out = 0;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_JOURNAL | (forWriting ? SQLITE_OPEN_CREATE : 0);
+    if (g_real->xOpen(g_real, p->logName.c_str(), file, flags, &out) != SQLITE_OK) {
+        if (file->pMethods) file->pMethods->xClose(file);
+        std::free(file);
+        return false;
+    }
+    p->log = file;
+    p->logWritable = true;
+    return true;
+}
+
+// Learns where the record file ends now: records from there on are written after this moment.
+void LearnLogEnd(KeptFile* k) {
+    Pages* p = k->pages;
+    p->logKnown = false;
+    sqlite3_int64 size = 0;
+    if (!OpenLog(k, false) || p->log->pMethods->xFileSize(p->log, &size) != SQLITE_OK) return;
+    p->logEnd = size;
+    p->logKnown = true;
+}
+
+// Reads the records appended since this file last looked; true when they lead from header `from` to
+// header `to` without a gap, with the byte ranges they wrote in `drops` and the file's size after the
+// last one in `size` (-1 when not known).
+bool ReadRecords(KeptFile* k, const unsigned char* from, const unsigned char* to,
+                 std::vector<std::pair<sqlite3_int64, sqlite3_int64>>& drops, sqlite3_int64& size) {
+    Pages* p = k->pages;
+    if (!p->logKnown || !OpenLog(k, false)) return false;
+    std::vector<unsigned char> buf;
+    const sqlite3_int64 base = p->logEnd;
+    const auto fill = [&](std::size_t need) {
+        if (buf.size() >= need) return true;
+        const std::size_t old = buf.size();
+        // A connection that stayed away for many commits reads on in growing steps.
+        const std::size_t more = std::max(need - old, std::max(old, std::size_t(kTailRead)));
+        buf.resize(old + more);
+        const int rc = p->log->pMethods->xRead(p->log, buf.data() + old, int(more), base + sqlite3_int64(old));
+        return rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ;  // a short read leaves zeros: no record
+    };
+    unsigned char at[kCounterBytes];
+    std::memcpy(at, from, kCounterBytes);
+    std::size_t pos = 0;
+    for (;;) {
+        if (!fill(pos + 8)) return false;
+        const quint32 magic = Get32(&buf[pos]), len = Get32(&buf[pos + 4]);
+        if (magic != kRecordMagic || len < quint32(kRecordHead + kRecordTail) ||
+            (len - kRecordHead - kRecordTail) % 4 != 0 || (len - kRecordHead - kRecordTail) / 4 > kMaxRecordPages)
+            return false;
+        if (!fill(pos + len)) return false;
+        const unsigned char* r = &buf[pos];
+        if (Get64(r + len - kRecordTail) != Checksum(r, len - kRecordTail)) return false;
+        if (std::memcmp(r + 8, at, kCounterBytes) != 0) return false;
+        std::memcpy(at, r + 24, kCounterBytes);
+        size = static_cast<sqlite3_int64>(Get64(r + 40));
+        const sqlite3_int64 ps = Get32(r + 48);
+        const quint32 count = Get32(r + 52);
+        if (count != (len - kRecordHead - kRecordTail) / 4 || !PageSized(int(ps), 0)) return false;
+        for (quint32 i = 0; i < count; ++i) {
+            const sqlite3_int64 page = Get32(r + kRecordHead + 4 * i);
+            drops.emplace_back(page * ps, (page + 1) * ps);
+        }
+        pos += len;
+        if (std::memcmp(at, to, kCounterBytes) == 0) {
+            p->logEnd = base + sqlite3_int64(pos);
+            return true;
+        }
+    }
+}
+
+// After a commit, while its write lock still keeps every other connection out: the record of the pages
+// it wrote. Not written, the next reader finds a gap and drops what it keeps.
+void AppendRecord(KeptFile* k, sqlite3_int64 size) {
+    Pages* p = k->pages;
+    if (!OpenLog(k, true)) return;
+    if (!p->logKnown) LearnLogEnd(k);
+    if (!p->logKnown) return;
+    std::sort(p->written.begin(), p->written.end());
+    p->written.erase(std::unique(p->written.begin(), p->written.end()), p->written.end());
+    const std::size_t len = kRecordHead + 4 * p->written.size() + kRecordTail;
+    std::vector<unsigned char> r(len);
+    Put32(&r[0], kRecordMagic);
+    Put32(&r[4], quint32(len));
+    std::memcpy(&r[8], p->txnStart, kCounterBytes);
+    std::memcpy(&r[24], p->header, kCounterBytes);
+    Put64(&r[40], static_cast<quint64>(size));
+    Put32(&r[48], quint32(p->pageSize));
+    Put32(&r[52], quint32(p->written.size()));
+    for (std::size_t i = 0; i < p->written.size(); ++i) Put32(&r[kRecordHead + 4 * i], p->written[i]);
+    Put64(&r[len - kRecordTail], Checksum(r.data(), len - kRecordTail));
+    if (p->logEnd + sqlite3_int64(len) > kRecordFileRestart) {
+        // Started anew: a reader that looks where the old file went on finds nothing and drops all.
+        if (p->log->pMethods->xTruncate(p->log, 0) != SQLITE_OK) {
+            p->logKnown = false;
+            return;
+        }
+        p->logEnd = 0;
+    }
+    if (p->log->pMethods->xWrite(p->log, r.data(), int(len), p->logEnd) == SQLITE_OK)
+        p->logEnd += sqlite3_int64(len);
+    else
+        p->logKnown = false;
+}
+
+// The check of a new lock read the file's header `now`.
+void CheckPages(KeptFile* k, const unsigned char* now) {
+    Pages* p = k->pages;
+    if (!p->valid || std::memcmp(p->header, now, kCounterBytes) != 0) {
+        std::vector<std::pair<sqlite3_int64, sqlite3_int64>> drops;
+        sqlite3_int64 size = -1;
+        if (p->valid && ReadRecords(k, p->header, now, drops, size)) {
+            for (const auto& [from, to] : drops) CacheDropRange(k, from, to);
+            if (size >= 0) {
+                // The size the last commit left, as its writer followed it.
+                k->size = size;
+                k->sizeKnown = k->unchanged = true;
+            }
+        } else {
+            CacheDropAll(k);
+            LearnLogEnd(k);
+        }
+        std::memcpy(p->header, now, kCounterBytes);
+    }
+    p->valid = p->serving = true;
+    std::memcpy(p->txnStart, now, kCounterBytes);
+    p->written.clear();
+    p->txnIrregular = false;
+}
+
+// A write that reached the file (or failed to): what is kept follows it.
+void WrotePages(KeptFile* k, const void* buf, int n, sqlite3_int64 at, int rc) {
+    Pages* p = k->pages;
+    if (rc != SQLITE_OK || !p->serving) {
+        LosePages(k);
+        return;
+    }
+    if (PageSized(n, at) && (p->pageSize == 0 || p->pageSize == n)) {
+        p->pageSize = n;
+        CachePut(k, at, buf, n);
+        p->written.push_back(quint32(at / n));
+    } else {
+        CacheDropRange(k, at, at + n);
+        p->txnIrregular = true;
+    }
+    if (at < kCounterAt + kCounterBytes && at + n > kCounterAt) {
+        if (at <= kCounterAt && at + n >= kCounterAt + kCounterBytes)
+            std::memcpy(p->header, static_cast<const unsigned char*>(buf) + (kCounterAt - at), kCounterBytes);
+        else
+            LosePages(k);
+    }
+}
+
+void CommitPages(KeptFile* k) {
+    Pages* p = k->pages;
+    if (p->serving && p->valid && !p->txnIrregular && !p->written.empty() && k->level >= SQLITE_LOCK_EXCLUSIVE &&
+        std::memcmp(p->txnStart, p->header, kCounterBytes) != 0) {
+        const bool sizeFollowed = k->checkedThisLock && k->headerKnown && k->sizeKnown && !k->chunked;
+        AppendRecord(k, sizeFollowed ? k->size : -1);
+    }
+    std::memcpy(p->txnStart, p->header, kCounterBytes);
+    p->written.clear();
+    p->txnIrregular = false;
+}
+
 int Close(sqlite3_file* f) {
+    KeptFile* k = K(f);
+    if (Pages* p = k->pages) {
+        CacheDropAll(k);
+        CloseLog(p);
+        delete p;
+        k->pages = nullptr;
+    }
     return R(f)->pMethods->xClose(R(f));
 }
 // Follows the change counter through a read or write of the bytes that hold it.
@@ -59,11 +429,17 @@ void NoteCounter(KeptFile* k, const void* buf, int n, sqlite3_int64 at, int rc) 
 
 int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
     KeptFile* k = K(f);
+    Pages* p = k->pages;
+    if (p && p->serving && k->level >= SQLITE_LOCK_SHARED && PageSized(n, at) && CacheGet(k, at, buf, n)) {
+        NoteCounter(k, buf, n, at, SQLITE_OK);
+        return SQLITE_OK;
+    }
     const int rc = R(f)->pMethods->xRead(R(f), buf, n, at);
     if (k->level >= SQLITE_LOCK_SHARED) NoteCounter(k, buf, n, at, rc);
     if (k->checking) {
         k->checking = false;
-        if (at == kCounterAt && n == kCounterBytes && rc == SQLITE_OK) {
+        const bool check = at == kCounterAt && n == kCounterBytes && rc == SQLITE_OK;
+        if (check) {
             k->unchanged = k->headerKnown && k->sizeKnown && std::memcmp(k->header, buf, kCounterBytes) == 0;
             if (!k->unchanged) {
                 std::memcpy(k->header, buf, kCounterBytes);
@@ -74,6 +450,26 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
         } else if (at == kCounterAt) {
             k->forget();
         }
+        if (p) {
+            // SQLite's check, or (at a connection's first lock, which SQLite does not check) its read of
+            // page 1, which holds the same bytes.
+            const bool header = rc == SQLITE_OK && k->level >= SQLITE_LOCK_SHARED && at <= kCounterAt &&
+                                at + n >= kCounterAt + kCounterBytes && (check || (at == 0 && PageSized(n, at)));
+            if (header) {
+                CheckPages(k, static_cast<const unsigned char*>(buf) + (kCounterAt - at));
+                if (!check) {
+                    if (p->pageSize == 0) p->pageSize = n;
+                    CachePut(k, at, buf, n);
+                }
+            } else {
+                LosePages(k);  // a lock without SQLite's check: nothing kept is known to hold
+            }
+        }
+        return rc;
+    }
+    if (p && p->serving && rc == SQLITE_OK && k->level >= SQLITE_LOCK_SHARED && PageSized(n, at)) {
+        if (p->pageSize == 0) p->pageSize = n;
+        CachePut(k, at, buf, n);
     }
     return rc;
 }
@@ -91,6 +487,7 @@ int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
     KeptFile* k = K(f);
     const int rc = R(f)->pMethods->xWrite(R(f), buf, n, at);
     NoteCounter(k, buf, n, at, rc);
+    if (k->pages) WrotePages(k, buf, n, at, rc);
     if (rc != SQLITE_OK || !FollowsWrites(k)) {
         k->forget();
         return rc;
@@ -108,6 +505,14 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     KeptFile* k = K(f);
     const int rc = R(f)->pMethods->xTruncate(R(f), size);
     if (size <= kCounterAt + 4) k->counterKnown = false;
+    if (Pages* p = k->pages) {
+        if (rc != SQLITE_OK || !p->serving) {
+            LosePages(k);
+        } else {
+            CacheDropRange(k, size, std::numeric_limits<sqlite3_int64>::max());
+            p->txnIrregular = true;  // a record names pages written, not a file cut: readers drop all
+        }
+    }
     if (rc != SQLITE_OK || !FollowsWrites(k))
         k->forget();
     else
@@ -150,6 +555,14 @@ int Unlock(sqlite3_file* f, int level) {
     const int rc = R(f)->pMethods->xUnlock(R(f), level);
     if (level < k->level) k->level = level;
     if (level == SQLITE_LOCK_NONE) k->checking = k->checkedThisLock = k->unchanged = false;
+    if (Pages* p = k->pages) {
+        if (level < SQLITE_LOCK_RESERVED) {  // a transaction ended without a commit told: no record
+            std::memcpy(p->txnStart, p->header, kCounterBytes);
+            p->written.clear();
+            p->txnIrregular = false;
+        }
+        if (level == SQLITE_LOCK_NONE) p->serving = false;
+    }
     return rc;
 }
 int CheckReservedLock(sqlite3_file* f, int* out) {
@@ -166,10 +579,13 @@ int FileControl(sqlite3_file* f, int op, void* arg) {
         // Questions and hints that leave the file as it is (a commit asks them). A pragma's own
         // control only asks whether the file system answers it; what the pragma then does to the file
         // comes through the reads and writes.
+        // After a commit (its journal gone), before its write lock is given up.
+        case SQLITE_FCNTL_COMMIT_PHASETWO:
+            if (k->pages) CommitPages(k);
+            break;
         case SQLITE_FCNTL_PRAGMA:
         case SQLITE_FCNTL_HAS_MOVED:
         case SQLITE_FCNTL_SYNC:
-        case SQLITE_FCNTL_COMMIT_PHASETWO:
         case SQLITE_FCNTL_BUSYHANDLER:
         case SQLITE_FCNTL_LOCKSTATE:
         case SQLITE_FCNTL_VFSNAME:
@@ -185,6 +601,7 @@ int FileControl(sqlite3_file* f, int op, void* arg) {
             break;
         default:  // anything else may change the file: nothing kept outlives it
             k->forget();
+            if (k->pages) LosePages(k);
     }
     return R(f)->pMethods->xFileControl(R(f), op, arg);
 }
@@ -262,6 +679,10 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
             k->real()->pMethods->xClose(k->real());
             return SQLITE_CANTOPEN;
         }
+        if (name && rc == SQLITE_OK) {
+            k->pages = new (std::nothrow) Pages;
+            if (k->pages) k->pages->logName = std::string(name) + kKeptPagesSuffix;
+        }
     }
     return rc;
 }
@@ -283,6 +704,13 @@ std::optional<quint32> ChangeCounterOf(sqlite3* db) {
     quint32 counter = 0;
     if (sqlite3_file_control(db, "main", kChangeCounterControl, &counter) != SQLITE_OK) return std::nullopt;
     return counter;
+}
+
+void SetKeptPagesBudget(std::size_t bytes) {
+    PageCache& c = Cache();
+    const std::lock_guard<std::mutex> one(c.lock);
+    c.budget = bytes;
+    EvictLocked(c);
 }
 
 const char* ProgramVfs() {

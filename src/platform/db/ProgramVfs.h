@@ -19,8 +19,14 @@
 //
 // It also follows the file's change counter (SQLite reads it under every new lock and raises it with
 // every commit, of any connection), so that a reader can tell how many commits the file has seen.
+//
+// And it keeps the pages of each database file across other connections' commits, which SQLite's own
+// page cache does not survive: a commit made through it leaves beside the database which pages it wrote
+// (the file named by kKeptPagesSuffix), and a reader drops only those; a commit that leaves no record
+// (another program's, or one cut short) makes every reader drop all it keeps (see ProgramVfs.cpp).
 
 #include <QtGlobal>
+#include <cstddef>
 #include <optional>
 
 struct sqlite3;
@@ -34,6 +40,15 @@ inline constexpr int kChangeCounterControl = 0x44560001;
 // holds now (a statement stepping, or a transaction open), or as its own commit wrote it; nullopt when
 // no lock is held, the file was not opened through this file system or the counter is not known.
 std::optional<quint32> ChangeCounterOf(sqlite3* db);
+
+// The file beside a database (its name and this) that tells which pages each commit wrote; it holds
+// nothing a copy of the folder needs, and a database put in the place of another must not find one.
+inline constexpr const char* kKeptPagesSuffix = "-pages";
+
+// The bytes of pages kept, by all database files opened through it together (beside SQLite's own page
+// caches), unless set otherwise; 0 keeps none.
+inline constexpr std::size_t kKeptPagesBudget = std::size_t(62) << 20;
+void SetKeptPagesBudget(std::size_t bytes);
 
 // The name to open databases with (registered on the first call, not as the default); nullptr (the
 // default file system) when it could not be registered.

@@ -9,6 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QtEndian>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
 
 #include "TripCounter.h"
 #include "platform/db/Database.h"
@@ -247,6 +255,362 @@ TEST(ProgramVfs, ChangeCounterIsTheFilesUnderTheLockHeld) {
 
     // No statement running and no transaction open: no lock, nothing to tell.
     EXPECT_FALSE(ChangeCounterOf(db->handle()).has_value());
+}
+
+
+// ---- Pages kept across another connection's commit ----
+
+// A connection of its own on `file` through the program's file system (each has its own file handle and
+// so its own kept pages, as two workstations have), or through SQLite's default one (another program).
+sqlite3* OpenOwn(const QString& file, bool throughProgram = true) {
+    sqlite3* h = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              throughProgram ? ProgramVfs() : nullptr),
+              SQLITE_OK);
+    return h;
+}
+
+void RunSql(sqlite3* h, const QString& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql.toStdString() << ": " << (error ? error : "");
+    sqlite3_free(error);
+}
+
+QString TextOf(sqlite3* h, const QString& sql) {
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &s, nullptr), SQLITE_OK);
+    QString out;
+    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return out;
+}
+
+// The whole table as one text (every row, in key order), and SQLite's own check of every page.
+QString Contents(sqlite3* h) {
+    return TextOf(h, QStringLiteral("SELECT group_concat(a || '=' || b, ';') FROM (SELECT a, b FROM t ORDER BY a)"));
+}
+QString Integrity(sqlite3* h) {
+    return TextOf(h, QStringLiteral("PRAGMA integrity_check"));
+}
+
+QString RowText(int key, int length, int version) {
+    return QStringLiteral("%1-%2-").arg(key).arg(version).leftJustified(length, QLatin1Char('a' + key % 26));
+}
+
+// The calls on the folder's files while `body` runs, one line each ("read /t.db 8192").
+QStringList CallsDuring(const std::function<void()>& body) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    TripCounter::logTo(out);
+    body();
+    TripCounter::logTo(nullptr);
+    std::fclose(out);
+    const QStringList lines = QString::fromUtf8(text, static_cast<int>(size)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::free(text);
+    return lines;
+}
+// The offsets of the database file's pages the calls of one kind touched (the check of a new lock, 16
+// bytes of the header, is not a page: the calls log no length, so it is told by the offset 24).
+QSet<long long> PageOffsets(const QStringList& calls, const QString& kind, const QString& fileName) {
+    QSet<long long> out;
+    for (const QString& line : calls) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() == 3 && f[0] == kind && f[1].endsWith(QLatin1Char('/') + fileName) && f[2] != QLatin1String("24"))
+            out.insert(f[2].toLongLong());
+    }
+    return out;
+}
+int CallCount(const QStringList& calls, const QString& kind, const QString& fileName) {
+    int n = 0;
+    for (const QString& line : calls) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() >= 2 && f[0] == kind && f[1].endsWith(QLatin1Char('/') + fileName)) ++n;
+    }
+    return n;
+}
+
+// Two workstations' connections on one file: A has read the table (its pages kept), then B changes a
+// few rows in one commit.
+struct TwoClerks {
+    test::TempHome home;
+    QString folder, file;
+    sqlite3* a = nullptr;
+    sqlite3* b = nullptr;
+    std::map<int, QString> rows;  // what the table holds
+
+    TwoClerks() {
+        TripCounter::install();
+        folder = home.path() + QStringLiteral("/kept");
+        QDir().mkpath(folder);
+        folder = QDir(folder).canonicalPath();
+        file = folder + QStringLiteral("/t.db");
+        TripCounter::countUnder(folder.toStdString(), 0, 0);
+        a = OpenOwn(file);
+        RunSql(a, QStringLiteral("PRAGMA page_size=4096; CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT); "
+                              "CREATE INDEX tb ON t (b)"));
+        RunSql(a, QStringLiteral("BEGIN"));
+        for (int key = 1; key <= 2000; ++key) insert(a, key, RowText(key, 100, 0));
+        RunSql(a, QStringLiteral("COMMIT"));
+        b = OpenOwn(file);
+        // The pages kept are those read from the file under a lock whose check SQLite made (not the
+        // first lock of a connection, not pages SQLite still has itself): each reads the table after the
+        // other's commit, as a clerk does.
+        EXPECT_EQ(Contents(b), expected());
+        update(b, 1, RowText(1, 100, 0));
+        EXPECT_EQ(Contents(a), expected());
+        update(a, 1, RowText(1, 100, 0));
+        EXPECT_EQ(Contents(b), expected());
+    }
+    ~TwoClerks() {
+        sqlite3_close(a);
+        sqlite3_close(b);
+    }
+    void insert(sqlite3* h, int key, const QString& text) {
+        RunSql(h, QStringLiteral("INSERT INTO t (a, b) VALUES (%1, '%2')").arg(key).arg(text));
+        rows[key] = text;
+    }
+    void update(sqlite3* h, int key, const QString& text) {
+        RunSql(h, QStringLiteral("UPDATE t SET b = '%2' WHERE a = %1").arg(key).arg(text));
+        rows[key] = text;
+    }
+    void remove(sqlite3* h, int key) {
+        RunSql(h, QStringLiteral("DELETE FROM t WHERE a = %1").arg(key));
+        rows.erase(key);
+    }
+    QString expected() const {
+        QStringList parts;
+        for (const auto& [key, text] : rows) parts << QStringLiteral("%1=%2").arg(key).arg(text);
+        return parts.join(QLatin1Char(';'));
+    }
+    // B's commit of three changed rows; the offsets of the database pages it wrote.
+    QSet<long long> bChangesThreeRows(int version) {
+        const QStringList calls = CallsDuring([&] {
+            RunSql(b, QStringLiteral("BEGIN IMMEDIATE"));
+            for (int key : {1000, 1001, 1500}) update(b, key, RowText(key, 100, version));
+            RunSql(b, QStringLiteral("COMMIT"));
+        });
+        return PageOffsets(calls, QStringLiteral("write"), QStringLiteral("t.db"));
+    }
+    // A's read of the whole table: the offsets of the database pages it read from the file.
+    QSet<long long> aReadsTheTable(QString* contents, int* recordReads = nullptr) {
+        const QStringList calls = CallsDuring([&] { *contents = Contents(a); });
+        if (recordReads) *recordReads = CallCount(calls, QStringLiteral("read"), QStringLiteral("t.db-pages"));
+        return PageOffsets(calls, QStringLiteral("read"), QStringLiteral("t.db"));
+    }
+};
+
+// A reads, B commits changes to a few pages, A reads again: A sees B's rows exactly, and reads from the
+// file only pages B wrote (with one read of the record B left), not the table's other pages.
+TEST(ProgramVfs, KeptPagesDropOnlyThePagesAnotherConnectionsCommitWrote) {
+    TwoClerks t;
+    for (int version = 1; version <= 3; ++version) {
+        const QSet<long long> written = t.bChangesThreeRows(version);
+        ASSERT_FALSE(written.isEmpty());
+        QString seen;
+        int recordReads = 0;
+        const QSet<long long> read = t.aReadsTheTable(&seen, &recordReads);
+        EXPECT_EQ(seen, t.expected());
+        EXPECT_FALSE(read.isEmpty());  // at least the changed leaf with row 1000
+        EXPECT_TRUE(written.contains(read)) << "a page B did not write was read again";
+        EXPECT_EQ(recordReads, 1);
+        // And A's own commit after it keeps what A has: B then reads only A's pages.
+        RunSql(t.a, QStringLiteral("BEGIN IMMEDIATE"));
+        t.update(t.a, 10, RowText(10, 100, version));
+        RunSql(t.a, QStringLiteral("COMMIT"));
+        const QStringList calls = CallsDuring([&] { seen = Contents(t.b); });
+        EXPECT_EQ(seen, t.expected());
+        EXPECT_LE(PageOffsets(calls, QStringLiteral("read"), QStringLiteral("t.db")).size(), 3);
+    }
+    EXPECT_EQ(Integrity(t.a), QStringLiteral("ok"));
+}
+
+// The same with the writer in another process (as another workstation is, with its own locks): its
+// record reaches A, which reads again only the pages that process wrote.
+TEST(ProgramVfs, KeptPagesFollowACommitOfAnotherProcess) {
+    TwoClerks t;
+    for (int version = 1; version <= 2; ++version) {
+        const QString file = t.file;
+        const QString written = test::RunInChild({}, [file, version] {
+            sqlite3* other = OpenOwn(file);
+            QStringList offsets;
+            const QStringList calls = CallsDuring([&] {
+                RunSql(other, QStringLiteral("BEGIN IMMEDIATE"));
+                for (int key : {1000, 1001, 1500})
+                    RunSql(other, QStringLiteral("UPDATE t SET b = '%2' WHERE a = %1").arg(key).arg(RowText(key, 100, 10 + version)));
+                RunSql(other, QStringLiteral("COMMIT"));
+            });
+            sqlite3_close(other);
+            for (long long at : PageOffsets(calls, QStringLiteral("write"), QStringLiteral("t.db")))
+                offsets << QString::number(at);
+            return offsets.join(QLatin1Char(','));
+        });
+        for (int key : {1000, 1001, 1500}) t.rows[key] = RowText(key, 100, 10 + version);
+        QSet<long long> writtenThere;
+        for (const QString& at : written.split(QLatin1Char(','), Qt::SkipEmptyParts)) writtenThere.insert(at.toLongLong());
+        ASSERT_FALSE(writtenThere.isEmpty());
+        QString seen;
+        int recordReads = 0;
+        const QSet<long long> read = t.aReadsTheTable(&seen, &recordReads);
+        EXPECT_EQ(seen, t.expected());
+        EXPECT_FALSE(read.isEmpty());
+        EXPECT_TRUE(writtenThere.contains(read)) << "a page the other process did not write was read again";
+        EXPECT_EQ(recordReads, 1);
+    }
+    EXPECT_EQ(Integrity(t.a), QStringLiteral("ok"));
+}
+
+// A commit that leaves no record that can be trusted makes A drop every page it keeps (it reads again
+// pages nobody wrote) and still see the file exactly: a commit of another program (SQLite's default
+// file system), one followed by a commit through the program's, a record damaged, cut short, put back
+// from an earlier commit, or the record file emptied (as when started anew).
+TEST(ProgramVfs, KeptPagesAllDroppedWhenTheRecordsDoNotTellEveryCommit) {
+    enum class Case { OtherProgram, OtherProgramThenOurs, FlippedPage, CutShort, EarlierRecordInItsPlace, Emptied };
+    for (Case c : {Case::OtherProgram, Case::OtherProgramThenOurs, Case::FlippedPage, Case::CutShort,
+                   Case::EarlierRecordInItsPlace, Case::Emptied}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        TwoClerks t;
+        t.bChangesThreeRows(1);  // the record file is made
+        QString seen;
+        t.aReadsTheTable(&seen);
+        ASSERT_EQ(seen, t.expected());
+        QSet<long long> written;
+        if (c == Case::OtherProgram || c == Case::OtherProgramThenOurs) {
+            sqlite3* other = OpenOwn(t.file, false);
+            written = PageOffsets(CallsDuring([&] { t.update(other, 1000, RowText(1000, 100, 7)); }),
+                                  QStringLiteral("write"), QStringLiteral("t.db"));
+            sqlite3_close(other);
+            if (c == Case::OtherProgramThenOurs)
+                written += PageOffsets(CallsDuring([&] { t.update(t.b, 1500, RowText(1500, 100, 8)); }),
+                                       QStringLiteral("write"), QStringLiteral("t.db"));
+        } else {
+            QFile log(t.file + QString::fromLatin1(kKeptPagesSuffix));
+            const qint64 before = log.size();
+            written = t.bChangesThreeRows(2);
+            ASSERT_TRUE(log.open(QIODevice::ReadWrite));
+            QByteArray bytes = log.readAll();
+            ASSERT_GT(bytes.size(), before + 64);
+            if (c == Case::FlippedPage) {
+                // The last page number the record names (its highest), just before the checksum.
+                bytes[bytes.size() - 12] = static_cast<char>(bytes[bytes.size() - 12] ^ 0x40);
+                log.seek(0);
+                log.write(bytes);
+            } else if (c == Case::CutShort) {
+                log.resize(bytes.size() - 12);  // the checksum and the last page number lost
+            } else if (c == Case::EarlierRecordInItsPlace) {
+                // The record before it (whole and genuine, of an earlier commit) where B's last one was.
+                qint64 at = 0, previous = -1;
+                while (at < before) {
+                    previous = at;
+                    at += qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+                }
+                ASSERT_EQ(at, before);
+                ASSERT_GE(previous, 0);
+                log.resize(before);
+                log.seek(before);
+                log.write(bytes.mid(previous, before - previous));
+            } else {
+                log.resize(0);
+            }
+        }
+        const QSet<long long> read = t.aReadsTheTable(&seen);
+        EXPECT_EQ(seen, t.expected());
+        EXPECT_FALSE(written.contains(read)) << "the pages nobody wrote were not read again";
+        EXPECT_EQ(Integrity(t.a), QStringLiteral("ok"));
+        // And B, whose record was damaged after it was written, goes on with A: its next commit's record
+        // is used again once A has learnt where the record file ends.
+        written = t.bChangesThreeRows(3);
+        t.aReadsTheTable(&seen);
+        EXPECT_EQ(seen, t.expected());
+        written = t.bChangesThreeRows(4);
+        const QSet<long long> read2 = t.aReadsTheTable(&seen);
+        EXPECT_EQ(seen, t.expected());
+        EXPECT_TRUE(written.contains(read2));
+    }
+}
+
+// A transaction rolled back after it had spilled pages into the file leaves the file as it was: the
+// other connection keeps its pages (the header did not move) and sees the rows as they were; the
+// connection that rolled back sees them too, and the next commit is followed page by page again.
+TEST(ProgramVfs, KeptPagesHoldThroughARolledBackTransaction) {
+    TwoClerks t;
+    RunSql(t.b, QStringLiteral("PRAGMA cache_size=10; PRAGMA cache_spill=10"));
+    const QStringList calls = CallsDuring([&] {
+        RunSql(t.b, QStringLiteral("BEGIN IMMEDIATE"));
+        RunSql(t.b, QStringLiteral("UPDATE t SET b = upper(b) WHERE a % 3 = 0"));
+        RunSql(t.b, QStringLiteral("ROLLBACK"));
+    });
+    ASSERT_GT(PageOffsets(calls, QStringLiteral("write"), QStringLiteral("t.db")).size(), 10)
+        << "the transaction was to spill pages into the file";
+    QString seen;
+    EXPECT_TRUE(t.aReadsTheTable(&seen).isEmpty());
+    EXPECT_EQ(seen, t.expected());
+    EXPECT_EQ(Contents(t.b), t.expected());
+    const QSet<long long> written = t.bChangesThreeRows(5);
+    EXPECT_TRUE(written.contains(t.aReadsTheTable(&seen)));
+    EXPECT_EQ(seen, t.expected());
+    EXPECT_EQ(Integrity(t.a), QStringLiteral("ok"));
+    EXPECT_EQ(Integrity(t.b), QStringLiteral("ok"));
+}
+
+// Two writers through the program's file system and now and then another program, inserting, updating
+// and deleting rows of a table with an index, in single statements and in transactions (some rolled
+// back), with the kept pages' budget ample and then a few pages: after every step both connections
+// pass SQLite's check of every page and read exactly the rows written.
+TEST(ProgramVfs, KeptPagesStayExactUnderTwoWritersInterleaving) {
+    for (std::size_t budget : {kKeptPagesBudget, std::size_t(12 * 4096)}) {
+        SCOPED_TRACE(budget);
+        SetKeptPagesBudget(budget);
+        TwoClerks t;
+        sqlite3* other = OpenOwn(t.file, false);
+        std::mt19937 random(20161215);
+        int nextKey = 2001;
+        const auto anyKey = [&] {
+            auto it = t.rows.begin();
+            std::advance(it, std::uniform_int_distribution<int>(0, int(t.rows.size()) - 1)(random));
+            return it->first;
+        };
+        const auto oneChange = [&](sqlite3* h, int version) {
+            const int what = std::uniform_int_distribution<int>(0, 2)(random);
+            const int length = std::uniform_int_distribution<int>(20, 600)(random);
+            if (what == 0 || t.rows.size() < 50)
+                t.insert(h, nextKey++, RowText(nextKey, length, version));
+            else if (what == 1)
+                t.update(h, anyKey(), RowText(version, length, version));
+            else
+                t.remove(h, anyKey());
+        };
+        for (int step = 0; step < 150; ++step) {
+            const int who = std::uniform_int_distribution<int>(0, 9)(random);
+            sqlite3* h = who < 9 ? (who % 2 ? t.a : t.b) : other;
+            const int kind = std::uniform_int_distribution<int>(0, 3)(random);
+            if (kind == 0) {
+                oneChange(h, step);
+            } else {
+                const std::map<int, QString> before = t.rows;
+                const int before_next = nextKey;
+                RunSql(h, QStringLiteral("BEGIN IMMEDIATE"));
+                const int changes = std::uniform_int_distribution<int>(2, 40)(random);
+                for (int i = 0; i < changes; ++i) oneChange(h, step);
+                if (kind == 3) {
+                    RunSql(h, QStringLiteral("ROLLBACK"));
+                    t.rows = before;
+                    nextKey = before_next;
+                } else {
+                    RunSql(h, QStringLiteral("COMMIT"));
+                }
+            }
+            const QString expected = t.expected();
+            for (sqlite3* reader : {t.a, t.b}) {
+                ASSERT_EQ(Integrity(reader), QStringLiteral("ok")) << "step " << step;
+                ASSERT_EQ(Contents(reader), expected) << "step " << step;
+            }
+        }
+        sqlite3_close(other);
+    }
+    SetKeptPagesBudget(kKeptPagesBudget);
 }
 
 }  // namespace
