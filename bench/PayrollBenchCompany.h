@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Catalogue.h"
+#include "core/EngineSetup.h"
 #include "platform/base/Dates.h"
 #include "core/YearDatabase.h"
 #include "payroll/PayrollNotifier.h"
@@ -89,6 +90,10 @@ public:
         for (const QString& base : CompanyTemplateTables())
             db->copyTable(base, CompanyTableName(base, QStringLiteral("001")),
                           base == QLatin1String("Jogcim") || base == QLatin1String("Ertekkeszlet"));
+        // The payroll's helper index the company's first start makes, so that a save writes what it
+        // writes in an office.
+        db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Szamfejt_001(SF_MHKOD) WHERE %2")
+                     .arg(PayItemWorkplaceIndexName(QStringLiteral("Szamfejt_001")), PayItemOwnWorkplaceCondition()));
         insert(QStringLiteral("Cegek"), {{"CG_KOD", "001"},
                                          {"CG_NEV", "Minta Kft."},
                                          {"CG_RNEV", "Minta"},

@@ -542,15 +542,23 @@ QString unquotedSql(const QString& sql) {
     return s;
 }
 
-// The company upgrade's own helper index over the employees lacking a flag, exactly as it makes it: not
-// unique (it can refuse no save) and over the employee number alone, kept by SQLite for every writer.
-bool isEmployeeFlagsIndex(Connection& db, const QString& t, const TableDef& def, const QStringList& index) {
-    if (index[0].compare(EmployeeFlagsIndexName(t), Qt::CaseInsensitive) != 0 || index[1] != QLatin1String("0") ||
-        index[2] != QLatin1String("c") || index[3] != QLatin1String("1") || !def.field(QStringLiteral("DG_TSTR1")))
+// The company upgrade's own helper indexes, exactly as it makes them: over the employees lacking a flag
+// (by the employee number) and over the payroll items of another workplace (by that workplace); not unique
+// (they can refuse no save) and partial, kept by SQLite for every writer.
+bool isHelperIndex(Connection& db, const QString& t, const TableDef& def, const QStringList& index) {
+    if (index[1] != QLatin1String("0") || index[2] != QLatin1String("c") || index[3] != QLatin1String("1"))
+        return false;
+    QString column;
+    if (index[0].compare(EmployeeFlagsIndexName(t), Qt::CaseInsensitive) == 0 && def.field(QStringLiteral("DG_TSTR1")))
+        column = QStringLiteral("DG_TORZSSZAM");
+    else if (index[0].compare(PayItemWorkplaceIndexName(t), Qt::CaseInsensitive) == 0 &&
+             def.field(QStringLiteral("SF_MHKOD")) && def.field(QStringLiteral("SF_DGMHKOD")))
+        column = QStringLiteral("SF_MHKOD");
+    else
         return false;
     const QStringList columns =
         db.query(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"), {index[0]});
-    return columns == QStringList{QStringLiteral("DG_TORZSSZAM")};
+    return columns == QStringList{column};
 }
 
 // The table as the program makes it: each column of the catalogue's type and required flag, compared
@@ -615,7 +623,7 @@ void checkTableDefinition(Connection& db, const QString& t, const TableDef& def)
          db.table(QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1)"), {t})) {
         const QString& name = index[0];
         if (index[2] == QLatin1String("pk")) continue;  // the key, compared above
-        if (isEmployeeFlagsIndex(db, t, def, index)) continue;
+        if (isHelperIndex(db, t, def, index)) continue;
         const IndexDef* want = nullptr;
         for (const auto& i : def.indexes)
             if ((t + QLatin1Char('_') + i.name).compare(name, Qt::CaseInsensitive) == 0) want = &i;

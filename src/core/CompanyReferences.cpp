@@ -5,6 +5,7 @@
 
 #include "core/Catalogue.h"
 #include "core/EmploymentPeriods.h"
+#include "core/EngineSetup.h"
 #include "platform/base/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/Values.h"
@@ -135,6 +136,77 @@ QString MissingValueProbe(const CompanyReference& r, const QString& table, const
         .arg(Quoted(table), column, filled, missing, empty);
 }
 
+// The payroll's payment index and the columns it begins with: payment date, payment place, workplace.
+const QString kPaymentIndex = QStringLiteral("SzamfejtKifizetesHely");
+const QStringList kPaymentIndexLead = {QStringLiteral("SF_KIFIZDAT"), QStringLiteral("SF_DGKHKOD"),
+                                       QStringLiteral("SF_DGMHKOD")};
+
+// Whether the stored payroll table has the catalogue's payment index, which begins as the steps below read it.
+bool HasPaymentIndex(const StoredNames& names, const QString& table) {
+    const TableDef* def = FindCatalogueTable(QStringLiteral("Szamfejt"));
+    if (!def) return false;
+    for (const IndexDef& index : def->indexes) {
+        if (index.name != kPaymentIndex || index.caseInsensitive || index.fields.size() < kPaymentIndexLead.size())
+            continue;
+        for (qsizetype i = 0; i < kPaymentIndexLead.size(); ++i)
+            if (index.fields[i].trimmed().compare(kPaymentIndexLead[i], Qt::CaseInsensitive) != 0) return false;
+        return names.indexes.contains(NoCase(table + QLatin1Char('_') + index.name));
+    }
+    return false;
+}
+
+// The probe of a payroll column that leads no index, read through the payment index instead of the whole
+// table; empty where the column is not one of these or the indexes are not there (the whole read then).
+//
+// The payment index sorts by payment date, payment place and workplace: the distinct dates are stepped
+// through look-up by look-up, within each date its places, within each place its workplaces, a few
+// hundred look-ups for a year of ten thousand employees. MIN passes over NULLs, so a NULL date or place
+// is a group of its own ("IS" finds it in the index as it finds a value): a workplace under it is read
+// too. The values come from SQL as stored, so they are compared as the whole read compares them.
+//
+// An item's own (cost) workplace is nearly always the employee's workplace of the row, whose values are
+// read above; the items where it is another one are in the upgrade's partial index, stepped through with
+// its own condition so that SQLite reads that index.
+QString PayrollValueProbe(const CompanyReference& r, const QString& table, const QString& target,
+                          const StoredNames& names) {
+    if (r.table != QLatin1String("Szamfejt") || !r.emptyAllowed) return {};
+    const bool place = r.column == kPaymentIndexLead[1], workplace = r.column == kPaymentIndexLead[2],
+               own = r.column == QLatin1String("SF_MHKOD");
+    if (!(place || workplace || own) || !HasPaymentIndex(names, table)) return {};
+    if (own && !names.indexes.contains(NoCase(PayItemWorkplaceIndexName(table)))) return {};
+    const QString k = kPaymentIndexLead[0], p = kPaymentIndexLead[1], w = kPaymentIndexLead[2];
+    QString steps =
+        QStringLiteral(
+            "kd(k) AS (SELECT (SELECT MIN(%2) FROM %1) UNION ALL SELECT (SELECT MIN(%2) FROM %1 WHERE %2 > kd.k) "
+            "FROM kd WHERE kd.k IS NOT NULL), "
+            "kdate(k) AS (SELECT k FROM kd WHERE k IS NOT NULL UNION ALL SELECT NULL WHERE EXISTS (SELECT 1 FROM "
+            "%1 WHERE %2 IS NULL)), "
+            "kp(k, p) AS (SELECT k, (SELECT MIN(%3) FROM %1 WHERE %2 IS kdate.k) FROM kdate UNION ALL SELECT k, "
+            "(SELECT MIN(%3) FROM %1 WHERE %2 IS kp.k AND %3 > kp.p) FROM kp WHERE kp.p IS NOT NULL), "
+            "kplace(k, p) AS (SELECT k, p FROM kp WHERE p IS NOT NULL UNION ALL SELECT k, NULL FROM kdate WHERE "
+            "EXISTS (SELECT 1 FROM %1 WHERE %2 IS kdate.k AND %3 IS NULL))")
+            .arg(Quoted(table), k, p);
+    QString values = QStringLiteral("SELECT p FROM kplace");
+    if (!place) {
+        steps += QStringLiteral(
+                     ", kw(k, p, w) AS (SELECT k, p, (SELECT MIN(%4) FROM %1 WHERE %2 IS kplace.k AND %3 IS kplace.p) "
+                     "FROM kplace UNION ALL SELECT k, p, (SELECT MIN(%4) FROM %1 WHERE %2 IS kw.k AND %3 IS kw.p AND "
+                     "%4 > kw.w) FROM kw WHERE kw.w IS NOT NULL)")
+                     .arg(Quoted(table), k, p, w);
+        values = QStringLiteral("SELECT w FROM kw");
+    }
+    if (own) {
+        steps += QStringLiteral(
+                     ", own(v) AS (SELECT (SELECT MIN(SF_MHKOD) FROM %1 WHERE %2) UNION ALL SELECT (SELECT "
+                     "MIN(SF_MHKOD) FROM %1 WHERE %2 AND SF_MHKOD > own.v) FROM own WHERE own.v IS NOT NULL)")
+                     .arg(Quoted(table), PayItemOwnWorkplaceCondition());
+        values += QStringLiteral(" UNION ALL SELECT v FROM own");
+    }
+    return QStringLiteral("WITH RECURSIVE %1, t(v) AS (%2) SELECT 1 FROM t WHERE t.v IS NOT NULL AND trim(t.v) <> '' "
+                          "AND NOT EXISTS (SELECT 1 FROM %3 d WHERE d.%4 = t.v) LIMIT 1")
+        .arg(steps, values, Quoted(target), Quoted(r.targetColumn));
+}
+
 // "2016-06-05" as the program shows a date, "2016.06.05."; other text as it is.
 QString DateText(const QString& iso) {
     const double serial = SerialFromIso(iso);
@@ -211,8 +283,9 @@ QStringList MissingReferenceLines(const CompanyRowReader& read, const QString& c
         const QString filled =
             r.emptyAllowed ? QStringLiteral("trim(t.%1) <> '' AND ").arg(Quoted(r.column)) : QString();
         // The distinct values first: the rows are named only when one is missing.
-        if (read(MissingValueProbe(r, table, target, LeadsAnIndex(names, r.table, table, r.column)), {}).isEmpty())
-            continue;
+        QString probe = PayrollValueProbe(r, table, target, names);
+        if (probe.isEmpty()) probe = MissingValueProbe(r, table, target, LeadsAnIndex(names, r.table, table, r.column));
+        if (read(probe, {}).isEmpty()) continue;
         const RowNaming naming = NamingOf(r.table);
         const QList<QStringList> rows = read(
             QStringLiteral("SELECT %3, %2, COUNT(*) FROM %1 t WHERE %6NOT EXISTS (SELECT 1 FROM %4 d WHERE d.%5 = "

@@ -58,37 +58,42 @@ bool AnyRow(Table& table, const char* sqlText, const std::vector<QVariant>& bind
     return s.step();
 }
 
-// Whether some employee lacks a flag. The employees lacking one are kept in an index of their own,
-// which SQLite keeps for every writer of the file, whichever workstation or program version it is: an
-// upgraded company answers from an empty index at each start, however large its staff. The index is
-// made at the first start that can write (one walk); without it the walk is made each time.
-bool EmployeesLackFlags(Table& t) {
-    static const char* const lacking = "DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL";
+// Whether the program's helper index `index` over the handle's table is there, made now if it is not: a
+// partial index over `column` of the rows `where` holds, which SQLite keeps for every writer of the file,
+// whichever workstation or program version it is. It is made at the first start that can write; on
+// read-only media, or with the file locked by another workstation, it is not, and the caller looks the
+// long way.
+bool KeepHelperIndex(Table& t, const QString& index, const char* column, const QString& where) {
     const auto db = t.database();
     const TableRef ref = db->resolve(t.tableName());
-    const QString index = EmployeeFlagsIndexName(ref.name);
-    bool indexed = false;
     {
         Statement s = db->prepare(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'index' AND name = ?1 "
                                                  "COLLATE NOCASE")
                                       .arg(QuoteIdentifier(ref.schema)));
         s.bind(1, index);
-        indexed = s.step();
+        if (s.step()) return true;
     }
-    if (!indexed) {
-        try {
-            Transaction tx(*db);
-            // Another workstation starting at the same time may have just made it.
-            db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3(DG_TORZSSZAM) WHERE %4")
-                         .arg(QuoteIdentifier(ref.schema), QuoteIdentifier(index), QuoteIdentifier(ref.name),
-                              QLatin1String(lacking)));
-            tx.commit();
-            db->noteChange();
-            indexed = true;
-        } catch (const EngineError&) {
-            // Read-only media, or the file locked by another workstation: looked for the long way.
-        }
+    try {
+        Transaction tx(*db);
+        // Another workstation starting at the same time may have just made it.
+        db->exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3(%4) WHERE %5")
+                     .arg(QuoteIdentifier(ref.schema), QuoteIdentifier(index), QuoteIdentifier(ref.name),
+                          QLatin1String(column), where));
+        tx.commit();
+        db->noteChange();
+        return true;
+    } catch (const EngineError&) {
+        return false;
     }
+}
+
+// Whether some employee lacks a flag. The employees lacking one are kept in an index of their own: an
+// upgraded company answers from an empty index at each start, however large its staff; without the index
+// the walk is made each time.
+bool EmployeesLackFlags(Table& t) {
+    static const char* const lacking = "DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL";
+    const QString index = EmployeeFlagsIndexName(t.database()->resolve(t.tableName()).name);
+    const bool indexed = KeepHelperIndex(t, index, "DG_TORZSSZAM", QLatin1String(lacking));
     const QString sql = indexed ? QStringLiteral("SELECT 1 FROM %1 INDEXED BY ") + QuoteIdentifier(index) +
                                       QStringLiteral(" WHERE ") + QLatin1String(lacking) + QStringLiteral(" LIMIT 1")
                                 : QStringLiteral("SELECT 1 FROM %1 WHERE ") + QLatin1String(lacking) +
@@ -569,6 +574,11 @@ void UpgradeCompanyData(TDM1& dm) {
     TestOpen(dm.TableRJogcim);
     TestOpen(dm.TableSzamfejt);
     UpgradePayrollIndexes(dm);
+    // The start-up's reference check reads the payroll's workplaces from the payment index; the items
+    // whose own workplace is another one, from this index.
+    KeepHelperIndex(dm.TableSzamfejt,
+                    PayItemWorkplaceIndexName(dm.TableSzamfejt.database()->resolve(dm.TableSzamfejt.tableName()).name),
+                    "SF_MHKOD", PayItemOwnWorkplaceCondition());
     TestOpen(dm.TableUtal);
     TestOpen(dm.TableHozzatartozo);
     TestOpen(dm.TableCegek);

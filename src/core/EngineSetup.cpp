@@ -180,6 +180,15 @@ QString EmployeeFlagsIndexName(const QString& employeeTable) {
     return QStringLiteral("dvx_") + employeeTable + QStringLiteral("_flags");
 }
 
+QString PayItemWorkplaceIndexName(const QString& payrollTable) {
+    return QStringLiteral("dvx_") + payrollTable + QStringLiteral("_mhkod");
+}
+
+QString PayItemOwnWorkplaceCondition() {
+    // NULL-safe: a NULL employee workplace beside a filled own one is kept too.
+    return QStringLiteral("SF_MHKOD IS NOT SF_DGMHKOD AND trim(SF_MHKOD) <> ''");
+}
+
 const QStringList& ListWorkTableStems() {
     using namespace work_table;
     static const QStringList stems = {kPaySlip, kReturnCheck,  kLabourStatistics,  kPensionFundList, kCostAllocation,

@@ -64,4 +64,11 @@ const QStringList& ListWorkTableStems();
 // program's own, not the catalogue's: a backup holds it, and the restore takes it back.
 QString EmployeeFlagsIndexName(const QString& employeeTable);
 
+// The helper index the company upgrade keeps over a payroll table's items whose own (cost) workplace is
+// not the employee's workplace of the row, and the rows it holds (an empty or NULL workplace is left out:
+// it names nothing). Nearly every item has the employee's workplace, so the index is nearly empty and a
+// save writes none of its pages; the start-up's reference check reads the other workplaces from it.
+QString PayItemWorkplaceIndexName(const QString& payrollTable);
+QString PayItemOwnWorkplaceCondition();
+
 }  // namespace dv

@@ -306,6 +306,13 @@ TEST_F(RestoreChecks, BadDatabasesAreRefusedInBothModesWithTheLiveDataUntouched)
         {"helper index's name on another table",
          {{"2016/Dovrima.db", changed("CREATE INDEX dvx_Dolgozo_001_flags ON MHely_001(MH_KOD) WHERE MH_NEV IS NULL")}},
          "idegen index: dvx_Dolgozo_001_flags"},
+        {"payroll helper index over another column",
+         {{"2016/Dovrima.db", changed("CREATE INDEX dvx_Szamfejt_001_mhkod ON Szamfejt_001(SF_DGMHKOD) "
+                                      "WHERE SF_MHKOD IS NOT SF_DGMHKOD AND trim(SF_MHKOD) <> ''")}},
+         "idegen index: dvx_Szamfejt_001_mhkod"},
+        {"payroll helper index made whole",
+         {{"2016/Dovrima.db", changed("CREATE INDEX dvx_Szamfejt_001_mhkod ON Szamfejt_001(SF_MHKOD)")}},
+         "idegen index: dvx_Szamfejt_001_mhkod"},
         // The right column names in another form of the table.
         {"payroll without types or indexes",
          {{"2016/Dovrima.db", changed(QStringLiteral("ALTER TABLE Szamfejt_001 RENAME TO regi; CREATE TABLE "
@@ -497,15 +504,18 @@ TEST_F(RestoreChecks, ArchivesHoldingListWorkTablesAreRestoredWithoutThem) {
     }
 }
 
-// Every start makes the company upgrade's helper index over the employees lacking a flag, so every backup
-// made since holds it: both restores take it back with the tables.
+// Every start makes the company upgrade's helper indexes (over the employees lacking a flag, over the
+// payroll items of another workplace), so every backup made since holds them: both restores take them
+// back with the tables.
 TEST_F(RestoreChecks, ArchivesHoldingTheUpgradesHelperIndexAreRestored) {
     for (const RestoreMode mode : {RestoreMode::Companies, RestoreMode::Full}) {
         writeArchive({{"2016/Dovrima.db",
                        changed("CREATE INDEX IF NOT EXISTS dvx_Dolgozo_001_flags ON Dolgozo_001(DG_TORZSSZAM) "
                                "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL; "
                                "CREATE INDEX IF NOT EXISTS dvx_Dolgozo_flags ON Dolgozo(DG_TORZSSZAM) "
-                               "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL")}});
+                               "WHERE DG_TSTR1 IS NULL OR DG_TSTR2 IS NULL; "
+                               "CREATE INDEX IF NOT EXISTS dvx_Szamfejt_001_mhkod ON Szamfejt_001(SF_MHKOD) "
+                               "WHERE SF_MHKOD IS NOT SF_DGMHKOD AND trim(SF_MHKOD) <> ''")}});
         prompter.clear();
         BackupArchive a(settings());
         a.unzipDataWithMessages(archive(), mode, "001");

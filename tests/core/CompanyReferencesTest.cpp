@@ -6,6 +6,7 @@
 
 #include "core/Catalogue.h"
 #include "core/CompanyReferences.h"
+#include "core/EngineSetup.h"
 #include "platform/db/Database.h"
 #include "support/TempHome.h"
 
@@ -160,6 +161,100 @@ TEST_F(CompanyReferencesTest, EveryValueOfAnIndexedColumnIsCheckedWhereverItSort
         EXPECT_EQ(missing(), c.expected);
         db->exec(QStringLiteral("DELETE FROM Dolgozo_001"));
     }
+}
+
+// The payroll's payment places and workplaces lead no index of their own, and an item's own workplace is
+// in none: they are read through the payment index (date, place, workplace) and the upgrade's index of
+// the items whose own workplace is another one. A value is found under any date and place, a NULL date
+// or place among them; an empty or NULL one names nothing. The lines are those of the whole read.
+TEST_F(CompanyReferencesTest, PayrollWorkplacesAndPaymentPlacesAreFoundThroughTheirIndexes) {
+    db->exec(QStringLiteral("CREATE INDEX %1 ON Szamfejt_001(SF_MHKOD) WHERE %2")
+                 .arg(PayItemWorkplaceIndexName(QStringLiteral("Szamfejt_001")), PayItemOwnWorkplaceCondition()));
+    db->exec(QStringLiteral("INSERT INTO MHely_001 (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000040', 'Raktár', '000077')"));
+    db->exec(QStringLiteral("INSERT INTO KifHely_001 (KH_KOD, KH_NEV) VALUES ('000066', 'Bank')"));
+    employee(QStringLiteral("00000000001"), QStringLiteral("2016-01-04"), QString());
+    employee(QStringLiteral("00000000002"), QStringLiteral("2016-01-04"), QString());
+    // Rows all there, around each case's row: two payment dates, two places, the employee's workplace and
+    // another one as the own workplace, and a row of neither place nor workplace.
+    const QString columns = QStringLiteral(
+        "INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, SF_SORSZAM, "
+        "SF_DGKHKOD, SF_DGMHKOD, SF_MHKOD) VALUES ");
+    const QString clean = columns + QStringLiteral(
+        "('00000000002', 'Kiss Anna', 4, '2016-05-05', '100', 1, '000066', '000010', '000010'), "
+        "('00000000002', 'Kiss Anna', 4, '2016-05-05', '300', 2, '000077', '000040', '000010'), "
+        "('00000000002', 'Kiss Anna', 5, '2016-06-05', '100', 1, '000077', '000040', '000040'), "
+        "('00000000002', 'Kiss Anna', 5, '2016-06-05', '300', 2, NULL, NULL, NULL)");
+    const auto line = [](const char* date, const char* what, const char* value) {
+        return QStringLiteral("A(z) 00000000001 (Kiss Anna) dolgozó 5. havi, %1 kifizetésű számfejtésének 1 "
+                              "sorában a(z) %2 kódja %3, de ilyen %2 nincs.")
+            .arg(QString::fromUtf8(date), QString::fromUtf8(what), QLatin1String(value));
+    };
+    struct Case {
+        const char* what;
+        const char* date;   // of employee 1's May row
+        const char* codes;  // its payment place, workplace and own workplace
+        QStringList expected;
+    };
+    // A NULL date is shown as an empty one ("5. havi,  kifizetésű"). An own workplace the same as the
+    // employee's is named by both columns.
+    const std::vector<Case> cases = {
+        {"all there", "'2016-06-05'", "'000077', '000040', '000010'", {}},
+        {"empty and NULL ones", "'2016-06-05'", "'', NULL, ' '", {}},
+        {"workplace under a date and a place", "'2016-06-05'", "'000066', '000030', '000030'",
+         {line("2016.06.05.", "munkahely", "000030"), line("2016.06.05.", "munkahely", "000030")}},
+        {"workplace under no payment date", "NULL", "'000077', '000030', NULL", {line("", "munkahely", "000030")}},
+        {"workplace under no payment place", "'2016-06-05'", "NULL, '000030', ''",
+         {line("2016.06.05.", "munkahely", "000030")}},
+        {"workplace under neither", "NULL", "NULL, '000030', '000010'", {line("", "munkahely", "000030")}},
+        {"workplace sorting first", "'2016-06-05'", "'000077', '000001', NULL",
+         {line("2016.06.05.", "munkahely", "000001")}},
+        {"payment place", "'2016-06-05'", "'000088', '000010', '000010'",
+         {line("2016.06.05.", "kifizetőhely", "000088")}},
+        {"payment place under no payment date", "NULL", "'000088', NULL, NULL", {line("", "kifizetőhely", "000088")}},
+        {"own workplace", "'2016-06-05'", "'000077', '000010', '000030'", {line("2016.06.05.", "munkahely", "000030")}},
+        {"own workplace beside no employee workplace", "'2016-05-05'", "'000077', NULL, '000099'",
+         {line("2016.05.05.", "munkahely", "000099")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(clean);
+        db->exec(columns + QStringLiteral("('00000000001', 'Kiss Anna', 5, %1, '100', 1, %2)")
+                               .arg(QLatin1String(c.date), QLatin1String(c.codes)));
+        EXPECT_EQ(missing(), c.expected);
+        db->exec(QStringLiteral("DELETE FROM Szamfejt_001"));
+    }
+}
+
+// A clean payroll is checked without a read of the whole payroll table or of any of its indexes: no
+// statement of the check is planned as a scan of the table, while both indexes are there. Without the
+// upgrade's index the own workplaces are read the whole way.
+TEST_F(CompanyReferencesTest, AComplaintFreePayrollIsCheckedWithoutAScanOfIt) {
+    db->exec(QStringLiteral("INSERT INTO MHely_001 (MH_KOD, MH_NEV, MH_KHKOD) VALUES ('000040', 'Raktár', '000077')"));
+    employee(QStringLiteral("00000000001"), QStringLiteral("2016-01-04"), QString());
+    for (int month = 1; month <= 12; ++month)
+        db->exec(QStringLiteral("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_DGNEV, SF_HONAP, SF_KIFIZDAT, SF_JCKOD, "
+                                "SF_SORSZAM, SF_DGKHKOD, SF_DGMHKOD, SF_MHKOD) VALUES ('00000000001', 'Kiss Anna', "
+                                "?1, ?2, '100', 1, '000077', '000010', '000010'), ('00000000001', 'Kiss Anna', ?1, "
+                                "?2, '300', 2, '000077', '000010', '000040'), ('00000000001', 'Kiss Anna', ?1, NULL, "
+                                "'400', 3, NULL, '000040', NULL)"),
+                 {month, QStringLiteral("2016-%1-05").arg(month, 2, 10, QLatin1Char('0'))});
+    // Each statement the check runs, with the lines of its plan that read the payroll table whole.
+    const auto scans = [&] {
+        QStringList found;
+        const CompanyRowReader plain = DatabaseRowReader(*db);
+        const CompanyRowReader watched = [&](const QString& sql, const QStringList& params) {
+            for (const QStringList& step : plain(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params))
+                if (step.last().startsWith(QLatin1String("SCAN Szamfejt_001"))) found << step.last();
+            return plain(sql, params);
+        };
+        EXPECT_EQ(MissingReferenceLines(watched, QStringLiteral("001")), QStringList());
+        return found;
+    };
+    const QStringList without = scans();
+    EXPECT_EQ(without.size(), 1) << without.join(QLatin1Char('\n')).toStdString();  // the own workplaces alone
+    db->exec(QStringLiteral("CREATE INDEX %1 ON Szamfejt_001(SF_MHKOD) WHERE %2")
+                 .arg(PayItemWorkplaceIndexName(QStringLiteral("Szamfejt_001")), PayItemOwnWorkplaceCondition()));
+    EXPECT_EQ(scans(), QStringList());
 }
 
 // What the deletes ask: a workplace named by an employee, a history copy or either payroll column; a

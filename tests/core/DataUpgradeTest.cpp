@@ -7,6 +7,7 @@
 
 #include "DataModuleFixture.h"
 #include "core/DataUpgrade.h"
+#include "core/EngineSetup.h"
 #include "core/TemplateData.h"
 #include "core/YearDatabase.h"
 #include "core/YearStartup.h"
@@ -299,6 +300,7 @@ TEST_F(DataUpgradeTest, OldCompanyGetsTodaysPaymentDateIndexAndLosesTheFormerOne
     QStringList today;
     for (const IndexDef& index : CatalogueTable("Szamfejt").indexes)
         today << QStringLiteral("Szamfejt_001_") + index.name;
+    today << PayItemWorkplaceIndexName(QStringLiteral("Szamfejt_001"));  // the start-up check's helper
     today.sort();
     EXPECT_EQ(ReadWithSecondConnection(payrollIndexes), today);
     EXPECT_EQ(ReadWithSecondConnection("SELECT SF_DGTORZSSZAM, SF_JCKOD, SF_OSSZEG FROM Szamfejt_001 ORDER BY rowid"),
@@ -423,6 +425,30 @@ TEST_F(DataUpgradeTest, FlagsLeftEmptyByAnotherWorkstationAreFoundWithoutAWalk) 
               QStringList{"0"});
     for (const IndexDef& index : db->describeTable(QStringLiteral("Dolgozo")).indexes)
         EXPECT_FALSE(index.name.contains(QLatin1String("dvx_"), Qt::CaseInsensitive)) << index.name.toStdString();
+    expectHandlesLeftClosed();
+}
+
+// The payroll items whose own workplace is not the employee's are kept in an index SQLite keeps up for
+// every writer: an item another workstation writes after the start is in it; one with the employee's
+// workplace, or with none, is not (a save writes none of the index's pages for it).
+TEST_F(DataUpgradeTest, PayItemsOfAnotherWorkplaceAreKeptInAnIndexOfTheirOwn) {
+    db->copyTable(QStringLiteral("Szamfejt"), QStringLiteral("Szamfejt_001"), false);
+    dm.TableSzamfejt.setTableName(QStringLiteral("Szamfejt_001"));
+    UpgradeCompanyData(dm);
+    for (const auto& [code, employeeWorkplace, own] :
+         {std::tuple{"100", QVariant("000010"), QVariant("000010")}, {"101", QVariant("000010"), QVariant("000020")},
+          {"102", QVariant(), QVariant("000030")}, {"103", QVariant("000010"), QVariant()},
+          {"104", QVariant("000010"), QVariant("  ")}, {"105", QVariant(), QVariant()}})
+        InsertRow(*db, "Szamfejt_001",
+                  {{"SF_DGTORZSSZAM", "00000000001"}, {"SF_KIFIZDAT", "2016-03-10"}, {"SF_JCKOD", code},
+                   {"SF_DGMHKOD", employeeWorkplace}, {"SF_MHKOD", own}});
+    const QString index = PayItemWorkplaceIndexName(QStringLiteral("Szamfejt_001"));
+    EXPECT_EQ(ReadWithSecondConnection(QStringLiteral("SELECT SF_JCKOD FROM Szamfejt_001 INDEXED BY %1 WHERE %2 "
+                                                      "ORDER BY SF_JCKOD")
+                                           .arg(index, PayItemOwnWorkplaceCondition())),
+              (QStringList{"101", "102"}));
+    for (const IndexDef& i : db->describeTable(QStringLiteral("Szamfejt_001")).indexes)
+        EXPECT_FALSE(i.name.contains(QLatin1String("dvx_"), Qt::CaseInsensitive)) << i.name.toStdString();
     expectHandlesLeftClosed();
 }
 
