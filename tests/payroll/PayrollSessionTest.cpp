@@ -94,7 +94,18 @@ TEST_F(SessionTest, LoadTellsWhatTheUserShouldKnowAboutTheEmployee) {
           "Minta Anna kilépett 2016.03.15-én: 10 munkanap, 80 óra, 1 fizetett ünnep, 8 óra (a hónap 21 "
           "munkanapjából). Az alapbér tételeire ennyit javasol a program; a napok és az órák a tételben "
           "módosíthatók."}},
-        {"enters after the payment", {{"DG_BELEPDAT", D(2016, 4, 2)}}, 0, {"A dolgozó kilépett!"}},
+        // March lies before the employment: said with the entry, not as an exit, and no wage proposed.
+        {"enters after the month",
+         {{"DG_BELEPDAT", D(2016, 4, 2)}},
+         0,
+         {"Minta Anna 2016.04.02-án lép be: a 2016. március hónapban még nem áll munkaviszonyban, ezért a "
+          "program alapbért nem javasol."}},
+        {"left before the month",
+         {{"DG_KILEPDAT", D(2016, 2, 10)}},
+         0,
+         {"Minta Anna kilépett 2016.02.10-én: a 2016. március hónapban nem állt munkaviszonyban, ezért a "
+          "program alapbért nem javasol. A kilépése után kifizetett jövedelme (például jutalom) tételként "
+          "felvihető."}},
         {"minimum base without wage form 0",
          {{"DG_ALKMIN", "6"}, {"DG_VALLALKMINBER", 111000.0}},
          0,
@@ -563,7 +574,10 @@ TEST_F(SessionTest, TheGroupWalkSkipsThoseNotEmployedAndEndsWithNoMoreEmployees)
     EXPECT_EQ(session->context().employee().text("DG_TORZSSZAM"), "10000000001");
     ASSERT_TRUE(session->save());
     ASSERT_TRUE(session->next());
-    EXPECT_EQ(notifier.texts(), QStringList{"A dolgozó kilépett, egyedi számfejtésben számfejthető!"});
+    EXPECT_EQ(notifier.texts(),
+              QStringList{"Minta Anna kilépett 2016.02.29-én: a 2016. március hónapban nem állt munkaviszonyban, "
+                          "ezért a csoportos számfejtés kihagyja. A kilépése után kifizetett jövedelme (például "
+                          "jutalom) a „Számfejtés/Egyedi” ablakban számfejthető."});
     EXPECT_EQ(session->context().employee().text("DG_TORZSSZAM"), "10000000003");
     session->discard();
     notifier.clear();
