@@ -10,6 +10,36 @@
 
 namespace dv {
 
+namespace {
+
+DateTime FirstDayOfMonth(int year, int month) {
+    return EncodeDate(year, month, 1);
+}
+
+DateTime LastDayOfMonth(int year, int month) {
+    return EncodeDate(year, month, DaysInMonth(year, month));
+}
+
+}  // namespace
+
+bool EmploymentPeriod::holdsMonth(int year, int month) const {
+    return overlaps(FirstDayOfMonth(year, month), LastDayOfMonth(year, month));
+}
+
+std::pair<DateTime, DateTime> EmploymentPeriod::daysNearestMonth(int year, int month) const {
+    const DateTime first = FirstDayOfMonth(year, month), last = LastDayOfMonth(year, month);
+    if (exit != 0 && exit < first) {
+        const Ymd left = DecodeDate(exit);
+        return {std::max(entry, FirstDayOfMonth(left.year, left.month)), exit};
+    }
+    if (entry != 0 && entry > last) {
+        const Ymd begins = DecodeDate(entry);
+        const DateTime monthEnd = LastDayOfMonth(begins.year, begins.month);
+        return {entry, exit != 0 ? std::min(exit, monthEnd) : monthEnd};
+    }
+    return {std::max(entry, first), exit != 0 ? std::min(exit, last) : last};
+}
+
 EmploymentPeriods::EmploymentPeriods(const std::vector<EmploymentPeriod>& copiesOldestFirst) {
     if (copiesOldestFirst.empty()) return;
     // Of each entry, the exit of its latest copy: an exit entered or cleared later stands.

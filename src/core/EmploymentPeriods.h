@@ -12,6 +12,7 @@
 // dates of the employment it belongs to.
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Dates.h"
@@ -29,6 +30,13 @@ struct EmploymentPeriod {
     bool overlaps(DateTime first, DateTime last) const {
         return (entry == 0 || entry <= last) && (exit == 0 || exit >= first);
     }
+    // Whether it holds a day of month `month` of `year`. A month it holds none of is outside it: a
+    // payment after the exit, or one before the entry.
+    bool holdsMonth(int year, int month) const;
+    // The days a payment of a month outside it belongs to: after the exit, its days of the month it
+    // ended in (from the entry when that falls in it); before the entry, its days of the month it
+    // begins in (to the exit when that falls in it). A month it holds: that month's days it holds.
+    std::pair<DateTime, DateTime> daysNearestMonth(int year, int month) const;
 };
 
 class EmploymentPeriods {

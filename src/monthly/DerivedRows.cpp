@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/EmploymentPeriods.h"
 #include "core/LegalRates.h"
 #include "core/FixedWidth.h"
 #include "monthly/DerivedRowAccess.h"
@@ -36,10 +37,22 @@ void PutPeriodAndCommonFields(RowView& row, DateTime from, DateTime to, const Fi
 PersonDays StartAndEndDay(const DerivedRowFacts& facts) {
     PersonDays days{facts.firstDay, facts.lastDay};
     const DateTime entry = Day(facts.employee, "DG_BELEPDAT");
-    if (entry != 0 && entry >= facts.firstDay && entry <= facts.lastDay) days.start = entry;
     const DateTime leaving = Day(facts.employee, "DG_KILEPDAT");
+    // No day of a month outside the employment is insured: what is paid in it is declared on the days
+    // of the employment it belongs to.
+    if (OutsideEmployment(facts.employee, facts.year, facts.month)) {
+        const auto [from, to] = EmploymentPeriod{entry, leaving}.daysNearestMonth(facts.year, facts.month);
+        return {from, to};
+    }
+    if (entry != 0 && entry >= facts.firstDay && entry <= facts.lastDay) days.start = entry;
     if (leaving != 0 && leaving >= facts.firstDay && leaving <= facts.lastDay) days.end = leaving;
     return days;
+}
+
+bool OutsideEmployment(const FieldValues& employee, int year, int month) {
+    if (year < 1900 || month < 1 || month > 12) return false;
+    const EmploymentPeriod employment{Day(employee, "DG_BELEPDAT"), Day(employee, "DG_KILEPDAT")};
+    return !employment.holdsMonth(year, month);
 }
 
 void ComputeDerivedRows(PersonSheets& person, const DerivedRowFacts& facts) {

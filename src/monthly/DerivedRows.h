@@ -38,12 +38,16 @@ struct DerivedRowFacts {
     std::function<void(const QString&)> notice;
 };
 
-// The person's days of the month: the entry or the leaving day where it falls inside the month.
+// The person's days of the month: the entry or the leaving day where it falls inside the month. In a
+// month outside his employment (a payment after the exit, or before the entry) the days of the
+// employment nearest it: after the exit, its days of the month it ended in.
 struct PersonDays {
     DateTime start = 0;
     DateTime end = 0;
 };
 PersonDays StartAndEndDay(const DerivedRowFacts& facts);
+// Whether month `month` of `year` holds no day of the employment the employee's entry and exit give.
+bool OutsideEmployment(const FieldValues& employee, int year, int month);
 
 // All of it, in the order each sheet relies on the others: 04 to 07, 09-01, 09, 08, 10 to 13, and the
 // removal of the rows without a value. Throws when a value-set entry that a computation needs is

@@ -591,6 +591,7 @@ struct EmployeeSheetCompilation::Run {
             person.key = {number, Text(e, "DG_ADOAZ"), request.month, request.kind, period.tol, period.ig};
             for (size_t s = 0; s < sheets.size(); ++s)
                 person.sheets[s].schema = &sheets[s];
+            person.onePeriod = OutsideEmployment(e, year, request.month);
             SheetRows headerRows{&header, {}};
             SheetRow& head = headerRows.appendKeyed(person.key);
             FillPersonHeader(head, header, firm, e, request.month, request.kind, &cuts);

@@ -16,7 +16,7 @@ QVariant OrZero(const QVariant& v) {
 }
 
 RowMode CertificateMode(const PersonSheets& person) {
-    return person.certificate ? RowMode::EmptyRow : RowMode::FirstRow;
+    return person.certificate && !person.onePeriod ? RowMode::EmptyRow : RowMode::FirstRow;
 }
 
 // The first slot of rows first..last whose column is still empty in the table's first row; the last
@@ -131,7 +131,15 @@ void ApplySpecialRules(PersonSheets& person, SheetRows& t, const PayrollItem& it
         setDate(QStringLiteral("S545B"), RowMode::EmptyRow, item.from);
         setDate(QStringLiteral("S545C"), RowMode::EmptyRow, item.to);
     }
-    if (rules.certificate) {
+    if (rules.certificate && person.onePeriod) {
+        // The one row's period: the first one named.
+        person.certificate = true;
+        for (const auto& [field, day] : {std::pair{QStringLiteral("L08_BIZTOL"), item.from},
+                                         std::pair{QStringLiteral("L09_BIZTOL"), item.from},
+                                         std::pair{QStringLiteral("L08_BIZIG"), item.to},
+                                         std::pair{QStringLiteral("L09_BIZIG"), item.to}})
+            if (t.rows.empty() || t.value(0, field).isNull()) setDate(field, RowMode::FirstRow, day);
+    } else if (rules.certificate) {
         person.certificate = true;
         setDate(QStringLiteral("L08_BIZTOL"), RowMode::EmptyRow, item.from);
         setDate(QStringLiteral("L09_BIZTOL"), RowMode::EmptyRow, item.from);

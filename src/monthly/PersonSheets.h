@@ -94,6 +94,10 @@ struct PersonSheets {
     // Switched on by the first item of an earlier period's pay: later amounts of sheets 08 and 09 start
     // a row of their own.
     bool certificate = false;
+    // A month outside the person's employment (a payment after the exit): no day of it is insured, so
+    // sheets 08 and 09 have one period, the employment's last days or the earlier period the first item
+    // of an earlier period's pay names, and every amount and base goes to its one row.
+    bool onePeriod = false;
     // The allowance items sheet 12 carries, in the order they came: the sheet's code names the allowance
     // granted, whatever else the employee is flagged for.
     std::vector<CarriedAllowance> allowances;

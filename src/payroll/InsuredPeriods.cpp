@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/base/Rounding.h"
+#include "payroll/ItemRecords.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
@@ -93,14 +94,8 @@ bool InterruptsInsurance(const Record* payElement) {
 }
 
 int EmploymentDaysInMonth(const PayrollContext& ctx) {
-    const int days = DaysOfPayrollMonth(ctx);
-    int from = 1;
-    int to = days;
-    const DateTime entry = ctx.employee().date(DG_BELEPDAT);
-    const DateTime exit = ctx.employee().date(DG_KILEPDAT);
-    if (IsInPayrollMonth(ctx, entry)) from = DecodeDate(entry).day;
-    if (IsInPayrollMonth(ctx, exit)) to = DecodeDate(exit).day;
-    return to >= from ? to - from + 1 : days;
+    // The same days the wage items are proposed for: none in a month outside the employment.
+    return EmployedDaysOfMonth(ctx.employee(), PayrollYear(ctx), PayrollMonth(ctx)).count();
 }
 
 namespace {

@@ -36,7 +36,8 @@ bool DisabilityCoversMonth(DateTime start, DateTime end, DateTime monthStart, Da
 // the benefit paid for one (sick pay, child care fee). A row without pay element does not.
 bool InterruptsInsurance(const Record* payElement);
 // Days of employment in the payroll month: from the entry day (when in the month) to the exit day
-// (when in the month); an exit before the entry gives the whole month.
+// (when in the month); an exit before the entry gives the whole month; a month outside the employment
+// (after the exit, before the entry) none.
 int EmploymentDaysInMonth(const PayrollContext& ctx);
 // Σ SF_NAP of the working copy's items of the payroll month whose pay element interrupts insurance
 // (JC_JARULKOD > "00"). The days field counts, not the period: the pay item dialog's minimum

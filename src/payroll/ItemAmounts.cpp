@@ -241,6 +241,9 @@ void DefaultWageItems(PayrollContext& ctx) {
         {"1", "1", "100", "102"},  {"1", "2", "101", "102F"}, {"2", "1", "100", "102"},
         {"2", "2", "101", "102F"}, {"5", "1", "105", "107"},  {"5", "2", "106", "107F"},
     };
+    // A month outside the employment (a payment after the exit, or before the entry) has no day to pay:
+    // its items are what the clerk enters.
+    if (EmployedDaysOfMonth(ctx.employee(), ctx.processingYear, ctx.month()).outside) return;
     const QString kind = ctx.employee().text(DG_ALKMIN);
     const QString form = ctx.employee().text(DG_BERFORM);
     for (const Defaults& d : table) {

@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/EmploymentPeriods.h"
 #include "payroll/PayrollContext.h"
+#include "platform/base/Dates.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
 #include "platform/db/MemTable.h"
@@ -192,6 +194,12 @@ EmployedDays EmployedDaysOfMonth(const Record& employee, int year, int month) {
     };
     const DateTime entry = employee.date(DG_BELEPDAT);
     const DateTime exit = employee.date(DG_KILEPDAT);
+    if (!EmploymentPeriod{entry, exit}.holdsMonth(year, month)) {
+        span.from = 1;
+        span.to = 0;
+        span.outside = true;
+        return span;
+    }
     const int from = inMonth(entry) ? DecodeDate(entry).day : 1;
     const int to = inMonth(exit) ? DecodeDate(exit).day : span.to;
     if (to < from) return span;  // an exit before the entry: the whole month, as the insured days count it
@@ -235,6 +243,27 @@ QString PartMonthEmploymentText(const PayrollContext& ctx, const Record& employe
                           "a napok és az órák a tételben módosíthatók.")
         .arg(employee.text(DG_NEV).trimmed(), events.join(QStringLiteral(" és ")), days)
         .arg(monthWorkdays);
+}
+
+QString OutsideEmploymentText(const PayrollContext& ctx, const Record& employee, OutsideMonthWindow window) {
+    const int month = ctx.month();
+    if (!EmployedDaysOfMonth(employee, ctx.processingYear, month).outside) return {};
+    const DateTime exit = employee.date(DG_KILEPDAT);
+    const bool left = exit != 0 && exit < EncodeDate(ctx.processingYear, month, 1);
+    const QString name = employee.text(DG_NEV).trimmed();
+    const QString monthText =
+        QStringLiteral("a %1. %2 hónapban").arg(ctx.processingYear).arg(HungarianMonthName(month));
+    const bool group = window == OutsideMonthWindow::Group;
+    if (left)
+        return QStringLiteral("%1 kilépett %2: %3 nem állt munkaviszonyban, ").arg(name, OnDay(exit), monthText) +
+               (group ? QStringLiteral("ezért a csoportos számfejtés kihagyja. A kilépése után kifizetett jövedelme "
+                                       "(például jutalom) a „Számfejtés/Egyedi” ablakban számfejthető.")
+                      : QStringLiteral("ezért a program alapbért nem javasol. A kilépése után kifizetett jövedelme "
+                                       "(például jutalom) tételként felvihető."));
+    return QStringLiteral("%1 %2 lép be: %3 még nem áll munkaviszonyban, ")
+               .arg(name, OnDay(employee.date(DG_BELEPDAT)), monthText) +
+           (group ? QStringLiteral("ezért a csoportos számfejtés kihagyja; a belépése hónapjától számfejthető.")
+                  : QStringLiteral("ezért a program alapbért nem javasol."));
 }
 
 int CountWorkdays(PayrollContext& ctx) {

@@ -42,45 +42,22 @@ void PayrollContext::loadMasterData() {
     keptEmployee_.reset();
 }
 
-namespace {
-
-// The entry and exit of the employment the payroll month belongs to stand in the row's place: a month
-// of a re-hired person's earlier employment is computed again with that employment's dates.
-Record WithMonthsEmployment(Record employee, const EmploymentPeriods& periods, int year, int month) {
-    if (periods.all().size() < 2 || year < 1900 || month < 1 || month > 12) return employee;
-    const EmploymentPeriod p = periods.ofMonth(year, month);
-    employee.set(QStringLiteral("DG_BELEPDAT"), p.entry != 0 ? QVariant(p.entry) : QVariant());
-    employee.set(QStringLiteral("DG_KILEPDAT"), p.exit != 0 ? QVariant(p.exit) : QVariant());
-    return employee;
-}
-
-}  // namespace
-
 void PayrollContext::setEmployee(const QString& torzsszam) {
     const ReadTogether together(store_.database());  // the employee's master rows as one state of the file
     const PayrollStore::DataVersion now = store_.masterDataVersion();
-    // The copy of his record that held in the payroll month (none set yet: the current row).
+    // The record of the payroll month with the month's employment (none set yet: the current row).
     const DateTime day =
         payrollMonth >= 1 && payrollMonth <= 12 ? RecordDayOfMonth(processingYear, payrollMonth) : DateTime(0);
     if (keptEmployee_ && now.others >= 0 && keptEmployee_->read == now && keptEmployee_->torzsszam == torzsszam &&
         keptEmployee_->day == day) {
-        setEmployeeRecord(WithMonthsEmployment(keptEmployee_->employee, keptEmployee_->periods, processingYear,
-                                               payrollMonth),
-                          keptEmployee_->recurring, keptEmployee_->dependants);
+        setEmployeeRecord(keptEmployee_->employee, keptEmployee_->recurring, keptEmployee_->dependants);
         return;
     }
     keptEmployee_.reset();
-    auto e = store_.employeeOn(torzsszam, day);
+    auto e = store_.employeeOfMonth(torzsszam, processingYear, payrollMonth);
     if (!e) throw MissingEmployeeError(torzsszam);
-    KeptEmployee kept{torzsszam,
-                      now,
-                      day,
-                      std::move(*e),
-                      store_.recurringItems(torzsszam),
-                      store_.dependants(torzsszam),
-                      EmploymentPeriods::Read(*store_.database(), store_.companyCode(), torzsszam)};
-    setEmployeeRecord(WithMonthsEmployment(kept.employee, kept.periods, processingYear, payrollMonth), kept.recurring,
-                      kept.dependants);
+    KeptEmployee kept{torzsszam, now, day, std::move(*e), store_.recurringItems(torzsszam), store_.dependants(torzsszam)};
+    setEmployeeRecord(kept.employee, kept.recurring, kept.dependants);
     keptEmployee_ = std::move(kept);
 }
 

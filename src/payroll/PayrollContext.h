@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "platform/base/Dates.h"
-#include "core/EmploymentPeriods.h"
 #include "core/ValueSets.h"
 #include "platform/base/Rounding.h"
 #include "payroll/PayrollFields.h"
@@ -84,8 +83,8 @@ public:
     // changed). Settings are kept as read until the database changes: a chain run checks that once
     // as it starts, any other ask every time, so a changed setting reaches the next computation.
     void loadMasterData();
-    // Makes the employee current: his record as it held in the payroll month (core/EmployeeCopies.h; set the
-    // month first), recurring pay elements and dependants. Totals and method bases start again from
+    // Makes the employee current: his record as it held in the payroll month with the month's employment
+    // (PayrollStore::employeeOfMonth; set the month first), recurring pay elements and dependants. Totals and method bases start again from
     // zero. Raises MissingEmployeeError when the number is unknown.
     void setEmployee(const QString& torzsszam);
     const Record& employee() const { return employee_; }
@@ -186,9 +185,8 @@ private:
         QString torzsszam;
         PayrollStore::DataVersion read;
         DateTime day = 0;  // the day whose copy of the record was read
-        Record employee;
+        Record employee;  // with the entry and exit of the month's employment
         std::vector<Record> recurring, dependants;
-        EmploymentPeriods periods;  // the employee's employments, a re-hire's earlier one too
     };
     std::optional<KeptEmployee> keptEmployee_;
     MethodBases bases_;

@@ -154,7 +154,16 @@ void PayrollSession::showNotices(bool individual) {
             if (d.year == ctx_.processingYear && d.month == ctx_.payrollMonth)
                 tell(QStringLiteral("A dolgozó belépés dátuma : ") + DateToTextOrEmpty(entry));
         }
-        if (!employedOn(e, pay)) tell(QStringLiteral("A dolgozó kilépett!"));
+        // A month outside the employment names its dates instead; one who enters later in the month is
+        // not said to have left.
+        const QString outside = OutsideEmploymentText(ctx_, e, OutsideMonthWindow::Single);
+        const DateTime exit = e.date(DG_KILEPDAT);
+        if (!outside.isEmpty())
+            tell(outside);
+        else if (exit != 0 && pay > exit)
+            tell(QStringLiteral("A dolgozó kilépett!"));
+        else if (!employedOn(e, pay))
+            tell(QStringLiteral("A dolgozó a kifizetés napján még nem lépett be!"));
     }
     // A month the employment begins or ends inside is not paid whole: the days proposed are said.
     const QString partMonth = PartMonthEmploymentText(ctx_, e);
@@ -185,12 +194,34 @@ void PayrollSession::showNotices(bool individual) {
     warnSharedHousehold();
 }
 
-void PayrollSession::tellLeaver(const Record* employee) {
-    QString text = QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!");
+void PayrollSession::tellSkipped(const Record* employee) {
+    // A month outside his employment: its dates, and where a payment after the exit is made.
+    if (employee) {
+        const QString outside = OutsideEmploymentText(ctx_, *employee, OutsideMonthWindow::Group);
+        if (!outside.isEmpty()) {
+            tell(outside);
+            return;
+        }
+    }
+    const DateTime entry = employee ? employee->date(DG_BELEPDAT) : 0;
+    const DateTime exit = employee ? employee->date(DG_KILEPDAT) : 0;
+    QString text = entry != 0 && ctx_.paymentDate < entry && (exit == 0 || ctx_.paymentDate <= exit)
+                       ? QStringLiteral("A dolgozó a kifizetés napján még nem lépett be, egyedi számfejtésben "
+                                        "számfejthető!")
+                       : QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!");
     // What the single window will propose for his month, when the month is one he left (or entered) in.
     const QString partMonth = employee ? PartMonthEmploymentText(ctx_, *employee) : QString();
     if (!partMonth.isEmpty()) text += QStringLiteral("\n") + partMonth;
     tell(text);
+}
+
+bool PayrollSession::takenInGroup(const Record& employee) const {
+    return !EmployedDaysOfMonth(employee, ctx_.processingYear, ctx_.payrollMonth).outside &&
+           employedOn(employee, ctx_.paymentDate);
+}
+
+std::optional<Record> PayrollSession::groupEmployee(size_t position) {
+    return store_.employeeOfMonth(groupEmployees_[position], ctx_.processingYear, ctx_.payrollMonth);
 }
 
 void PayrollSession::warnSharedHousehold() {
@@ -504,10 +535,9 @@ bool PayrollSession::startGroup(const QString& workplace, int month, DateTime pa
     groupPos_ = 0;
     // The first employee is taken as the workplace names him; later ones are skipped when not employed.
     for (; groupPos_ < groupEmployees_.size(); ++groupPos_) {
-        const std::optional<Record> e =
-            store_.employeeOn(groupEmployees_[groupPos_], RecordDayOfMonth(ctx_.processingYear, ctx_.payrollMonth));
-        if (e && employedOn(*e, paymentDate)) return loadEmployee(groupEmployees_[groupPos_], false);
-        tellLeaver(e ? &*e : nullptr);
+        const std::optional<Record> e = groupEmployee(groupPos_);
+        if (e && takenInGroup(*e)) return loadEmployee(groupEmployees_[groupPos_], false);
+        tellSkipped(e ? &*e : nullptr);
     }
     tell(QStringLiteral("Nincs több dolgozó!"));
     group_ = false;
@@ -518,10 +548,9 @@ bool PayrollSession::next() {
     if (!group_) return false;
     unload();
     for (++groupPos_; groupPos_ < groupEmployees_.size(); ++groupPos_) {
-        const std::optional<Record> e =
-            store_.employeeOn(groupEmployees_[groupPos_], RecordDayOfMonth(ctx_.processingYear, ctx_.payrollMonth));
-        if (e && employedOn(*e, ctx_.paymentDate)) return loadEmployee(groupEmployees_[groupPos_], false);
-        tellLeaver(e ? &*e : nullptr);
+        const std::optional<Record> e = groupEmployee(groupPos_);
+        if (e && takenInGroup(*e)) return loadEmployee(groupEmployees_[groupPos_], false);
+        tellSkipped(e ? &*e : nullptr);
     }
     tell(QStringLiteral("Nincs több dolgozó!"));
     group_ = false;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/Dates.h"
@@ -134,10 +135,18 @@ private:
     // a month for the household while the session lasts (a group computation, an individual window),
     // not again at each of its members.
     void warnSharedHousehold();
-    // The group walk's "A dolgozó kilépett, egyedi számfejtésben számfejthető!", with what the single
-    // window proposes for a month he left or entered in (the employee's record of the month; may be null).
-    void tellLeaver(const Record* employee);
+    // Why the group walk leaves the employee out (his record of the month; may be null): for a month
+    // outside his employment its dates and where he is paid (OutsideEmploymentText); else "A dolgozó
+    // kilépett, egyedi számfejtésben számfejthető!" (or that he enters after the payment date), with what
+    // the single window proposes for a month he left or entered in.
+    void tellSkipped(const Record* employee);
     bool employedOn(const Record& employee, DateTime date) const;
+    // Whether the group walk computes the employee (his record of the month): the month holds a day of
+    // his employment, and so does the payment date.
+    bool takenInGroup(const Record& employee) const;
+    // The record of the walk's employee at `position` as the month reads it (PayrollStore::employeeOfMonth),
+    // the one the computation itself reads.
+    std::optional<Record> groupEmployee(size_t position);
     // Tells PaymentDateRefusal and gives true when the date is refused.
     bool refusePaymentDate(DateTime paymentDate);
     bool loadEmployee(const QString& torzsszam, bool individual);

@@ -13,6 +13,7 @@
 
 #include "core/Catalogue.h"
 #include "core/EmployeeCopies.h"
+#include "core/EmploymentPeriods.h"
 #include "core/EngineSetup.h"
 #include "platform/base/Rounding.h"
 #include "payroll/PayrollErrors.h"
@@ -461,6 +462,20 @@ std::optional<Record> PayrollStore::employeeOn(const QString& torzsszam, DateTim
         return r;
     }
     return Record(QStringLiteral("Dolgozo"), std::make_shared<Record::Columns>(names), std::move(values));
+}
+
+std::optional<Record> PayrollStore::employeeOfMonth(const QString& torzsszam, int year, int month) {
+    const bool monthGiven = year >= 1900 && month >= 1 && month <= 12;
+    std::optional<Record> e = employeeOn(torzsszam, monthGiven ? RecordDayOfMonth(year, month) : DateTime(0));
+    if (!e || !monthGiven) return e;
+    // With one employment the copy that held on the month's last day carries the month's dates already
+    // (an exit dated later is not the month's); after a re-hire the current row holds the new one.
+    const EmploymentPeriods periods = EmploymentPeriods::Read(*database(), code_, torzsszam);
+    if (periods.all().size() < 2) return e;
+    const EmploymentPeriod p = periods.ofMonth(year, month);
+    e->set(DG_BELEPDAT, p.entry != 0 ? QVariant(p.entry) : QVariant());
+    e->set(DG_KILEPDAT, p.exit != 0 ? QVariant(p.exit) : QVariant());
+    return e;
 }
 
 std::map<QString, Record> PayrollStore::payElements() {

@@ -62,6 +62,11 @@ public:
     // The copy of his record that held on the day (core/EmployeeCopies.h): the current row, or the kept
     // earlier copy when a later change of the record is dated after the day. 0: the current row.
     std::optional<Record> employeeOn(const QString& torzsszam, DateTime day);
+    // The record month `month` of `year` reads, for the single and the group computation alike: the copy
+    // that held on the month's last day (employeeOn), with the entry and exit of the employment the month
+    // belongs to (core/EmploymentPeriods.h): a re-hired person's month of the earlier employment carries
+    // that employment's dates. A month outside 1..12: the current row as it stands.
+    std::optional<Record> employeeOfMonth(const QString& torzsszam, int year, int month);
     std::map<QString, Record> payElements();                       // by JC_KOD
     std::map<QString, Record> workplaces();                        // by MH_KOD
     std::vector<Record> recurringItems(const QString& torzsszam);  // in key order (code, sequence)

@@ -214,6 +214,43 @@ TEST_F(EmploymentDates, ARehiredEmployeeKeepsHerFirstEmployment) {
     EXPECT_EQ(k30("S48A"), QStringList{"4"});
 }
 
+// Vera worked from 12 May 2014 to 15 March 2016 and is hired again on 1 September, before any of her
+// months of 2016 was computed. "Számfejtés/Csoportos" reads each month's own employment:
+// - February, paid on the 29th: she was employed the whole month and is computed with Flóra and Éva: 21
+//   workdays
+//   (1-5, 8-12, 15-19, 22-26, 29 February; no paid holiday), 168 hours of 8, the whole wage of 210,000
+//   (formerly left out with "A dolgozó kilépett, egyedi számfejtésben számfejthető!", her current
+//   record's entry of 1 September being after the payment).
+// - March, paid on the 31st: she left on the 15th, and is sent to the single window with the days it
+//   proposes: 1-5 and 7-11 March, 10 workdays (80 hours), and the paid holiday of the 15th (8 hours), of
+//   March's 21 workdays (formerly the first line alone, with no proposal: the current record has neither
+//   date in March).
+TEST_F(EmploymentDates, TheGroupComputationReadsTheEmploymentOfARehiredPersonsEarlierMonths) {
+    // The employee window opens on the first number: hers.
+    const QString vera = QStringLiteral("00000000100");
+    employee(vera, "Visszatérő Vera", "8123456700", 210000.0,
+             {{"DG_BELEPDAT", EncodeDate(2014, 5, 12)}, {"DG_KILEPDAT", EncodeDate(2016, 3, 15)}});
+    editEmployee(vera, {{"DG_BELEPDAT", QStringLiteral("2016.09.01")}, {"DG_KILEPDAT", QString()}});
+    prompts.clear();
+
+    EXPECT_EQ(computeWorkplaceMonth(QStringLiteral("02"), QStringLiteral("000010")),
+              (QStringList{"Visszatérő Vera", "Fekete Flóra", "Kovács Éva"}))
+        << prompts.messageTexts().join('|').toStdString();
+    EXPECT_EQ(Fields(QStringLiteral("Szamfejt_001"),
+                     QStringLiteral("SF_NAP || '|' || SF_ORA || '|' || CAST(SF_OSSZEG AS INTEGER)"),
+                     QStringLiteral("SF_DGTORZSSZAM = ? AND SF_HONAP = 2 AND SF_JCKOD = '100'"), {vera}),
+              QStringList{"21|168.0|210000"});
+
+    prompts.clear();
+    EXPECT_EQ(computeWorkplaceMonth(QStringLiteral("03"), QStringLiteral("000010")),
+              (QStringList{"Fekete Flóra", "Kovács Éva"}));
+    EXPECT_EQ(prompts.messageTexts().filter(QStringLiteral("kilépett")),
+              QStringList{QStringLiteral(
+                  "A dolgozó kilépett, egyedi számfejtésben számfejthető!\nVisszatérő Vera kilépett 2016.03.15-én: "
+                  "10 munkanap, 80 óra, 1 fizetett ünnep, 8 óra (a hónap 21 munkanapjából). Az alapbér tételeire "
+                  "ennyit javasol a program; a napok és az órák a tételben módosíthatók.")});
+}
+
 // The leaving papers and the pay card after the re-hire list both employments of 2016:
 // - "Munkáltatói igazolás": 2014.05.12-tól 2016.03.31-ig, beside it 2016.09.01-tól (no exit yet);
 // - "Foglalkoztatói igazolás": the periods within the year, 2016.01.01 - 2016.03.31 and

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <tuple>
 #include <vector>
@@ -56,6 +57,24 @@ std::vector<Item> StoredWageItems(const QString& number, int month) {
     return out;
 }
 
+// The stored items of the employee's month as "code=amount", in code order.
+// The stored pay and charge items (codes 1xx and 300 to 359) of the employee's month as "code=amount", in
+// code order.
+QStringList StoredItems(const QString& number, int month) {
+    QStringList items = Fields(QStringLiteral("Szamfejt_001"),
+                               QStringLiteral("SF_JCKOD || '=' || CAST(SF_OSSZEG AS INTEGER)"),
+                               QStringLiteral("SF_DGTORZSSZAM = ? AND SF_HONAP = ?"), {number, month})
+                            .filter(QRegularExpression(QStringLiteral("^(1|3[0-5])")));
+    items.sort();
+    return items;
+}
+
+// A field of each of the employee's rows of a per-person sheet table of the month's return ("E").
+QStringList SheetField(const char* table, const QString& number, int month, const char* field) {
+    return Fields(QString::fromLatin1(table) + QStringLiteral("_001"), QString::fromLatin1(field),
+                  QStringLiteral("TORZSSZAM = ? AND HONAP = ? AND JELLEG = 'E'"), {number, month});
+}
+
 class EntryExitMonth : public ProgramAtCompanyTest {
 protected:
     void addData() override { AddCompanyWithWorkplace(); }
@@ -75,6 +94,28 @@ protected:
             look(w);
             Click(w, "BitBtn11");
             EXPECT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
+            leave(w, [&] { Click(w, "BitBtn10"); });
+        });
+        trigger(QStringLiteral("MNU_Szamf_Egyedi"));
+    }
+    // A worker of 250,000 a month who left on 20 May 2016, declared on the insured's sheets (code 20).
+    static void mayLeaver(const QString& number, const QString& name) {
+        employee(number, name, 250000,
+                 {{"DG_KILEPDAT", EncodeDate(2016, 5, 20)},
+                  {"DG_ERDEKTAGD", "N"},
+                  {"DG_ALKMINADATSZ", "20"},
+                  {"DG_JSORSZADATSZ", 1},
+                  {"DG_FEOR", "4112"}});
+    }
+    // "Számfejtés/Egyedi": June loaded for the employee, paid on 30 June; `look` on the loaded window.
+    void inJune(const QString& number, const std::function<void(TSzamfejtForm*)>& look) {
+        prompts.clear();
+        InModal<TSzamfejtForm>([&](TSzamfejtForm* w) {
+            TypeAndEnter(Child<MaskEdit>(w, "CurrencyEdit1"), QStringLiteral("06"));
+            TypeAndEnter(Child<QLineEdit>(w, "DateEdit1"), QStringLiteral("20160630"));
+            TypeAndEnter(Child<MaskEdit>(w, "MaskEdit4"), number);
+            ASSERT_TRUE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
+            look(w);
             leave(w, [&] { Click(w, "BitBtn10"); });
         });
         trigger(QStringLiteral("MNU_Szamf_Egyedi"));
@@ -161,6 +202,110 @@ TEST_F(EntryExitMonth, TheGroupComputationSaysWhatTheSingleWindowWillPropose) {
                                          "kilépett 2016.10.20-án: 15 munkanap, 120 óra") +
                           kProposalTail});
     EXPECT_TRUE(StoredWageItems(QStringLiteral("00000000201"), 10).empty());
+}
+
+// Two workers of 250,000 who left on 20 May are each paid a bonus of 20,000 in June, the month after.
+// "Számfejtés/Egyedi" for June names her exit and proposes no base wage (formerly item 100 of 22 days,
+// 176 hours and 250,000, with "A dolgozó kilépett!" alone). The clerk pays Tünde the bonus as a premium
+// (121) and Tímea as pay of an earlier period (136, dated 1–20 May, beside item 100 taken at the 0 days
+// proposed). Both are charged alike, on 20,000 (2016):
+//   pension 300 = 10 % = 2,000; health in kind 306 = 4 % = 800; in cash 307 = 3 % = 600;
+//   labour market 304 = 1.5 % = 300; tax 309 = 15 % = 3,000, the advance 320 the same (no allowance);
+//   social contribution tax 330 = 27 % = 5,400; training contribution 351 = 1.5 % = 300.
+// June's 08 declares no insured day of June: each has one row of sheets 08 and 09 on her last days,
+// 1–20 May, the bases beside their contributions: 574 pension base 20,000, 577 pension due 2,000 and 579
+// withheld 2,000; 564 / 567 20,000 and 800; 568 / 571 20,000 and 600; 572 / 573 20,000 and 300.
+// (Formerly Tünde's row was dated 1–30 June; Tímea had a second row 1–30 June carrying the 20,000
+// pension base with no contribution, beside the May row carrying the contributions on a base of 0.)
+TEST_F(EntryExitMonth, ABonusPaidAfterTheExitIsDeclaredOnTheLastDaysOfTheEmployment) {
+    const QString tunde = QStringLiteral("00000000211"), timea = QStringLiteral("00000000212");
+    mayLeaver(tunde, QStringLiteral("Távozó Tünde"));
+    mayLeaver(timea, QStringLiteral("Távozó Tímea"));
+    const auto told = [](const QString& name) {
+        return QStringList{name + QStringLiteral(" kilépett 2016.05.20-án: a 2016. június hónapban nem állt "
+                                                 "munkaviszonyban, ezért a program alapbért nem javasol. A kilépése "
+                                                 "után kifizetett jövedelme (például jutalom) tételként felvihető.")};
+    };
+
+    inJune(tunde, [&](TSzamfejtForm* w) {
+        EXPECT_EQ(prompts.messageTexts(), told(QStringLiteral("Távozó Tünde")));
+        EXPECT_TRUE(WageItems(w).empty());
+        enterItem(w, {{"MaskEdit1", QStringLiteral("121")}, {"DBEdit2", QStringLiteral("20000")}});
+        QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
+        EXPECT_TRUE(w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/payroll_window_bonus_after_exit.png")));
+        Click(w, "BitBtn11");
+        EXPECT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
+    });
+    inJune(timea, [&](TSzamfejtForm* w) {
+        EXPECT_EQ(prompts.messageTexts(), told(QStringLiteral("Távozó Tímea")));
+        enterItem(w, {{"MaskEdit1", QStringLiteral("100")}});
+        EXPECT_EQ(WageItems(w), (std::vector<Item>{{"100", 0, 0, 0}}));
+        enterItem(w, {{"MaskEdit1", QStringLiteral("136")},
+                       {"DBEdit2", QStringLiteral("20000")},
+                       {"DBDateEdit1", QStringLiteral("20160501")},
+                       {"DBDateEdit2", QStringLiteral("20160520")}});
+        Click(w, "BitBtn11");
+        EXPECT_FALSE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
+    });
+    const QStringList charges = {"300=2000", "304=300", "306=800",  "307=600",
+                                 "309=3000", "320=3000", "330=5400", "351=300"};
+    EXPECT_EQ(StoredItems(tunde, 6), QStringList{"121=20000"} + charges);
+    EXPECT_EQ(StoredItems(timea, 6), (QStringList{"100=0", "136=20000"} + charges));
+
+    compileReturn(6);
+    for (const QString& number : {tunde, timea}) {
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_EQ(SheetField("MAB08", number, 6, "BIZTOL"), QStringList{"2016-05-01"});
+        EXPECT_EQ(SheetField("MAB08", number, 6, "BIZIG"), QStringList{"2016-05-20"});
+        EXPECT_EQ(SheetField("MAB08", number, 6, "S543B"), QStringList{""});
+        EXPECT_EQ(SheetField("MAB09", number, 6, "BIZTOL"), QStringList{"2016-05-01"});
+        EXPECT_EQ(SheetField("MAB09", number, 6, "BIZIG"), QStringList{"2016-05-20"});
+        const std::vector<std::pair<const char*, const char*>> bases = {
+            {"S574C", "20000"}, {"S577C", "2000"}, {"S579C", "2000"}, {"S564C", "20000"}, {"S567C", "800"},
+            {"S568C", "20000"}, {"S571C", "600"},  {"S572C", "20000"}, {"S573C", "300"}};
+        for (const auto& [field, amount] : bases)
+            EXPECT_EQ(SheetField("MAB09", number, 6, field), QStringList{QString::fromLatin1(amount)}) << field;
+    }
+}
+
+// "Számfejtés/Csoportos" of June paid on the 30th: Távozó Tünde, gone since 20 May, and Belépő Béla, who
+// enters on 1 September, are left out with their dates and what can be paid (formerly both were told
+// "A dolgozó kilépett, egyedi számfejtésben számfejthető!"); Maradó Mária is computed. "Egyedi" for Béla
+// says when he enters and proposes no base wage.
+TEST_F(EntryExitMonth, TheGroupComputationNamesTheDatesOfThoseOutsideTheirEmployment) {
+    mayLeaver(QStringLiteral("00000000211"), QStringLiteral("Távozó Tünde"));
+    employee(QStringLiteral("00000000213"), QStringLiteral("Belépő Béla"), 230000,
+             {{"DG_BELEPDAT", EncodeDate(2016, 9, 1)}});
+    employee(QStringLiteral("00000000214"), QStringLiteral("Maradó Mária"), 240000, {});
+    QStringList computed;
+    InModal<TSzamfejtForm>([&](TSzamfejtForm* w) {
+        TypeAndEnter(Child<MaskEdit>(w, "CurrencyEdit1"), QStringLiteral("06"));
+        TypeAndEnter(Child<QLineEdit>(w, "DateEdit1"), QStringLiteral("20160630"));
+        TypeAndEnter(Child<MaskEdit>(w, "MaskEdit3"), QStringLiteral("000010"));
+        ASSERT_TRUE(w->loaded()) << prompts.messageTexts().join('|').toStdString();
+        computed << Child<QLabel>(w, "Label6")->text();
+        Click(w, "BitBtn9");
+        EXPECT_FALSE(w->loaded());
+        leave(w, [&] { Click(w, "BitBtn10"); });
+    });
+    trigger(QStringLiteral("MNU_Szamf_Csop"));
+    EXPECT_EQ(computed, QStringList{QStringLiteral("Maradó Mária")});
+    EXPECT_EQ(prompts.messageTexts().filter(QStringLiteral("hónapban")),
+              (QStringList{QStringLiteral("Távozó Tünde kilépett 2016.05.20-án: a 2016. június hónapban nem állt "
+                                          "munkaviszonyban, ezért a csoportos számfejtés kihagyja. A kilépése után "
+                                          "kifizetett jövedelme (például jutalom) a „Számfejtés/Egyedi” ablakban "
+                                          "számfejthető."),
+                           QStringLiteral("Belépő Béla 2016.09.01-jén lép be: a 2016. június hónapban még nem áll "
+                                          "munkaviszonyban, ezért a csoportos számfejtés kihagyja; a belépése "
+                                          "hónapjától számfejthető.")}));
+    EXPECT_TRUE(prompts.messageTexts().filter(QStringLiteral("kilépett,")).isEmpty());
+
+    inJune(QStringLiteral("00000000213"), [&](TSzamfejtForm* w) {
+        EXPECT_EQ(prompts.messageTexts(),
+                  QStringList{QStringLiteral("Belépő Béla 2016.09.01-jén lép be: a 2016. június hónapban még nem áll "
+                                             "munkaviszonyban, ezért a program alapbért nem javasol.")});
+        EXPECT_TRUE(WageItems(w).empty());
+    });
 }
 
 }  // namespace

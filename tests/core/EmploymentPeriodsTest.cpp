@@ -43,6 +43,36 @@ TEST(EmploymentPeriods, EachMonthFindsItsEmployment) {
     }
 }
 
+// Whether a month holds a day of an employment, and the days a payment of a month outside it is declared
+// on: after the exit, the employment's days of its last month; before the entry, those of its first.
+TEST(EmploymentPeriods, AMonthOutsideTheEmploymentBelongsToItsNearestDays) {
+    struct Case {
+        EmploymentPeriod employment;
+        int month;
+        bool holds;
+        DateTime from, to;
+    } cases[] = {
+        // Left on 20 May: June and December are outside, paid on 1–20 May.
+        {{D(2012, 3, 1), D(2016, 5, 20)}, 5, true, D(2016, 5, 1), D(2016, 5, 20)},
+        {{D(2012, 3, 1), D(2016, 5, 20)}, 6, false, D(2016, 5, 1), D(2016, 5, 20)},
+        {{D(2012, 3, 1), D(2016, 5, 20)}, 12, false, D(2016, 5, 1), D(2016, 5, 20)},
+        // In and out within May: its days are 10–20 May.
+        {{D(2016, 5, 10), D(2016, 5, 20)}, 7, false, D(2016, 5, 10), D(2016, 5, 20)},
+        // Left on the last day of the month: the next month is outside, the month held to its end.
+        {{D(2016, 1, 4), D(2016, 3, 31)}, 4, false, D(2016, 3, 1), D(2016, 3, 31)},
+        {{D(2016, 1, 4), D(2016, 3, 31)}, 3, true, D(2016, 3, 1), D(2016, 3, 31)},
+        // Enters on 1 September: June is before it, paid on 1–30 September; an exit in September ends it.
+        {{D(2016, 9, 1), 0}, 6, false, D(2016, 9, 1), D(2016, 9, 30)},
+        {{D(2016, 9, 12), D(2016, 9, 20)}, 6, false, D(2016, 9, 12), D(2016, 9, 20)},
+        // No dates: every month held whole.
+        {{0, 0}, 2, true, D(2016, 2, 1), D(2016, 2, 29)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.employment.holdsMonth(2016, c.month), c.holds) << c.month;
+        EXPECT_EQ(c.employment.daysNearestMonth(2016, c.month), std::make_pair(c.from, c.to)) << c.month;
+    }
+}
+
 // The exit of 20 June entered at the notice in April: April's and May's employment has no exit in them.
 TEST(EmploymentPeriods, AnExitEnteredAheadIsInItsOwnMonthOnly) {
     const EmploymentPeriods p({{D(2010, 1, 4), 0}, {D(2010, 1, 4), D(2016, 6, 20)}});

@@ -94,7 +94,18 @@ TEST_F(SessionTest, LoadTellsWhatTheUserShouldKnowAboutTheEmployee) {
           "Minta Anna kilépett 2016.03.15-én: 10 munkanap, 80 óra, 1 fizetett ünnep, 8 óra (a hónap 21 "
           "munkanapjából). Az alapbér tételeire ennyit javasol a program; a napok és az órák a tételben "
           "módosíthatók."}},
-        {"enters after the payment", {{"DG_BELEPDAT", D(2016, 4, 2)}}, 0, {"A dolgozó kilépett!"}},
+        // March lies before the employment: said with the entry, not as an exit, and no wage proposed.
+        {"enters after the month",
+         {{"DG_BELEPDAT", D(2016, 4, 2)}},
+         0,
+         {"Minta Anna 2016.04.02-án lép be: a 2016. március hónapban még nem áll munkaviszonyban, ezért a "
+          "program alapbért nem javasol."}},
+        {"left before the month",
+         {{"DG_KILEPDAT", D(2016, 2, 10)}},
+         0,
+         {"Minta Anna kilépett 2016.02.10-én: a 2016. március hónapban nem állt munkaviszonyban, ezért a "
+          "program alapbért nem javasol. A kilépése után kifizetett jövedelme (például jutalom) tételként "
+          "felvihető."}},
         {"minimum base without wage form 0",
          {{"DG_ALKMIN", "6"}, {"DG_VALLALKMINBER", 111000.0}},
          0,
@@ -544,6 +555,29 @@ TEST_F(SessionTest, WhatTheLoadsKeepIsReadAgainAfterAnotherWorkstationsChange) {
     EXPECT_DOUBLE_EQ(session->context().totals().monthOtherTaxBase, 70000);
 }
 
+// March paid on the 15th to one who enters on the 21st: he has not left, and both windows say so. March
+// 2016 in schedule 1 from the 21st: 21-25 and 29-31, 8 workdays (64 hours of 8), and the paid holiday
+// of the 28th (8 hours).
+TEST_F(SessionTest, OneEnteringAfterThePaymentDateIsNotSaidToHaveLeft) {
+    InsertRow(folder, "MHely_001", {{"MH_KOD", "000020"}, {"MH_NEV", "Üzem"}, {"MH_KHKOD", "000077"}});
+    addEmployee("10000000001", {{"DG_MHKOD", "000020"}, {"DG_BELEPDAT", D(2016, 3, 21)}});
+    session->context().loadMasterData();
+    const QString proposal =
+        "Minta Anna belépett 2016.03.21-én: 8 munkanap, 64 óra, 1 fizetett ünnep, 8 óra (a hónap 21 munkanapjából). "
+        "Az alapbér tételeire ennyit javasol a program; a napok és az órák a tételben módosíthatók.";
+    EXPECT_FALSE(session->startGroup("000020", 3, D(2016, 3, 15)));
+    EXPECT_EQ(notifier.texts(),
+              (QStringList{"A dolgozó a kifizetés napján még nem lépett be, egyedi számfejtésben számfejthető!\n" +
+                               proposal,
+                           "Nincs több dolgozó!"}))
+        << notifier.texts().join('|').toStdString();
+    notifier.clear();
+    ASSERT_TRUE(session->load("10000000001", 3, D(2016, 3, 15)));
+    EXPECT_EQ(notifier.texts(), (QStringList{"A dolgozó belépés dátuma : 2016.03.21",
+                                             "A dolgozó a kifizetés napján még nem lépett be!", proposal}))
+        << notifier.texts().join('|').toStdString();
+}
+
 TEST_F(SessionTest, TheGroupWalkSkipsThoseNotEmployedAndEndsWithNoMoreEmployees) {
     InsertRow(folder, "MHely_001", {{"MH_KOD", "000020"}, {"MH_NEV", "Üzem"}, {"MH_KHKOD", "000077"}});
     addEmployee("10000000001", {{"DG_MHKOD", "000020"}});
@@ -563,7 +597,10 @@ TEST_F(SessionTest, TheGroupWalkSkipsThoseNotEmployedAndEndsWithNoMoreEmployees)
     EXPECT_EQ(session->context().employee().text("DG_TORZSSZAM"), "10000000001");
     ASSERT_TRUE(session->save());
     ASSERT_TRUE(session->next());
-    EXPECT_EQ(notifier.texts(), QStringList{"A dolgozó kilépett, egyedi számfejtésben számfejthető!"});
+    EXPECT_EQ(notifier.texts(),
+              QStringList{"Minta Anna kilépett 2016.02.29-én: a 2016. március hónapban nem állt munkaviszonyban, "
+                          "ezért a csoportos számfejtés kihagyja. A kilépése után kifizetett jövedelme (például "
+                          "jutalom) a „Számfejtés/Egyedi” ablakban számfejthető."});
     EXPECT_EQ(session->context().employee().text("DG_TORZSSZAM"), "10000000003");
     session->discard();
     notifier.clear();

@@ -402,7 +402,10 @@ TEST_F(PayrollWindows, GroupModeWalksTheWorkplaceSkippingTheOneWhoLeft) {
     ASSERT_TRUE(w.loaded());
     EXPECT_EQ(child<MaskEdit>("MaskEdit4")->value(), third);
     EXPECT_EQ(prompter.messageTexts(),
-              QStringList{QStringLiteral("A dolgozó kilépett, egyedi számfejtésben számfejthető!")});
+              QStringList{QStringLiteral("Kilépett Kata kilépett 2016.02.15-én: a 2016. március hónapban nem állt "
+                                         "munkaviszonyban, ezért a csoportos számfejtés kihagyja. A kilépése után "
+                                         "kifizetett jövedelme (például jutalom) a „Számfejtés/Egyedi” ablakban "
+                                         "számfejthető.")});
 
     prompter.clear();
     click("BitBtn9");  // discarded; nobody is left
