@@ -8,6 +8,7 @@
 #include "core/CompanyFields.h"
 #include "core/FixedWidth.h"
 #include "core/MasterDataCaptions.h"
+#include "core/MonthCopies.h"
 #include "core/Paths.h"
 #include "core/StoredText.h"
 #include "platform/base/Rounding.h"
@@ -144,12 +145,13 @@ struct MonthFacts {
     int month = 0;
 };
 
-// A member: the first payroll row with the master data joined, and the member's sums of the month.
+// A member: his record as it was in the month (a fund left later does not empty an earlier month's
+// fund, relation and turnover codes), and his sums of the month.
 struct MemberFacts {
     const MonthFacts& month;
-    DataSet& rows;
+    DataSet& employee;
     std::int64_t fee = 0, base = 0, own = 0, employer = 0;
-    QString text(const char* field) const { return Str(rows, field); }
+    QString text(const char* field) const { return Str(employee, field); }
 };
 
 using M = const MemberFacts&;
@@ -165,17 +167,17 @@ const Column<MemberFacts> kMemberRecord[] = {
     {"HF_JARALAP", [](M m) -> Value { return m.base; }},
     {"HF_TAGDIJ", [](M m) -> Value { return m.fee; }},
     {"HF_MUNKKIEG", [](M m) -> Value { return m.employer; }},
-    {"HF_MUNKVALLKIEGSZAZ", [](M m) -> Value { return MnypPercentText(FloatOf(m.rows, "DG_MNYPDOLKIEG")); }},
+    {"HF_MUNKVALLKIEGSZAZ", [](M m) -> Value { return MnypPercentText(FloatOf(m.employee, "DG_MNYPDOLKIEG")); }},
     {"HF_MUNKVALLKIEG", [](M m) -> Value { return m.own; }},
     {"HF_OSSZBEVALL", [](M m) -> Value { return m.fee + m.own + m.employer; }},
     {"HF_ALKMINKEZD",
      [](M m) -> Value {
-         return MnypMembershipStart(DateOf(m.rows, "DG_MNYPBEDAT"), DateOf(m.rows, "DG_BELEPDAT"),
+         return MnypMembershipStart(DateOf(m.employee, "DG_MNYPBEDAT"), DateOf(m.employee, "DG_BELEPDAT"),
                                     m.month.year, m.month.month);
      }},
     {"HF_ALKMINVEG",
      [](M m) -> Value {
-         return MnypMembershipEnd(DateOf(m.rows, "DG_ELOZOMNYPKIDAT"), DateOf(m.rows, "DG_KILEPDAT"),
+         return MnypMembershipEnd(DateOf(m.employee, "DG_ELOZOMNYPKIDAT"), DateOf(m.employee, "DG_KILEPDAT"),
                                   m.month.year, m.month.month);
      }},
     {"HF_ALKMINKOD", [](M m) -> Value { return m.text("DG_MNYPJOGVKOD"); }, "DG_MNYPJOGVKOD"},
@@ -184,7 +186,7 @@ const Column<MemberFacts> kMemberRecord[] = {
     // The passport number stands in for a missing TAJ number only.
     {"HF_UTLEVELSZ",
      [](M m) -> Value {
-         if (!m.rows.fieldByName(QStringLiteral("DG_TAJSZ")).isNull()) return {};
+         if (!m.employee.fieldByName(QStringLiteral("DG_TAJSZ")).isNull()) return {};
          return m.text("DG_UTLEVELSZ");
      },
      "DG_UTLEVELSZ"},
@@ -399,7 +401,9 @@ bool FillMnypTables(TDM1& dm, const MnypRequest& request, MemTable& members, Mem
     auto phase = [&](const QString& p) { if (progress.phase) progress.phase(p); };
     auto step = [&](int pos, int max) { if (progress.step) progress.step(pos, max); };
     // The members' rows, one query each, under one lock and as one state of the file.
-    const ReadTogether together(Database::forName(folder));
+    const std::shared_ptr<Database> db = Database::forName(folder);
+    const ReadTogether together(db);
+    MonthCopies copies(*db, MnypCompanyCode(dm), year);
 
     Query company;
     company.setDatabaseName(folder);
@@ -469,17 +473,20 @@ bool FillMnypTables(TDM1& dm, const MnypRequest& request, MemTable& members, Mem
             }
         }
         rows.first();
-        const MemberFacts member{month, rows, fee.roundHalfAway(), base.roundHalfAway(), own.roundHalfAway(),
+        // A member without a master record has no rows in the join: his fields stay empty, as ever.
+        DataSet* copy = copies.row(memberList.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(), request.month);
+        DataSet& employee = copy && !rows.eof() ? *copy : rows;
+        const MemberFacts member{month, employee, fee.roundHalfAway(), base.roundHalfAway(), own.roundHalfAway(),
                                  employer.roundHalfAway()};
-        FillRow(members, member, kMemberRecord, EmployeeOwner(Str(rows, "DG_TORZSSZAM"), Str(rows, "DG_NEV")),
-                faults);
+        FillRow(members, member, kMemberRecord,
+                EmployeeOwner(Str(employee, "DG_TORZSSZAM"), Str(employee, "DG_NEV")), faults);
         ++count;
 
         totalFee += Fraction(member.fee);
         totalBase += Fraction(member.base);
         totalOwn += Fraction(member.own);
         totalEmployer += Fraction(member.employer);
-        if (auto p = FloatOf(rows, "DG_MNYPVALKIEG")) employerPercent = p;
+        if (auto p = FloatOf(employee, "DG_MNYPVALKIEG")) employerPercent = p;
         step(count, memberCount);
     }
 

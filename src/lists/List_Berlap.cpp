@@ -149,6 +149,7 @@ bool TList_BerlapForm::run(const std::function<void(TList_BerlapQRForm&)>& previ
         TList_BerlapQRForm::Options o;
         o.monthly = s.monthly;
         o.byName = s.byName;
+        o.month = s.month;
         o.receiptDate = CheckBoxAtvetelDatuma->isChecked();
         report->setShowPrintDate(showPrintDate());
         report->setOptions(o);

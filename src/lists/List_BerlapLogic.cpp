@@ -7,10 +7,14 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "core/MasterDataCaptions.h"
+#include "core/MonthCopies.h"
+#include "core/Paths.h"
 #include "core/StoredText.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
+#include "listkit/ListReportForm.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
 #include "platform/prompt/Prompt.h"
 
 namespace dv {
@@ -97,23 +101,42 @@ std::map<QString, PayElement> ReadPayElements(TDM1& dm, Query& q) {
     return elements;
 }
 
+// The employees as their records stood in the slips' month: a wage raised from July prints the old wage
+// on March's slip, however late March's slips are printed. The current rows are read at once; a kept
+// copy only for those whose record has a change dated after the month.
 std::map<QString, Employee> ReadEmployees(TDM1& dm, Query& q, const PaySlipSelection& s) {
     std::map<QString, Employee> employees;
+    std::vector<std::pair<QString, QVariant>> changedLater;  // number, validity start
     ListStatement st;
     st.lines << QStringLiteral(
-                    "Select DG_TORZSSZAM, DG_NEV, DG_ALAPBER, DG_SZABKER, DG_BETEGSZABKER From '%1'")
+                    "Select DG_TORZSSZAM, DG_NEV, DG_ALAPBER, DG_SZABKER, DG_BETEGSZABKER, DG_ERVENYKEZD From '%1'")
                     .arg(dm.TableDolgozo.tableName());
     ListConditions where(st);
     where.range(QStringLiteral("DG_TORZSSZAM"), s.employeeFrom, s.employeeTo);
     OpenListStatement(q, st);
     for (; !q.eof(); q.next()) {
-        Employee& e = employees[q.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString()];
+        const QString number = q.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString();
+        Employee& e = employees[number];
         e.name = q.fieldByName(QStringLiteral("DG_NEV")).asString();
         e.baseWage = q.fieldByName(QStringLiteral("DG_ALAPBER")).asFloat();
         e.leaveEntitlement = q.fieldByName(QStringLiteral("DG_SZABKER")).value();
         e.sickLeaveEntitlement = q.fieldByName(QStringLiteral("DG_BETEGSZABKER")).value();
+        const Field& validity = q.fieldByName(QStringLiteral("DG_ERVENYKEZD"));
+        if (!validity.isNull()) changedLater.emplace_back(number, validity.storedValue());
     }
     q.close();
+    if (s.month < 1 || s.month > 12 || changedLater.empty()) return employees;
+    const std::shared_ptr<Database> db = Database::forName(dm.TableSzamfejt.databaseName());
+    MonthCopies copies(*db, CurrentCompanyCode(dm), ProcessingYear().toInt());
+    for (const auto& [number, validity] : changedLater) {
+        const StoredEmployeeCopy* kept = copies.keptFor(number, s.month, validity);
+        if (!kept) continue;
+        Employee& e = employees[number];
+        e.name = kept->value(QStringLiteral("DG_NEV")).toString();
+        e.baseWage = kept->value(QStringLiteral("DG_ALAPBER")).toDouble();
+        e.leaveEntitlement = kept->value(QStringLiteral("DG_SZABKER"));
+        e.sickLeaveEntitlement = kept->value(QStringLiteral("DG_BETEGSZABKER"));
+    }
     return employees;
 }
 

@@ -4,11 +4,14 @@
 #include <functional>
 
 #include "core/DataModule1.h"
+#include "core/MonthCopies.h"
+#include "core/Paths.h"
 #include "listkit/ListLayout.h"
 #include "listkit/PrintedText.h"
 #include "lists/List_CimletjegyzQR.h"
 #include "platform/bands/TextLayout.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
 
 namespace dv {
 
@@ -194,12 +197,26 @@ void TList_BerlapQRForm::QuickRep1BeforePrint() {
     people_.clear();
     workplaces_.clear();
     paymentPlaces_.clear();
-    read(m.TableDolgozo, QStringLiteral("DG_TORZSSZAM, DG_TITULUS, DG_NEV, DG_MHKOD"), [this](Query& q) {
-        people_[q.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString()] = {
-            q.fieldByName(QStringLiteral("DG_TITULUS")).asString(),
-            q.fieldByName(QStringLiteral("DG_NEV")).asString(),
-            q.fieldByName(QStringLiteral("DG_MHKOD")).asString()};
-    });
+    std::vector<std::pair<QString, QVariant>> changedLater;  // number, validity start
+    read(m.TableDolgozo, QStringLiteral("DG_TORZSSZAM, DG_TITULUS, DG_NEV, DG_MHKOD, DG_ERVENYKEZD"),
+         [&](Query& q) {
+             const QString number = q.fieldByName(QStringLiteral("DG_TORZSSZAM")).asString();
+             people_[number] = {q.fieldByName(QStringLiteral("DG_TITULUS")).asString(),
+                                q.fieldByName(QStringLiteral("DG_NEV")).asString(),
+                                q.fieldByName(QStringLiteral("DG_MHKOD")).asString()};
+             const Field& validity = q.fieldByName(QStringLiteral("DG_ERVENYKEZD"));
+             if (!validity.isNull()) changedLater.emplace_back(number, validity.storedValue());
+         });
+    // The workplace and name the slip's month had: a move dated after the month does not reach it.
+    if (options_.month >= 1 && options_.month <= 12 && !changedLater.empty()) {
+        const std::shared_ptr<Database> db = Database::forName(m.TableSzamfejt.databaseName());
+        MonthCopies copies(*db, CurrentCompanyCode(m), ProcessingYear().toInt());
+        for (const auto& [number, validity] : changedLater)
+            if (const StoredEmployeeCopy* kept = copies.keptFor(number, options_.month, validity))
+                people_[number] = {kept->value(QStringLiteral("DG_TITULUS")).toString(),
+                                   kept->value(QStringLiteral("DG_NEV")).toString(),
+                                   kept->value(QStringLiteral("DG_MHKOD")).toString()};
+    }
     read(m.TableMhely, QStringLiteral("MH_KOD, MH_NEV, MH_KHKOD"), [this](Query& q) {
         workplaces_[q.fieldByName(QStringLiteral("MH_KOD")).asString()] = {
             q.fieldByName(QStringLiteral("MH_NEV")).asString(),

@@ -23,6 +23,7 @@ public:
         bool monthly = false;      // no denomination band, no payment date, no "Alap" column
         bool receiptDate = false;  // "Átvétel dátuma :": a date line under the receipt sentence
         bool byName = false;       // the table's rows come in name order
+        int month = 0;             // the slips' month: the headers name the employee as his record was then
     };
     void setOptions(const Options& options);
     // The filled work table the report prints.

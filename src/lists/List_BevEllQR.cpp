@@ -7,9 +7,12 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "core/LegalRates.h"
+#include "core/MonthCopies.h"
+#include "core/Paths.h"
 #include "core/RateText.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
+#include "listkit/ListReportForm.h"
 #include "payroll/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
 
@@ -162,15 +165,21 @@ void AddAmount(QVariant& field, double amount) {
     field = field.toDouble() + amount;
 }
 
-// The statement lines every sum shares: the payroll rows joined with their employees, in the ranges.
+// The statement lines every sum shares: the payroll rows joined with their employees, in the employee
+// range. The workplace range is the employee's workplace of each month (Builder::atWorkplace), told
+// employee by employee and month by month.
 void RangeConditions(ListConditions& where, const BevEllSelection& s) {
     where.range(QStringLiteral("tSzamf.SF_DGTORZSSZAM"), s.employeeFrom, s.employeeTo);
-    where.range(QStringLiteral("tDolg.DG_MHKOD"), s.workplaceFrom, s.workplaceTo);
 }
 
 class Builder {
 public:
-    Builder(TDM1& dm, const BevEllSelection& s, const std::function<void()>& step) : dm_(dm), s_(s), step_(step) {
+    Builder(TDM1& dm, const BevEllSelection& s, const std::function<void()>& step)
+        : dm_(dm),
+          s_(s),
+          step_(step),
+          db_(Database::forName(dm.TableSzamfejt.databaseName())),
+          copies_(*db_, CurrentCompanyCode(dm), ProcessingYear().toInt()) {
         q_.setDatabaseName(dm.TableSzamfejt.databaseName());
     }
 
@@ -236,11 +245,28 @@ private:
         return true;
     }
 
+    // Whether the employee's record of the month held a workplace of the range: a move dated after the
+    // month leaves the month's figures where they were.
+    bool atWorkplace(const Query& q) {
+        const int month = static_cast<int>(q.fieldByName(QStringLiteral("Honap")).asInteger());
+        const StoredEmployeeCopy* kept =
+            month >= 1 && month <= 12 ? copies_.keptFor(q.fieldByName(QStringLiteral("Dolgozo")).asString(), month,
+                                                        q.fieldByName(QStringLiteral("Ervenykezd")).storedValue())
+                                      : nullptr;
+        const QVariant workplace =
+            kept ? kept->value(QStringLiteral("DG_MHKOD")) : q.fieldByName(QStringLiteral("Munkahely")).storedValue();
+        if (workplace.isNull()) return false;
+        const QString code = workplace.toString();
+        return code >= s_.workplaceFrom.trimmed() && code <= s_.workplaceTo.trimmed();
+    }
+
     void sumCode(WorkRow& r, const QString& code, bool soleTraderPart) {
         std::array<std::array<double, 3>, 12> sums{};
         ListStatement st;
-        st.lines << QStringLiteral("Select tSzamf.SF_HONAP As Honap, SUM(tSzamf.SF_OSSZEG) As Osszeg, "
-                                   "SUM(tSzamf.SF_JARALAP) As Jaralap, SUM(tSzamf.SF_ADOALAP) As Adoalap From '%1' tSzamf")
+        st.lines << QStringLiteral("Select tSzamf.SF_HONAP As Honap, tSzamf.SF_DGTORZSSZAM As Dolgozo, "
+                                   "tDolg.DG_MHKOD As Munkahely, tDolg.DG_ERVENYKEZD As Ervenykezd, "
+                                   "SUM(tSzamf.SF_OSSZEG) As Osszeg, SUM(tSzamf.SF_JARALAP) As Jaralap, "
+                                   "SUM(tSzamf.SF_ADOALAP) As Adoalap From '%1' tSzamf")
                         .arg(dm_.TableSzamfejt.tableName())
                  << QStringLiteral("Inner Join '%1' tDolg").arg(dm_.TableDolgozo.tableName())
                  << QStringLiteral("On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
@@ -252,16 +278,16 @@ private:
             any = soleTraderCondition(where, soleTraderPart);
         }
         if (!s_.soleTrader.trimmed().isEmpty() && !soleTraderPart) st.values.emplace_back(QStringLiteral("ev"), s_.soleTrader.trimmed());
-        st.lines << QStringLiteral("Group By tSzamf.SF_HONAP");
+        st.lines << QStringLiteral("Group By tSzamf.SF_HONAP, tSzamf.SF_DGTORZSSZAM");
         if (any) {
             q_.close();
             OpenListStatement(q_, st);
             for (; !q_.eof(); q_.next()) {
                 const int m = static_cast<int>(q_.fieldByName(QStringLiteral("Honap")).asInteger());
-                if (m < 1 || m > 12) continue;
-                sums[m - 1] = {q_.fieldByName(QStringLiteral("Osszeg")).asFloat(),
-                               q_.fieldByName(QStringLiteral("Jaralap")).asFloat(),
-                               q_.fieldByName(QStringLiteral("Adoalap")).asFloat()};
+                if (m < 1 || m > 12 || !atWorkplace(q_)) continue;
+                sums[m - 1][0] += q_.fieldByName(QStringLiteral("Osszeg")).asFloat();
+                sums[m - 1][1] += q_.fieldByName(QStringLiteral("Jaralap")).asFloat();
+                sums[m - 1][2] += q_.fieldByName(QStringLiteral("Adoalap")).asFloat();
             }
             q_.close();
         }
@@ -277,7 +303,8 @@ private:
     // are those with a row of the month in the ranges; all their allowance rows of the month count.
     void subtractAllowance(WorkRow& r) {
         ListStatement people;
-        people.lines << QStringLiteral("Select Distinct tSzamf.SF_DGTORZSSZAM As Dolgozo, tSzamf.SF_HONAP As Honap From '%1' tSzamf")
+        people.lines << QStringLiteral("Select Distinct tSzamf.SF_DGTORZSSZAM As Dolgozo, tSzamf.SF_HONAP As Honap, "
+                                       "tDolg.DG_MHKOD As Munkahely, tDolg.DG_ERVENYKEZD As Ervenykezd From '%1' tSzamf")
                             .arg(dm_.TableSzamfejt.tableName())
                      << QStringLiteral("Inner Join '%1' tDolg").arg(dm_.TableDolgozo.tableName())
                      << QStringLiteral("On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM");
@@ -293,8 +320,9 @@ private:
         q_.close();
         OpenListStatement(q_, people);
         for (; !q_.eof(); q_.next())
-            selected.insert({q_.fieldByName(QStringLiteral("Dolgozo")).asString(),
-                             static_cast<int>(q_.fieldByName(QStringLiteral("Honap")).asInteger())});
+            if (atWorkplace(q_))
+                selected.insert({q_.fieldByName(QStringLiteral("Dolgozo")).asString(),
+                                 static_cast<int>(q_.fieldByName(QStringLiteral("Honap")).asInteger())});
         q_.close();
 
         ListStatement allowance;
@@ -321,6 +349,8 @@ private:
     TDM1& dm_;
     const BevEllSelection& s_;
     const std::function<void()>& step_;
+    std::shared_ptr<Database> db_;
+    MonthCopies copies_;
     Query q_;
     std::map<std::pair<QString, QString>, WorkRow> rows_;
 };

@@ -8,6 +8,7 @@
 #include "core/DataModule1.h"
 #include "core/EmploymentPeriods.h"
 #include "core/LegalRates.h"
+#include "core/MonthCopies.h"
 #include "core/Paths.h"
 #include "core/ValueSets.h"
 #include "listkit/ListConditions.h"
@@ -15,6 +16,7 @@
 #include "listkit/ListReportPreview.h"
 #include "payroll/SocialTaxAllowance.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 
@@ -43,8 +45,9 @@ void TList_BevalSegForm::FormShow() {
 }
 
 std::vector<HeadcountEmployee> TList_BevalSegForm::countedEmployees(int month) {
+    const bool oneMonth = month >= 1 && month <= 12;
     ListStatement s;
-    s.lines << QStringLiteral("Select Distinct SF_DGTORZSSZAM, DG_HETIKOTORA From '%1'")
+    s.lines << QStringLiteral("Select Distinct SF_DGTORZSSZAM, DG_HETIKOTORA, DG_JOGIALL, DG_ERVENYKEZD From '%1'")
                    .arg(dm().TableSzamfejt.tableName())
             << QStringLiteral("Join '%1'").arg(dm().TableDolgozo.tableName())
             << QStringLiteral("On DG_TORZSSZAM=SF_DGTORZSSZAM");
@@ -53,16 +56,31 @@ std::vector<HeadcountEmployee> TList_BevalSegForm::countedEmployees(int month) {
         where.monthRange(monthOf(CurrencyEdit1), monthOf(CurrencyEdit2));
         where.dateRange(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum_tol"), dateOf(DateEdit1),
                         QStringLiteral("datum_ig"), dateOf(DateEdit2));
-        where.fixed(QStringLiteral("(DG_JOGIALL <> 'I' Or DG_JOGIALL Is Null)"));
+        // A month's headcount takes the legal-headcount flag of the month's record, below.
+        if (!oneMonth) where.fixed(QStringLiteral("(DG_JOGIALL <> 'I' Or DG_JOGIALL Is Null)"));
     }
     QueryStat.close();
     QueryStat.setDatabaseName(dm().TableSzamfejt.databaseName());
     SharedQueryUse use(QueryStat);
     OpenListStatement(QueryStat, s);
     const int year = ProcessingYear().toInt();
+    const std::shared_ptr<Database> db = Database::forName(dm().TableSzamfejt.databaseName());
+    MonthCopies copies(*db, CurrentCompanyCode(dm()), year);
     std::vector<HeadcountEmployee> employees;
     for (; !QueryStat.eof(); QueryStat.next()) {
-        const double hours = QueryStat.fieldByName(QStringLiteral("DG_HETIKOTORA")).asFloat();
+        double hours = QueryStat.fieldByName(QStringLiteral("DG_HETIKOTORA")).asFloat();
+        if (oneMonth) {
+            // The weekly hours and the legal-headcount flag of the month's record: a change to part time
+            // dated after the month leaves the month's headcount as it was.
+            QString legalOnly = QueryStat.fieldByName(QStringLiteral("DG_JOGIALL")).asString();
+            if (const StoredEmployeeCopy* kept =
+                    copies.keptFor(QueryStat.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(), month,
+                                   QueryStat.fieldByName(QStringLiteral("DG_ERVENYKEZD")).storedValue())) {
+                hours = kept->value(QStringLiteral("DG_HETIKOTORA")).toDouble();
+                legalOnly = kept->value(QStringLiteral("DG_JOGIALL")).toString();
+            }
+            if (legalOnly == QLatin1String("I")) continue;
+        }
         const EmploymentPeriods periods =
             EmploymentPeriods::Read(dm().TableDolgozo, QueryStat.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString());
         // A month counts the employment it belongs to; the year each of its employments, so that a

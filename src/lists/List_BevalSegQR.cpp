@@ -5,10 +5,13 @@
 
 #include "core/DataModule1.h"
 #include "core/LegalRates.h"
+#include "core/MonthCopies.h"
+#include "core/Paths.h"
 #include "core/RateText.h"
 #include "listkit/ListLayout.h"
 #include "listkit/PrintedText.h"
 #include "payroll/SocialTaxAllowance.h"
+#include "platform/db/Database.h"
 
 namespace dv {
 
@@ -201,15 +204,14 @@ void TList_BevalSegQRForm::fillPage(Band& band) {
     }
     std::vector<Fraction> sums(lines.size());
     Query& rows = dm().Query1;
-    std::map<QString, bool> foreign;  // by employee: a foreign postal code
-    auto isForeign = [&](const QString& employee) {
-        auto it = foreign.find(employee);
-        if (it == foreign.end()) {
-            // An employee without a master row has no foreign address (never the previous employee's).
-            const QString postal = LookupName(dm().TableDolgozo, "DG_TORZSSZAM", employee, "DG_KULFIRSZ").trimmed();
-            it = foreign.emplace(employee, !postal.isEmpty()).first;
-        }
-        return it->second;
+    // Whether the employee had a foreign postal code in the row's month: a move abroad dated later does
+    // not make an earlier month's dividend a foreign person's. An employee without a master row has no
+    // foreign address (never the previous employee's).
+    const std::shared_ptr<Database> db = Database::forName(dm().TableSzamfejt.databaseName());
+    MonthCopies copies(*db, CurrentCompanyCode(dm()), ProcessingYear().toInt());
+    auto isForeign = [&](const QString& employee, int month) {
+        if (month < 1 || month > 12) return false;
+        return !copies.value(employee, month, QStringLiteral("DG_KULFIRSZ")).toString().trimmed().isEmpty();
     };
     const QString kod = QStringLiteral("SF_JCKOD"), osszeg = QStringLiteral("SF_OSSZEG"),
                   dolgozo = QStringLiteral("SF_DGTORZSSZAM"), honap = QStringLiteral("SF_HONAP");
@@ -227,7 +229,9 @@ void TList_BevalSegQRForm::fillPage(Band& band) {
                 if (std::find_if(line.codes.begin(), line.codes.end(),
                                  [&](const char* k) { return code == QLatin1String(k); }) == line.codes.end())
                     continue;
-                if (line.residence != Residence::Any && isForeign(employee) != (line.residence == Residence::Foreign))
+                if (line.residence != Residence::Any &&
+                    isForeign(employee, static_cast<int>(rows.fieldByName(honap).asInteger())) !=
+                        (line.residence == Residence::Foreign))
                     continue;
                 const Rate factor = line.kind == LineKind::Childcare ? childcare : line.factor;
                 sums[i] += Fraction::FromDouble(amount) * factor;

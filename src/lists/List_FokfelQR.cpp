@@ -4,9 +4,12 @@
 
 #include "core/DataModule1.h"
 #include "core/MasterDataCaptions.h"
+#include "core/MonthCopies.h"
+#include "core/Paths.h"
 #include "core/StoredText.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
+#include "listkit/ListReportForm.h"
 #include "payroll/SocialTaxAllowance.h"
 #include "platform/bands/MemoryDataSet.h"
 #include "platform/text/CodePage.h"
@@ -50,8 +53,7 @@ ListStatement PostingStatement(const TDM1& dm, const PostingSelection& s, const 
              << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
     ListConditions where(st);
     where.monthRange(s.monthFrom, s.monthTo);
-    // The employee's workplace now, not the one stored with the row.
-    where.range(QStringLiteral("DG_MHKOD"), s.workplaceFrom, s.workplaceTo);
+    // The workplace range is told row by row, by the employee's workplace of the row's month.
     where.dateRange(QStringLiteral("SF_KIFIZDAT"), QStringLiteral("datum_tol"), s.dateFrom, QStringLiteral("datum_ig"),
                     s.dateTo);
     where.optionalRange(QStringLiteral("SF_MUNKSZAM"), s.projectFrom, s.projectTo);
@@ -78,9 +80,29 @@ std::vector<PostingRow> FillFokFel(TDM1& dm, const PostingSelection& s) {
     };
     auto addTo = [](QVariant& total, double amount) { total = total.toDouble() + amount; };
 
+    // A row is posted to the workplace range by the workplace the employee's record held in the row's
+    // month: a move dated after the month leaves the month's costs where they were.
+    const std::shared_ptr<Database> copiesDb = Database::forName(dm.TableSzamfejt.databaseName());
+    MonthCopies copies(*copiesDb, CurrentCompanyCode(dm), ProcessingYear().toInt());
+    const QString workplaceFrom = s.workplaceFrom.trimmed(), workplaceTo = s.workplaceTo.trimmed();
+    const auto inRange = [&](const Query& q) {
+        const int month = static_cast<int>(q.fieldByName(QStringLiteral("SF_HONAP")).asInteger());
+        const StoredEmployeeCopy* kept =
+            month >= 1 && month <= 12
+                ? copies.keptFor(q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(), month,
+                                 q.fieldByName(QStringLiteral("DG_ERVENYKEZD")).storedValue())
+                : nullptr;
+        const QVariant workplace = kept ? kept->value(QStringLiteral("DG_MHKOD"))
+                                        : q.fieldByName(QStringLiteral("DG_MHKOD")).storedValue();
+        if (workplace.isNull()) return false;
+        const QString code = workplace.toString();
+        return code >= workplaceFrom && code <= workplaceTo;
+    };
+
     Query q;
     Open(q, PostingStatement(dm, s, QStringLiteral("SF_JCKOD, SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM")), dm);
     for (; !q.eof(); q.next()) {
+        if (!inRange(q)) continue;
         const QString code = q.fieldByName(QStringLiteral("SF_JCKOD")).asString();
         const Accounts a = accountsOf(code);
         const QString project = q.fieldByName(QStringLiteral("SF_MUNKSZAM")).asString();
@@ -96,10 +118,11 @@ std::vector<PostingRow> FillFokFel(TDM1& dm, const PostingSelection& s) {
     std::vector<GroupedAllowanceRow> allowanceRows;
     Open(q, PostingStatement(dm, s, QStringLiteral("SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD")), dm);
     for (; !q.eof(); q.next())
-        allowanceRows.push_back({q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(),
-                                 static_cast<int>(q.fieldByName(QStringLiteral("SF_HONAP")).asInteger()),
-                                 q.fieldByName(QStringLiteral("SF_JCKOD")).asString(),
-                                 q.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat()});
+        if (inRange(q))
+            allowanceRows.push_back({q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(),
+                                     static_cast<int>(q.fieldByName(QStringLiteral("SF_HONAP")).asInteger()),
+                                     q.fieldByName(QStringLiteral("SF_JCKOD")).asString(),
+                                     q.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat()});
     q.close();
     const double allowance = EffectiveSocialTaxAllowanceByEmployeeMonth(allowanceRows);
     const Accounts tax = accountsOf(QStringLiteral("330"));

@@ -3,11 +3,13 @@
 #include "core/DataModule1.h"
 #include "core/EngineSetup.h"
 #include "core/MasterDataCaptions.h"
+#include "core/MonthCopies.h"
 #include "core/Paths.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "listkit/ListStoredText.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
 
 namespace dv {
 
@@ -68,6 +70,9 @@ bool FillMnypTable(TDM1& dm, const QString& tableName, const MnypSelection& s, c
     // Sums are kept whole as the fields hold them: the nearest whole number, a half to the even one.
     auto whole = [](const Fraction& v) { return v.roundHalfEven(); };
     StoredTextCheck texts(StoredTextTarget::List);
+    // Each month's row names the member as his record stood in that month.
+    const std::shared_ptr<Database> db = Database::forName(dm.TableSzamfejt.databaseName());
+    MonthCopies copies(*db, CurrentCompanyCode(dm), ProcessingYear().toInt());
     while (!q.eof()) {
         const QString fund = text("SF_DGMNYP"), employee = text("SF_DGTORZSSZAM"), month = text("SF_HONAP");
         table.append();
@@ -75,13 +80,15 @@ bool FillMnypTable(TDM1& dm, const QString& tableName, const MnypSelection& s, c
         table.fieldByName(QStringLiteral("DOLGOZO_KOD")).setAsString(employee);
         table.fieldByName(QStringLiteral("HONAP")).setAsInteger(month.toInt());
         // An employee missing from the master table leaves the name and TAJ empty.
-        const QString name = LookupName(dm.TableDolgozo, "DG_TORZSSZAM", employee, "DG_NEV");
+        const int monthNumber = month.toInt();
+        const bool known = monthNumber >= 1 && monthNumber <= 12;
+        const QString name = known ? copies.value(employee, monthNumber, QStringLiteral("DG_NEV")).toString() : QString();
         const QString owner = EmployeeOwner(employee, name);
         PutStoredText(table.fieldByName(QStringLiteral("DOLGOZO_NEV")), name, texts, owner,
                       EmployeeTextField(QStringLiteral("DG_NEV")));
         PutStoredText(table.fieldByName(QStringLiteral("TAJ")),
-                      LookupName(dm.TableDolgozo, "DG_TORZSSZAM", employee, "DG_TAJSZ"), texts, owner,
-                      EmployeeTextField(QStringLiteral("DG_TAJSZ")));
+                      known ? copies.value(employee, monthNumber, QStringLiteral("DG_TAJSZ")).toString() : QString(),
+                      texts, owner, EmployeeTextField(QStringLiteral("DG_TAJSZ")));
         std::int64_t alap = 0, normal = 0, dolgozoi = 0, vallalati = 0;
 
         while (!q.eof() && text("SF_DGMNYP") == fund && text("SF_DGTORZSSZAM") == employee &&

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "core/DataModule1.h"
-#include "core/Paths.h"
 #include "core/MasterDataCaptions.h"
+#include "core/MonthCopies.h"
+#include "core/Paths.h"
 #include "listkit/PrintedText.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
 
 namespace dv {
 
@@ -32,15 +34,10 @@ const char* const kEmployeeFields[] = {"DG_NEV",   "DG_TAJSZ",   "DG_UTLEVELSZ",
                                        "DG_AJTO"};
 const char* const kEmployeeDates[] = {"DG_MNYPBEDAT", "DG_BELEPDAT", "DG_ELOZOMNYPKIDAT", "DG_KILEPDAT"};
 
-// The employee's record: the fields the sheets print, the two rates as the sheets print them.
-void ReadEmployee(TDM1& dm, FundMember& m) {
-    Query q;
-    ListStatement s;
-    s.lines << QStringLiteral("Select * From '%1'").arg(dm.TableDolgozo.tableName());
-    ListConditions(s).equals(QStringLiteral("DG_TORZSSZAM"), m.employee);
-    q.setDatabaseName(dm.TableSzamfejt.databaseName());
-    OpenListStatement(q, s);
-    if (q.eof()) return;  // a member without a master row prints empty employee boxes
+// The employee's record as it stood in the return's month (a fund left, a relation code changed later
+// does not reach an earlier month's return): the fields the sheets print, the two rates as the sheets
+// print them. A member without a master row prints empty employee boxes.
+void ReadEmployee(DataSet& q, FundMember& m) {
     for (const char* f : kEmployeeFields) m.record[QString::fromLatin1(f)] = q.fieldByName(QString::fromLatin1(f)).asString();
     for (const char* f : kEmployeeDates) {
         const DateTime d = q.fieldByName(QString::fromLatin1(f)).asDateTime();
@@ -52,11 +49,22 @@ void ReadEmployee(TDM1& dm, FundMember& m) {
     m.record[QStringLiteral("DG_MNYPVALKIEG")] = employerRate.isNull() ? QString() : FloatText(employerRate.asFloat());
 }
 
-// The members the key statement gives (employee and fund by the named columns), in its order, each with
-// his employee record.
-std::vector<FundMember> ReadMembers(TDM1& dm, const ListStatement& keys, const char* employeeField,
-                                    const char* fundField) {
+// The relation codes of a member who files his own return as an entrepreneur.
+bool EntrepreneursRelation(const QString& code) {
+    static const QStringList codes = {QStringLiteral("21"), QStringLiteral("26"), QStringLiteral("36"),
+                                      QStringLiteral("38"), QStringLiteral("39")};
+    return codes.contains(code);
+}
+
+// The employees the key statement gives (by the named column) whose record of the month `keep` takes,
+// in its order, each with that record; `fundOf` gives the member's fund from the statement's row and
+// the record.
+std::vector<FundMember> ReadMembers(TDM1& dm, const ListStatement& keys, const char* employeeField, int month,
+                                    const std::function<bool(const DataSet& record)>& keep,
+                                    const std::function<QString(const DataSet& keys, const DataSet& record)>& fundOf) {
     std::vector<FundMember> members;
+    const std::shared_ptr<Database> db = Database::forName(dm.TableSzamfejt.databaseName());
+    MonthCopies copies(*db, CurrentCompanyCode(dm), ProcessingYear().toInt());
     {
         Query& q = dm.Query1;
         SharedQueryUse use(q);
@@ -65,11 +73,13 @@ std::vector<FundMember> ReadMembers(TDM1& dm, const ListStatement& keys, const c
         for (; !q.eof(); q.next()) {
             FundMember member;
             member.employee = q.fieldByName(QString::fromLatin1(employeeField)).asString();
-            member.fund = q.fieldByName(QString::fromLatin1(fundField)).asString();
-            members.push_back(member);
+            DataSet* record = month >= 1 && month <= 12 ? copies.row(member.employee, month) : nullptr;
+            if (!record || !keep(*record)) continue;
+            member.fund = fundOf(q, *record);
+            ReadEmployee(*record, member);
+            members.push_back(std::move(member));
         }
     }
-    for (FundMember& member : members) ReadEmployee(dm, member);
     return members;
 }
 
@@ -166,8 +176,6 @@ void SetFundName(Band& band, const char* name, TDM1& dm, const QString& fund) {
         return std::vector<TextSource>{{QStringLiteral("A(z) %1 pénztár").arg(fund.trimmed()), f.caption, f.mendAt, text}};
     });
 }
-
-const QString kRelationshipCodes = QStringLiteral("('21', '26', '36', '38', '39')");
 
 }  // namespace
 
@@ -357,17 +365,20 @@ void TList_MNYPQRbevallForm::prepare(const FundReturnSelection& s) {
     const ReadTogether together(Database::forName(m.TableSzamfejt.databaseName()));
     ListStatement keys;
     keys.lines << QStringLiteral("Select Distinct SF_DGTORZSSZAM, SF_HONAP, SF_DGMNYP From '%1'")
-                      .arg(m.TableSzamfejt.tableName())
-               << QStringLiteral("Inner Join '%1'").arg(m.TableDolgozo.tableName())
-               << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
+                      .arg(m.TableSzamfejt.tableName());
     {
         ListConditions where(keys);
         where.equals(QStringLiteral("SF_HONAP"), s.month);
-        where.fixed(QStringLiteral("(DG_MNYPJOGVKOD Not In %1 Or DG_MNYPJOGVKOD Is Null)").arg(kRelationshipCodes));
         where.boundsWhenGiven(QStringLiteral("SF_DGMNYP"), s.fundFrom, s.fundTo);
     }
     keys.lines << QStringLiteral("Order By SF_DGMNYP, SF_DGTORZSSZAM");
-    std::vector<FundMember> members = ReadMembers(m, keys, "SF_DGTORZSSZAM", "SF_DGMNYP");
+    // Those whose relation code of the month is no entrepreneur's; the fund is the one the rows carry.
+    std::vector<FundMember> members = ReadMembers(
+        m, keys, "SF_DGTORZSSZAM", s.month,
+        [](const DataSet& record) {
+            return !EntrepreneursRelation(record.fieldByName(QStringLiteral("DG_MNYPJOGVKOD")).asString());
+        },
+        [](const DataSet& row, const DataSet&) { return row.fieldByName(QStringLiteral("SF_DGMNYP")).asString(); });
     for (FundMember& member : members) {
         // The member's rows of the month that carry this fund, any payment date.
         ListStatement rows;
@@ -611,19 +622,28 @@ void TList_EVMNYPQRbevallForm::prepare(const FundReturnSelection& s) {
     // The members, their records and their sums, a few reads each, under one lock.
     const ReadTogether together(Database::forName(m.TableSzamfejt.databaseName()));
     ListStatement keys;
-    keys.lines << QStringLiteral("Select Distinct DG_MNYP, DG_TORZSSZAM as pDOLGOZO From '%1'")
-                      .arg(m.TableDolgozo.tableName())
-               << QStringLiteral("Inner Join '%1'").arg(m.TableSzamfejt.tableName())
-               << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
-    {
-        ListConditions where(keys);
-        where.fixed(QStringLiteral("(DG_ALKMIN = '6' Or DG_ALKMIN = '7')"));
-        where.equals(QStringLiteral("SF_HONAP"), s.month);
-        where.fixed(QStringLiteral("DG_MNYPJOGVKOD In %1").arg(kRelationshipCodes));
-        where.boundsWhenGiven(QStringLiteral("DG_MNYP"), s.fundFrom, s.fundTo);
-    }
-    keys.lines << QStringLiteral("Order By DG_MNYP, pDOLGOZO");
-    members_ = ReadMembers(m, keys, "pDOLGOZO", "DG_MNYP");
+    keys.lines << QStringLiteral("Select Distinct SF_DGTORZSSZAM From '%1'").arg(m.TableSzamfejt.tableName());
+    ListConditions(keys).equals(QStringLiteral("SF_HONAP"), s.month);
+    keys.lines << QStringLiteral("Order By SF_DGTORZSSZAM");
+    // The self-employed members of the month by their record of the month: the employment kind, the
+    // relation code and the fund (within the bounds given) as they stood then.
+    const QString from = s.fundFrom.trimmed(), to = s.fundTo.trimmed();
+    members_ = ReadMembers(
+        m, keys, "SF_DGTORZSSZAM", s.month,
+        [&](const DataSet& record) {
+            const QString kind = record.fieldByName(QStringLiteral("DG_ALKMIN")).asString();
+            if (kind != QLatin1String("6") && kind != QLatin1String("7")) return false;
+            if (!EntrepreneursRelation(record.fieldByName(QStringLiteral("DG_MNYPJOGVKOD")).asString())) return false;
+            const Field& fund = record.fieldByName(QStringLiteral("DG_MNYP"));
+            // An empty fund meets no bound.
+            if (!from.isEmpty() && (fund.isNull() || fund.asString() < from)) return false;
+            if (!to.isEmpty() && (fund.isNull() || fund.asString() > to)) return false;
+            return true;
+        },
+        [](const DataSet&, const DataSet& record) { return record.fieldByName(QStringLiteral("DG_MNYP")).asString(); });
+    // By fund (the members without one first), then by number.
+    std::stable_sort(members_.begin(), members_.end(),
+                     [](const FundMember& a, const FundMember& b) { return a.fund < b.fund; });
     for (FundMember& member : members_) {
         // Every row of the month, any payment date.
         ListStatement rows;

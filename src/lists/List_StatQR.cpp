@@ -7,10 +7,12 @@
 #include "core/DataModule1.h"
 #include "core/EmploymentPeriods.h"
 #include "core/EngineSetup.h"
+#include "core/MonthCopies.h"
 #include "listkit/ListLayout.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Dates.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/WhereClause.h"
 #include "platform/prompt/Prompt.h"
@@ -21,40 +23,87 @@ namespace {
 
 // ---- the conditions of the cells
 
-const QString kFullTime = QStringLiteral(" And tDolg.DG_NAPIKOTORA >= 8");
-const QString kPartTime = QStringLiteral(" And tDolg.DG_NAPIKOTORA < 8");
-const QString kManual = QStringLiteral(
-    " And (tDolg.DG_FEOR Like '5___' Or tDolg.DG_FEOR Like '6___' Or tDolg.DG_FEOR Like '7___'"
-    " Or tDolg.DG_FEOR Like '8___' Or tDolg.DG_FEOR Like '9___')");
-const QString kNonManual = QStringLiteral(
-    " And (tDolg.DG_FEOR Like '1___' Or tDolg.DG_FEOR Like '2___' Or tDolg.DG_FEOR Like '3___'"
-    " Or tDolg.DG_FEOR Like '4___')");
+// What the cells ask of a person, as his record stood in the month (a move to another workplace or to
+// part time dated after the month does not change the month's figures, however late they are made).
+struct PersonFacts {
+    QVariant dailyHours, weeklyHours, occupation, citizenship, workplace, legalOnly;
+};
+
+// A cell's condition: on the person (his record of the month) or on the payroll row and its pay element.
+struct Condition {
+    bool (*person)(const PersonFacts&) = nullptr;
+    QString sql;
+};
+
+// Numbers compare as the engine compares them: an empty value meets no comparison.
+bool Below(const QVariant& v, double limit) {
+    return !v.isNull() && v.toDouble() < limit;
+}
+bool AtLeast(const QVariant& v, double limit) {
+    return !v.isNull() && v.toDouble() >= limit;
+}
+// A four-character occupation code beginning with one of the digits.
+bool OccupationBeginsWith(const QVariant& code, QLatin1String digits) {
+    const QString c = code.toString();
+    return !code.isNull() && c.size() == 4 && digits.contains(c.front());
+}
+
+// The conditions on the person.
+bool FullTime(const PersonFacts& p) {
+    return AtLeast(p.dailyHours, 8);
+}
+bool PartTime(const PersonFacts& p) {
+    return Below(p.dailyHours, 8);
+}
+bool Manual(const PersonFacts& p) {
+    return OccupationBeginsWith(p.occupation, QLatin1String("56789"));
+}
+bool NonManual(const PersonFacts& p) {
+    return OccupationBeginsWith(p.occupation, QLatin1String("1234"));
+}
 // Neither manual nor non-manual: the part of the under-60-hours row that no category row holds.
-const QString kNoCategory = QStringLiteral(
-    " And (tDolg.DG_FEOR Is Null Or Not (tDolg.DG_FEOR Like '1___' Or tDolg.DG_FEOR Like '2___'"
-    " Or tDolg.DG_FEOR Like '3___' Or tDolg.DG_FEOR Like '4___' Or tDolg.DG_FEOR Like '5___'"
-    " Or tDolg.DG_FEOR Like '6___' Or tDolg.DG_FEOR Like '7___' Or tDolg.DG_FEOR Like '8___'"
-    " Or tDolg.DG_FEOR Like '9___'))");
-const QString kUnder60 = QStringLiteral(" And tDolg.DG_HETIKOTORA * 4 < 60");
-const QString kAtLeast60 = QStringLiteral(" And tDolg.DG_HETIKOTORA * 4 >= 60");
-const QString kEarnings = QStringLiteral(" And tJogc.JC_KERESET = 'I'");
-const QString kOtherIncome = QStringLiteral(" And (tJogc.JC_KOD = '160' Or tJogc.JC_KOD = '161')");
-const QString kPremium = QStringLiteral(" And (tJogc.JC_KOD = '120' Or tJogc.JC_KOD = '121')");
-const QString kNotHungarian = QStringLiteral(" And UPPER(tDolg.DG_ALLAMP) <> 'HUN' And tDolg.DG_ALLAMP <> ''");
-const QString kHoursPresent = QStringLiteral(" And tSzamf.SF_ORA > 0");
-const QString kOvertime = QStringLiteral(" And tJogc.JC_KOD = '110'");
+bool NoCategory(const PersonFacts& p) {
+    return !OccupationBeginsWith(p.occupation, QLatin1String("123456789"));
+}
+// A month's hours are four weeks' hours.
+QVariant MonthsHours(const QVariant& weekly) {
+    return weekly.isNull() ? QVariant() : QVariant(weekly.toDouble() * 4);
+}
+bool Under60(const PersonFacts& p) {
+    return Below(MonthsHours(p.weeklyHours), 60);
+}
+bool AtLeast60(const PersonFacts& p) {
+    return AtLeast(MonthsHours(p.weeklyHours), 60);
+}
+// An empty citizenship never qualifies; "hun" is Hungarian.
+bool NotHungarian(const PersonFacts& p) {
+    const QString c = p.citizenship.toString();
+    return !p.citizenship.isNull() && !c.isEmpty() && c.compare(QLatin1String("HUN"), Qt::CaseInsensitive) != 0;
+}
+
+const Condition kFullTime{&FullTime, QString()};
+const Condition kPartTime{&PartTime, QString()};
+const Condition kManual{&Manual, QString()};
+const Condition kNonManual{&NonManual, QString()};
+const Condition kNoCategory{&NoCategory, QString()};
+const Condition kUnder60{&Under60, QString()};
+const Condition kAtLeast60{&AtLeast60, QString()};
+const Condition kNotHungarian{&NotHungarian, QString()};
+const Condition kEarnings{nullptr, QStringLiteral(" And tJogc.JC_KERESET = 'I'")};
+const Condition kOtherIncome{nullptr, QStringLiteral(" And (tJogc.JC_KOD = '160' Or tJogc.JC_KOD = '161')")};
+const Condition kPremium{nullptr, QStringLiteral(" And (tJogc.JC_KOD = '120' Or tJogc.JC_KOD = '121')")};
+const Condition kHoursPresent{nullptr, QStringLiteral(" And tSzamf.SF_ORA > 0")};
+const Condition kOvertime{nullptr, QStringLiteral(" And tJogc.JC_KOD = '110'")};
 
 enum class Cell { Headcount, Amount, Hours };
 
-// The head of a cell's query with the common condition: the month's rows of the employees on the
-// statistical headcount at a workplace of the range, employed on some day of the month. Who was employed
-// in the month is found beforehand from each person's employments (`employed`, bound as :dg0, :dg1 …):
-// a person hired again is counted in the months of his earlier employment too.
-QString BaseLine(const TDM1& dm, Cell cell, qsizetype employed) {
+// The head of a cell's query: the month's rows of the persons the cell counts (bound as :dg0, :dg1 …),
+// found beforehand from each one's record of the month and his employments.
+QString BaseLine(const TDM1& dm, Cell cell, qsizetype persons) {
     QString head;
     switch (cell) {
         case Cell::Headcount:
-            head = QStringLiteral("Select COUNT(Distinct tDolg.DG_TORZSSZAM) AS EREDMENY From ");
+            head = QStringLiteral("Select COUNT(Distinct tSzamf.SF_DGTORZSSZAM) AS EREDMENY From ");
             break;
         case Cell::Amount:
             head = QStringLiteral("Select SUM(tSzamf.SF_OSSZEG) AS EREDMENY From ");
@@ -64,25 +113,21 @@ QString BaseLine(const TDM1& dm, Cell cell, qsizetype employed) {
             break;
     }
     QString line = head + QStringLiteral("'%1' tSzamf Inner Join '%2' tJogc On tSzamf.SF_JCKOD=tJogc.JC_KOD"
-                                         " Inner Join '%3' tDolg On tSzamf.SF_DGTORZSSZAM=tDolg.DG_TORZSSZAM"
                                          " Where 1 = 1")
-                              .arg(dm.TableSzamfejt.tableName(), dm.TableJogcim.tableName(),
-                                   dm.TableDolgozo.tableName());
+                              .arg(dm.TableSzamfejt.tableName(), dm.TableJogcim.tableName());
     if (cell == Cell::Hours)
         line += QStringLiteral(" And tJogc.JC_KOD In ('100', '101', '104', '105', '106', '110')");
-    line += QStringLiteral(
-        " And tSzamf.SF_HONAP = :honap And tDolg.DG_MHKOD >= :mhtol And tDolg.DG_MHKOD <= :mhig"
-        " And tDolg.DG_JOGIALL = 'N'");
+    line += QStringLiteral(" And tSzamf.SF_HONAP = :honap");
     QStringList numbers;
-    for (qsizetype i = 0; i < employed; ++i) numbers << QStringLiteral(":dg%1").arg(i);
+    for (qsizetype i = 0; i < persons; ++i) numbers << QStringLiteral(":dg%1").arg(i);
     line += numbers.isEmpty() ? QStringLiteral(" And 0 = 1")
-                              : QStringLiteral(" And tDolg.DG_TORZSSZAM In (%1)").arg(numbers.join(QStringLiteral(", ")));
+                              : QStringLiteral(" And tSzamf.SF_DGTORZSSZAM In (%1)").arg(numbers.join(QStringLiteral(", ")));
     return line;
 }
 
 struct CategoryRow {
     const char* field;  // "S11": the cells are field + column letter
-    QStringList conditions;
+    std::vector<Condition> conditions;
 };
 
 const std::array<CategoryRow, 5>& CategoryRows() {
@@ -99,12 +144,12 @@ const std::array<CategoryRow, 5>& CategoryRows() {
 struct Column {
     char letter;
     Cell cell;
-    QString condition;
+    Condition condition;
 };
 
 const std::array<Column, 4>& Columns() {
     static const std::array<Column, 4> columns = {{
-        {'A', Cell::Headcount, QString()},
+        {'A', Cell::Headcount, Condition{}},
         {'B', Cell::Amount, kEarnings},
         {'C', Cell::Amount, kOtherIncome},
         {'D', Cell::Amount, kPremium},
@@ -114,7 +159,7 @@ const std::array<Column, 4>& Columns() {
 
 struct HoursRow {
     const char* field;
-    QStringList conditions;
+    std::vector<Condition> conditions;
 };
 
 const std::array<HoursRow, 5>& HoursRows() {
@@ -199,15 +244,17 @@ double RunScalarQuery(TDM1& dm, const QStringList& lines, const StatSelection& s
     q.setDatabaseName(dm.TableSzamfejt.databaseName());
     q.sql() << lines;
     try {
-        // The month's days are bound where a query still asks for them.
+        // The selection's values are bound where a query asks for them.
         const QStringList names = q.paramNames();
-        if (names.contains(QStringLiteral("tol"), Qt::CaseInsensitive))
-            BindVariant(q.paramByName(QStringLiteral("tol")), QDate(s.year, s.month, 1));
-        if (names.contains(QStringLiteral("ig"), Qt::CaseInsensitive))
-            BindVariant(q.paramByName(QStringLiteral("ig")), QDate(s.year, s.month, DaysInMonth(s.year, s.month)));
-        BindVariant(q.paramByName(QStringLiteral("honap")), s.month);
-        BindVariant(q.paramByName(QStringLiteral("mhtol")), s.workplaceFrom.trimmed());
-        BindVariant(q.paramByName(QStringLiteral("mhig")), s.workplaceTo.trimmed());
+        const auto bind = [&](const char* name, const QVariant& value) {
+            if (names.contains(QLatin1String(name), Qt::CaseInsensitive))
+                BindVariant(q.paramByName(QLatin1String(name)), value);
+        };
+        bind("tol", QDate(s.year, s.month, 1));
+        bind("ig", QDate(s.year, s.month, DaysInMonth(s.year, s.month)));
+        bind("honap", s.month);
+        bind("mhtol", s.workplaceFrom.trimmed());
+        bind("mhig", s.workplaceTo.trimmed());
         for (qsizetype i = 0; i < employed.size(); ++i)
             BindVariant(q.paramByName(QStringLiteral("dg%1").arg(i)), employed[i]);
         q.open();
@@ -222,8 +269,11 @@ double RunScalarQuery(TDM1& dm, const QStringList& lines, const StatSelection& s
     }
 }
 
-QStringList EmployedInMonth(TDM1& dm, int year, int month) {
-    QStringList out;
+namespace {
+
+// Those employed in the month, each with his record of the month.
+std::vector<std::pair<QString, PersonFacts>> PersonsOfMonth(TDM1& dm, int year, int month) {
+    std::vector<std::pair<QString, PersonFacts>> persons;
     try {
         Query q;
         q.setDatabaseName(dm.TableSzamfejt.databaseName());
@@ -235,28 +285,60 @@ QStringList EmployedInMonth(TDM1& dm, int year, int month) {
         for (q.first(); !q.eof(); q.next()) numbers << q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString();
         q.close();
         const DateTime first = EncodeDate(year, month, 1), last = EncodeDate(year, month, DaysInMonth(year, month));
+        const std::shared_ptr<Database> db = Database::forName(dm.TableSzamfejt.databaseName());
+        MonthCopies copies(*db, CurrentCompanyCode(dm), year);
         for (const QString& number : numbers) {
             const EmploymentPeriods periods = EmploymentPeriods::Read(dm.TableDolgozo, number);
-            if (std::any_of(periods.all().begin(), periods.all().end(),
-                            // Without an entry date nobody is on the headcount, as ever.
-                            [&](const EmploymentPeriod& p) { return p.entry != 0 && p.overlaps(first, last); }))
-                out << number;
+            if (!std::any_of(periods.all().begin(), periods.all().end(),
+                             // Without an entry date nobody is on the headcount, as ever.
+                             [&](const EmploymentPeriod& p) { return p.entry != 0 && p.overlaps(first, last); }))
+                continue;
+            const StoredEmployeeCopy* copy = copies.of(number, month);
+            if (!copy) continue;
+            persons.push_back({number,
+                               {copy->value(QStringLiteral("DG_NAPIKOTORA")), copy->value(QStringLiteral("DG_HETIKOTORA")),
+                                copy->value(QStringLiteral("DG_FEOR")), copy->value(QStringLiteral("DG_ALLAMP")),
+                                copy->value(QStringLiteral("DG_MHKOD")), copy->value(QStringLiteral("DG_JOGIALL"))}});
         }
     } catch (const std::exception& e) {
         ShowError(FailureWhat(e));
         throw SilentAbort();
     }
+    return persons;
+}
+
+}  // namespace
+
+QStringList EmployedInMonth(TDM1& dm, int year, int month) {
+    QStringList out;
+    for (const auto& [number, facts] : PersonsOfMonth(dm, year, month)) out << number;
     return out;
 }
 
 bool ComputeStatistics(TDM1& dm, const StatSelection& s, const std::function<void()>& step) {
-    const QStringList employed = EmployedInMonth(dm, s.year, s.month);
+    // On the statistical headcount at a workplace of the range, employed on some day of the month: all as
+    // the person's record stood in the month.
+    const QString from = s.workplaceFrom.trimmed(), to = s.workplaceTo.trimmed();
+    std::vector<std::pair<QString, PersonFacts>> persons;
+    for (auto& person : PersonsOfMonth(dm, s.year, s.month)) {
+        const PersonFacts& p = person.second;
+        const QString workplace = p.workplace.toString();
+        if (p.workplace.isNull() || workplace < from || workplace > to) continue;
+        if (p.legalOnly.toString() != QLatin1String("N")) continue;
+        persons.push_back(std::move(person));
+    }
     std::map<QString, double> v;
     for (const QString& name : StatCellNames()) v[name] = 0;
-    auto run = [&](Cell cell, const QStringList& conditions) {
-        QStringList lines{BaseLine(dm, cell, employed.size())};
-        lines << conditions;
-        const double value = RunScalarQuery(dm, lines, s, employed);
+    auto run = [&](Cell cell, const std::vector<Condition>& conditions) {
+        QStringList numbers;
+        for (const auto& [number, facts] : persons)
+            if (std::all_of(conditions.begin(), conditions.end(),
+                            [&](const Condition& c) { return !c.person || c.person(facts); }))
+                numbers << number;
+        QStringList lines{BaseLine(dm, cell, numbers.size())};
+        for (const Condition& c : conditions)
+            if (!c.sql.isEmpty()) lines << c.sql;
+        const double value = RunScalarQuery(dm, lines, s, numbers);
         if (step) step();
         return value;
     };
@@ -267,15 +349,15 @@ bool ComputeStatistics(TDM1& dm, const StatSelection& s, const std::function<voi
     std::map<char, double> outsideCategories;  // the under-60-hours part-timers in no category row
     for (const CategoryRow& row : CategoryRows()) {
         for (const Column& c : Columns()) {
-            QStringList conditions = row.conditions;
-            conditions << c.condition;
+            std::vector<Condition> conditions = row.conditions;
+            conditions.push_back(c.condition);
             v[field(row.field, c.letter)] = run(c.cell, conditions);
             const bool under60 = QLatin1String(row.field) == QLatin1String("S15");
             if (under60) {
-                conditions.insert(conditions.size() - 1, kNoCategory);
+                conditions.insert(conditions.end() - 1, kNoCategory);
                 outsideCategories[c.letter] = run(c.cell, conditions);
             }
-            conditions << kNotHungarian;
+            conditions.push_back(kNotHungarian);
             v[field("S19", c.letter)] += run(c.cell, conditions);
         }
     }
@@ -293,8 +375,8 @@ bool ComputeStatistics(TDM1& dm, const StatSelection& s, const std::function<voi
 
     // Section 2: the hours.
     for (const HoursRow& row : HoursRows()) {
-        QStringList conditions{kHoursPresent};
-        conditions << row.conditions;
+        std::vector<Condition> conditions{kHoursPresent};
+        conditions.insert(conditions.end(), row.conditions.begin(), row.conditions.end());
         v[QString::fromLatin1(row.field)] = run(Cell::Hours, conditions);
     }
     v["S27A"] = v["S21A"] + v["S22A"] + v["S23A"] + v["S24A"] + v["S25A"] + v["S26A"];

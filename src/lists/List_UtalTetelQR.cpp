@@ -1,10 +1,14 @@
 #include "lists/List_UtalTetelQR.h"
 
 #include "core/DataModule1.h"
+#include "core/MonthCopies.h"
+#include "core/Paths.h"
 #include "listkit/ListConditions.h"
 #include "listkit/ListLayout.h"
+#include "listkit/ListReportForm.h"
 #include "listkit/WorkTableList.h"
 #include "platform/base/Rounding.h"
+#include "platform/db/Values.h"
 
 namespace dv {
 
@@ -14,21 +18,44 @@ struct TransferItem {
     QString code, id, link;
 };
 
-// The rows an item sums: its pay element's rows in the ranges, each once; with a link, only those of the
-// employees whose master record holds the item's identifier in the linked field.
+// The rows an item sums: its pay element's rows in the ranges, each once; with a link, each with the
+// employee's validity start and linked field, so that the caller keeps only the rows of the employees
+// whose record of the row's month held the item's identifier there.
 ListStatement ItemStatement(const TDM1& dm, const TransferItem& item, const TransferRanges& r) {
     ListStatement s;
-    s.lines << QStringLiteral("Select SF_OSSZEG") << QStringLiteral("From '%1'").arg(dm.TableSzamfejt.tableName());
+    if (item.link.isEmpty())
+        s.lines << QStringLiteral("Select SF_OSSZEG");
+    else
+        // The field name was checked against the employee table's columns before it is written here.
+        s.lines << QStringLiteral("Select SF_OSSZEG, SF_DGTORZSSZAM, SF_HONAP, Dolg.DG_ERVENYKEZD As ERVENYKEZD, "
+                                  "Dolg.%1 As KAPCSOLAT")
+                       .arg(item.link);
+    s.lines << QStringLiteral("From '%1'").arg(dm.TableSzamfejt.tableName());
     if (!item.link.isEmpty())
         s.lines << QStringLiteral("Join '%1' As Dolg").arg(dm.TableDolgozo.tableName())
                 << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
     ListConditions where(s);
     where.equals(QStringLiteral("SF_JCKOD"), item.code);
-    // The field name was checked against the employee table's columns before it is written here.
-    if (!item.link.isEmpty()) where.equals(QStringLiteral("Dolg.") + item.link, item.id);
     where.monthRange(r.monthFrom, r.monthTo);
     where.range(QStringLiteral("SF_DGMHKOD"), r.workplaceFrom, r.workplaceTo);
     return s;
+}
+
+// Whether a stored field holds the item's identifier, as the engine compares a field with a text: a
+// number by its value, a text as it is; nothing matches an empty one.
+bool HoldsIdentifier(const QVariant& stored, const QString& id) {
+    if (IsNullValue(stored) || id.isEmpty()) return false;
+    switch (TypeIdOf(stored)) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::Double: {
+            bool ok = false;
+            const double value = id.toDouble(&ok);
+            return ok && value == stored.toDouble();
+        }
+        default:
+            return stored.toString() == id;
+    }
 }
 
 }  // namespace
@@ -46,6 +73,7 @@ QStringList RecalcTransferItems(TDM1& dm, const TransferRanges& r) {
             list.push_back({read.value(0).toString(), read.value(1).toString(), read.value(2).toString().trimmed()});
     }
 
+    MonthCopies copies(*db, CurrentCompanyCode(dm), ProcessingYear().toInt());
     QStringList failures;
     const QString update = QStringLiteral("UPDATE %1 SET UT_OSSZEG = ? WHERE UT_JCKOD = ?").arg(items);
     for (const TransferItem& item : list) {
@@ -58,7 +86,21 @@ QStringList RecalcTransferItems(TDM1& dm, const TransferRanges& r) {
             q.setDatabaseName(dm.TableSzamfejt.databaseName());
             OpenListStatement(q, ItemStatement(dm, item, r));
             double sum = 0;
-            for (; !q.eof(); q.next()) sum += q.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+            for (; !q.eof(); q.next()) {
+                if (!item.link.isEmpty()) {
+                    // A fund's fees of January go to the fund the member belonged to in January.
+                    const int month = static_cast<int>(q.fieldByName(QStringLiteral("SF_HONAP")).asInteger());
+                    const StoredEmployeeCopy* kept =
+                        month >= 1 && month <= 12
+                            ? copies.keptFor(q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(), month,
+                                             q.fieldByName(QStringLiteral("ERVENYKEZD")).storedValue())
+                            : nullptr;
+                    const QVariant linked =
+                        kept ? kept->value(item.link) : q.fieldByName(QStringLiteral("KAPCSOLAT")).storedValue();
+                    if (!HoldsIdentifier(linked, item.id)) continue;
+                }
+                sum += q.fieldByName(QStringLiteral("SF_OSSZEG")).asFloat();
+            }
             q.close();
             db->exec(update, {sum, item.code});
             tx.commit();

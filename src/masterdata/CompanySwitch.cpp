@@ -141,13 +141,19 @@ bool CompanySwitch::SelectCompany(const QString& code) {
 void CompanySwitch::tellDataFaults(const QString& code) {
     // Rows naming what is not there make every later backup unrestorable and a month computed under a
     // workplace that is gone: the office hears of them when it opens the company, not when it needs the
-    // backup. A check that cannot read leaves the company open; the restore and the computation check again.
+    // backup. A check that cannot read leaves the company open, and says so: the restore and the
+    // computation check again.
     QString text;
     try {
         const std::shared_ptr<Database> db = Database::forName(databaseName_);
         const CompanyRowReader read = DatabaseRowReader(*db);
         text = CompanyDataFaultText(MissingReferenceLines(read, code), UnreadableHistoryLines(read, code));
-    } catch (const EngineError&) {
+    } catch (const EngineError& e) {
+        ShowWarning(QStringLiteral("A cég adatainak ellenőrzése (nem létező munkahelyre, kifizetőhelyre vagy "
+                                   "dolgozóra hivatkozó sorok keresése) nem sikerült:\n%1\nA cég megnyílt; a "
+                                   "számfejtés és a mentés visszatöltése a hivatkozásokat újra ellenőrzi.")
+                        .arg(e.message()),
+                    QStringLiteral("Üzenetkezelő"));
         return;
     }
     if (!text.isEmpty()) ShowWarning(text, QStringLiteral("Üzenetkezelő"));

@@ -1,6 +1,7 @@
 #include "monthly/MAB.h"
 
 #include "core/EmploymentPeriods.h"
+#include "core/MonthCopies.h"
 #include "core/Paths.h"
 
 #include <QComboBox>
@@ -393,13 +394,17 @@ void TMABForm::newRecordDefaults() {
     Table& row = activeTable();
     const QString number = dm_.TableMAB00.fieldByName(QStringLiteral("TORZSSZAM")).asString();
     const bool found = dm_.TableDolgozo.locate(QStringLiteral("DG_TORZSSZAM"), number);
-    // A row added to a month of an earlier employment (a re-hire) takes that employment's entry.
+    // A row added to a month of an earlier employment (a re-hire) takes that employment's entry, and
+    // the codes of the record as it stood in the month.
     const int month = int(dm_.TableMAB00.fieldByName(QStringLiteral("HONAP")).asInteger());
     const int year = ProcessingYear().toInt();
-    const DateTime entry = found && month >= 1 && month <= 12 && year > 0
-                               ? EmploymentPeriods::Read(dm_.TableDolgozo, number).ofMonth(year, month).entry
-                               : 0;
-    FillNewSheetRow(row, dm_.TableMAB00, found ? &dm_.TableDolgozo : nullptr, entry);
+    const bool monthGiven = found && month >= 1 && month <= 12 && year > 0;
+    const DateTime entry =
+        monthGiven ? EmploymentPeriods::Read(dm_.TableDolgozo, number).ofMonth(year, month).entry : 0;
+    const std::shared_ptr<Database> db = dm_.TableDolgozo.database();
+    MonthCopies copies(*db, CompanyCodeOfTable(dm_.TableMAB00.tableName()), year);
+    const DataSet* monthsRecord = monthGiven ? copies.row(number, month) : nullptr;
+    FillNewSheetRow(row, dm_.TableMAB00, monthsRecord ? monthsRecord : found ? &dm_.TableDolgozo : nullptr, entry);
 }
 
 void TMABForm::editingStarted() {
@@ -500,16 +505,24 @@ void TMABForm::DBEditExit() {
         ShowMessage(QStringLiteral("Ilyen törzsszam nem létezik!"));
         refuse();
     } else {
-        const bool taxId = !employees.fieldByName(QStringLiteral("DG_ADOAZ")).asString().isEmpty();
-        const bool relation = !employees.fieldByName(QStringLiteral("DG_ALKMINADATSZ")).asString().isEmpty();
+        // The person as his record stood in the sheet's month: a change dated after the month does not
+        // reach a return of that month typed in later.
+        const Field& headerMonth = headers.fieldByName(QStringLiteral("HONAP"));
+        const int month = headerMonth.isNull() ? ComboBox1->currentText().toInt() : int(headerMonth.asInteger());
+        const std::shared_ptr<Database> db = employees.database();
+        MonthCopies copies(*db, CompanyCodeOfTable(headers.tableName()), ProcessingYear().toInt());
+        const DataSet* monthsRecord = month >= 1 && month <= 12 ? copies.row(number, month) : nullptr;
+        const DataSet& employee = monthsRecord ? *monthsRecord : employees;
+        const bool taxId = !employee.fieldByName(QStringLiteral("DG_ADOAZ")).asString().isEmpty();
+        const bool relation = !employee.fieldByName(QStringLiteral("DG_ALKMINADATSZ")).asString().isEmpty();
         if (taxId && relation) {
             Table& companies = dm_.TableCegek;
             const bool company = companies.locate(QStringLiteral("CG_KOD"), CompanyCodeOfTable(headers.tableName()));
             const QString cut = FillNamingCuts(
                 headers, PersonHeaderCaptions(),
-                EmployeeOwner(number, employees.fieldByName(QStringLiteral("DG_NEV")).asString()), [&] {
+                EmployeeOwner(number, employee.fieldByName(QStringLiteral("DG_NEV")).asString()), [&] {
                     FillPersonHeader(headers, ComboBox1->currentText().toInt(), company ? &companies : nullptr,
-                                     employees);
+                                     employee);
                 });
             if (!cut.isEmpty()) ShowMessage(cut);
         } else {

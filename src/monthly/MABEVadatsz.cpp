@@ -145,14 +145,22 @@ QString TMABEVadatszForm::companyCode() const {
     return CurrentCompanyCode(dm_);
 }
 
+std::shared_ptr<Database> TMABEVadatszForm::database() const {
+    // The window opens no table, so nothing else need hold the company's database while it reads: a
+    // handle let go after the line that asked for it would leave the read on a closed connection. The
+    // window keeps it while it is open.
+    if (!db_ && !dm_.TableSzamfejt.tableName().isEmpty()) db_ = dm_.TableSzamfejt.database();
+    return db_;
+}
+
 bool TMABEVadatszForm::companyFound() const {
-    Database* db = dm_.TableSzamfejt.database().get();
+    const std::shared_ptr<Database> db = database();
     return db && !companyCode().isEmpty() && ReadSoleTraderCompany(*db, companyCode()).has_value();
 }
 
 void TMABEVadatszForm::FormShow() {
     Label9->clear();
-    Database* db = dm_.TableSzamfejt.database().get();
+    const std::shared_ptr<Database> db = database();
     if (db && !companyCode().isEmpty()) {
         try {
             if (const auto company = ReadSoleTraderCompany(*db, companyCode())) {
@@ -208,7 +216,7 @@ bool TMABEVadatszForm::formKeyDown(QKeyEvent* event) {
 }
 
 void TMABEVadatszForm::BitBtn1Click() {
-    Database* db = dm_.TableSzamfejt.database().get();
+    const std::shared_ptr<Database> db = database();
     if (!db) return;
     {
         Run run(*this, {BitBtn1});

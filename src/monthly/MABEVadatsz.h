@@ -3,6 +3,8 @@
 // months, written into the folder the window shows under a name it composes. The owner and the
 // company's sole-trader data are found when the window opens and shown read-only.
 
+#include <memory>
+
 #include "platform/ui/ExportWindow.h"
 
 class QComboBox;
@@ -10,6 +12,7 @@ class QListWidget;
 
 namespace dv {
 
+class Database;
 class MaskEdit;
 class ReturnFileFolder;
 class TDM1;
@@ -54,8 +57,10 @@ protected:
 private:
     QString companyCode() const;
     bool companyFound() const;
+    std::shared_ptr<Database> database() const;
 
     TDM1& dm_;
+    mutable std::shared_ptr<Database> db_;
 };
 
 }  // namespace dv

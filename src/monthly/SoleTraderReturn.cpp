@@ -11,6 +11,7 @@
 #include "core/Catalogue.h"
 #include "core/FixedWidth.h"
 #include "core/MasterDataCaptions.h"
+#include "core/MonthCopies.h"
 #include "core/StoredText.h"
 #include "formxml/FormImportXml.h"
 #include "platform/base/Dates.h"
@@ -327,10 +328,17 @@ void WriteSoleTraderSheet(Database& db, const SoleTraderRequest& r, FormImportXm
     };
     const auto company = FirstRow(db, QStringLiteral("SELECT * FROM Cegek WHERE CG_KOD = ?"), {r.companyCode});
     if (company.empty()) throw std::runtime_error((QStringLiteral("Nem található a(z) ") + r.companyCode + QStringLiteral(" cég.")).toStdString());
-    const auto owner = FirstRow(
-        db,
-        QStringLiteral("SELECT * FROM %1 WHERE DG_TORZSSZAM = ?").arg(CompanyTable("Dolgozo", r.companyCode)),
-        {r.ownerNumber});
+    // The owner as his record stood at the end of the range: a change dated after it (the family
+    // allowance, the wage minimum he reaches, his child-care status) does not reach the range's return.
+    std::map<QString, QVariant> owner;
+    MonthCopies copies(db, r.companyCode, r.year);
+    const std::optional<StoredEmployeeCopy> current =
+        r.lastMonth >= 1 && r.lastMonth <= 12 ? std::nullopt : EmployeeCopyHeldOn(db, r.companyCode, r.ownerNumber, 0);
+    const StoredEmployeeCopy* copy = current ? &*current
+                                     : r.lastMonth >= 1 && r.lastMonth <= 12 ? copies.of(r.ownerNumber, r.lastMonth)
+                                                                             : nullptr;
+    if (copy)
+        for (qsizetype c = 0; c < copy->columns.size(); ++c) owner[copy->columns[c]] = copy->values[static_cast<size_t>(c)];
     if (owner.empty()) throw std::runtime_error((QStringLiteral("Nem található a(z) ") + r.ownerNumber + QStringLiteral(" törzsszámú dolgozó.")).toStdString());
     CheckSoleTraderTexts(company, owner);
     const auto minimum = FirstRow(db,

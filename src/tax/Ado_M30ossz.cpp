@@ -60,7 +60,8 @@ void TAdo_M30osszForm::M30osszesit() {
     if (!RunCompilationOnButton(BitBtn1, [&] { result = CompileM30(dm(), s); })) return;
     // Shown after the run, so no box holds the database locked for the other workstations.
     for (const QString& message : result.rowMessages) ShowMessage(message);
-    ShowInformation(QStringLiteral("Az összesítés befejeződött!"), QStringLiteral("Üzenet"));
+    // Who was left out, why, and where his papers come from.
+    ShowInformation(M30CompilationDoneText(result), QStringLiteral("Üzenet"));
 }
 
 }  // namespace dv

@@ -165,7 +165,9 @@ QSet<QString> AllowanceSharers(TDM1& dm) {
                     << QStringLiteral("Where NY_S155KOZOSERV = :jelolt Or NY_S155MEGOSZT = :jelolt Or "
                                       "NY_S156KOZOSERV = :jelolt Or NY_S156MEGOSZT = :jelolt");
     statement.values.emplace_back(QStringLiteral("jelolt"), QStringLiteral("I"));
-    Statement st = PrepareListStatement(*dm.TableNyilat.database(), statement);
+    // Held while the statement steps: the table's handle need not be open to keep the database.
+    const std::shared_ptr<Database> db = dm.TableNyilat.database();
+    Statement st = PrepareListStatement(*db, statement);
     QSet<QString> sharers;
     while (st.step()) sharers.insert(st.value(0).toString());
     return sharers;

@@ -9,6 +9,8 @@
 #include "core/Catalogue.h"
 #include "core/DataModule1.h"
 #include "core/LegalRates.h"
+#include "core/MasterDataCaptions.h"
+#include "core/StoredText.h"
 #include "listkit/ListConditions.h"
 #include "listkit/QueryList.h"
 #include "platform/base/Rounding.h"
@@ -191,7 +193,53 @@ QSet<QString> EmployeesWithCarriedOverRows(TDM1& dm, const M30CompilationSelecti
     return employees;
 }
 
+// The employees the run leaves out because they left before the year's last day: those of the ranges with
+// a payroll row the certificate would take, in employee-number order.
+std::vector<M30LeftOut> LeftBeforeTheYearsEnd(TDM1& dm, const M30CompilationSelection& s) {
+    ListStatement statement;
+    statement.lines << QStringLiteral("Select Distinct SF_DGTORZSSZAM, DG_NEV, DG_KILEPDAT")
+                    << QStringLiteral("From '%1'").arg(dm.TableSzamfejt.tableName())
+                    << QStringLiteral("Join '%1'").arg(dm.TableJogcim.tableName()) << QStringLiteral("On SF_JCKOD=JC_KOD")
+                    << QStringLiteral("Join '%1'").arg(dm.TableDolgozo.tableName())
+                    << QStringLiteral("On SF_DGTORZSSZAM=DG_TORZSSZAM");
+    ListConditions where(statement);
+    where.fixed(QStringLiteral("JC_ADOELSOR Is Not Null And JC_ADOELOSZ Is Not Null"));
+    where.range(QStringLiteral("SF_DGTORZSSZAM"), s.employeeFrom, s.employeeTo);
+    where.range(QStringLiteral("SF_DGMHKOD"), s.workplaceFrom, s.workplaceTo);
+    statement.values.emplace_back(QStringLiteral("datum"), QDate(s.year.toInt(), 12, 31));
+    where.fixed(QStringLiteral("DG_KILEPDAT < :datum"));
+    statement.lines << QStringLiteral("Order By SF_DGTORZSSZAM");
+    Query& q = dm.Query1;
+    SharedQueryUse use(q);
+    OpenListStatement(q, statement);
+    std::vector<M30LeftOut> left;
+    for (; !q.eof(); q.next())
+        left.push_back({q.fieldByName(QStringLiteral("SF_DGTORZSSZAM")).asString(),
+                        q.fieldByName(QStringLiteral("DG_NEV")).asString(),
+                        q.fieldByName(QStringLiteral("DG_KILEPDAT")).asDateTime()});
+    return left;
+}
+
 }  // namespace
+
+QString M30CompilationDoneText(const M30CompilationResult& result) {
+    QString text = QStringLiteral("Az összesítés befejeződött!");
+    if (result.leftOut.empty()) return text;
+    QStringList lines;
+    for (const M30LeftOut& l : result.leftOut)
+        lines << QStringLiteral("%1: az év vége előtt kilépett (%2).")
+                     .arg(EmployeeOwner(l.number, l.name), DateToTextOrEmpty(l.exit));
+    text += QStringLiteral("\n\nNem készült M30 igazolás:\n");
+    text += NamedThenCounted(lines, [&lines](qsizetype from) {
+        return QStringLiteral("És még %1 dolgozó.").arg(lines.size() - from);
+    });
+    text += QStringLiteral(
+        "\n\nAz M30 összesítés csak az év utolsó napján munkaviszonyban álló dolgozóknak készít igazolást. A "
+        "kilépett dolgozónak a kifizetett jövedelemről és a levont adóelőlegről szóló igazolást az Eseti "
+        "listák/Adatlap, a munkáltatói igazolást és az egészségbiztosítási Jövedelemigazolást az Eseti "
+        "listák/Munkáltatói igazolás ablak nyomtatja (\"Munkaviszony megszünése\", \"Jövedelemigazolás\").");
+    return text;
+}
 
 M30CompilationResult CompileM30(TDM1& dm, const M30CompilationSelection& s) {
     M30CompilationResult result;
@@ -282,6 +330,7 @@ M30CompilationResult CompileM30(TDM1& dm, const M30CompilationSelection& s) {
         }
     }
     const QSet<QString> carriedOver = EmployeesWithCarriedOverRows(dm, s);
+    result.leftOut = LeftBeforeTheYearsEnd(dm, s);
     for (auto it = certificates.begin(); it != certificates.end(); ++it)
         CalcM30DerivedRows(it.value(), M30DerivedSteps::All);
 

@@ -18,6 +18,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+#include "platform/base/Dates.h"
 
 namespace dv {
 
@@ -66,12 +69,25 @@ struct M30CompilationSelection {
     QString year;  // the processing year, "2016"
 };
 
+// An employee of the selection whose year the run did not certify: one who left before the year's
+// last day, with his exit.
+struct M30LeftOut {
+    QString number, name;
+    DateTime exit = 0;
+};
+
 struct M30CompilationResult {
     int certificates = 0;
     // "A <employee> Törzsszámú dolgozónak a <code> kódú jogcím ..." for each payroll row whose
     // certificate address names no field, in the order of the rows.
     QStringList rowMessages;
+    // In employee-number order.
+    std::vector<M30LeftOut> leftOut;
 };
+
+// The closing message of a run: "Az összesítés befejeződött!", and when someone was left out, who, why
+// and where the papers of a leaver are printed (thirty by name, the rest counted).
+QString M30CompilationDoneText(const M30CompilationResult& result);
 
 // Rebuilds the certificates of the selection (the company's M30 handle is left closed). Engine errors
 // and IntOverflowError reach the caller after the transaction has been rolled back.

@@ -33,6 +33,7 @@
 #include "masterdata/CompanyTables.h"
 #include "masterdata/TorzskezDolgozo.h"
 #include "masterdata/TorzskezMhely.h"
+#include "monthly/MABEVadatsz.h"
 #include "monthly/MABOSZosszesites.h"
 #include "pickers/Kivalaszt.h"
 #include "pickers/KivalasztSQL.h"
@@ -656,6 +657,30 @@ TEST_F(GuidingMessages, TheEmployerSheetsWindowShowsItsTitleWhole) {
     });
     trigger(QStringLiteral("MNU_MAdo_MABOSZosszesites"));
     EXPECT_TRUE(seen);
+}
+
+// "Havi adó/EV adatszolgáltatás" of a company without a sole trader: it opens, a month is typed and
+// left, and the window is closed, without a single box. Nothing names the owner, and the file cannot be
+// written without one.
+TEST_F(GuidingMessages, TheSoleTradersReturnWindowOfAnOrdinaryCompanySaysNothing) {
+    bool seen = false;
+    InModal<TMABEVadatszForm>([&](TMABEVadatszForm* w) {
+        seen = true;
+        EXPECT_EQ(prompts.messageTexts(), QStringList{});
+        EXPECT_TRUE(w->MaskEdit5->value().trimmed().isEmpty());
+        EXPECT_TRUE(w->Edit3->text().trimmed().isEmpty());
+        TypeAndEnter(w->MaskEdit1, QStringLiteral("03"));
+        TypeAndEnter(w->MaskEdit2, QStringLiteral("03"));
+        EXPECT_TRUE(w->Edit4->text().endsWith(QStringLiteral("001EV_03_03_E.xml"))) << w->Edit4->text().toStdString();
+        EXPECT_FALSE(w->BitBtn1->isEnabled());
+        EXPECT_EQ(prompts.messageTexts(), QStringList{});
+        QDir().mkpath(QStringLiteral(DV_SCREENSHOT_DIR));
+        w->grab().save(QStringLiteral(DV_SCREENSHOT_DIR "/MABEVadatszForm_OrdinaryCompany.png"));
+        leave(w);
+    });
+    trigger(QStringLiteral("MNU_MAdo_MABEVadatsz"));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(prompts.messageTexts(), QStringList{});
 }
 
 }  // namespace

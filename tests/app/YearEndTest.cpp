@@ -186,7 +186,16 @@ const QString kDenesEmmaFlora = QStringLiteral(
 
 TEST_F(YearEnd, TheAssessmentCarriesWhatThePayrollGrantedOrSaysWhy) {
     addYear();
-    EXPECT_EQ(compileM30().last(), QStringLiteral("Az összesítés befejeződött!"));
+    // Flóra left on 30 September: the closing message names her, why she has no certificate, and where
+    // her papers are printed.
+    EXPECT_EQ(compileM30().last(),
+              QStringLiteral("Az összesítés befejeződött!\n\nNem készült M30 igazolás:\n00000000106 Fekete Flóra: az év "
+                             "vége előtt kilépett (2016.09.30).\n\nAz M30 összesítés csak az év utolsó napján "
+                             "munkaviszonyban álló dolgozóknak készít igazolást. A kilépett dolgozónak a kifizetett "
+                             "jövedelemről és a levont adóelőlegről szóló igazolást az Eseti listák/Adatlap, a "
+                             "munkáltatói igazolást és az egészségbiztosítási Jövedelemigazolást az Eseti "
+                             "listák/Munkáltatói igazolás ablak nyomtatja (\"Munkaviszony megszünése\", "
+                             "\"Jövedelemigazolás\")."));
     // The certificates carry the payroll's allowance: Bea's 12 × 9 000 on her contributions, the rest of
     // 12 × 260 000 on her tax base (3 120 000 − 108 000 / 0.15 = 2 400 000); Flóra left, so she has none.
     EXPECT_EQ(certificate(kBea, "S913C"), "108000");

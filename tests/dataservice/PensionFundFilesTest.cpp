@@ -5,11 +5,13 @@
 
 #include "OutsideEdit.h"
 #include "PensionFundFixture.h"
+#include "core/Catalogue.h"
 #include "dataservice/MnypData.h"
 #include "dataservice/MnypFiles.h"
 #include "dataservice/OnypMembers.h"
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
+#include "support/DatedChange.h"
 #include "support/OtherWorkstation.h"
 
 namespace dv::test {
@@ -287,6 +289,80 @@ TEST(MnypRules, ControlRecordRefusesMoreFilesThanItsCountHolds) {
     d.headerFiles = QStringList();
     d.today = QDate(2016, 4, 5);
     EXPECT_EQ(MnypControlRecord(d).mid(269, 4), "   0");
+}
+
+// A member of fund 0101 (relation code 20, turnover code 1) leaves his fund by a change of his record
+// dated 1 July. January's files, made in December, declare January as it was: his fund, relation and
+// turnover codes of January, not the empty ones of his record today. The item record as the layout
+// puts it, written by hand:
+//   January's 301: 10 % of a 200,000 base = 20,000; 302: his own supplement of 1 % = 2,000; no 333.
+TEST_F(MnypFiles, JanuarysFilesMadeAfterTheFundWasLeftInJulyDeclareJanuary) {
+    const QString member = QStringLiteral("22222222222");
+    InsertRow(folder, "NyugP", {{"NP_KOD", "0101"}, {"NP_NEV", "Negyedik Pénztár"}});
+    addEmployee(member, {{"DG_NEV", "Fekete Ábel"}, {"DG_TAJSZ", "987654321"}, {"DG_MNYP", "0101"},
+                         {"DG_MNYPFORGKOD", "1"}, {"DG_MNYPJOGVKOD", "20"}, {"DG_MNYPDOLKIEG", 1.0},
+                         {"DG_MNYPBEDAT", D(2012, 1, 1)}});
+    const DateTime paid = D(2016, 2, 5);
+    storeRow(member, 1, paid, "101", 200000, {{"SF_DGMNYP", "0101"}, {"SF_SORSZAM", 1}});
+    storeRow(member, 1, paid, "301", 20000, {{"SF_DGMNYP", "0101"}, {"SF_JARALAP", 200000}, {"SF_SORSZAM", 2}});
+    storeRow(member, 1, paid, "302", 2000, {{"SF_DGMNYP", "0101"}, {"SF_SORSZAM", 3}});
+    // The change history as the company window makes it with the company.
+    const std::shared_ptr<Database> db = Database::forName(dm->TableSzamfejt.databaseName());
+    db->createTable(BuildEmployeeHistoryTable(db->describeTable(QStringLiteral("Dolgozo_001"))),
+                    QStringLiteral("DolgRegi_001"));
+    SaveDatedChange(folder, QStringLiteral("001"), member, D(2016, 7, 1),
+                    {{"DG_MNYP", QVariant()}, {"DG_MNYPFORGKOD", QVariant()}, {"DG_MNYPJOGVKOD", QVariant()},
+                     {"DG_MNYPDOLKIEG", 0.0}});
+
+    MnypRequest r;
+    r.month = 1;
+    r.fundCode = QStringLiteral("0101");
+    r.itemFileName = QStringLiteral("B00001T6.jan");
+    r.today = QDate(2016, 12, 15);
+    ASSERT_TRUE(FillMnypTables(*dm, r, members, summary));
+    const QString folder = home.file(QStringLiteral("ADATSZLG/2016/MNYP_0101/01")) + "/";
+    MnypWriteRequest w;
+    w.names = MakeMnypFileNames(folder, QStringLiteral("001"), QStringLiteral("2016"), 1, QStringLiteral("0101"));
+    w.month = 1;
+    w.fundCode = QStringLiteral("0101");
+    w.today = r.today;
+    ASSERT_TRUE(WriteMnypFiles(*dm, w, members, summary, hooks()));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+
+    QByteArray item;
+    item += "987654321";               // 1-9 TAJ number
+    item += L("Fekete Ábel", 40);      // 10-49 name
+    item += "1";                       // 50 id type: company tax number of 11
+    item += "12345678213";             // 51-61 employer's tax number
+    item += L("1", 2);                 // 62-63 turnover code of January
+    item += "201601";                  // 64-69 period
+    item += R("200000", 8);            // 70-77 contribution base
+    item += R("20000", 7);             // 78-84 fee
+    item += R("0", 7);                 // 85-91 employer's supplement
+    item += "01.000";                  // 92-97 his supplement of January: 1 %
+    item += R("2000", 7);              // 98-104 his supplement
+    item += R("22000", 7);             // 105-111 20,000 + 2,000
+    item += Blanks(8);                 // 112-119 joined the fund in 2012, employed since 2010
+    item += Blanks(8);                 // 120-127 no end in January
+    item += "20";                      // 128-129 relation code of January
+    item += "20161215";                // 130-137 the day the file is made
+    item += "0101";                    // 138-141 his fund of January
+    item += Blanks(20);                // 142-161 TAJ known: no passport
+    item += "NN";                      // 162-163
+    item += "\r\n";
+    EXPECT_EQ(ReadAll(folder + "F00001/B00001T6.jan"), item);
+    const QByteArray header = ReadAll(folder + "F00001/B00001F6.jan");
+    EXPECT_EQ(header.mid(379, 4), "0101");         // 380-383 fund
+    EXPECT_EQ(header.mid(407, 5), R("1", 5));      // 408-412 members
+    EXPECT_EQ(header.mid(442, 12), R("20000", 12));  // 443-454 fee
+    EXPECT_EQ(header.mid(490, 10), R("22000", 10));  // 491-500 to pay
+
+    // The record today is the one without a fund: the change took.
+    Statement today = db->prepare(
+        QStringLiteral("SELECT IFNULL(DG_MNYP, '-') || '|' || DG_ERVENYKEZD FROM Dolgozo_001 WHERE DG_TORZSSZAM = ?"));
+    today.bind(1, member);
+    ASSERT_TRUE(today.step());
+    EXPECT_EQ(today.value(0).toString(), "-|2016-07-01");
 }
 
 TEST_F(MnypFiles, AmountTooWideForItsFieldRefusesTheCompilation) {

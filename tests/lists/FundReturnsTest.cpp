@@ -12,6 +12,7 @@
 #include "support/OtherWorkstation.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/DatedChange.h"
 
 namespace dv::test {
 namespace {
@@ -215,6 +216,45 @@ TEST_F(FundReturnsTest, EntrepreneursReturnOneSheetPerMember) {
     EXPECT_EQ(beside(q, "18. EVA alap összege :"), "");  // not liable to the simplified tax
     EXPECT_EQ(beside(q, "22. Tagdíj összege :"), "4501");
     savePdf(pages, "List_EVMNYPQRbevallForm");
+}
+
+// March's returns made after changes dated later are March's: Kis Ádám becomes an employee (kind 1,
+// relation code 01) and Nagy Éva leaves her fund from 1 April, and Kovács Péter's relation code turns to
+// an entrepreneur's (21) from 1 May. Both returns print the same pages as before the changes.
+TEST_F(FundReturnsTest, ChangesDatedAfterTheMonthLeaveTheMonthsReturnsAsTheyWere) {
+    const auto pagesOf = [&](auto& w) {
+        w.report()->prepare(w.selection());
+        QStringList texts;
+        for (const Page& p : w.report()->QuickRep1.buildAll())
+            for (const DrawItem& item : p.items())
+                if (item.kind == DrawItem::Text) texts << item.lines.join('\n');
+        return texts;
+    };
+    // Each return's window opened afresh, as from the menu, and closed after its pages.
+    const auto returns = [&] {
+        QStringList employers = pagesOf(open<TList_MNYPbevallForm>());
+        delete window;
+        window = nullptr;
+        QStringList entrepreneurs = pagesOf(open<TList_EVMNYPbevallForm>());
+        delete window;
+        window = nullptr;
+        return std::pair{employers, entrepreneurs};
+    };
+    const auto [employersBefore, entrepreneursBefore] = returns();
+    ASSERT_TRUE(employersBefore.contains("Kovács Péter"));
+    ASSERT_TRUE(entrepreneursBefore.contains("Kis Ádám"));
+    ASSERT_TRUE(entrepreneursBefore.contains("Első Pénztár"));
+
+    const QString database = dm->TableSzamfejt.databaseName();
+    SaveDatedChange(database, QStringLiteral("001"), QStringLiteral("55555555555"), EncodeDate(2016, 4, 1),
+                    {{"DG_ALKMIN", "1"}, {"DG_MNYPJOGVKOD", "01"}});
+    SaveDatedChange(database, QStringLiteral("001"), QStringLiteral("44444444444"), EncodeDate(2016, 4, 1),
+                    {{"DG_MNYP", QVariant()}, {"DG_MNYPJOGVKOD", QVariant()}});
+    SaveDatedChange(database, QStringLiteral("001"), QStringLiteral("11111111111"), EncodeDate(2016, 5, 1),
+                    {{"DG_MNYPJOGVKOD", "21"}});
+    const auto [employersAfter, entrepreneursAfter] = returns();
+    EXPECT_EQ(employersAfter, employersBefore);
+    EXPECT_EQ(entrepreneursAfter, entrepreneursBefore);
 }
 
 // Each member costs a few reads: both returns read them under one lock, given up when the sheets are

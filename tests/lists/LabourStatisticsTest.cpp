@@ -14,6 +14,7 @@
 #include "platform/db/EngineError.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/DatedChange.h"
 
 namespace dv::test {
 namespace {
@@ -190,6 +191,28 @@ TEST_F(LabourStatisticsTest, MarchReprintedAfterAReHireCountsTheEarlierEmploymen
     const std::map<QString, double> got = compute();
     const std::map<QString, double> expected = {{"S11A", 2},   {"S11B", 350},   {"S18A", 2}, {"S18B", 350},
                                                 {"S111A", 4},  {"S111B", 700},  {"S21A", 328}, {"S27A", 328}};
+    for (const auto& [name, value] : got) {
+        const auto it = expected.find(name);
+        EXPECT_EQ(value, it == expected.end() ? 0.0 : it->second) << name.toStdString();
+    }
+}
+
+// March's figures made after two changes dated 1 April: a full-time manual worker of workplace 000100
+// moved to 000900 (outside the range) and to part time, and a full-time clerk of 000900 moved into the
+// range (000200). March counts them as they were in March: the worker at 000100 full time (1 person,
+// 200,000 = 200 thousand, 168 hours), the clerk not at all.
+TEST_F(LabourStatisticsTest, MarchAfterMovesDatedAprilCountsMarchsWorkplacesAndHours) {
+    company({{"11111111111", 8, 40, "7212"},
+             {"22222222222", 8, 40, "2511", "HUN", "2010-01-01", nullptr, "N", "000900"}},
+            {{"11111111111", "100", 200000, 168}, {"22222222222", "100", 300000, 168}});
+    const QString database = dm->TableSzamfejt.databaseName();
+    SaveDatedChange(database, QStringLiteral("001"), QStringLiteral("11111111111"), EncodeDate(2016, 4, 1),
+                    {{"DG_MHKOD", "000900"}, {"DG_NAPIKOTORA", 4.0}, {"DG_HETIKOTORA", 20.0}});
+    SaveDatedChange(database, QStringLiteral("001"), QStringLiteral("22222222222"), EncodeDate(2016, 4, 1),
+                    {{"DG_MHKOD", "000200"}});
+    const std::map<QString, double> got = compute();
+    const std::map<QString, double> expected = {{"S11A", 1},  {"S11B", 200},  {"S18A", 1}, {"S18B", 200},
+                                                {"S111A", 2}, {"S111B", 400}, {"S21A", 168}, {"S27A", 168}};
     for (const auto& [name, value] : got) {
         const auto it = expected.find(name);
         EXPECT_EQ(value, it == expected.end() ? 0.0 : it->second) << name.toStdString();

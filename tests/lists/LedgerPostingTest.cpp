@@ -12,6 +12,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/DatedChange.h"
 
 namespace dv::test {
 namespace {
@@ -147,6 +148,21 @@ TEST_F(LedgerPostingTest, PostingFileOfTheMonthEqualsTheFileWrittenByHand) {
     EXPECT_EQ(rows[1], (QStringList{"4710", "270", "65000.5", "300000.25", "000010"}));
     EXPECT_EQ(rows[2], (QStringList{"4730", "351", "<null>", "3000", "<null>"}));
     EXPECT_EQ(rows[4], (QStringList{"4790-EÜ", "342", "4000", "4000", "<null>"}));
+}
+
+// Tóth Béla worked at workplace 000100 in March and moved to 000900 by a change dated 1 April. March's
+// posting of 000100, made afterwards, takes his March: "270" 200,000 + 100,000.25 + his 50,000 =
+// 350,000.25 on 5410's debit and 4710's credit (300,000.25 without him).
+TEST_F(LedgerPostingTest, AMoveDatedAfterTheMonthLeavesTheMonthsCostsAtItsWorkplace) {
+    db->exec("UPDATE Dolgozo_001 SET DG_MHKOD = '000100' WHERE DG_TORZSSZAM = '33333333333'");
+    SaveDatedChange(dm->TableSzamfejt.databaseName(), QStringLiteral("001"), QStringLiteral("33333333333"),
+                    EncodeDate(2016, 4, 1), {{"DG_MHKOD", "000900"}});
+    auto& w = openMarch();
+    exportFile(w);
+    const std::vector<QStringList> rows = tableRows();
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_EQ(rows[1], (QStringList{"4710", "270", "65000.5", "350000.25", "000010"}));
+    EXPECT_EQ(rows[5], (QStringList{"5410", "270", "350000.25", "<null>", "000010"}));
 }
 
 TEST_F(LedgerPostingTest, EmptySelectionGivesAnEmptyFileAndAListWithZeroTotals) {

@@ -14,6 +14,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/DatedChange.h"
 
 namespace dv::test {
 namespace {
@@ -345,6 +346,36 @@ TEST_F(PaySlipTest, TheSecondPaymentDateOfTheMonth) {
     EXPECT_TRUE(negative.contains(";Kifizetendő;;;;;;-5"));
     EXPECT_TRUE(pages[1].findText("A fenti összeget és a bérlapot átvettem."));
     EXPECT_EQ(counts(pages[1]), QString("0,0,0,0,0,0,0,0,0,0,0,-1").split(','));
+}
+
+// Kovács's wage is raised to 300,000 and he moves to the warehouse (Raktár, paid at Telephely) by a
+// change of his record dated 1 June. May's slips printed afterwards show May's record: his wage of
+// 250,000, the workshop and its payment place, his name as it was; June's slip shows the new record.
+TEST_F(PaySlipTest, APastMonthsSlipShowsTheRecordOfThatMonth) {
+    pay("11111111111", 6, "2016-06-10", "101", 22, 176, 300000, 300000, 300000, "000002", "000002");
+    SaveDatedChange(dm->TableSzamfejt.databaseName(), QStringLiteral("001"), QStringLiteral("11111111111"),
+                    EncodeDate(2016, 6, 1),
+                    {{"DG_ALAPBER", 300000.0}, {"DG_MHKOD", "000002"}, {"DG_NEV", "Kovács-Tóth Péter"}});
+
+    auto& w = openSlips();
+    std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(beside(pages[0], "11111111111"), "dr. Kovács Péter");
+    EXPECT_EQ(beside(pages[0], "Munkahely :"), "Műhely");
+    EXPECT_EQ(beside(pages[0], "Kifizető hely :"), "Központ");
+    EXPECT_EQ(slipLines(pages[0]).mid(0, expectedKovacsSlip().size()), expectedKovacsSlip());
+    EXPECT_FALSE(pages[0].findText("Alapbére: 300000"));
+    expectNothingClipped(pages[0]);
+    savePdf(pages, "List_BerlapQRForm_PastMonth");
+
+    w.CurrencyEdit1->setValue("06");
+    w.DateEdit1->setValueText(QStringLiteral("2016.06.10"));
+    pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(beside(pages[0], "11111111111"), "dr. Kovács-Tóth Péter");
+    EXPECT_EQ(beside(pages[0], "Munkahely :"), "Raktár");
+    EXPECT_EQ(beside(pages[0], "Kifizető hely :"), "Telephely");
+    EXPECT_EQ(slipLines(pages[0]).first(), ";Alapbére: 300000;;;;;;");
 }
 
 TEST_F(PaySlipTest, MonthlySlipSumsBothPaymentDates) {

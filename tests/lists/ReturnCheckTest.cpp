@@ -14,6 +14,8 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include "support/DatedChange.h"
+
 namespace dv::test {
 namespace {
 
@@ -224,6 +226,22 @@ TEST_F(ReturnCheckTest, ReturnCheckRowsEqualTheStoredRowsByTaxTypeAndByAccount) 
     EXPECT_EQ(thousands.last(), "704");
     for (const Page& p : pages) expectNothingClipped(p, 5);
     savePdf(pages, "List_BevEllQRForm");
+}
+
+// Tóth Béla worked at workplace 000100 in January and moved to 000900 by a change dated 1 February: his
+// January counts for 000100. Income tax of January: Kovács's 1,499 (320), 111 (415) and 222 (520) and
+// Tóth's 77,777 = 79,609; of February Kovács's 1,499 alone. The allowance of January: Kovács 200, Szabó 50, the sole trader 30 and Tóth's
+// 9,000: -9,280.
+TEST_F(ReturnCheckTest, AMoveDatedAfterAMonthLeavesTheMonthAtItsWorkplace) {
+    db->exec("UPDATE Dolgozo_001 SET DG_MHKOD = '000100' WHERE DG_TORZSSZAM = '33333333333'");
+    SaveDatedChange(dm->TableSzamfejt.databaseName(), QStringLiteral("001"), QStringLiteral("33333333333"),
+                    EncodeDate(2016, 2, 1), {{"DG_MHKOD", "000900"}});
+    auto& w = openWindow();
+    build(w);
+    const std::array<double, 12> tax = monthsOf("B001", "IR_001");
+    EXPECT_NEAR(tax[0], 79609, 1e-6);
+    EXPECT_NEAR(tax[1], 1499, 1e-6);
+    EXPECT_NEAR(monthsOf("B001", "IR_018")[0], -9280, 1e-6);
 }
 
 // A father paid 240,000 in May with his five days (108) of 26,667: the payroll charged 330 of 27 %, 64,800,

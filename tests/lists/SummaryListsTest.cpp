@@ -19,6 +19,8 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include "support/DatedChange.h"
+
 namespace dv::test {
 namespace {
 
@@ -653,6 +655,28 @@ TEST_F(ContributionSummaryTest, TotalsBeyondTheThirtyTwoBitRangeAreNotCut) {
     expectNothingClipped(pages[0]);
 }
 
+// March's summary made after changes dated 1 April is March's: Tóth Béla's employment quality 2 and
+// Kovács Péter's name stand as they were, the pages word for word those made before the changes.
+TEST_F(ContributionSummaryTest, ChangesDatedAfterTheMonthLeaveItsGroupsAndNames) {
+    const auto texts = [](const std::vector<Page>& pages) {
+        QStringList out;
+        for (const Page& p : pages)
+            for (const DrawItem& item : p.items())
+                if (item.kind == DrawItem::Text) out << item.lines.join('\n');
+        return out;
+    };
+    const QStringList before = texts(build(openList(true)));
+    ASSERT_TRUE(before.contains("Tóth Béla"));
+    const QString database = dm->TableSzamfejt.databaseName();
+    SaveDatedChange(database, QStringLiteral("001"), QStringLiteral("33333333333"), EncodeDate(2016, 4, 1),
+                    {{"DG_ALKMIN", "1"}});
+    SaveDatedChange(database, QStringLiteral("001"), QStringLiteral("11111111111"), EncodeDate(2016, 4, 1),
+                    {{"DG_NEV", "Kovács-Nagy Péter"}});
+    delete window;
+    window = nullptr;
+    EXPECT_EQ(texts(build(openList(true))), before);
+}
+
 TEST_F(ContributionSummaryTest, WindowFromTheMenu) {
     EXPECT_EQ(menuWindowTitle<TList_JarulOsszForm>("TList_JarulOsszForm"), "Összesítő listák/Járulék összesítő");
     {
@@ -791,6 +815,23 @@ TEST_F(ReturnAidTest, EveryLineEqualsTheStoredRowsOfItsCodes) {
 // The father's days are charged their own social contribution tax (390) and training contribution (394)
 // beside the month's 330 and 351: the aid's lines hold both, as the return declares them. May alone:
 // 240,000 wage -> 330 64,800 and 351 3,600; 108 of 26,667 -> 390 7,200 and 394 400.
+// March's aid made after changes dated 1 April is March's: Kovács Péter going to 20 weekly hours and Nagy
+// Éva joining the statistical headcount with a foreign address leave March's headcount (1.52) and the
+// split of the dividends' tax (domestic 3,000, foreign 15,000) as they were.
+TEST_F(ReturnAidTest, ChangesDatedAfterTheMonthLeaveItsHeadcountAndDividendSplit) {
+    const QString database = dm->TableSzamfejt.databaseName();
+    SaveDatedChange(database, QStringLiteral("001"), QStringLiteral("11111111111"), EncodeDate(2016, 4, 1),
+                    {{"DG_HETIKOTORA", 20.0}});
+    SaveDatedChange(database, QStringLiteral("001"), QStringLiteral("44444444444"), EncodeDate(2016, 4, 1),
+                    {{"DG_JOGIALL", "N"}, {"DG_KULFIRSZ", "A1010"}});
+    auto& w = openAid("03", "03", "2016.03.01", "2016.03.31");
+    const std::vector<Page> pages = build(w);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(beside(pages[0], "Statisztikai állományi létszám:"), "      1,52");
+    EXPECT_EQ(beside(pages[0], "Belföldi magánszemély osztaléka utáni adó :"), "3000");
+    EXPECT_EQ(beside(pages[0], "Külföldi magánszemély osztaléka utáni adó :"), "15000");
+}
+
 TEST_F(ReturnAidTest, TheFathersDaysChargesAreOnTheMonthsLines) {
     employee("66666666666", "Apa Ádám", "1", 40, "2014-01-01");
     const Row rows[] = {

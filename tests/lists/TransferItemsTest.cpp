@@ -8,6 +8,7 @@
 #include "lists/List_UtalTetel.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/WindowRegistry.h"
+#include "support/DatedChange.h"
 
 namespace dv::test {
 namespace {
@@ -141,6 +142,18 @@ TEST_F(TransferItemsTest, AmountsAreStoredFromThePayrollEachRowOnce) {
     build(w);
     EXPECT_NEAR(stored("320").toDouble(), 7000, 1e-6);
     EXPECT_EQ(stored("301"), QVariant(0.0));
+}
+
+// Szabó Anna belonged to fund 0001 in January and moved to fund 0002 by a change dated 1 February: her
+// January fee of 4,000 is fund 0001's. The fund's fees of January to March: Kovács 3,000 (January), Tóth
+// 1,500 (February), Szabó 4,000 (January) = 8,500; the other fund's item would take none of January.
+TEST_F(TransferItemsTest, AFundsFeesOfAMonthGoToTheFundOfThatMonth) {
+    db->exec("UPDATE Dolgozo_001 SET DG_MNYP = '0001' WHERE DG_TORZSSZAM = '22222222222'");
+    SaveDatedChange(dm->TableSzamfejt.databaseName(), QStringLiteral("001"), QStringLiteral("22222222222"),
+                    EncodeDate(2016, 2, 1), {{"DG_MNYP", "0002"}});
+    auto& w = openWindow();
+    build(w);
+    EXPECT_NEAR(stored("301").toDouble(), 8500, 1e-6);
 }
 
 TEST_F(TransferItemsTest, ListGroupsByAccountWithTotalAndAmountToTransfer) {

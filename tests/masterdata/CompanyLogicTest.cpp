@@ -243,6 +243,23 @@ TEST_F(SwitchTest, FailedUpgradeUndoesTheTablesTheSwitchMade) {
     EXPECT_EQ(handles->name(QStringLiteral("Dolgozo")), QString());
 }
 
+// The check of rows naming what is not there cannot read (here a column of the change history is gone):
+// the company opens all the same, and the clerk is told the check did not run, with the engine's reason.
+TEST_F(SwitchTest, AReferenceCheckThatCannotReadIsToldAndTheCompanyOpens) {
+    addCompany(QStringLiteral("001"));
+    sw->upgrade = [&] { db->exec(QStringLiteral("ALTER TABLE DolgRegi_001 DROP COLUMN DG_ERVENYVEG")); };
+    ASSERT_TRUE(sw->SelectCompany(QStringLiteral("001")));
+    EXPECT_EQ(context.code(), QStringLiteral("001"));
+    EXPECT_TRUE(shell.companyMenu);
+    ASSERT_EQ(prompts.prompts().size(), 1u);
+    EXPECT_EQ(prompts.prompts()[0].message.icon, MsgIcon::Warning);
+    EXPECT_EQ(prompts.messageTexts(),
+              QStringList{QStringLiteral("A cég adatainak ellenőrzése (nem létező munkahelyre, kifizetőhelyre vagy "
+                                         "dolgozóra hivatkozó sorok keresése) nem sikerült:\nAz adatbázis-művelet "
+                                         "hibás.\nA cég megnyílt; a számfejtés és a mentés visszatöltése a "
+                                         "hivatkozásokat újra ellenőrzi.")});
+}
+
 TEST_F(SwitchTest, CodesOtherThanThreeDigitsOpenNothing) {
     addCompany(QStringLiteral("001"));
     for (const char* code : {"1000", "01", "", "0'1"}) {

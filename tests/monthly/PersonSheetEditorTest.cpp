@@ -15,6 +15,8 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MaskEdit.h"
 
+#include "support/DatedChange.h"
+
 namespace dv::test {
 namespace {
 
@@ -271,6 +273,26 @@ TEST_F(PersonSheetEditorTest, NewHeaderTakesTheMonthOfTheFilterAndThePersonFromT
               QStringList{"00000000001|8412345671|E|2016-01-01|2016-01-31|-|Példa Kereskedelmi Kft.|12345678211|"
                           "8412345671|-|Zsolt|Anna|Kovács|Anna Mária|HUN|1984-05-06|I|-|123456789"});
     EXPECT_EQ(status(), "Lap : 1");
+}
+
+// January's sheet typed in after a change of the person's record dated 1 February (her married name and a
+// new TAJ number) is headed with January's record: "Zsolt Anna", 123456789.
+TEST_F(PersonSheetEditorTest, ANewHeaderOfAPastMonthTakesThePersonAsSheWasThen) {
+    SaveDatedChange(dm->TableSzamfejt.databaseName(), QStringLiteral("001"), QStringLiteral("00000000001"),
+                    EncodeDate(2016, 2, 1), {{"DG_NEV", "Kiss-Zsolt Anna"}, {"DG_TAJSZ", "987654321"}});
+    auto& w = open<TMABForm>();
+    w.ComboBox1->setCurrentText("1");
+    click(w.button(5));
+    typeInto(w.DBEdit1, QStringLiteral("00000000001"));
+    typeInto(w.DBDateEdit1, QStringLiteral("20160101"));
+    EXPECT_EQ(w.DBText1->text(), "Zsolt");
+    typeInto(w.DBDateEdit2, QStringLiteral("20160131"));
+    w.DBComboBox1->setFocus();
+    QApplication::processEvents();
+    prompts.answerMessage(MbYes);
+    click(w.button(11));
+    EXPECT_EQ(rows("MAB00_001 WHERE HONAP = 1", {"TORZSSZAM", "DOLGNEV", "DOLGUTONEV", "DOLGTBAZON"}),
+              QStringList{"00000000001|Zsolt|Anna|123456789"});
 }
 
 // A sole trader's family name longer than the header's 30 characters: filling the new header from the

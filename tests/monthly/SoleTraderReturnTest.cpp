@@ -10,6 +10,7 @@
 #include "SoleTraderFixture.h"
 #include "monthly/SoleTraderReturn.h"
 #include "platform/text/CodePage.h"
+#include "support/DatedChange.h"
 
 namespace dv::test {
 namespace {
@@ -21,6 +22,18 @@ TEST_F(SoleTraderReturnTest, FirstQuarterIsWrittenAsLaidOutByHand) {
     EXPECT_EQ(read(path), golden("001EV_01_03_E.xml"));
     EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}), 0);
     EXPECT_TRUE(prompts.messageTexts().isEmpty());
+}
+
+// The first quarter's return made after a change of the owner's record dated 1 April (her name, family
+// allowance, guaranteed wage minimum and child-care status) is the quarter's: the file laid out by hand.
+TEST_F(SoleTraderReturnTest, AChangeDatedAfterTheRangeLeavesTheReturnAsItWas) {
+    SaveDatedChange(dm->TableSzamfejt.databaseName(), QStringLiteral("001"), QStringLiteral("00000000007"),
+                    EncodeDate(2016, 4, 1),
+                    {{"DG_NEV", "Szabó Éva Anna"}, {"DG_CSALKEDV", 0.0}, {"DG_VALLALKMINBER", 0.0},
+                     {"DG_GYEDGYESMELLETTI", "0"}});
+    const QString path = write(1, 3);
+    ASSERT_TRUE(written) << prompts.messageTexts().join('|').toStdString();
+    EXPECT_EQ(read(path), golden("001EV_01_03_E.xml"));
 }
 
 TEST_F(SoleTraderReturnTest, PeriodRunsFromTheFirstDayOfTheFirstMonthToTheLastDayOfTheLast) {

@@ -421,6 +421,38 @@ TEST_F(M30Test, AFailedRunLeavesThePreviousCertificates) {
 
 // ---- the windows
 
+const QString kLeaversPapers = QStringLiteral(
+    "Az M30 összesítés csak az év utolsó napján munkaviszonyban álló dolgozóknak készít igazolást. A kilépett "
+    "dolgozónak a kifizetett jövedelemről és a levont adóelőlegről szóló igazolást az Eseti listák/Adatlap, a "
+    "munkáltatói igazolást és az egészségbiztosítási Jövedelemigazolást az Eseti listák/Munkáltatói igazolás "
+    "ablak nyomtatja (\"Munkaviszony megszünése\", \"Jövedelemigazolás\").");
+const QString kDoneWithTothLeft = QStringLiteral(
+    "Az összesítés befejeződött!\n\nNem készült M30 igazolás:\n00000000002 Tóth Tamás: az év vége előtt kilépett "
+    "(2016.06.30).\n\n") + kLeaversPapers;
+
+// The run names whom it leaves out for leaving before 31 December: those of its ranges with a row the
+// certificate takes. Nagy Éva, who left on the 31st, is certified; Tóth Tamás (left on 30 June, rows at
+// workplace 000001) is named only when both ranges take him.
+TEST_F(M30Test, LeaversOfTheRangesAreNamedWithTheirExit) {
+    refreshCodes();
+    const struct {
+        const char *workplaceFrom, *workplaceTo, *employeeFrom, *employeeTo;
+        QStringList named;
+    } cases[] = {
+        {"000001", "000002", "00000000001", "00000000004", {"00000000002|Tóth Tamás|2016.06.30"}},
+        {"000001", "000001", "00000000002", "00000000002", {"00000000002|Tóth Tamás|2016.06.30"}},
+        {"000002", "000002", "00000000001", "00000000004", {}},
+        {"000001", "000002", "00000000003", "00000000004", {}},
+    };
+    for (const auto& c : cases) {
+        const M30CompilationResult r = compile(c.workplaceFrom, c.workplaceTo, c.employeeFrom, c.employeeTo);
+        QStringList named;
+        for (const M30LeftOut& l : r.leftOut) named << l.number + "|" + l.name + "|" + DateToTextOrEmpty(l.exit);
+        EXPECT_EQ(named, c.named) << c.workplaceFrom << " " << c.employeeFrom;
+        EXPECT_EQ(M30CompilationDoneText(r) == QStringLiteral("Az összesítés befejeződött!"), c.named.isEmpty());
+    }
+}
+
 TEST_F(M30Test, CompilationWindowFillsTheCodesByItselfAndCompilesTheRange) {
     TAdo_M30osszForm& w = open<TAdo_M30osszForm>();
     EXPECT_EQ(w.windowTitle(), "Adó/M30 összesítés");
@@ -441,7 +473,9 @@ TEST_F(M30Test, CompilationWindowFillsTheCodesByItselfAndCompilesTheRange) {
     const QStringList shown = prompts.messageTexts();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith("A 00000000004 Törzsszámú dolgozónak a 150 kódú jogcím"));
-    EXPECT_EQ(shown[1], "Az összesítés befejeződött!");
+    // Tóth Tamás left on 30 June: no certificate, and the closing message says so, why, and where a
+    // leaver's papers are printed.
+    EXPECT_EQ(shown[1], kDoneWithTothLeft);
     EXPECT_TRUE(w.BitBtn1->isEnabled());
     EXPECT_EQ(w.BitBtn1->text(), "Összesít");
     EXPECT_TRUE(dm->TableDolgozo.readOnly());

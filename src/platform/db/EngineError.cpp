@@ -11,6 +11,17 @@ EngineError::EngineError(int code, const QString& message) : EngineError(std::ve
 EngineError::EngineError(std::vector<int> codes, const QString& message)
     : codes_(std::move(codes)), message_(message), utf8_(message.toStdString()) {}
 
+namespace {
+
+QString InternalFault(const QString& what, int sqliteCode) {
+    return QStringLiteral("Belső programhiba: %1 (%2). A művelet nem történt meg; ha a hiba ismétlődik, jelezze "
+                          "a program karbantartójának.")
+        .arg(what)
+        .arg(sqliteCode);
+}
+
+}  // namespace
+
 QString DatabaseErrorText(int sqliteCode) {
     switch (sqliteCode & 0xff) {
         case SQLITE_CORRUPT:
@@ -45,8 +56,27 @@ QString DatabaseErrorText(int sqliteCode) {
             return QStringLiteral("Az adatbázis-művelet megszakadt.");
         case SQLITE_ERROR:
             return QStringLiteral("Az adatbázis-művelet hibás.");
+        case SQLITE_ABORT:
+            return QStringLiteral("Az adatbázis-műveletet egy visszavonás megszakította, a módosítás nem történt meg.");
+        case SQLITE_NOLFS:
+            return QStringLiteral("Az adatbázis-fájl túl nagy a fájlrendszer számára.");
+        // What only a fault of the program itself can cause: the clerk cannot mend it, only report it.
+        case SQLITE_MISUSE:
+            return InternalFault(QStringLiteral("a program az adatbázist hibásan használta"), sqliteCode);
+        case SQLITE_RANGE:
+            return InternalFault(QStringLiteral("a program nem létező paramétert adott meg"), sqliteCode);
+        case SQLITE_INTERNAL:
+        case SQLITE_NOTFOUND:
+        case SQLITE_EMPTY:
+        case SQLITE_FORMAT:
+        case SQLITE_NOTICE:
+        case SQLITE_WARNING:
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return InternalFault(QStringLiteral("az adatbázis-kezelő váratlan választ adott"), sqliteCode);
         default:
-            return QStringLiteral("Ismeretlen adatbázis-hiba (%1).").arg(sqliteCode);
+            return InternalFault(QStringLiteral("az adatbázis-kezelő ismeretlen hibát jelzett"), sqliteCode);
     }
 }
 

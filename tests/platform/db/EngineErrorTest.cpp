@@ -54,8 +54,28 @@ TEST(DatabaseErrorText, EverySQLiteFailureHasItsSentence) {
         {SQLITE_MISMATCH, QStringLiteral("Az adat típusa nem megfelelő.")},
         {SQLITE_INTERRUPT, QStringLiteral("Az adatbázis-művelet megszakadt.")},
         {SQLITE_ERROR, QStringLiteral("Az adatbázis-művelet hibás.")},
-        {SQLITE_FORMAT, QStringLiteral("Ismeretlen adatbázis-hiba (24).")},
+        {SQLITE_ABORT, QStringLiteral("Az adatbázis-műveletet egy visszavonás megszakította, a módosítás nem történt meg.")},
+        {SQLITE_NOLFS, QStringLiteral("Az adatbázis-fájl túl nagy a fájlrendszer számára.")},
+        // A fault of the program itself: said to be one, with the code for whoever mends it.
+        {SQLITE_MISUSE, QStringLiteral("Belső programhiba: a program az adatbázist hibásan használta (21). A művelet "
+                                       "nem történt meg; ha a hiba ismétlődik, jelezze a program karbantartójának.")},
+        {SQLITE_RANGE, QStringLiteral("Belső programhiba: a program nem létező paramétert adott meg (25). A művelet "
+                                      "nem történt meg; ha a hiba ismétlődik, jelezze a program karbantartójának.")},
+        {SQLITE_INTERNAL, QStringLiteral("Belső programhiba: az adatbázis-kezelő váratlan választ adott (2). A "
+                                         "művelet nem történt meg; ha a hiba ismétlődik, jelezze a program "
+                                         "karbantartójának.")},
+        {SQLITE_FORMAT, QStringLiteral("Belső programhiba: az adatbázis-kezelő váratlan választ adott (24). A "
+                                       "művelet nem történt meg; ha a hiba ismétlődik, jelezze a program "
+                                       "karbantartójának.")},
     };
+    // Every primary code of the engine has words of its own, none the text of a code it does not know.
+    const QString unknown = DatabaseErrorText(255);
+    EXPECT_EQ(unknown, QStringLiteral("Belső programhiba: az adatbázis-kezelő ismeretlen hibát jelzett (255). A "
+                                      "művelet nem történt meg; ha a hiba ismétlődik, jelezze a program "
+                                      "karbantartójának."));
+    for (int code = 0; code <= 28; ++code) EXPECT_NE(DatabaseErrorText(code), unknown) << code;
+    for (int code : {SQLITE_ROW, SQLITE_DONE})
+        EXPECT_TRUE(DatabaseErrorText(code).startsWith(QStringLiteral("Belső programhiba"))) << code;
     for (const auto& c : cases)
         EXPECT_EQ(DatabaseErrorText(c.code), c.sentence) << c.code << " " << sqlite3_errstr(c.code);
 }
