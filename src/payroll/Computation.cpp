@@ -120,12 +120,12 @@ int CountTicks(ChainMode mode) {
     return n;
 }
 
-bool Run(PayrollContext& ctx, const StepRoutines& routines, ChainMode mode, const QString& changed,
+bool Run(PayrollContext& ctx, const std::vector<ChainStep>& chain, ChainMode mode, const QString& changed,
          const ProgressFn& progress) {
     const int maximum = mode == ChainMode::Full ? FullProgressMaximum() : RerunProgressMaximum();
     std::function<void(int)> tick;
     if (progress) tick = [&](int position) { progress(position, maximum); };
-    const bool ok = RunChain(ctx, BuildComputationChain(routines), mode, changed, tick);
+    const bool ok = RunChain(ctx, chain, mode, changed, tick);
     if (progress) {
         progress(maximum, maximum);
         progress(0, maximum);
@@ -205,7 +205,11 @@ int RerunProgressMaximum() {
 }
 
 bool Szamf(PayrollContext& ctx, const StepRoutines& routines, const ProgressFn& progress) {
-    if (!Run(ctx, routines, ChainMode::Full, QString(), progress)) return false;
+    return Szamf(ctx, BuildComputationChain(routines), progress);
+}
+
+bool Szamf(PayrollContext& ctx, const std::vector<ChainStep>& chain, const ProgressFn& progress) {
+    if (!Run(ctx, chain, ChainMode::Full, QString(), progress)) return false;
     // The computation closes with what its rules left undone for a reason the clerk may not see. A read
     // that fails here is shown; the month computed stands.
     RunGuarded(ctx, [&] { TellInertAllowanceFlags(ctx); });
@@ -213,6 +217,11 @@ bool Szamf(PayrollContext& ctx, const StepRoutines& routines, const ProgressFn& 
 }
 
 bool UjraSzamol(PayrollContext& ctx, const QString& changedCode, const StepRoutines& routines,
+                const ProgressFn& progress, const Bookmark& keep, QString* ranFor) {
+    return UjraSzamol(ctx, changedCode, BuildComputationChain(routines), progress, keep, ranFor);
+}
+
+bool UjraSzamol(PayrollContext& ctx, const QString& changedCode, const std::vector<ChainStep>& chain,
                 const ProgressFn& progress, const Bookmark& keep, QString* ranFor) {
     if (ranFor) *ranFor = changedCode;
     // A month computed again after an item may lose its tax and allowances to facts changed since it was
@@ -229,7 +238,7 @@ bool UjraSzamol(PayrollContext& ctx, const QString& changedCode, const StepRouti
     if (ranFor) *ranFor = code;
     if (!priced.empty()) ctx.notify(WageItemsPricedAgainText(ctx, priced));
     if (!pricedOk) return false;
-    if (!Run(ctx, routines, ChainMode::Rerun, code, progress)) return false;
+    if (!Run(ctx, chain, ChainMode::Rerun, code, progress)) return false;
     RunGuarded(ctx, [&] { TellInertAllowanceFlags(ctx, before, true); });
     return true;
 }

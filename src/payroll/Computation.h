@@ -60,11 +60,15 @@ int RerunProgressMaximum();
 // The full computation of the context's employee, month and payment date into the working copy.
 // Returns false after a failure, which has been shown; the working copy keeps what was written.
 bool Szamf(PayrollContext& ctx, const StepRoutines& routines, const ProgressFn& progress = {});
+// The same over a chain built once (BuildComputationChain) by a caller that runs it for many employees.
+bool Szamf(PayrollContext& ctx, const std::vector<ChainStep>& chain, const ProgressFn& progress = {});
 // The recomputation after a change of the item with code changedCode. It first prices the items the
 // employee's record prices again from the record as it now stands (PriceWageItemsAgain; `keep` is the
 // row whose amount the user typed), names each that changed, and reruns the steps for the lowest of
 // changedCode and their codes, given in `ranFor`.
 bool UjraSzamol(PayrollContext& ctx, const QString& changedCode, const StepRoutines& routines,
+                const ProgressFn& progress = {}, const Bookmark& keep = {}, QString* ranFor = nullptr);
+bool UjraSzamol(PayrollContext& ctx, const QString& changedCode, const std::vector<ChainStep>& chain,
                 const ProgressFn& progress = {}, const Bookmark& keep = {}, QString* ranFor = nullptr);
 
 }  // namespace dv

@@ -75,6 +75,7 @@ PayrollSession::PayrollSession(PayrollStore& store, PayrollNotifier& notifier, S
             for (const auto& [label, text] : PayrollTotalLabels(totals_))
                 setTotalLabel(label, text);
     };
+    chain_ = BuildComputationChain(routines_);
 }
 
 PayrollSession::~PayrollSession() = default;
@@ -311,7 +312,7 @@ bool PayrollSession::loadEmployee(const QString& torzsszam, bool individual) {
     storedRows_ = stored;
     lastRunOk_ = true;
     if (stored == 0 && !computationDeferred_) {
-        lastRunOk_ = Szamf(ctx_, routines_, progress);
+        lastRunOk_ = Szamf(ctx_, chain_, progress);
         fullRunStopped_ = !lastRunOk_;
     }
     runTotals();
@@ -338,7 +339,7 @@ void PayrollSession::runTotals() {
 
 bool PayrollSession::computeDeferred() {
     computationDeferred_ = false;
-    lastRunOk_ = Szamf(ctx_, routines_, progress);
+    lastRunOk_ = Szamf(ctx_, chain_, progress);
     fullRunStopped_ = !lastRunOk_;
     runTotals();
     return lastRunOk_;
@@ -435,7 +436,7 @@ bool PayrollSession::recompute() {
     if (computationDeferred_) return computeDeferred();
     // The steps rerun for the changed code, or for a lower one when the record priced items again.
     QString ranFor = changedCode_;
-    lastRunOk_ = UjraSzamol(ctx_, changedCode_, routines_, progress, keep, &ranFor);
+    lastRunOk_ = UjraSzamol(ctx_, changedCode_, chain_, progress, keep, &ranFor);
     if (lastRunOk_) {
         totalsFailed_ = false;
         // A run that ended replaces a stopped one only where it reran all the stopped one had to.

@@ -45,7 +45,6 @@ public:
 
     PayrollContext& context() { return ctx_; }
     MemTable& workingCopy() { return copy_; }
-    StepRoutines& routines() { return routines_; }
     // Progress of the computations (the window's progress bar).
     ProgressFn progress;
     // The payroll totals, refreshed after a load and after every recomputation; each label's name and
@@ -166,6 +165,8 @@ private:
     MemTable copy_;
     PayrollContext ctx_;
     StepRoutines routines_;
+    // Built once from routines_: the order and the routines do not change while the session lives.
+    std::vector<ChainStep> chain_;
     bool loaded_ = false;
     bool lastRunOk_ = true;
     // The rows of the loaded employee, month and payment date stored when it was loaded.

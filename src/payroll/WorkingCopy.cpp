@@ -10,15 +10,25 @@
 
 namespace dv {
 
+namespace {
+
+// One string for every sort and placement: the table knows its columns by it without reading it again.
+const QString& WorkingCopyOrder() {
+    static const QString order = QString::fromLatin1(kWorkingCopyOrder);
+    return order;
+}
+
+}  // namespace
+
 void SortWorkingCopy(MemTable& copy) {
-    copy.sortOnFields(QString::fromLatin1(kWorkingCopyOrder));
+    copy.sortOnFields(WorkingCopyOrder());
 }
 
 void KeepWorkingCopySorted(MemTable& copy, bool on) {
     // A post changes or adds one row: it alone is moved to its place.
     if (on)
         copy.afterPost = [](DataSet& d) {
-            static_cast<MemTable&>(d).sortCurrentRowIntoPlace(QString::fromLatin1(kWorkingCopyOrder));
+            static_cast<MemTable&>(d).sortCurrentRowIntoPlace(WorkingCopyOrder());
         };
     else
         copy.afterPost = nullptr;

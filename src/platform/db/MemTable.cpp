@@ -31,8 +31,7 @@ std::vector<FieldDef> MemTable::openStorage() {
         throw EngineError(EngineCode::FieldNotFound, QStringLiteral("A memóriatáblának nincs mezője."));
     clearRows();
     forgetOrder();
-    sortedOn_ = QString();  // the fields are made anew
-    sortColumns_.clear();
+    sortLists_.clear();  // the fields are made anew
     return defs_;
 }
 
@@ -74,20 +73,23 @@ void MemTable::emptyTable() {
 }
 
 const std::vector<int>& MemTable::sortColumnsOf(const QString& fieldList) {
-    // The working copy is sorted on the same list after every change: its names are resolved once.
-    if (sortedOn_.isNull() || sortedOn_ != fieldList) {
-        std::vector<int> named;
-        for (const auto& n : fieldList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const Field& f = fieldByName(n.trimmed());
-            if (f.isLookup())
-                throw EngineError(EngineCode::FieldNotFound,
-                                  QStringLiteral("Számított mezőre nem lehet rendezni."));
-            named.push_back(f.rowIndex());
-        }
-        sortColumns_ = std::move(named);
-        sortedOn_ = fieldList.isNull() ? QString(QLatin1String("")) : fieldList;
+    // The same string passed again is known by its characters' address before they are compared.
+    for (const SortList& known : sortLists_)
+        if (known.fields.constData() == fieldList.constData() && known.fields.size() == fieldList.size())
+            return known.columns;
+    for (const SortList& known : sortLists_)
+        if (known.fields == fieldList) return known.columns;
+    std::vector<int> named;
+    for (const auto& n : fieldList.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const Field& f = fieldByName(n.trimmed());
+        if (f.isLookup())
+            throw EngineError(EngineCode::FieldNotFound, QStringLiteral("Számított mezőre nem lehet rendezni."));
+        named.push_back(f.rowIndex());
     }
-    return sortColumns_;
+    // A few lists are kept; one more replaces them all rather than growing without end.
+    if (sortLists_.size() >= 4) sortLists_.clear();
+    sortLists_.push_back(SortList{fieldList, std::move(named)});
+    return sortLists_.back().columns;
 }
 
 void MemTable::sortOnFields(const QString& fieldList, bool caseInsensitive) {

@@ -46,9 +46,13 @@ private:
     bool othersOrdered_ = false;
     qint64 postedId_ = -1;
     std::vector<FieldDef> defs_;
-    // The last sort's field list and the row places it named, while the fields stay those opened.
-    QString sortedOn_;
-    std::vector<int> sortColumns_;
+    // The field lists sorted on and the row places each named, while the fields stay those opened: a
+    // working copy alternates between two lists, and its caller passes the same string each time.
+    struct SortList {
+        QString fields;
+        std::vector<int> columns;
+    };
+    std::vector<SortList> sortLists_;
 };
 
 }  // namespace dv
