@@ -7,7 +7,6 @@
 #include <QMap>
 
 #include "masterdata/EmployeeRecord.h"
-#include "masterdata/MasterDataHelpers.h"
 #include "platform/db/WhereClause.h"
 #include "platform/ui/MasterDataForm.h"
 
@@ -111,8 +110,6 @@ private:
     QPushButton* extra_[20] = {};
     RecordSnapshot snapshot_;
     bool checkingExit_ = false;
-    // A click into a code field opens its pick list once, however often the filter sees the release.
-    ClickOnce click_;
 };
 
 }  // namespace dv

@@ -7,8 +7,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -115,6 +117,10 @@ QStringList ClippedTexts(QWidget* window, bool tabsMayScroll = false) {
             if (cut) found << NameOf(l) + QStringLiteral(": ") + l->text();
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (b->text().isEmpty() || qobject_cast<QTabBar*>(b->parentWidget())) continue;
+            // A tool button drawing its icon alone (a code field's list button) shows no text to cut.
+            if (auto* tool = qobject_cast<QToolButton*>(b);
+                tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+                continue;
             const int need = b->fontMetrics().horizontalAdvance(PlainText(b->text())) +
                              (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 8;
             if (need > b->width()) found << NameOf(b) + QStringLiteral(": ") + b->text();

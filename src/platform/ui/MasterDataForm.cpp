@@ -116,6 +116,7 @@ QWidget* MasterDataForm::createButtonPanel(QWidget* parent) {
         row->addStretch(1);
     }
     setCancelButton(buttons_[10]);
+    setDiscards(buttons_[9]);
     setKeptInSight(panel);
     buttonRows_ = rows;
     placeRequiredNote();
