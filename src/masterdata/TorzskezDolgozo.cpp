@@ -52,9 +52,11 @@ struct Control {
 
 // The window's controls page by page, in their order on the page.
 const Control kControls[] = {
+    // The name follows the number: a new employee's validity start stays empty, and a habit of typing
+    // the name after the number would put it into a date.
     {0, "DG_TORZSSZAM", nullptr, Text, false},
-    {0, "DG_ERVENYKEZD", "Rekord érvényesség kezdete :", Date, false},
     {0, "DG_NEV", nullptr, Text, false},
+    {0, "DG_ERVENYKEZD", "Rekord érvényesség kezdete :", Date, false},
 
     {1, "DG_BELEPDAT", "Belépés dátuma :", Date, false},
     {1, "DG_ADOAZ", nullptr, Text, false},
