@@ -216,6 +216,15 @@ protected:
         EXPECT_LE(window->width(), area.width()) << name.toStdString() << " fits the screen";
         EXPECT_LE(window->height(), area.height()) << name.toStdString() << " fits the screen";
         EXPECT_EQ(CutOffControls(window), QStringList()) << name.toStdString();
+        // The title whole in its bar beside the buttons a window manager draws there (minimize, maximize,
+        // close, at least 46 pixels each) and the window's icon, in the window font made bold; a screen
+        // narrower than the windows' design keeps the small-screen layouts.
+        QFont titleFont = window->font();
+        titleFont.setBold(true);
+        const int titleBar = QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + 3 * 46 + 32;
+        if (window->isWindow() && area.width() >= DesignWidth(800) && titleBar <= area.width()) {
+            EXPECT_GE(window->width(), titleBar) << name.toStdString() << " shows its title whole";
+        }
     }
     template <class F, class... Args>
     void lookAt(const QString& name, Args&&... args) {

@@ -281,6 +281,8 @@ void Form::fitToScreen() {
             resize(wanted);
         }
     }
+    // A window narrower than its title would have it cut in its title bar.
+    FitTitle(this);
     // A window given no size takes the one its layout asks for (not the toolkit's default of 640×480,
     // which the bounding below would otherwise fix as its size).
     if (!testAttribute(Qt::WA_Resized)) adjustSize();
