@@ -208,6 +208,8 @@ void TMentesZipForm::buildWidgets() {
         grid->addWidget(MakeLabel(TabSheet2, "Label3", kLabelShortName), 2, 0);
         Label5 = MakeLabel(TabSheet2, "Label5", QString());
         grid->addWidget(Label5, 2, 1);
+        // The names beside the code follow what is typed.
+        connect(MaskEdit1, &QLineEdit::textChanged, this, [this] { Frissit(); });
         l->addLayout(grid);
         BitBtn6 = MakeButton(TabSheet2, "BitBtn6", kButtonRestore, 6);
         l->addWidget(BitBtn6, 0, Qt::AlignLeft);

@@ -54,6 +54,8 @@ TEvgyONYPadatszolgForm::TEvgyONYPadatszolgForm(TDM1& dm, QWidget* owner)
     codeName_->setObjectName(QStringLiteral("Label2"));
     top->addWidget(codeName_, 1, 2);
     setCodeField(code_);
+    // The name beside the code follows what is typed.
+    connect(code_, &QLineEdit::textChanged, this, [this] { Frissit(); });
     folderLines_ = new ExportFolderLines(this, top, 2, 2, true);
     folder_ = folderLines_->Edit1;
     file_ = folderLines_->Edit4;
@@ -186,7 +188,11 @@ bool TEvgyONYPadatszolgForm::formKeyDown(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && QApplication::focusWidget() == code_) {
         Frissit();
         NyomtatasMehet();
-        if (query_->isEnabled()) query_->setFocus();
+        // On to "Lekérdezés" once it may be pressed; till then to the next field, as from any field.
+        if (query_->isEnabled())
+            query_->setFocus();
+        else
+            focusNextChild();
         return true;
     }
     return Form::formKeyDown(event);

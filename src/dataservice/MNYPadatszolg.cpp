@@ -58,6 +58,8 @@ TMNYPadatszolgForm::TMNYPadatszolgForm(TDM1& dm, QWidget* owner)
     fundName_->setObjectName(QStringLiteral("Label2"));
     top->addWidget(fundName_, 1, 2, 1, 3);
     setCodeField(fund_);
+    // The name beside the code follows what is typed.
+    connect(fund_, &QLineEdit::textChanged, this, [this] { Frissit(); });
 
     caption(QStringLiteral("Bevallás jellege :"), 2, 0);
     kind_ = new QComboBox(this);

@@ -67,6 +67,9 @@ TNYENYIadatszolgForm::TNYENYIadatszolgForm(TDM1& dm, QWidget* owner)
                           rangeRow(3, QString()));
     ranges->setColumnStretch(1, 1);
     checkOnLeaving({MaskEdit1, MaskEdit2, MaskEdit5, MaskEdit6});
+    // The names beside the codes follow what is typed.
+    for (MaskEdit* code : {MaskEdit1, MaskEdit2, MaskEdit5, MaskEdit6})
+        connect(code, &QLineEdit::textChanged, this, [this] { Frissit(); });
 
     auto* buttons = new QGridLayout;
     top->addLayout(buttons);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <optional>
 
 #include "core/DataModule1.h"
@@ -107,6 +108,14 @@ MaskEdit* SelectionForm::addCodeEdit(const QString& objectName, CodeKind kind, Q
     setCodeField(edit);
     connect(edit, &QLineEdit::textChanged, this, [this] { NyomtatasMehet(); });
     codeEdits_.push_back({edit, kind, nameLabel, required});
+    if (nameLabel)
+        setCodeName(edit, nameLabel, [this, kind](const QString& code) {
+            const CodeKindInfo& info = InfoOf(kind);
+            Table& table = dm_.*info.table;
+            if (!table.active()) return QString();
+            return table.lookup(QString::fromLatin1(info.keyField), {code}, QString::fromLatin1(info.nameField))
+                .toString();
+        });
     return edit;
 }
 
@@ -355,6 +364,14 @@ void SelectionForm::finishLayout() {
     tabOrder_.push_back(BitBtn2);
     for (size_t i = 1; i < tabOrder_.size(); ++i) setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
     if (!tabOrder_.empty()) tabOrder_.front()->setFocus();
+    // The code fields grow by their list buttons when the window is shown; on a small screen the
+    // names' column gives that room up, so the window is not scrolled sideways.
+    if (!codeEdits_.empty()) {
+        outer_->activate();
+        const int over = outer_->totalMinimumSize().width() + ListButtonRoom(codeEdits_.front().edit) -
+                         ScreenWorkArea(this).width();
+        if (over > 0) grid_->setColumnMinimumWidth(2, std::max(0, grid_->columnMinimumWidth(2) - over));
+    }
     // A window narrower than its title would cut it in its title bar.
     FitTitle(this);
 }

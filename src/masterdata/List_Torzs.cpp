@@ -88,6 +88,9 @@ CodeRangeSelectionForm::CodeRangeSelectionForm(TDM1& dm, CodeRangeKind kind, QWi
     };
     row(0, 1, QStringLiteral("-tól"), from_, fromName_, fromSuffix_);
     row(1, 2, QStringLiteral("-ig"), to_, toName_, toSuffix_);
+    // The names beside the codes follow what is typed.
+    for (MaskEdit* code : {from_, to_})
+        connect(code, &QLineEdit::textChanged, this, [this] { Frissit(); });
     // Never wider than a small screen leaves beside the caption, so the window is not scrolled sideways.
     grid->setColumnMinimumWidth(1, std::min(DesignWidth(420), ScreenWorkArea(this).width() -
                                                                   label->sizeHint().width() - DesignWidth(40)));

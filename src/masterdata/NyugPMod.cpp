@@ -43,6 +43,9 @@ TNyugPModForm::TNyugPModForm(TDM1& dm, QWidget* owner) : GridEditForm(owner), dm
         columns.push_back(c);
     }
     setUp(&dm_.TableNyugP, std::move(columns));
+    // The fund's code is its key: a row without it is named by its column, not refused unnamed.
+    setRequiredColumns({QStringLiteral("NP_KOD")});
+    setLikeRecordWindows(true);
 }
 
 TNyugPModForm::~TNyugPModForm() {

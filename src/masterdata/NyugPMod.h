@@ -1,6 +1,7 @@
 #pragma once
 // "Szerviz/Nyugdíjpénztárak karbantartása": the common list of pension funds in a grid. The fund
-// table is writable only while this window is open; a fund's type is chosen from value set "P".
+// table is writable only while this window is open; a fund's type is chosen from value set "P"; a fund
+// is not saved without its code.
 
 #include "platform/ui/GridEditForm.h"
 

@@ -19,7 +19,6 @@
 #include "core/DataModule1.h"
 #include "core/MasterDataCaptions.h"
 #include "core/Paths.h"
-#include "masterdata/MasterDataHelpers.h"
 #include "masterdata/ReferenceCheck.h"
 #include "pickers/FieldEdit.h"
 #include "masterdata/TorzskezDolgozoHozzatartozo.h"
@@ -53,9 +52,11 @@ struct Control {
 
 // The window's controls page by page, in their order on the page.
 const Control kControls[] = {
+    // The name follows the number: a new employee's validity start stays empty, and a habit of typing
+    // the name after the number would put it into a date.
     {0, "DG_TORZSSZAM", nullptr, Text, false},
-    {0, "DG_ERVENYKEZD", "Rekord érvényesség kezdete :", Date, false},
     {0, "DG_NEV", nullptr, Text, false},
+    {0, "DG_ERVENYKEZD", "Rekord érvényesség kezdete :", Date, false},
 
     {1, "DG_BELEPDAT", "Belépés dátuma :", Date, false},
     {1, "DG_ADOAZ", nullptr, Text, false},
@@ -494,6 +495,7 @@ QWidget* TTorzskezDolgozoForm::addControl(QWidget* page, const QString& field, c
         name->setMinimumWidth(DesignWidth(160));
         labels_.insert(field, name);
         if (hidden) name->hide();
+        setCodeName(w, name, [this, field](const QString& code) { return codeName(field, code); });
     }
     w->setToolTip(caption);
     if (hidden) w->hide();
@@ -1037,21 +1039,16 @@ void TTorzskezDolgozoForm::BitBtn14Click() {
 // ---- leaving fields
 
 bool TTorzskezDolgozoForm::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::FocusOut || type == QEvent::MouseButtonRelease) && watched->isWidgetType()) {
+    if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if (w->window() == this && controls_.value(w->objectName()) == w) {
-            if (type == QEvent::MouseButtonRelease) {
-                if (EditMode() != Browsing && isCodeField(w) && w->isEnabled() && click_.first(event)) pick(w);
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Leaving for "Mégsem" is giving the record up: nothing left behind is checked.
+        if (w->window() == this && controls_.value(w->objectName()) == w && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason && !focusGoesToDiscard()) {
+            if (auto* date = qobject_cast<DateEdit*>(w)) {
+                if (w->objectName() == QLatin1String("DG_KILEPDAT")) leavingDateExit(date);
             } else {
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                    if (auto* date = qobject_cast<DateEdit*>(w)) {
-                        if (w->objectName() == QLatin1String("DG_KILEPDAT")) leavingDateExit(date);
-                    } else {
-                        fieldExit(w);
-                    }
-                }
+                fieldExit(w);
             }
         }
     }

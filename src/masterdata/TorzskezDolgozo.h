@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "masterdata/EmployeeRecord.h"
-#include "masterdata/MasterDataHelpers.h"
 #include "platform/db/WhereClause.h"
 #include "platform/ui/MasterDataForm.h"
 
@@ -124,8 +123,6 @@ private:
     // The entry and exit the year's leave was last proposed from (or that the editing began with).
     EmploymentPeriod leaveDatesSeen_;
     bool checkingExit_ = false;
-    // A click into a code field opens its pick list once, however often the filter sees the release.
-    ClickOnce click_;
 };
 
 }  // namespace dv

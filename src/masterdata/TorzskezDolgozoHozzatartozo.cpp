@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/MasterDataHelpers.h"
 #include "pickers/FieldEdit.h"
 #include "pickers/Kivalaszt.h"
 #include "core/ValueSets.h"
@@ -118,6 +117,10 @@ TTorzskezDolgozoHozzatartozoForm::TTorzskezDolgozoHozzatartozoForm(TDM1& dm, QWi
             label->setMinimumWidth(DesignWidth(200));
             grid->addWidget(label, row, 2);
             labels_.insert(field, label);
+            setCodeName(e, label, [this, field](const QString& code) {
+                const ValueSets sets(dm_.TableErtekkeszlet.database(), dm_.TableErtekkeszlet.tableName());
+                return sets.codeNameOrEmpty(typeOf(field), code);
+            });
         }
         controls_.insert(field, e);
     }
@@ -298,17 +301,13 @@ void TTorzskezDolgozoHozzatartozoForm::codeExit(QWidget* field) {
 }
 
 bool TTorzskezDolgozoHozzatartozoForm::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::FocusOut || type == QEvent::MouseButtonRelease) && watched->isWidgetType()) {
+    if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if (w->window() == this && labels_.contains(w->objectName()) && control(w->objectName()) == w) {
-            if (type == QEvent::MouseButtonRelease) {
-                if (w->isEnabled() && click_.first(event)) pick(w);
-            } else {
-                const auto reason = static_cast<QFocusEvent*>(event)->reason();
-                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) codeExit(w);
-            }
-        }
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Leaving for "Mégsem" is giving the record up: nothing left behind is checked.
+        if (w->window() == this && labels_.contains(w->objectName()) && control(w->objectName()) == w &&
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !focusGoesToDiscard())
+            codeExit(w);
     }
     return MasterDataForm::eventFilter(watched, event);
 }

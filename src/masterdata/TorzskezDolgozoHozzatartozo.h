@@ -5,7 +5,6 @@
 
 #include <QMap>
 
-#include "masterdata/MasterDataHelpers.h"
 #include "platform/ui/MasterDataForm.h"
 
 class QComboBox;
@@ -58,8 +57,6 @@ private:
     QMap<QString, QWidget*> controls_;
     QMap<QString, QLabel*> labels_;
     bool checkingExit_ = false;
-    // A click into a code field opens its pick list once, however often the filter sees the release.
-    ClickOnce click_;
 };
 
 }  // namespace dv

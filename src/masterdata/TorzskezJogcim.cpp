@@ -15,7 +15,6 @@
 #include "core/Paths.h"
 #include "core/RateText.h"
 #include "core/ValueSets.h"
-#include "masterdata/MasterDataHelpers.h"
 #include "pickers/FieldEdit.h"
 #include "pickers/Kivalaszt.h"
 #include "masterdata/PayElementStore.h"
@@ -82,16 +81,15 @@ const FlagDef kReportFlags[] = {
     {"JC_BESZAMIDOSZTO", "Átlagszám. időosztóba beszám.:", false},
 };
 
-// The coded fields and their value sets; the last two open their pick list by a click only.
+// The coded fields and their value sets.
 struct CodedDef {
     const char* field;
     const char* valueSet;
-    bool f2;
 };
 const CodedDef kCoded[] = {
-    {"JC_TIPUS", "3", true},     {"JC_SZAMKEP", "4", true},     {"JC_SZABTIP", "5", true},
-    {"JC_ADATLOSZL", "A", true}, {"JC_ADOELOSZ", "B", true},    {"JC_JARULKOD", "D", true},
-    {"JC_ELLATATLKOD", "E", true}, {"JC_HAVIBEVOSZL", "Q", false}, {"JC_EVBEVOSZL", "R", false},
+    {"JC_TIPUS", "3"},     {"JC_SZAMKEP", "4"},     {"JC_SZABTIP", "5"},
+    {"JC_ADATLOSZL", "A"}, {"JC_ADOELOSZ", "B"},    {"JC_JARULKOD", "D"},
+    {"JC_ELLATATLKOD", "E"}, {"JC_HAVIBEVOSZL", "Q"}, {"JC_EVBEVOSZL", "R"},
 };
 
 }  // namespace
@@ -236,7 +234,12 @@ TTorzskezJogcimForm::TTorzskezJogcimForm(TDM1& dm, QWidget* owner) : MasterDataF
     for (const CodedDef& c : kCoded) {
         ValueLineEdit* e = coded_.value(QString::fromLatin1(c.field));
         e->setToolTip(QString::fromLatin1(c.valueSet));  // the value set, as the field's hint
-        if (c.f2) setCodeField(e);
+        setCodeField(e);
+        setCodeName(e, names_.value(QString::fromLatin1(c.field)), [this, e](const QString& code) {
+            if (!dm_.TableErtekkeszlet.active()) return QString();
+            const ValueSets sets(dm_.TableErtekkeszlet.database(), dm_.TableErtekkeszlet.tableName());
+            return sets.codeNameOrEmpty(valueSetOf(e), code);
+        });
         connect(e, &QLineEdit::editingFinished, this, [this, e] { DBEditExit(e); });
     }
     connect(code_, &QLineEdit::editingFinished, this, [this] { DBEdit1Exit(); });
@@ -429,22 +432,9 @@ bool TTorzskezJogcimForm::pickList(QWidget* field) {
     return true;
 }
 
-// The window's filter sees every event of the application (the form kit installs it so), clicks on
-// the coded fields included.
-bool TTorzskezJogcimForm::eventFilter(QObject* watched, QEvent* event) {
-    // One click opens one pick list, however many times the event passes the filter.
-    if (event->type() == QEvent::MouseButtonRelease)
-        if (auto* e = qobject_cast<ValueLineEdit*>(watched); e && coded_.values().contains(e) && click_.first(event))
-            DBEditClick(e);
-    return MasterDataForm::eventFilter(watched, event);
-}
-
-void TTorzskezJogcimForm::DBEditClick(ValueLineEdit* field) {
-    pickCode(field);
-}
-
 void TTorzskezJogcimForm::DBEditExit(ValueLineEdit* field) {
-    if (checkingExit_ || EditMode() == Browsing) return;
+    // Leaving for "Mégsem" gives the record up: the code left behind is not checked.
+    if (checkingExit_ || EditMode() == Browsing || focusGoesToDiscard()) return;
     const QString value = field->valueText().trimmed();
     const ValueSets sets(dm_.TableErtekkeszlet.database(), dm_.TableErtekkeszlet.tableName());
     if (!value.isEmpty() && !sets.hasCode(valueSetOf(field), value)) {

@@ -9,7 +9,6 @@
 
 #include <QMap>
 
-#include "masterdata/MasterDataHelpers.h"
 #include "platform/ui/MasterDataForm.h"
 
 class QLabel;
@@ -28,8 +27,7 @@ public:
     void TableNyitZar(int mode);
     void Frissit() override;
     void LabelTorol();
-    // A click on a coded field, and leaving it.
-    void DBEditClick(ValueLineEdit* field);
+    // Leaving a coded field.
     void DBEditExit(ValueLineEdit* field);
     // The code rule of JC_KOD, on leaving it.
     void DBEdit1Exit();
@@ -56,7 +54,6 @@ protected:
     bool listEnabledWhenEmpty() const override { return true; }
     void enterJump(QWidget* field, int tag) override;
     bool pickList(QWidget* field) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString valueSetOf(QWidget* field) const;
@@ -69,7 +66,6 @@ private:
     QMap<QString, ValueLineEdit*> coded_;  // field -> edit of the value-set coded fields
     QMap<QString, QLabel*> names_;         // field -> its name label
     bool checkingExit_ = false;
-    ClickOnce click_;
 };
 
 }  // namespace dv

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "core/DataModule1.h"
-#include "masterdata/MasterDataHelpers.h"
 #include "masterdata/ReferenceCheck.h"
 #include "pickers/FieldEdit.h"
 #include "pickers/Kivalaszt.h"
@@ -59,6 +58,7 @@ TTorzskezMhelyForm::TTorzskezMhelyForm(TDM1& dm, QWidget* owner) : MasterDataFor
     setCancelButton(button(9));
 
     setCodeField(placeCode_);
+    setCodeName(placeCode_, placeName_, [this](const QString& code) { return paymentPlaceNameOf(code); });
     connect(placeCode_, &QLineEdit::editingFinished, this, [this] { DBEditExit(); });
 
     setRequiredFields({code, name, placeCode_});
@@ -175,21 +175,9 @@ bool TTorzskezMhelyForm::pickList(QWidget* field) {
     return true;
 }
 
-// The window's filter sees every event of the application (the form kit installs it so), clicks on
-// the payment-place field included; a filter of its own on the field would see each click twice.
-bool TTorzskezMhelyForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == placeCode_ && event->type() == QEvent::MouseButtonRelease && placeCode_->isEnabled() &&
-        placeClick_.first(event))
-        DBEditClick();
-    return MasterDataForm::eventFilter(watched, event);
-}
-
-void TTorzskezMhelyForm::DBEditClick() {
-    pickPaymentPlace();
-}
-
 void TTorzskezMhelyForm::DBEditExit() {
-    if (checkingExit_) return;
+    // Leaving for "Mégsem" gives the record up: the code left behind is not checked.
+    if (checkingExit_ || focusGoesToDiscard()) return;
     if (EditMode() != Browsing) {
         const QString code = placeCode_->valueText().trimmed();
         if (!code.isEmpty() &&

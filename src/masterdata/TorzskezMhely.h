@@ -3,7 +3,6 @@
 // a click on the field picks one; a code that does not exist is refused on leaving the field), and a
 // workplace that an employee still names cannot be deleted.
 
-#include "masterdata/MasterDataHelpers.h"
 #include "platform/ui/MasterDataForm.h"
 
 class QLabel;
@@ -21,8 +20,7 @@ public:
     void TableNyitZar(int mode);
     // The payment place's name beside its code.
     void Frissit() override;
-    // A click on the payment-place field, and leaving it.
-    void DBEditClick();
+    // Leaving the payment-place field.
     void DBEditExit();
     ValueLineEdit* edit(const QString& field) const;
     QLabel* paymentPlaceName() const { return placeName_; }
@@ -42,7 +40,6 @@ protected:
     void browsePickList() override;
     void listButton() override;
     bool pickList(QWidget* field) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString paymentPlaceNameOf(const QString& code);
@@ -52,7 +49,6 @@ private:
     ValueLineEdit* placeCode_ = nullptr;
     QLabel* placeName_ = nullptr;
     bool checkingExit_ = false;
-    ClickOnce placeClick_;
 };
 
 }  // namespace dv

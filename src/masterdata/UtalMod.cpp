@@ -58,6 +58,7 @@ TUtalModForm::TUtalModForm(TDM1& dm, QWidget* owner) : GridEditForm(owner), dm_(
           .width = 100,
           .editable = true}},
         info);
+    setLikeRecordWindows(true);
     afterMove();
 }
 

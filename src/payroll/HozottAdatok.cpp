@@ -47,6 +47,8 @@ THozottAdatokForm::THozottAdatokForm(TDM1& dm, QWidget* owner) : Form(owner), dm
     header->addWidget(employeeName_, 1, 2, 1, 3);
     header->setColumnStretch(4, 1);
     setCodeField(employee_);
+    // The name beside the number follows what is typed.
+    connect(employee_, &QLineEdit::textChanged, this, [this] { Frissit(); });
 
     grid_ = new DbGrid(DbGrid::Mode::Editing, this);
     grid_->setObjectName(QStringLiteral("DBGrid1"));

@@ -285,7 +285,9 @@ bool PayItemModel::computeAmount() {
 
 void PayItemModel::daysEntered() {
     if (!valueEntry_) return;
-    F(ctx_, SF_ORA).setAsFloat(F(ctx_, SF_NAP).asFloat() * ctx_.employee().number(DG_NAPIKOTORA));
+    // The hours follow the days given; an item given no days (a deduction, a garnishment) has no hours.
+    if (!F(ctx_, SF_NAP).isNull())
+        F(ctx_, SF_ORA).setAsFloat(F(ctx_, SF_NAP).asFloat() * ctx_.employee().number(DG_NAPIKOTORA));
     if (computeAmount()) AlapSzamitas();
 }
 

@@ -81,6 +81,9 @@ TSzamfejtForm::TSzamfejtForm(TDM1& dm, QWidget* owner) : Form(owner), dm_(dm) {
     header->setColumnStretch(4, 1);
     setCodeField(workplace_);
     setCodeField(employee_);
+    // The names beside the codes follow what is typed.
+    for (MaskEdit* code : {workplace_, employee_})
+        connect(code, &QLineEdit::textChanged, this, [this] { Frissit(); });
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));

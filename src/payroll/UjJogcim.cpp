@@ -102,6 +102,15 @@ TUjJogcimForm::TUjJogcimForm(TDM1& dm, PayrollSession& session, QWidget* owner)
         ++row;
     }
     grid->setColumnStretch(2, 1);
+    // The names follow the codes as they are typed.
+    setCodeName(code_, codeName_, [this](const QString& code) {
+        const Record* pe = session_.context().payElement(code);
+        return pe ? pe->text(JC_NEV) : QString();
+    });
+    setCodeName(fields_.value(8), workplaceName_, [this](const QString& code) {
+        const Record* w = session_.context().workplace(code);
+        return w ? w->text(QStringLiteral("MH_NEV")) : QString();
+    });
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);

@@ -179,6 +179,8 @@ void TAdo_NyilatRogForm::buildHead(QVBoxLayout* outer) {
     bindEdit(number_, QStringLiteral("NY_DGTORZSSZAM"), 1);
     number_->setFixedWidth(number_->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 11 + 16);
     setCodeField(number_);
+    // The name beside the number follows what is typed.
+    connect(number_, &QLineEdit::textChanged, this, [this] { Frissit(); });
     auto* nameCaption = new QLabel(QStringLiteral("Név"), top);
     nameCaption->setObjectName(QStringLiteral("Label2"));
     name_ = new QLabel(top);

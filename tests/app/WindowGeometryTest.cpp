@@ -7,8 +7,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -115,6 +117,10 @@ QStringList ClippedTexts(QWidget* window, bool tabsMayScroll = false) {
             if (cut) found << NameOf(l) + QStringLiteral(": ") + l->text();
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (b->text().isEmpty() || qobject_cast<QTabBar*>(b->parentWidget())) continue;
+            // A tool button drawing its icon alone (a code field's list button) shows no text to cut.
+            if (auto* tool = qobject_cast<QToolButton*>(b);
+                tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+                continue;
             const int need = b->fontMetrics().horizontalAdvance(PlainText(b->text())) +
                              (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 8;
             if (need > b->width()) found << NameOf(b) + QStringLiteral(": ") + b->text();
@@ -210,6 +216,15 @@ protected:
         EXPECT_LE(window->width(), area.width()) << name.toStdString() << " fits the screen";
         EXPECT_LE(window->height(), area.height()) << name.toStdString() << " fits the screen";
         EXPECT_EQ(CutOffControls(window), QStringList()) << name.toStdString();
+        // The title whole in its bar beside the buttons a window manager draws there (minimize, maximize,
+        // close, at least 46 pixels each) and the window's icon, in the window font made bold; a screen
+        // narrower than the windows' design keeps the small-screen layouts.
+        QFont titleFont = window->font();
+        titleFont.setBold(true);
+        const int titleBar = QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + 3 * 46 + 32;
+        if (window->isWindow() && area.width() >= DesignWidth(800) && titleBar <= area.width()) {
+            EXPECT_GE(window->width(), titleBar) << name.toStdString() << " shows its title whole";
+        }
     }
     template <class F, class... Args>
     void lookAt(const QString& name, Args&&... args) {

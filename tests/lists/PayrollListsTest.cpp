@@ -809,6 +809,8 @@ TEST_F(PayElementListTest, ItemsByNameWithTheRoundedTotal) {
     w.MaskEdit7->setValue("750");
     pages = build(w);
     ASSERT_EQ(pages.size(), 1u);
+    // The echo names the element of the code given, not the one given before.
+    EXPECT_EQ(beside(pages[0], "Jogcím :"), "750 Nettó kifizetendő");
     const double stored = storedSum("SF_JCKOD='750' AND SF_KIFIZDAT='2016-05-10' AND SF_HONAP=5");
     EXPECT_EQ(beside(pages[0], "összesen :"), QString::number(RoundHalfAway(stored)));
     EXPECT_EQ(beside(pages[0], "összesen :"), "333332");
@@ -821,7 +823,7 @@ TEST_F(PayElementListTest, ItemsByNameWithTheRoundedTotal) {
     w.MaskEdit7->setValue("999");
     pages = build(w);
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(beside(pages[0], "Jogcím :"), "999 Prémium");
+    EXPECT_EQ(beside(pages[0], "Jogcím :").trimmed(), "999");  // no such element: no name
     EXPECT_EQ(beside(pages[0], "összesen :"), "0");
     EXPECT_FALSE(dm->Query1.active());
     EXPECT_TRUE(dm->Query1.sql().isEmpty());

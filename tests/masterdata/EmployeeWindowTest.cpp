@@ -559,28 +559,36 @@ TEST_F(EmployeeWindow, PayrollAndHistoryViewsShowOnlyTheShownEmployee) {
 }
 
 
-// F2 and a click each bring up exactly one pick list on a code field, and only while editing.
-TEST_F(EmployeeWindow, CodeFieldsOpenOnePickListPerF2OrClickWhileEditing) {
+// F2 and the field's list button each bring up exactly one pick list on a code field, and only while
+// editing; a click into the text brings up none (the keys typed next are the field's).
+TEST_F(EmployeeWindow, CodeFieldsOpenOnePickListPerF2OrListButtonWhileEditing) {
     workplace();
     employee("00000000012", "Kiss Anna");
     auto& f = open<TTorzskezDolgozoForm>();
-    const char* const fields[] = {"DG_MHKOD", "DG_BERFORM", "DG_ALKMIN", "DG_FEOR", "DG_MUNKAREND"};
+    const char* const fields[] = {"DG_MHKOD", "DG_BERFORM", "DG_ALKMIN", "DG_FEOR", "DG_MUNKAREND", "DG_MNYP"};
     auto show = [&](const char* field) {
         ValueLineEdit* e = edit(field);
         f.pages()->setCurrentWidget(e->parentWidget());
         return e;
     };
+    auto button = [&](ValueLineEdit* e) {
+        return pickListsDuring([&] { Form::pickListButton(e)->trigger(); });
+    };
     for (const char* field : fields) {
         ValueLineEdit* e = show(field);
         EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }), 0) << field << " browsing";
+        EXPECT_FALSE(Form::pickListButton(e)->isVisible()) << field << " browsing";
+        EXPECT_EQ(button(e), 0) << field << " browsing";
     }
     key(Qt::Key_F12);
     ASSERT_EQ(f.EditMode(), MasterDataForm::Modifying);
     for (const char* field : fields) {
         ValueLineEdit* e = show(field);
         ASSERT_TRUE(e->isEnabled()) << field;
-        EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }), 1) << field << " first click";
-        EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }), 1) << field << " second click";
+        EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }), 0) << field << " click";
+        EXPECT_TRUE(Form::pickListButton(e)->isVisible()) << field;
+        EXPECT_EQ(button(e), 1) << field << " first press of the list button";
+        EXPECT_EQ(button(e), 1) << field << " second press of the list button";
         test::Activate(window);  // the closed pick lists leave no active window offscreen
         e->setFocus();
         EXPECT_EQ(pickListsDuring([&] { QTest::keyClick(e, Qt::Key_F2); }), 1) << field << " F2";
@@ -600,7 +608,7 @@ TEST_F(EmployeeWindow, ChosenCodeLandsInTheFieldWithItsName) {
     ValueLineEdit* place = edit("DG_MHKOD");
     f.pages()->setCurrentWidget(place->parentWidget());
     chooseInPickList("000002");
-    QTest::mouseClick(place, Qt::LeftButton);
+    Form::pickListButton(place)->trigger();
     EXPECT_EQ(place->valueText().trimmed(), "000002");
     EXPECT_EQ(f.nameLabel("DG_MHKOD")->text(), "Raktár");
     ValueLineEdit* type = edit("DG_ALKMIN");
@@ -664,8 +672,8 @@ TEST_F(EmployeeWindow, EnterOnTheLastWorkingDayChecksItOnlyWhenSaveIsPossible) {
     key(Qt::Key_Escape);
 }
 
-// The dependants window's value-set fields: one pick list per F2 or click while editing, none while
-// browsing, and the chosen code lands in the field.
+// The dependants window's value-set fields: one pick list per F2 or press of the list button while
+// editing, none for a click into the text or while browsing, and the chosen code lands in the field.
 TEST_F(EmployeeWindow, DependantCodeFieldsOpenOnePickListAndTakeTheChoice) {
     workplace();
     employee("00000000012", "Kiss Anna");
@@ -674,7 +682,7 @@ TEST_F(EmployeeWindow, DependantCodeFieldsOpenOnePickListAndTakeTheChoice) {
     db->exec("INSERT INTO Hozzatartozo_001 (HT_DGTORZSSZAM, HT_KAPCSOLAT, HT_NEV) VALUES ('00000000012', '1', "
              "'Anna fia')");
     auto& f = open<TTorzskezDolgozoForm>();
-    std::vector<int> browsing, clicks, f2;
+    std::vector<int> browsing, clicks, buttons, f2;
     QString chosen, chosenName, storedAfter;
     bool saveAfterPick = false;
     test::WhenModal<TTorzskezDolgozoHozzatartozoForm>([&](TTorzskezDolgozoHozzatartozoForm* d) {
@@ -693,7 +701,8 @@ TEST_F(EmployeeWindow, DependantCodeFieldsOpenOnePickListAndTakeTheChoice) {
         for (const char* name : fields) {
             ValueLineEdit* e = field(name);
             clicks.push_back(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }));
-            clicks.push_back(pickListsDuring([&] { QTest::mouseClick(e, Qt::LeftButton); }));
+            buttons.push_back(pickListsDuring([&] { Form::pickListButton(e)->trigger(); }));
+            buttons.push_back(pickListsDuring([&] { Form::pickListButton(e)->trigger(); }));
             test::Activate(d);
             e->setFocus();
             f2.push_back(pickListsDuring([&] { QTest::keyClick(e, Qt::Key_F2); }));
@@ -715,7 +724,8 @@ TEST_F(EmployeeWindow, DependantCodeFieldsOpenOnePickListAndTakeTheChoice) {
     });
     f.extraButton(19)->click();
     EXPECT_EQ(browsing, (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(clicks, (std::vector<int>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(buttons, (std::vector<int>{1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(f2, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(chosen, "2");
     EXPECT_EQ(chosenName, "Házastárs");

@@ -2,6 +2,7 @@
 // A year database with companies "001" and "002", and a data module whose per-company handles point at
 // company "001" as the company switch leaves them.
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "UiTestSupport.h"
 #include "core/DataModule1.h"
 #include "pickers/Kivalaszt.h"
+#include "pickers/PickListForm.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FieldBinding.h"
@@ -96,7 +98,7 @@ protected:
         int shown = 0;
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&shown] {
-            auto* pick = qobject_cast<TKivalasztForm*>(QApplication::activeModalWidget());
+            auto* pick = qobject_cast<PickListForm*>(QApplication::activeModalWidget());
             if (!pick || pick->property("countedPickList").toBool()) return;
             pick->setProperty("countedPickList", true);
             ++shown;

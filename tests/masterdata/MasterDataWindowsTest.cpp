@@ -129,16 +129,17 @@ TEST_F(Windows, WorkplacePaymentPlaceFieldIsCheckedPickedAndNamed) {
     EXPECT_FALSE(dm->TableKifhely.readOnly());
 }
 
-TEST_F(Windows, ClickOnThePaymentPlaceFieldOpensOnePickListWhileEditing) {
+TEST_F(Windows, ThePaymentPlaceListButtonOpensOnePickListWhileEditing) {
     place("100", "Központ");
     auto& f = open<TTorzskezMhelyForm>();
     ValueLineEdit* placeCode = f.edit(QStringLiteral("MH_KHKOD"));
-    auto click = [&] { return pickListsDuring([&] { QTest::mouseClick(placeCode, Qt::LeftButton); }); };
-    EXPECT_EQ(click(), 0) << "browsing";
+    auto press = [&] { return pickListsDuring([&] { Form::pickListButton(placeCode)->trigger(); }); };
+    EXPECT_EQ(press(), 0) << "browsing";
     key(Qt::Key_Insert);
     ASSERT_TRUE(placeCode->isEnabled());
-    EXPECT_EQ(click(), 1) << "first click";
-    EXPECT_EQ(click(), 1) << "second click";
+    EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(placeCode, Qt::LeftButton); }), 0) << "a click into the text";
+    EXPECT_EQ(press(), 1) << "first press";
+    EXPECT_EQ(press(), 1) << "second press";
 }
 
 TEST_F(Windows, WorkplaceInUseByAnEmployeeIsKept) {

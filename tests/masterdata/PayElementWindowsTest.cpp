@@ -254,9 +254,9 @@ TEST_F(PayElementWindows, CodedFieldsAreCheckedAndPicked) {
     EXPECT_EQ(focused(), type);
     EXPECT_FALSE(f.button(11)->isEnabled());
 
-    // The monthly-return column: F2 is nothing there, a click opens value set "Q".
+    // The monthly-return column is a code field as every other: its list button opens value set "Q".
     ValueLineEdit* column = f.edit(QStringLiteral("JC_HAVIBEVOSZL"));
-    EXPECT_FALSE(f.isCodeField(column));
+    EXPECT_TRUE(f.isCodeField(column));
     EXPECT_TRUE(f.isCodeField(type));
     f.pages()->setCurrentIndex(3);
     test::WhenModal<TKivalasztForm>([](TKivalasztForm* pick) {
@@ -265,22 +265,23 @@ TEST_F(PayElementWindows, CodedFieldsAreCheckedAndPicked) {
         QTest::keyClick(rows, Qt::Key_Down);
         QTest::keyClick(rows, Qt::Key_Return);
     });
-    // The release alone: a whole click would let the answer run before the pick list is up.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), column->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(column, &release);
+    Form::pickListButton(column)->trigger();
     EXPECT_EQ(column->valueText(), QStringLiteral("B"));
     EXPECT_EQ(f.nameLabel(QStringLiteral("JC_HAVIBEVOSZL"))->text(), QStringLiteral("Második oszlop"));
 }
 
-
-TEST_F(PayElementWindows, EveryClickOnACodedFieldOpensOnePickList) {
+// On a coded field a click into the text opens no pick list; F2 and each press of the list button one.
+TEST_F(PayElementWindows, F2AndEveryPressOfTheListButtonOpenOnePickList) {
     auto& f = open<TTorzskezJogcimForm>();
     key(Qt::Key_F12);
     f.pages()->setCurrentIndex(3);
     ValueLineEdit* column = f.edit(QStringLiteral("JC_HAVIBEVOSZL"));
+    EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(column, Qt::LeftButton); }), 0) << "click";
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(pickListsDuring([&] { QTest::mouseClick(column, Qt::LeftButton); }), 1) << "click " << i;
+        EXPECT_EQ(pickListsDuring([&] { Form::pickListButton(column)->trigger(); }), 1) << "press " << i;
+    test::Activate(window);
+    column->setFocus();
+    EXPECT_EQ(pickListsDuring([&] { QTest::keyClick(column, Qt::Key_F2); }), 1) << "F2";
 }
 TEST_F(PayElementWindows, ElementOfAPayrollRowIsKept) {
     db->exec(QStringLiteral("INSERT INTO Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP, SF_JCKOD, SF_SORSZAM) "

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "platform/prompt/Prompt.h"
+#include "platform/ui/Form.h"
 
 namespace dv {
 
@@ -68,6 +69,9 @@ void DateEdit::focusOutEvent(QFocusEvent* event) {
     if (!checkOnExit_ || checking_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
     if (!isVisible() || isReadOnly()) return;
+    // A click on "Mégsem" gives the date up with the rest: a date to be mended first would hold the
+    // clerk in the field, every click on the button taken by the message.
+    if (Form::focusGoesToDiscard()) return;
     checking_ = true;
     const bool ok = runExitCheck();
     checking_ = false;

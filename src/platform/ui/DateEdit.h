@@ -2,7 +2,7 @@
 // Date field "YYYY.MM.DD"; the empty field reads "    .  .  ". When the user leaves it, a text that is no
 // date shows "Ilyen dátum nem létezik!" and empties the field, a date outside the allowed range shows
 // "Ellenőrizze le helyesen írta-e be a dátumot!" and keeps the value; both put the focus back. The empty
-// field is not checked.
+// field is not checked, nor is a field left by a click on a button that gives the edit up ("Mégsem").
 
 #include "platform/base/Dates.h"
 #include "platform/ui/MaskEdit.h"

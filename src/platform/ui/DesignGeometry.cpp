@@ -96,15 +96,17 @@ QRect ScreenWorkArea(const QWidget* window) {
 
 int TitleBarWidth(const QWidget* window) {
     // Title bars set their text in the window font made bold (the desktops' caption font is no smaller).
-    // Before it the window's icon, a line high and 16 pixels at least, with 8 pixels either side; after it
-    // 8 pixels and the close button, three lines wide and 46 pixels at least.
+    // Before it the window's icon or menu button, a line high and 16 pixels at least, with 8 pixels either
+    // side; after it 8 pixels and the frame's own buttons: a window manager may draw minimize, maximize
+    // and close beside any window, each three lines wide and 46 pixels at least, and cuts the title
+    // where they begin.
     QFont font = window ? window->font() : QApplication::font();
     font.setBold(true);
     const QFontMetricsF fm(font);
     const QString title = window ? window->windowTitle() : QString();
     const double icon = std::max(16.0, fm.height()) + 2 * 8;
-    const double close = 8 + std::max(46.0, 3 * fm.height());
-    return static_cast<int>(std::ceil(fm.horizontalAdvance(title) + icon + close));
+    const double buttons = 8 + 3 * std::max(46.0, 3 * fm.height());
+    return static_cast<int>(std::ceil(fm.horizontalAdvance(title) + icon + buttons));
 }
 
 void FitTitle(QWidget* window) {

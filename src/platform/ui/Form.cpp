@@ -2,18 +2,27 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/ui/DesignGeometry.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/TitleBar.h"
 
 namespace dv {
 
@@ -27,6 +36,28 @@ std::vector<Form*>& LiveForms() {
 
 const char* const kEnterMovesOn = "dvEnterMovesOn";
 const char* const kCodeField = "dvCodeField";
+const char* const kDiscards = "dvDiscards";
+const char* const kPickListButton = "PickListButton";
+
+// The list button's face: the arrow the style draws on a drop-down list, so the button reads as one.
+QIcon ListButtonIcon(const QWidget* field) {
+    QStyle* style = field->style();
+    const int size = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, field);
+    QPixmap face(size, size);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    QStyleOption option;
+    option.initFrom(field);
+    option.state |= QStyle::State_Enabled;
+    option.rect = QRect(0, 0, size, size);
+    style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, field);
+    return QIcon(face);
+}
+
+QString CodeOf(const QLineEdit* edit) {
+    const auto* value = qobject_cast<const ValueLineEdit*>(edit);
+    return (value ? value->valueText() : edit->text()).trimmed();
+}
 
 QString WindowName(const QWidget* w) {
     if (!w->objectName().isEmpty()) return w->objectName();
@@ -87,10 +118,80 @@ void Form::dropChildSignals() {
 // Kept on the field itself, so that it lives and dies with the field.
 void Form::setCodeField(QWidget* field, bool on) {
     field->setProperty(kCodeField, on);
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit) return;
+    QAction* button = pickListButton(edit);
+    if (on && !button) {
+        button = new QAction(ListButtonIcon(edit), QStringLiteral("Kiválasztás (F2)"), edit);
+        button->setObjectName(QString::fromLatin1(kPickListButton));
+        edit->addAction(button, QLineEdit::TrailingPosition);
+        connect(button, &QAction::triggered, this, [this, edit] {
+            if (!edit->isEnabled() || edit->isReadOnly()) return;
+            // The field is entered first, as by a click into it: the field left runs its checks.
+            edit->setFocus(Qt::MouseFocusReason);
+            openPickList(edit);
+        });
+    }
+    if (button) button->setVisible(on && !edit->isReadOnly());
 }
 
 bool Form::isCodeField(QWidget* field) const {
     return field->property(kCodeField).toBool();
+}
+
+QAction* Form::pickListButton(const QWidget* field) {
+    if (!field) return nullptr;
+    for (QAction* a : field->actions())
+        if (a->objectName() == QLatin1String(kPickListButton)) return a;
+    return nullptr;
+}
+
+void Form::setCodeName(QWidget* field, QLabel* label, std::function<QString(const QString&)> nameOf) {
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit || !label || !nameOf) return;
+    auto show = [edit, label, nameOf] {
+        const QString code = CodeOf(edit);
+        label->setText(code.isEmpty() ? QString() : nameOf(code));
+    };
+    // The label is the receiver: the link goes when either of them goes.
+    connect(edit, &QLineEdit::textChanged, label, show);
+    show();
+}
+
+bool Form::openPickList(QWidget* field) {
+    if (!field || !isCodeField(field)) return false;
+    if (!pickList(field)) return false;
+    emit picked(field);
+    return true;
+}
+
+void Form::setDiscards(QAbstractButton* button, bool on) {
+    button->setProperty(kDiscards, on);
+}
+
+bool Form::focusGoesToDiscard() {
+    // While a field is told it lost the focus, the application already names the widget taking it, and
+    // a click holds the mouse button down.
+    if (!(QApplication::mouseButtons() & Qt::LeftButton)) return false;
+    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (!button) return false;
+    if (button->property(kDiscards).toBool()) return true;
+    auto* window = qobject_cast<Form*>(button->window());
+    return window && window->cancelButton() == button;
+}
+
+void Form::codeFieldEvent(QWidget* field, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit) return;
+    if (event->type() == QEvent::ReadOnlyChange) {
+        if (QAction* button = pickListButton(edit)) button->setVisible(!edit->isReadOnly());
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        // A code is typed whole: clicked into, it is selected to be typed over (a masked code left with
+        // the cursor after it would have no place for the keys). A part dragged over stays selected.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && edit->isEnabled() && !edit->isReadOnly() && !edit->hasSelectedText())
+            edit->selectAll();
+    }
 }
 
 void Form::setEnterMovesOn(QWidget* field, bool on) {
@@ -112,9 +213,29 @@ void Form::done(int result) {
 void Form::setVisible(bool visible) {
     if (visible && !fitted_) {
         fitted_ = true;
+        roomForListButtons();
         fitToScreen();
     }
     QDialog::setVisible(visible);
+}
+
+int Form::ListButtonRoom(const QWidget* field) {
+    // The kit's own measure of a side button: the small icon, 6 pixels round it and a quarter of the
+    // icon between it and the text.
+    const int icon = field->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, field);
+    return icon + 6 + icon / 4;
+}
+
+void Form::roomForListButtons() {
+    // A code field sized to its code (a fixed or greatest width) grows by the list button it holds, so
+    // the button takes none of the code's room.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        if (!pickListButton(edit) || edit->property("dvListButtonRoom").toBool()) continue;
+        edit->setProperty("dvListButtonRoom", true);
+        const int extra = ListButtonRoom(edit);
+        if (edit->maximumWidth() < QWIDGETSIZE_MAX) edit->setMaximumWidth(edit->maximumWidth() + extra);
+        if (edit->minimumWidth() > 0) edit->setMinimumWidth(edit->minimumWidth() + extra);
+    }
 }
 
 void Form::fitToScreen() {
@@ -160,6 +281,8 @@ void Form::fitToScreen() {
             resize(wanted);
         }
     }
+    // A window narrower than its title would have it cut in its title bar.
+    FitTitle(this);
     // A window given no size takes the one its layout asks for (not the toolkit's default of 640×480,
     // which the bounding below would otherwise fix as its size).
     if (!testAttribute(Qt::WA_Resized)) adjustSize();
@@ -191,6 +314,11 @@ bool Form::canClose() {
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ReadOnlyChange || event->type() == QEvent::MouseButtonRelease) {
+        auto* field = qobject_cast<QWidget*>(watched);
+        if (field && field->window() == this && isCodeField(field)) codeFieldEvent(field, event);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     auto* receiver = qobject_cast<QWidget*>(watched);
     // A key climbs from the focus widget to its parents; act on it once, where it starts.
@@ -216,7 +344,7 @@ bool Form::handleKey(QWidget* receiver, QKeyEvent* event) {
             return true;
         case Qt::Key_F2:
             if (!isCodeField(receiver)) return false;
-            if (pickList(receiver)) emit picked(receiver);
+            openPickList(receiver);
             return true;
         default:
             return false;

@@ -8,9 +8,12 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <vector>
 
+class QAction;
 class QKeyEvent;
+class QLabel;
 
 namespace dv {
 
@@ -35,9 +38,29 @@ public:
     void setKeyPreview(bool on) { keyPreview_ = on; }
     bool keyPreview() const { return keyPreview_; }
 
-    // F2 in a code field asks pickList().
+    // A code field works alike in every window: what is typed stays in the field, Enter moves on as
+    // from any field, and its pick list (pickList) opens on F2 or on a click of the list button at the
+    // field's right end, which shows while the field can be typed into. A click into the text only
+    // selects the code, so that what is typed next replaces it: a list that opened there would take
+    // the keys meant for the field.
     void setCodeField(QWidget* field, bool on = true);
     bool isCodeField(QWidget* field) const;
+    // The name beside a code field follows its code: after every change of the field's text `label`
+    // shows nameOf(the trimmed code), or nothing for an empty field.
+    void setCodeName(QWidget* field, QLabel* label, std::function<QString(const QString& code)> nameOf);
+    // The field's pick list, as F2 opens it; true when a value was chosen.
+    bool openPickList(QWidget* field);
+    // The list button of a code field; nullptr for any other field.
+    static QAction* pickListButton(const QWidget* field);
+    // The width a list button takes from its field, which a field sized to its code grows by.
+    static int ListButtonRoom(const QWidget* field);
+
+    // A button that gives up what the window edits ("Mégsem"): a click on it is no leaving of a field,
+    // so a field's leaving check (a date out of range, say) never stands in its way; Tab onto it leaves
+    // the field as ever. The window's cancel button counts as one too.
+    static void setDiscards(QAbstractButton* button, bool on = true);
+    // True while the focus goes to such a button the clerk clicks: asked by a field being left.
+    static bool focusGoesToDiscard();
 
     // A panel of the window's layout (its row of record buttons) that stays in sight below the scrolled
     // page when the window is laid out larger than the screen.
@@ -87,8 +110,11 @@ protected:
 
 private:
     bool handleKey(QWidget* receiver, QKeyEvent* event);
+    // A click into a code field selects its code; the list button shows only while it can be used.
+    void codeFieldEvent(QWidget* field, QEvent* event);
 
     void fitToScreen();
+    void roomForListButtons();
 
     bool keyPreview_ = false;
     bool fitted_ = false;

@@ -3,6 +3,7 @@
 #include "platform/ui/MasterDataForm.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -37,6 +38,12 @@ void GridEditForm::setUp(DataSet* dataSet, std::vector<DbGridColumn> columns, QW
                            QAbstractItemView::EditKeyPressed);
     outer->addWidget(grid_, 1);
     if (above) outer->addWidget(above);
+    requiredNote_ = new QLabel(this);
+    requiredNote_->setObjectName(QStringLiteral("RequiredNote"));
+    requiredNote_->setWordWrap(true);
+    MasterDataForm::KeepRoomWhenHidden(requiredNote_);
+    requiredNote_->hide();
+    outer->addWidget(requiredNote_);
 
     buttonPanel_ = new QWidget(this);
     buttonPanel_->setObjectName(QStringLiteral("Panel1"));
@@ -69,10 +76,50 @@ void GridEditForm::setUp(DataSet* dataSet, std::vector<DbGridColumn> columns, QW
             if (dataSet_->state() != lastState_) DataSource1StateChange();
         }
         if (e == DataEvent::Scrolled || e == DataEvent::Opened || e == DataEvent::StateChanged) afterMove();
+        if (e == DataEvent::StateChanged || e == DataEvent::FieldChanged || e == DataEvent::DataChanged)
+            showRequiredEmpty();
     });
     dataSet->first();
     grid_->reload();
     DataSource1StateChange();
+}
+
+void GridEditForm::setRequiredColumns(QStringList fields) {
+    required_ = std::move(fields);
+    showRequiredEmpty();
+}
+
+QStringList GridEditForm::missingFields() const {
+    QStringList missing;
+    if (!editing()) return missing;
+    for (const QString& name : required_)
+        if (const Field* field = dataSet_->findField(name); field && field->asString().trimmed().isEmpty())
+            missing << name;
+    return missing;
+}
+
+int GridEditForm::columnOf(const QString& field) const {
+    const auto& columns = grid_->columns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].fieldName == field) return static_cast<int>(i);
+    return -1;
+}
+
+QStringList GridEditForm::missingColumns() const {
+    QStringList titles;
+    for (const QString& name : missingFields()) {
+        const int column = columnOf(name);
+        const QString title = column >= 0 ? grid_->columns()[static_cast<size_t>(column)].title : QString();
+        titles << (title.isEmpty() ? dataSet_->findField(name)->displayLabel() : title);
+    }
+    return titles;
+}
+
+void GridEditForm::showRequiredEmpty() {
+    if (!requiredNote_ || !dataSet_) return;
+    const QStringList missing = missingColumns();
+    requiredNote_->setText(missing.isEmpty() ? QString() : MasterDataForm::RequiredEmptyText(missing));
+    requiredNote_->setVisible(!missing.isEmpty());
 }
 
 QPushButton* GridEditForm::button(int tag) const {
@@ -115,7 +162,19 @@ bool GridEditForm::post() {
         grid_->setCurrentIndex(grid_->model().index(row, grid_->model().refusedColumn()));
         return false;
     }
+    if (const QStringList missing = missingFields(); !missing.isEmpty()) {
+        ShowMessage(MasterDataForm::RequiredEmptyText(missingColumns()));
+        // On to the first of them, to be typed in.
+        if (const int column = columnOf(missing.first()); column >= 0)
+            grid_->setCurrentIndex(grid_->model().index(grid_->model().pendingRow(), column));
+        return false;
+    }
     if (!DataSource1UpdateData()) return false;
+    if (likeRecordWindows_ && !AskYesNo(MasterDataForm::PostQuestion(dataSet_->state() == DataSetState::Insert))) {
+        cancelEdit();
+        grid_->reload();
+        return true;
+    }
     try {
         dataSet_->post();
     } catch (const SilentAbort&) {
@@ -179,6 +238,10 @@ bool GridEditForm::formKeyDown(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
             escapePressed(nullptr);
+            return true;
+        case Qt::Key_Insert:
+            if (!likeRecordWindows_) return false;
+            BitBtnClick(5);
             return true;
         case Qt::Key_Delete:
             BitBtnClick(7);

@@ -116,6 +116,7 @@ QWidget* MasterDataForm::createButtonPanel(QWidget* parent) {
         row->addStretch(1);
     }
     setCancelButton(buttons_[10]);
+    setDiscards(buttons_[9]);
     setKeptInSight(panel);
     buttonRows_ = rows;
     placeRequiredNote();
@@ -292,9 +293,13 @@ void MasterDataForm::Megsem() {
     button(9)->setToolTip(NotPressedHint());
 }
 
+QString MasterDataForm::PostQuestion(bool adding) {
+    return adding ? QStringLiteral("Valóban hozzá szeretné adni a rekordot?")
+                  : QStringLiteral("Valóban módosítani szeretné a rekordot?");
+}
+
 QString MasterDataForm::postQuestion() const {
-    return editMode_ == Adding ? QStringLiteral("Valóban hozzá szeretné adni a rekordot?")
-                               : QStringLiteral("Valóban módosítani szeretné a rekordot?");
+    return PostQuestion(editMode_ == Adding);
 }
 
 bool MasterDataForm::postRecord(bool& leaveEditing) {

@@ -63,9 +63,16 @@ public:
     QPushButton* button(int tag) const;
     DataSet* dataSet() const { return dataSet_; }
 
+    // The question before a record is saved: "Valóban hozzá szeretné adni a rekordot?" for a new one,
+    // "Valóban módosítani szeretné a rekordot?" for a changed one.
+    static QString PostQuestion(bool adding);
     // Beside a greyed "Rögzítés", the required fields still empty, by their captions:
     // "A rögzítéshez ki kell tölteni: Név, Munkahely (Személyi adatok)."
     static QString RequiredEmptyText(const QStringList& captions);
+
+    // A note that comes and goes keeps its line's room while hidden: the window, fitted to the screen when
+    // it opened, does not grow past the screen's edge when the note shows.
+    static void KeepRoomWhenHidden(QLabel* note);
 
     static QString NotPressedHint() { return QStringLiteral("Nincs lenyomva"); }
     static QString PressedHint() { return QStringLiteral("Lenyomva"); }
@@ -87,9 +94,6 @@ protected:
     // Shows or hides the note for the fields as they are now; the form calls it on every change of a
     // bound field and on the way into and out of editing.
     void showRequiredEmpty();
-    // A note that comes and goes keeps its line's room while hidden: the window, fitted to the screen when
-    // it opened, does not grow past the screen's edge when the note shows.
-    static void KeepRoomWhenHidden(QLabel* note);
     // Key fields: disabled while a record is modified (the key cannot change), trimmed before a post.
     void setKeyFields(QList<QWidget*> fields) { keys_ = std::move(fields); }
     void setAddFocus(QWidget* w) { addFocus_ = w; }
