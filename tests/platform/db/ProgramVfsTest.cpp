@@ -575,9 +575,10 @@ TEST(ProgramVfs, KeptPagesStayExactUnderTwoWritersInterleaving) {
         const auto oneChange = [&](sqlite3* h, int version) {
             const int what = std::uniform_int_distribution<int>(0, 2)(random);
             const int length = std::uniform_int_distribution<int>(20, 600)(random);
-            if (what == 0 || t.rows.size() < 50)
-                t.insert(h, nextKey++, RowText(nextKey, length, version));
-            else if (what == 1)
+            if (what == 0 || t.rows.size() < 50) {
+                const int key = nextKey++;
+                t.insert(h, key, RowText(key, length, version));
+            } else if (what == 1)
                 t.update(h, anyKey(), RowText(version, length, version));
             else
                 t.remove(h, anyKey());
