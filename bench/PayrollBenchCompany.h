@@ -40,6 +40,11 @@ public:
     std::optional<QString> openFile(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> saveFile(const FileDialogRequest&) override { return std::nullopt; }
     bool printerSetup() override { return false; }
+    // Counts the waits for another workstation's lock that lasted longer than a moment.
+    void waitNotice(const QString& text) override {
+        if (!text.isEmpty()) ++waits;
+    }
+    int waits = 0;
 };
 
 // The engine's notices on stderr, the first `limit` of them (all are counted); every question Yes.

@@ -76,7 +76,13 @@ public:
         s.vfs.xGetLastError = &GetLastError;
         s.vfs.xCurrentTimeInt64 = &CurrentTimeInt64;
         std::memset(&s.methods, 0, sizeof(s.methods));
-        s.methods.iVersion = 1;  // no shared memory or memory mapping: the program keeps a rollback journal
+        // Shared memory passed on (a file another tool switched to a write-ahead log is read through it, as
+        // the program reads one); no memory mapping: the program keeps a rollback journal.
+        s.methods.iVersion = 2;
+        s.methods.xShmMap = &ShmMap;
+        s.methods.xShmLock = &ShmLock;
+        s.methods.xShmBarrier = &ShmBarrier;
+        s.methods.xShmUnmap = &ShmUnmap;
         s.methods.xClose = &Close;
         s.methods.xRead = &Read;
         s.methods.xWrite = &Write;
@@ -274,6 +280,14 @@ private:
     static int FileControl(sqlite3_file* f, int op, void* arg) {
         return R(f)->pMethods->xFileControl(R(f), op, arg);
     }
+    static int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
+    }
+    static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+        return R(f)->pMethods->xShmLock(R(f), offset, n, flags);
+    }
+    static void ShmBarrier(sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); }
+    static int ShmUnmap(sqlite3_file* f, int remove) { return R(f)->pMethods->xShmUnmap(R(f), remove); }
     static int SectorSize(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
     static int DeviceCharacteristics(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
 };

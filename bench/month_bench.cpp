@@ -25,7 +25,8 @@
 //
 // --clerks N has N clerks compute and save the month at once on the one database, each in a process of
 // its own and each a consecutive share of the staff (the other stages run once, after them): the keys
-// count the clerks' trips and bytes together, the slowest clerk's delay and the largest clerk's peak.
+// count the clerks' trips and bytes together, the slowest clerk's delay and the largest clerk's peak; each
+// clerk's line also gives how many of his waits for the other's lock lasted long enough to be shown.
 // --kill-after S (with --clerks) kills the first clerk S seconds after the start, then checks that every
 // employee a clerk saw confirmed is stored (his month's net pay row) and the database is whole, and ends
 // there (exit code 7 when something confirmed was lost).
@@ -150,7 +151,11 @@ bool ComputeAndSave(PayrollStore& store, const QStringList& share, int month, Da
                         (TripCounter::counts() - loaded).trips());
         }
         if (!ok) {
-            std::fprintf(stderr, "A számítás nem sikerült: %s\n", qPrintable(emp));
+            const qsizetype done = share.indexOf(emp);
+            std::fprintf(stderr,
+                         "A számítás nem sikerült a(z) %s törzsszámú dolgozónál: előtte %lld dolgozó rögzítve, "
+                         "ő és utána %lld nincs rögzítve.\n",
+                         qPrintable(emp), static_cast<long long>(done), static_cast<long long>(share.size() - done));
             return false;
         }
         if (confirmed) {
@@ -203,6 +208,7 @@ int RunClerk(const QString& home, int index, int clerks, int month, bool net, do
                                    largestSave, confirmed);
     const TripCounts d = TripCounter::counts();
     std::fclose(confirmed);
+    std::printf("waits %d %d\n", index, prompter.waits);
     std::printf("clerk %d %lld %lld %lld %lld %.6f %.6f %.1f %lld %lld %lld %d\n", index, d.trips(), d.bytesRead,
                 d.bytesWritten, d.write, d.delaySeconds, timer.nsecsElapsed() / 1e9, PeakMegabytes(), saves,
                 savedBytes, largestSave, ok ? 1 : 0);
@@ -258,8 +264,11 @@ bool ClerksAtOnce(Totals& totals, const QString& home, const QString& folder, co
         p.waitForFinished(-1);
         const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
         QStringList f;
-        for (const QString& line : lines)
+        QString waits = QStringLiteral("?");
+        for (const QString& line : lines) {
             if (line.startsWith(QLatin1String("clerk "))) f = line.split(QLatin1Char(' '));
+            if (line.startsWith(QLatin1String("waits "))) waits = line.section(QLatin1Char(' '), 2, 2);
+        }
         if (f.size() != 13) {
             if (!(killed && c == 0)) ok = false;
             continue;
@@ -273,9 +282,10 @@ bool ClerksAtOnce(Totals& totals, const QString& home, const QString& folder, co
         saves += f[9].toLongLong();
         savedBytes += f[10].toLongLong();
         largestSave = std::max(largestSave, f[11].toLongLong());
-        std::printf("  clerk %d: seconds %s  trips %s  read_mb %.1f  written_mb %.1f  delay %.1f  peak_mb %.0f\n", c,
-                    qPrintable(f[7]), qPrintable(f[2]), Megabytes(f[3].toLongLong()), Megabytes(f[4].toLongLong()),
-                    f[6].toDouble(), f[8].toDouble());
+        std::printf("  clerk %d: seconds %s  trips %s  read_mb %.1f  written_mb %.1f  delay %.1f  peak_mb %.0f  "
+                    "waits shown %s\n",
+                    c, qPrintable(f[7]), qPrintable(f[2]), Megabytes(f[3].toLongLong()), Megabytes(f[4].toLongLong()),
+                    f[6].toDouble(), f[8].toDouble(), qPrintable(waits));
         if (f[12] != QLatin1String("1")) ok = false;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;

@@ -319,7 +319,8 @@ int BackupArchive::zipAllData(const QString& archivePath) {
             name.compare(kPresenceFileName, Qt::CaseInsensitive) == 0 ||
             name.compare(kDatabaseFileName + QStringLiteral("-wal"), Qt::CaseInsensitive) == 0 ||
             name.compare(kDatabaseFileName + QStringLiteral("-shm"), Qt::CaseInsensitive) == 0 ||
-            name.compare(kDatabaseFileName + QLatin1String(kKeptPagesSuffix), Qt::CaseInsensitive) == 0)
+            name.compare(kDatabaseFileName + QLatin1String(kKeptPagesSuffix), Qt::CaseInsensitive) == 0 ||
+            name.compare(kDatabaseFileName + QLatin1String(kTurnSuffix), Qt::CaseInsensitive) == 0)
             continue;
         if (fi.absoluteFilePath() == target) continue;  // an archive saved into the folder itself
         if (name.compare(kDatabaseFileName, Qt::CaseInsensitive) == 0) {

@@ -52,11 +52,11 @@ void RequireCalendarDays(const PayrollContext& ctx) {
     throw EmptyCalendarMonthError(month);
 }
 
-// Runs fn; tells what went wrong and returns false on failure.
+// Runs fn; tells what went wrong (the text made by `amend` when given) and returns false on failure.
 template <typename Fn>
-bool Guarded(PayrollContext& ctx, Fn&& fn) {
+bool Guarded(PayrollContext& ctx, Fn&& fn, const std::function<QString(const QString&)>& amend = nullptr) {
     MemTable& copy = ctx.workingCopy();
-    auto showError = [&](const QString& text) { ctx.notifier().message(text, NoticeKind::Error); };
+    auto showError = [&](const QString& text) { ctx.notifier().message(amend ? amend(text) : text, NoticeKind::Error); };
     try {
         fn();
         return true;
@@ -142,11 +142,14 @@ int LoadComputation(PayrollContext& ctx) {
     return n;
 }
 
-bool SaveComputation(PayrollContext& ctx) {
-    return Guarded(ctx, [&] {
-        ctx.store().replaceComputation(ctx.employee().text(DG_TORZSSZAM), ctx.month(), ctx.payment(),
-                                       ctx.workingCopy());
-    });
+bool SaveComputation(PayrollContext& ctx, const std::function<QString(const QString&)>& amend) {
+    return Guarded(
+        ctx,
+        [&] {
+            ctx.store().replaceComputation(ctx.employee().text(DG_TORZSSZAM), ctx.month(), ctx.payment(),
+                                           ctx.workingCopy());
+        },
+        amend);
 }
 
 bool SaveCarriedOver(PayrollContext& ctx, bool replaceEarlier) {

@@ -60,8 +60,9 @@ int LoadComputation(PayrollContext& ctx);
 // Replaces the stored computation of the context's employee, month and payment date by the working
 // copy. On failure the message is shown ("Ez a rekord már szerepel a nyilvántartásban!" for a key
 // violation, "Nem adott meg egy mezőt ami kötelező!" for a missing required field, the engine's text
-// otherwise), nothing stored has changed and the copy keeps its rows; returns false.
-bool SaveComputation(PayrollContext& ctx);
+// otherwise), nothing stored has changed and the copy keeps its rows; returns false. `amend`, when
+// given, makes the shown text from that one (a group run adds which of its employees are saved).
+bool SaveComputation(PayrollContext& ctx, const std::function<QString(const QString&)>& amend = nullptr);
 // The carried-over save for the context's employee, month and recording date (paymentDate).
 bool SaveCarriedOver(PayrollContext& ctx, bool replaceEarlier);
 

@@ -238,6 +238,8 @@ void PayrollSession::warnSharedHousehold() {
 bool PayrollSession::load(const QString& torzsszam, int month, DateTime paymentDate) {
     group_ = false;
     groupEmployees_.clear();
+    groupNames_.clear();
+    groupSaved_.clear();
     if (month < 1 || month > 12 || paymentDate == 0 || torzsszam.trimmed().isEmpty()) return false;
     if (refusePaymentDate(paymentDate)) return false;
     ctx_.payrollMonth = month;
@@ -471,9 +473,28 @@ bool PayrollSession::save() {
         q.defaultAnswer = Answer::No;
         if (ctx_.notifier().ask(q) != Answer::Yes) return false;
     }
-    if (!SaveComputation(ctx_)) return false;
+    const QString saved = ctx_.employee().text(DG_TORZSSZAM);
+    const auto amend = [this](const QString& refusal) { return groupSaveRefusal(refusal); };
+    if (!SaveComputation(ctx_, group_ ? std::function<QString(const QString&)>(amend) : nullptr)) return false;
+    if (group_) groupSaved_.insert(saved);
     unload();
     return true;
+}
+
+QString PayrollSession::groupSaveRefusal(const QString& refusal) const {
+    QStringList saved, notSaved;
+    for (size_t i = 0; i < groupEmployees_.size(); ++i) {
+        const QString who = (groupEmployees_[i].trimmed() + QLatin1Char(' ') + groupNames_[i]).trimmed();
+        if (groupSaved_.contains(groupEmployees_[i]))
+            saved << who;
+        else if (i == groupPos_ && loaded_)
+            notSaved << who + QStringLiteral(" (betöltve maradt: a „Rögzítés” újra megpróbálja)");
+        else
+            notSaved << who;
+    }
+    return refusal + QStringLiteral("\n\nA csoportos számfejtésből rögzítve: ") +
+           (saved.isEmpty() ? QStringLiteral("még egy dolgozó sem") : saved.join(QStringLiteral(", "))) +
+           QStringLiteral(".\nNincs rögzítve: ") + notSaved.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 QString PayrollSession::deleteStoredQuestion() const {
@@ -500,6 +521,8 @@ bool PayrollSession::startGroup(const QString& workplace, int month, DateTime pa
     unload();
     group_ = false;
     groupEmployees_.clear();
+    groupNames_.clear();
+    groupSaved_.clear();
     groupPos_ = 0;
     const QString code = workplace.trimmed();
     if (month < 1 || month > 12 || paymentDate == 0) return false;
@@ -523,7 +546,10 @@ bool PayrollSession::startGroup(const QString& workplace, int month, DateTime pa
         QString workplace = t.fieldByName(DG_MHKOD).asString();
         if (ValidityStartsAfter(t.fieldByName(QStringLiteral("DG_ERVENYKEZD")).asDateTime(), day))
             if (const std::optional<Record> kept = store_.employeeOn(number, day)) workplace = kept->text(DG_MHKOD);
-        if (workplace.trimmed() == code) groupEmployees_.push_back(number);
+        if (workplace.trimmed() == code) {
+            groupEmployees_.push_back(number);
+            groupNames_.push_back(t.fieldByName(DG_NEV).asString().trimmed());
+        }
     }
     t.close();
     if (groupEmployees_.empty()) {

@@ -125,6 +125,12 @@ public:
     // After a save or discard: loads the next employee employed on the payment date; false with
     // "Nincs több dolgozó!" at the end.
     bool next();
+    // A save of the walk refused by the store (another workstation's lock held too long, a month saved
+    // meanwhile elsewhere) says, after the refusal's own text, which of the workplace's employees this
+    // walk has saved and which not: "A csoportos számfejtésből rögzítve: <törzsszám> <név>, …" or "…
+    // rögzítve: még egy dolgozó sem.", then "Nincs rögzítve: <the loaded one> (betöltve maradt: a
+    // „Rögzítés” újra megpróbálja), <the others, in the walk's order>."
+    QString groupSaveRefusal(const QString& refusal) const;
     bool groupMode() const { return group_; }
 
 private:
@@ -186,6 +192,8 @@ private:
     QSet<QString> householdWarnings_;  // the household warnings said, each with its month and figures
     bool group_ = false;
     std::vector<QString> groupEmployees_;
+    std::vector<QString> groupNames_;  // beside groupEmployees_, as the walk began
+    QSet<QString> groupSaved_;         // the walk's employees saved
     size_t groupPos_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The main window driven for real (offscreen): the start-up sequence on a fresh, a damaged and an
 // unreachable database, the menu's states, the large buttons, the log entry and the layout.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QApplication>
@@ -426,6 +427,45 @@ TEST_F(FomenuTest, DamagedTemplateTableGivesReducedMode) {
     EXPECT_EQ(enabledEntries(),
               Set({"MNU_Torzsk_Kilep", "MNU_Szerviz_Ment", "MNU_Segits_Sugo", "MNU_ProgParam"}));
     EXPECT_FALSE(menu("MNU_MAdo")->menuAction()->isEnabled());
+}
+
+// Another tool (the sqlite3 shell) switched the year's database to a write-ahead log and keeps it open:
+// the start-up says what mode the file is in and what to do, never that another workstation locks it,
+// and goes on in reduced mode. Once the tool is gone the file opens again, back in the rollback journal.
+TEST_F(FomenuTest, AYearDatabaseHeldInWriteAheadModeIsSaidSoAtTheStart) {
+    prepareYear();
+    const QString file = QDir(YearFolder()).filePath(QLatin1String(kDatabaseFileName));
+    test::StoppedChild tool([file] {
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return QStringLiteral("no open");
+        QString mode;
+        const auto first = [](void* out, int, char** values, char**) {
+            *static_cast<QString*>(out) = QString::fromUtf8(values[0]);
+            return 0;
+        };
+        sqlite3_exec(h, "PRAGMA journal_mode=WAL", first, &mode, nullptr);
+        sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);  // and keeps it open
+        return mode;
+    });
+    ASSERT_EQ(tool.answer(), QStringLiteral("wal"));
+    prompts.answerInput(QStringLiteral("Kiss Anna"));
+    TFomenuForm& w = start();
+
+    ASSERT_GE(prompts.prompts().size(), 1u);
+    EXPECT_EQ(prompts.prompts()[0].message.text,
+              QStringLiteral("Hiba az adatállományban!\nA program csökkentett módban fog elindulni!\n") +
+                  WriteAheadLogText().arg(QDir::toNativeSeparators(file)));
+    for (const QString& text : prompts.messageTexts())
+        EXPECT_FALSE(text.contains(QStringLiteral("zárolja"))) << text.toStdString();
+    EXPECT_TRUE(w.isReducedMode());
+
+    tool.kill();
+    window.reset();
+    std::shared_ptr<Database> db = Database::open(YearFolder());
+    Statement mode = db->prepare(QStringLiteral("PRAGMA journal_mode"));
+    ASSERT_TRUE(mode.step());
+    EXPECT_EQ(mode.value(0).toString(), QStringLiteral("delete"));
 }
 
 TEST_F(FomenuTest, UnreadableValueSetTableEndsTheStartupInReducedMode) {

@@ -229,9 +229,10 @@ TEST_F(EmployeeCopiesTest, EachMonthReadsTheCopyThatHeldOnItsLastDay) {
             const std::optional<StoredEmployeeCopy> kept =
                 KeptCopyHeldOn(*db, QStringLiteral("001"), kNumber, day, Text(c.currentStart));
             EXPECT_EQ(kept.has_value(), m.kept) << "month " << m.month;
-            if (kept)
+            if (kept) {
                 EXPECT_EQ(kept->value(QStringLiteral("DG_ALAPBER")).toDouble(), m.wage)
                     << "month " << m.month;
+            }
         }
         // No day asked: the current row.
         const std::optional<StoredEmployeeCopy> undated =

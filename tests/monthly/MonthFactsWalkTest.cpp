@@ -600,11 +600,13 @@ TEST_F(MonthFactsWalk, TheWalkKnowsEveryFieldTheComputationReads) {
                                        << ": read by the payroll or the monthly returns, but not walked";
     // A save of the employee window that dates nothing names the computed months when it changes one
     // of these: every field of the record the months read, but its key and its dating.
-    for (const QString& n : named)
+    for (const QString& n : named) {
         if (n.startsWith(QLatin1String("DG_")) &&
-            !QStringList{"DG_TORZSSZAM", "DG_ERVENYKEZD", "DG_ERVENYVEG", "DG_SORSZAM"}.contains(n))
+            !QStringList{"DG_TORZSSZAM", "DG_ERVENYKEZD", "DG_ERVENYVEG", "DG_SORSZAM"}.contains(n)) {
             EXPECT_TRUE(FieldsMonthsRead().contains(n))
                 << n.toStdString() << ": read by the months, but an undated change of it is not told";
+        }
+    }
     std::set<QString> columns;
     for (const char* table : {"Dolgozo_001", "Cegek"}) {
         Statement info = db->prepare(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)));
@@ -789,7 +791,9 @@ TEST_F(MonthFactsWalk, ThePensionCatchesUpOnlyTheMonthsSheWasLiableIn) {
         for (int m = 1; m <= c.lastMonth; ++m) {
             const bool liable = std::find(c.notLiable.begin(), c.notLiable.end(), m) == c.notLiable.end();
             EXPECT_EQ(pensionBaseDeclared(m).toStdString(), liable ? "80000" : "0") << "month " << m;
-            if (!liable) EXPECT_EQ(storedItem(m, "700A").first, -1.0) << "month " << m;
+            if (!liable) {
+                EXPECT_EQ(storedItem(m, "700A").first, -1.0) << "month " << m;
+            }
         }
         db->exec(QStringLiteral("DELETE FROM DolgRegi_001 WHERE DG_TORZSSZAM = ?"), {kPerson});
         db->exec(QStringLiteral("UPDATE Dolgozo_001 SET DG_ERVENYKEZD = '2016-01-01' WHERE DG_TORZSSZAM = ?"),

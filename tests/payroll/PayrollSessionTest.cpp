@@ -9,6 +9,7 @@
 #include "payroll/PayrollErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/db/ProgramVfs.h"
 #include "platform/prompt/Prompt.h"
 
 namespace dv::test {
@@ -609,6 +610,45 @@ TEST_F(SessionTest, TheGroupWalkSkipsThoseNotEmployedAndEndsWithNoMoreEmployees)
     EXPECT_FALSE(session->loaded());
     EXPECT_FALSE(storedOf("10000000001").empty());
     EXPECT_TRUE(storedOf("10000000003").empty());
+}
+
+// Another workstation keeps the write lock past the wait (shortened here from half a minute) while the
+// group walk saves its second employee: the refusal names the lock, then which of the workplace's
+// employees the walk has saved and which not; the month stays loaded and saves once the lock is free.
+TEST_F(SessionTest, AGroupSaveRefusedForAnotherWorkstationsLockSaysWhoIsSavedAndWhoIsNot) {
+    InsertRow(folder, "MHely_001", {{"MH_KOD", "000020"}, {"MH_NEV", "Üzem"}, {"MH_KHKOD", "000077"}});
+    addEmployee("10000000001", {{"DG_MHKOD", "000020"}, {"DG_NEV", "Kiss Anna"}});
+    addEmployee("10000000002", {{"DG_MHKOD", "000020"}, {"DG_NEV", "Nagy Béla"}, {"DG_KILEPDAT", D(2016, 2, 29)}});
+    addEmployee("10000000003", {{"DG_MHKOD", "000020"}, {"DG_NEV", "Szabó Cecil"}});
+    addEmployee("10000000004", {{"DG_MHKOD", "000020"}, {"DG_NEV", "Tóth Dóra"}});
+    session->context().loadMasterData();
+    ASSERT_TRUE(session->startGroup("000020", 3, Pay()));
+    ASSERT_TRUE(session->save());
+    ASSERT_TRUE(session->next());  // the leaver skipped, Szabó Cecil loaded
+    notifier.clear();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Database::open(folder)->filePath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; CREATE TABLE MasikMunkaallomas (x INTEGER)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    SetLockWaitLimit(300);
+    EXPECT_FALSE(session->save());
+    SetLockWaitLimit(kLockWaitLimitMs);
+    EXPECT_EQ(notifier.texts(),
+              QStringList{QStringLiteral(
+                  "Az adatbázist egy másik munkaállomás zárolja.\n\n"
+                  "A csoportos számfejtésből rögzítve: 10000000001 Kiss Anna.\n"
+                  "Nincs rögzítve: 10000000002 Nagy Béla, 10000000003 Szabó Cecil (betöltve maradt: a „Rögzítés” "
+                  "újra megpróbálja), 10000000004 Tóth Dóra.")});
+    EXPECT_TRUE(session->loaded());
+    EXPECT_TRUE(storedOf("10000000003").empty());
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(session->save());
+    EXPECT_FALSE(storedOf("10000000003").empty());
 }
 
 }  // namespace

@@ -40,8 +40,12 @@ public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     bool printerSetup() override;
+    void waitNotice(const QString& text) override { waitNotices_ << text; }
+    // Every wait notice shown, in order, an empty text where it was taken away.
+    const QStringList& waitNotices() const { return waitNotices_; }
 
 private:
+    QStringList waitNotices_;
     std::vector<RecordedPrompt> prompts_;
     std::deque<MsgButton> messageAnswers_;
     std::deque<std::optional<QString>> inputAnswers_;

@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 
 #include "platform/db/EngineConfig.h"
@@ -323,9 +326,9 @@ sqlite3* Database::openHandle(int extraFlags) const {
     return handle;
 }
 
-void Database::configureConnection() {
+void Database::startConnection() {
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 10000);
+    WaitForOtherWorkstations(db_);
     // A new database is made of 8 KB pages. On a shared folder both the trips and the bytes cost: a year
     // of a large company's payroll is read past the page cache (December's sums and lists at 10,000
     // employees), each page a trip, and 8 KB pages take half the trips of 4 KB ones; each save writes
@@ -333,7 +336,61 @@ void Database::configureConnection() {
     // keeping an employee's month together, hold to a dozen pages. A file made earlier keeps its pages
     // (only a new file takes the setting).
     exec(QStringLiteral("PRAGMA page_size=8192"));
-    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+void Database::useRollbackJournal() {
+    const QString sql = QStringLiteral("PRAGMA journal_mode=DELETE");
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=DELETE", -1, &s, nullptr);
+        QString mode;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW) mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        }
+        sqlite3_finalize(s);
+        const bool inLog = SeenInLogMode(db_);
+        if (rc == SQLITE_ROW && mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) == 0) {
+            // Taken back by this connection, which keeps nothing of a file it saw in that mode: a new
+            // one keeps its pages again.
+            if (inLog) {
+                LogEngineFailure(QStringLiteral("The database was in write-ahead mode; taken back to the rollback "
+                                                "journal [") + filePath() + QLatin1Char(']'));
+                reconnect();
+            }
+            return;
+        }
+        if (!inLog) fail(rc == SQLITE_ROW ? SQLITE_ERROR : rc, sql);
+        // Another connection has the file open in write-ahead mode: SQLite takes it back only alone.
+        // Programs started at the same moment each let it go in between, so that one of them does.
+        const int code = rc == SQLITE_ROW ? SQLITE_BUSY : sqlite3_extended_errcode(db_);
+        if (waited.elapsed() >= kTakeBackJournalMs) {
+            LogEngineFailure(TechnicalText(code, QString::fromUtf8(sqlite3_errmsg(db_)), sql) +
+                             QStringLiteral(" -- the database is in write-ahead mode and held by another connection [") +
+                             filePath() + QLatin1Char(']'));
+            throw EngineError({EngineCode::SqlError, code},
+                              WriteAheadLogText().arg(QDir::toNativeSeparators(filePath())));
+        }
+        reconnect();
+        QThread::msleep(20 + QRandomGenerator::global()->bounded(80));
+    }
+}
+
+void Database::reconnect() {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    db_ = openHandle(0);
+    startConnection();
+}
+
+void Database::configureConnection() {
+    startConnection();
+    // The rollback journal: a write-ahead log keeps its index in memory shared by the processes of one
+    // machine, which workstations on a network folder do not share. A database another tool switched to
+    // it is taken back here when nobody else has it open; otherwise the open is refused, saying so.
+    useRollbackJournal();
     exec(QStringLiteral("PRAGMA synchronous=FULL"));
     // A year of a large company is hundreds of megabytes of payroll rows, and the lists of a month read
     // the same rows one after the other: 64 MB of pages are kept. SQLite drops its own whenever another

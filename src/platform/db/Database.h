@@ -4,9 +4,10 @@
 // statements (cached), attaches other folders read-only for queries that join them, and counts the
 // changes made through it so that cursors know when their cached rows may be stale.
 //
-// Durability: rollback journal (a shared folder on a network file system must not use WAL),
-// synchronous=FULL and autocommit, so every change is on disk when the call returns; a busy timeout
-// makes a second workstation wait for a short write instead of failing at once.
+// Durability: rollback journal (a shared folder on a network file system must not use WAL; a database
+// another tool switched to it is taken back at the open, or refused with WriteAheadLogText while that
+// tool holds it), synchronous=FULL and autocommit, so every change is on disk when the call returns; a
+// workstation waits its turn for another's short write instead of failing at once (ProgramVfs.h).
 
 #include <QHash>
 #include <QSet>
@@ -71,6 +72,16 @@ struct TableRef {
 inline const QString kDatabaseReplacedText = QStringLiteral(
     "Az adatbázist időközben egy másik munkaállomáson visszatöltötték. Kérem lépjen ki a programból, és "
     "indítsa újra!");
+
+// The open's refusal of a database in write-ahead mode that another connection holds; %1 is the file.
+inline QString WriteAheadLogText() {
+    return QStringLiteral(
+        "Az adatbázist (%1) egy másik program előre író naplós (WAL) módba kapcsolta, és most is nyitva tartja. "
+        "Ebben a módban a hálózati mappán közösen használt adatbázis megsérülhet, ezért a program így nem nyitja "
+        "meg. Lépjen ki a programból minden munkaállomáson, zárja be az adatbázist használó más programot is "
+        "(például az sqlite3-at), majd indítsa újra a programot: megnyitáskor visszaállítja a szokásos "
+        "naplózást.");
+}
 
 class Database : public std::enable_shared_from_this<Database> {
 public:
@@ -155,6 +166,15 @@ private:
     sqlite3* openHandle(int extraFlags) const;
     // The settings, functions and collation every connection of the program has.
     void configureConnection();
+    // Its first settings: extended codes, the wait for other workstations' locks, the page size.
+    void startConnection();
+    // Takes a database left in write-ahead mode back to the rollback journal, waiting up to
+    // kTakeBackJournalMs for the other connections to let it go; throws EngineError (WriteAheadLogText)
+    // when they do not.
+    void useRollbackJournal();
+    static constexpr int kTakeBackJournalMs = 3000;
+    // A new connection in place of the one not yet configured.
+    void reconnect();
     // Replaces the connection by a new one to the same file, with the same folders attached. Whatever
     // the old one held (its transaction, its locks) goes with it. Throws EngineError; the old connection
     // stays then.

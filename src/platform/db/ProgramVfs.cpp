@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -14,6 +15,8 @@
 #include <mutex>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/prompt/Prompt.h"
 
 namespace dv {
 
@@ -39,6 +42,11 @@ struct KeptFile {
     quint32 counter;
     // The pages kept across the connection's transactions (see PageCache below).
     struct Pages* pages;
+    // The file was seen in write-ahead mode (its header says so, or its shared memory was mapped): from
+    // then on every call goes to the real file and nothing is answered here (see EnterLogMode).
+    bool logMode;
+    // The connection's place in the queue for the file's locks (see Turn below); null without a name.
+    struct Turn* turn;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     void forget() { headerKnown = sizeKnown = checkedThisLock = unchanged = counterKnown = false; }
 };
@@ -53,6 +61,148 @@ sqlite3_file* R(sqlite3_file* f) {
 constexpr sqlite3_int64 kCounterAt = 24;
 constexpr int kCounterBytes = 16;
 
+
+// ---- Taking turns for the file's locks ----
+//
+// A connection refused a lock waits in its busy handler and asks again now and then. A writer that
+// commits and begins its next transaction a moment later (a clerk's group of saves) finds the write lock
+// free whenever it asks, and one that waits finds it taken at nearly every look: left to chance, the
+// waiting workstation can lose every race for as long as the other goes on. So a connection refused a
+// shared or a write lock announces itself, with the reserved lock of a small file beside the database
+// (the file named by kTurnSuffix; one connection at a time holds it), until it gets the lock it waited
+// for or gives up. A connection that wrote a moment ago looks for such an announcement before it takes
+// the write lock again (one question of the file's locks); finding one, it stands back as if refused,
+// holding nothing, until the waiting one has got its lock, for two seconds at most. A connection that
+// has read in its transaction since it took its shared lock does not stand back (SQLite gives it no
+// second try then). A wait for the exclusive lock of a commit announces nothing: the pending lock it
+// holds meanwhile already keeps every new reader out.
+
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::milliseconds;
+
+constexpr Millis kBackToBack{1000};   // a write lock taken again within it follows the last at once
+constexpr Millis kStandBackLimit{2000};
+constexpr Millis kNoticeAfter{500};   // a wait longer than this is shown
+Millis g_lockWaitLimit{kLockWaitLimitMs};
+
+struct Turn {
+    std::string name;
+    sqlite3_file* file = nullptr;   // opened when first needed
+    bool unusable = false;          // could not be opened: no turns taken
+    bool announced = false;         // holds the file's reserved lock: this connection waits
+    int waitingFor = SQLITE_LOCK_NONE;  // the lock a refusal (or a standing back) left it waiting for
+    bool fresh = false;             // nothing but the lock's check read since the shared lock was taken
+    Clock::time_point lastWriteEnd{};   // when this connection last gave a write lock up
+    Clock::time_point standingBackSince{};
+    Clock::time_point waitStart{};
+    bool noticeShown = false;
+};
+
+bool OpenTurn(Turn* t) {
+    if (t->file) return true;
+    if (t->unusable) return false;
+    auto* file = static_cast<sqlite3_file*>(std::calloc(1, std::size_t(g_real->szOsFile)));
+    if (!file) return false;
+    int out = 0;
+    // Opened as a database is: the real file system takes locks only on those.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_DB;
+    if (g_real->xOpen(g_real, t->name.c_str(), file, flags, &out) != SQLITE_OK) {
+        if (file->pMethods) file->pMethods->xClose(file);
+        std::free(file);
+        t->unusable = true;  // a folder without the right to make it: the locks alone decide, as before
+        return false;
+    }
+    t->file = file;
+    return true;
+}
+
+void Announce(Turn* t) {
+    if (t->announced || !OpenTurn(t)) return;
+    sqlite3_file* f = t->file;
+    if (f->pMethods->xLock(f, SQLITE_LOCK_SHARED) != SQLITE_OK) return;
+    if (f->pMethods->xLock(f, SQLITE_LOCK_RESERVED) == SQLITE_OK)
+        t->announced = true;
+    else
+        f->pMethods->xUnlock(f, SQLITE_LOCK_NONE);  // another waits already: this one asks on without
+}
+
+// The wait is over: got the lock, or given up.
+void EndWait(Turn* t) {
+    if (t->announced) {
+        t->file->pMethods->xUnlock(t->file, SQLITE_LOCK_NONE);
+        t->announced = false;
+    }
+    t->waitingFor = SQLITE_LOCK_NONE;
+    t->waitStart = {};
+    if (t->noticeShown) {
+        t->noticeShown = false;
+        ShowWaitNotice(QString());
+    }
+}
+
+void CloseTurn(Turn* t) {
+    EndWait(t);
+    if (t->file) {
+        if (t->file->pMethods) t->file->pMethods->xClose(t->file);
+        std::free(t->file);
+        t->file = nullptr;
+    }
+}
+
+// Whether the write lock asked for now is left to a connection that announced itself.
+bool StandsBack(KeptFile* k) {
+    Turn* t = k->turn;
+    if (k->logMode || k->level != SQLITE_LOCK_SHARED || !t->fresh || t->announced) return false;
+    const Clock::time_point now = Clock::now();
+    const bool standing = t->standingBackSince != Clock::time_point{};
+    if (!standing && (t->lastWriteEnd == Clock::time_point{} || now - t->lastWriteEnd > kBackToBack)) return false;
+    if (standing && now - t->standingBackSince > kStandBackLimit) return false;  // nobody that goes on
+    int waiting = 0;
+    if (!OpenTurn(t) || t->file->pMethods->xCheckReservedLock(t->file, &waiting) != SQLITE_OK || !waiting) {
+        t->standingBackSince = {};
+        return false;
+    }
+    if (!standing) t->standingBackSince = now;
+    t->waitingFor = std::max(t->waitingFor, int(SQLITE_LOCK_RESERVED));
+    return true;
+}
+
+// The lock asked for was given (rc SQLITE_OK) or refused.
+void AfterLock(KeptFile* k, int level, int from, int rc) {
+    Turn* t = k->turn;
+    if (rc == SQLITE_OK) {
+        if (from == SQLITE_LOCK_NONE && level == SQLITE_LOCK_SHARED) t->fresh = true;
+        if (level >= SQLITE_LOCK_RESERVED) t->standingBackSince = {};
+        if (t->waitingFor != SQLITE_LOCK_NONE && level >= t->waitingFor) EndWait(t);
+    } else if ((rc & 0xff) == SQLITE_BUSY) {
+        t->waitingFor = std::max(t->waitingFor, level);
+        if (level <= SQLITE_LOCK_RESERVED) Announce(t);
+    }
+}
+
+// The busy handler of a connection whose main file is `arg`: waits in short steps, says so once the wait
+// is longer than a moment, and gives up after the limit (kLockWaitLimitMs unless set).
+int WaitForLock(void* arg, int count) {
+    Turn* t = static_cast<KeptFile*>(arg)->turn;
+    const Clock::time_point now = Clock::now();
+    if (count == 0 || t->waitStart == Clock::time_point{}) t->waitStart = now;
+    const auto waited = now - t->waitStart;
+    if (waited >= g_lockWaitLimit) {
+        EndWait(t);
+        return 0;
+    }
+    // Shown only for a wait of the main file's own locks (a refusal or a standing back left it waiting):
+    // those tell when it is over. An attached folder's, or the log's own, go unshown.
+    if (waited >= kNoticeAfter && !t->noticeShown && t->waitingFor != SQLITE_LOCK_NONE) {
+        t->noticeShown = true;
+        ShowWaitNotice(kWaitingForWorkstationText);
+    }
+    // A few quick looks first (most waits are for a save of a dozen pages), then one every 10 ms, and
+    // past a second one every 50 ms: each look is a few trips to the server.
+    const int ms = count < 4 ? 1 << count : waited < Millis(1000) ? 10 : 50;
+    g_real->xSleep(g_real, ms * 1000);
+    return 1;
+}
 
 // ---- Pages kept across other connections' commits ----
 //
@@ -201,6 +351,36 @@ void LosePages(KeptFile* k) {
     CacheDropAll(k);
     k->pages->valid = false;
     k->pages->txnIrregular = true;
+}
+
+void CloseLog(Pages* p);
+
+// A file in write-ahead mode is read through its log: a commit leaves its pages in the log, a checkpoint
+// later copies them into the file, and the connection keeps its shared lock from one transaction to the
+// next, so no new lock ever checks the file's header again. Nothing kept of the file itself (its pages,
+// its size, its change counter, which such commits need not raise) can be trusted from then on, and the
+// connection never goes back to keeping: everything passes to the real file.
+void EnterLogMode(KeptFile* k) {
+    if (k->logMode) return;
+    k->logMode = true;
+    k->forget();
+    k->checking = false;
+    if (k->turn) EndWait(k->turn);  // in that mode SQLite takes its turns in the log's own locks
+    if (Pages* p = k->pages) {
+        CacheDropAll(k);
+        CloseLog(p);
+        delete p;
+        k->pages = nullptr;
+    }
+}
+
+// Whether bytes [at, at + n) hold a header's file format versions (bytes 18 and 19) that are not the
+// rollback journal's 1: 2 is a write-ahead log, anything higher a format this program does not know.
+bool HeaderLeavesJournal(const void* buf, int n, sqlite3_int64 at) {
+    const auto* b = static_cast<const unsigned char*>(buf);
+    for (sqlite3_int64 i : {18, 19})
+        if (at <= i && i < at + n && b[i - at] >= 2) return true;
+    return false;
 }
 
 void Put32(unsigned char* b, quint32 v) {
@@ -407,6 +587,11 @@ void CommitPages(KeptFile* k) {
 
 int Close(sqlite3_file* f) {
     KeptFile* k = K(f);
+    if (Turn* t = k->turn) {
+        CloseTurn(t);
+        delete t;
+        k->turn = nullptr;
+    }
     if (Pages* p = k->pages) {
         CacheDropAll(k);
         CloseLog(p);
@@ -429,12 +614,23 @@ void NoteCounter(KeptFile* k, const void* buf, int n, sqlite3_int64 at, int rc) 
 
 int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 at) {
     KeptFile* k = K(f);
+    // Anything but the check of a new lock and the first page read under it begins a read transaction.
+    if (k->turn && at != 0 && !(at == kCounterAt && n == kCounterBytes)) k->turn->fresh = false;
+    if (k->logMode) return R(f)->pMethods->xRead(R(f), buf, n, at);
     Pages* p = k->pages;
     if (p && p->serving && k->level >= SQLITE_LOCK_SHARED && PageSized(n, at) && CacheGet(k, at, buf, n)) {
         NoteCounter(k, buf, n, at, SQLITE_OK);
+        // Kept as the file held it: a header kept from before the file left the journal says so too.
+        if (HeaderLeavesJournal(buf, n, at)) EnterLogMode(k);
         return SQLITE_OK;
     }
     const int rc = R(f)->pMethods->xRead(R(f), buf, n, at);
+    if (rc == SQLITE_OK && HeaderLeavesJournal(buf, n, at)) {
+        // The first read of the header in that mode; SQLite opens the log from it and reads every page
+        // after through it.
+        EnterLogMode(k);
+        return rc;
+    }
     if (k->level >= SQLITE_LOCK_SHARED) NoteCounter(k, buf, n, at, rc);
     if (k->checking) {
         k->checking = false;
@@ -486,6 +682,11 @@ bool FollowsWrites(const KeptFile* k) {
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
     KeptFile* k = K(f);
     const int rc = R(f)->pMethods->xWrite(R(f), buf, n, at);
+    // This connection's own switch to the log (its header written so), or a checkpoint of the log.
+    if (k->logMode || HeaderLeavesJournal(buf, n, at)) {
+        EnterLogMode(k);
+        return rc;
+    }
     NoteCounter(k, buf, n, at, rc);
     if (k->pages) WrotePages(k, buf, n, at, rc);
     if (rc != SQLITE_OK || !FollowsWrites(k)) {
@@ -504,6 +705,7 @@ int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 at) {
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     KeptFile* k = K(f);
     const int rc = R(f)->pMethods->xTruncate(R(f), size);
+    if (k->logMode) return rc;
     if (size <= kCounterAt + 4) k->counterKnown = false;
     if (Pages* p = k->pages) {
         if (rc != SQLITE_OK || !p->serving) {
@@ -524,6 +726,7 @@ int Sync(sqlite3_file* f, int flags) {
 }
 int FileSize(sqlite3_file* f, sqlite3_int64* size) {
     KeptFile* k = K(f);
+    if (k->logMode) return R(f)->pMethods->xFileSize(R(f), size);
     if (k->unchanged && k->level >= SQLITE_LOCK_SHARED) {
         *size = k->size;
         return SQLITE_OK;
@@ -539,20 +742,26 @@ int FileSize(sqlite3_file* f, sqlite3_int64* size) {
 }
 int Lock(sqlite3_file* f, int level) {
     KeptFile* k = K(f);
+    Turn* t = k->logMode ? nullptr : k->turn;
+    if (t && level == SQLITE_LOCK_RESERVED && StandsBack(k)) return SQLITE_BUSY;
+    const int from = k->level;
     const int rc = R(f)->pMethods->xLock(R(f), level);
     if (rc == SQLITE_OK && level > k->level) {
-        if (k->level == SQLITE_LOCK_NONE) {
+        if (k->level == SQLITE_LOCK_NONE && !k->logMode) {
             // A new lock: what the file holds is to be checked again before anything kept is used.
             k->checking = true;
             k->checkedThisLock = k->unchanged = false;
         }
         k->level = level;
     }
+    if (t) AfterLock(k, level, from, rc);
     return rc;
 }
 int Unlock(sqlite3_file* f, int level) {
     KeptFile* k = K(f);
     const int rc = R(f)->pMethods->xUnlock(R(f), level);
+    if (k->turn && level < SQLITE_LOCK_RESERVED && k->level >= SQLITE_LOCK_RESERVED)
+        k->turn->lastWriteEnd = Clock::now();
     if (level < k->level) k->level = level;
     if (level == SQLITE_LOCK_NONE) k->checking = k->checkedThisLock = k->unchanged = false;
     if (Pages* p = k->pages) {
@@ -570,8 +779,12 @@ int CheckReservedLock(sqlite3_file* f, int* out) {
 }
 int FileControl(sqlite3_file* f, int op, void* arg) {
     KeptFile* k = K(f);
+    if (op == kLogModeControl) {
+        *static_cast<int*>(arg) = k->logMode ? 1 : 0;
+        return SQLITE_OK;
+    }
     if (op == kChangeCounterControl) {
-        if (!k->counterKnown || k->level < SQLITE_LOCK_SHARED) return SQLITE_NOTFOUND;
+        if (k->logMode || !k->counterKnown || k->level < SQLITE_LOCK_SHARED) return SQLITE_NOTFOUND;
         *static_cast<quint32*>(arg) = k->counter;
         return SQLITE_OK;
     }
@@ -612,6 +825,8 @@ int DeviceCharacteristics(sqlite3_file* f) {
     return R(f)->pMethods->xDeviceCharacteristics(R(f));
 }
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    // Only a file in write-ahead mode maps its shared memory, before it reads any page through the log.
+    EnterLogMode(K(f));
     return R(f)->pMethods->xShmMap(R(f), page, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -682,6 +897,8 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
         if (name && rc == SQLITE_OK) {
             k->pages = new (std::nothrow) Pages;
             if (k->pages) k->pages->logName = std::string(name) + kKeptPagesSuffix;
+            k->turn = new (std::nothrow) Turn;
+            if (k->turn) k->turn->name = std::string(name) + kTurnSuffix;
         }
     }
     return rc;
@@ -704,6 +921,25 @@ std::optional<quint32> ChangeCounterOf(sqlite3* db) {
     quint32 counter = 0;
     if (sqlite3_file_control(db, "main", kChangeCounterControl, &counter) != SQLITE_OK) return std::nullopt;
     return counter;
+}
+
+void WaitForOtherWorkstations(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+        file->pMethods && file->pMethods->xLock == &Lock && K(file)->turn) {
+        sqlite3_busy_handler(db, &WaitForLock, file);
+        return;
+    }
+    sqlite3_busy_timeout(db, int(g_lockWaitLimit.count()));
+}
+
+void SetLockWaitLimit(int milliseconds) {
+    g_lockWaitLimit = Millis(milliseconds);
+}
+
+bool SeenInLogMode(sqlite3* db) {
+    int seen = 0;
+    return sqlite3_file_control(db, "main", kLogModeControl, &seen) == SQLITE_OK && seen != 0;
 }
 
 void SetKeptPagesBudget(std::size_t bytes) {

@@ -25,6 +25,7 @@
 // (the file named by kKeptPagesSuffix), and a reader drops only those; a commit that leaves no record
 // (another program's, or one cut short) makes every reader drop all it keeps (see ProgramVfs.cpp).
 
+#include <QString>
 #include <QtGlobal>
 #include <cstddef>
 #include <optional>
@@ -35,6 +36,13 @@ namespace dv {
 
 // The file control that asks a database file opened through it for its change counter.
 inline constexpr int kChangeCounterControl = 0x44560001;
+
+// The file control that asks a database file opened through it whether it was seen in write-ahead mode.
+inline constexpr int kLogModeControl = 0x44560002;
+
+// Whether the connection's main database file was seen in write-ahead mode (its header said so, or its
+// shared memory was mapped) since it was opened through this file system: nothing of it is kept then.
+bool SeenInLogMode(sqlite3* db);
 
 // The change counter of the connection's main database file as read under the lock the connection
 // holds now (a statement stepping, or a transaction open), or as its own commit wrote it; nullopt when
@@ -49,6 +57,24 @@ inline constexpr const char* kKeptPagesSuffix = "-pages";
 // caches), unless set otherwise; 0 keeps none.
 inline constexpr std::size_t kKeptPagesBudget = std::size_t(62) << 20;
 void SetKeptPagesBudget(std::size_t bytes);
+
+// The file beside a database (its name and this) whose locks tell that a workstation waits for the
+// database's lock (see ProgramVfs.cpp); it holds nothing.
+inline constexpr const char* kTurnSuffix = "-varakozas";
+
+// Shown (through the prompt layer's wait notice) while a wait for another workstation's lock lasts
+// longer than a moment.
+inline const QString kWaitingForWorkstationText =
+    QStringLiteral("Várakozás egy másik munkaállomásra, amely most az adatbázist használja…");
+
+// Makes the connection wait for another workstation's lock, taking turns with it: a connection that
+// has waited is not passed over by one that writes again at once, a wait longer than a moment is shown,
+// and one of kLockWaitLimitMs gives up (SQLITE_BUSY). For a connection whose main file was not opened
+// through this file system, SQLite's own busy timeout of as long.
+void WaitForOtherWorkstations(sqlite3* db);
+// How long a connection waits for a lock before it gives up, unless set otherwise.
+inline constexpr int kLockWaitLimitMs = 30000;
+void SetLockWaitLimit(int milliseconds);
 
 // The name to open databases with (registered on the first call, not as the default); nullptr (the
 // default file system) when it could not be registered.

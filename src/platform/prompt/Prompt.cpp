@@ -29,6 +29,10 @@ Prompter* SetPrompter(Prompter* prompter) {
 
 void SetBeforePrompt(void (*hook)()) { gBeforePrompt = hook; }
 
+void ShowWaitNotice(const QString& text) {
+    if (gPrompter) gPrompter->waitNotice(text);
+}
+
 QString ApplicationTitle() { return gTitle; }
 void SetApplicationTitle(const QString& title) { gTitle = title; }
 

@@ -58,6 +58,11 @@ public:
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
     // The printer set-up dialog; false when cancelled.
     virtual bool printerSetup() = 0;
+    // A notice shown while the program waits on its own, taking no input and asking nothing (for another
+    // workstation's lock): shown at once without running the event loop (the wait goes on inside a
+    // database call), taken away by an empty text. A prompter with no window to show it in (a console
+    // tool) shows nothing.
+    virtual void waitNotice(const QString& text) { Q_UNUSED(text); }
 };
 
 // The program-wide prompter. Without one installed, a prompt is a programming error and throws.
@@ -67,6 +72,10 @@ Prompter* SetPrompter(Prompter* prompter);
 // Called before every prompt, whatever the prompter: the table engine gives up the shared locks of its
 // read groups here, so that a box waiting for the user never keeps other workstations from writing.
 void SetBeforePrompt(void (*hook)());
+
+// Shows or takes away (empty text) the wait notice of the installed prompter, if any. Unlike a prompt it
+// gives up no lock and runs no event loop: it is called from inside a database call.
+void ShowWaitNotice(const QString& text);
 
 // The application title plain boxes are captioned with.
 QString ApplicationTitle();

@@ -213,6 +213,34 @@ QWidget* QtPrompter::dialogParent() const {
     return parent_ ? parent_ : QApplication::activeWindow();
 }
 
+void QtPrompter::waitNotice(const QString& text) {
+    QWidget* window = dialogParent();
+    if (text.isEmpty() || !window) {
+        delete notice_;  // its window repaints the place at the next turn of the event loop
+        return;
+    }
+    if (notice_ && notice_->parentWidget() != window) delete notice_;
+    if (!notice_) {
+        notice_ = new QLabel(window);
+        notice_->setObjectName(QStringLiteral("VarakozasJelzes"));
+        notice_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        notice_->setMargin(8);
+        notice_->setWordWrap(true);
+        notice_->setAutoFillBackground(true);
+        notice_->setBackgroundRole(QPalette::ToolTipBase);
+        notice_->setForegroundRole(QPalette::ToolTipText);
+    }
+    notice_->setText(text);
+    const int width = std::min(window->width() - 16, notice_->fontMetrics().horizontalAdvance(text) + 24);
+    notice_->setFixedWidth(std::max(width, 120));
+    notice_->adjustSize();
+    notice_->move((window->width() - notice_->width()) / 2, 8);
+    notice_->show();
+    notice_->raise();
+    // The wait goes on inside a database call: the event loop does not turn until it ends.
+    notice_->repaint();
+}
+
 std::unique_ptr<QMessageBox> QtPrompter::buildMessageBox(const MessageRequest& request) const {
     std::unique_ptr<QMessageBox> box = std::make_unique<FittingMessageBox>(dialogParent());
     box->setWindowTitle(CaptionOf(request.caption));

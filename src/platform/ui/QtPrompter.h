@@ -3,6 +3,7 @@
 // are installed. Each dialog is built by a factory method and only then run, so tests can inspect what
 // would be shown without entering a modal loop.
 
+#include <QPointer>
 #include <QPrinter>
 #include <QString>
 #include <memory>
@@ -11,6 +12,7 @@
 
 class QFileDialog;
 class QInputDialog;
+class QLabel;
 class QMessageBox;
 class QPrintDialog;
 class QWidget;
@@ -32,6 +34,8 @@ public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     bool printerSetup() override;
+    // A framed line at the top of the active window ("VarakozasJelzes"), painted at once.
+    void waitNotice(const QString& text) override;
 
     std::unique_ptr<QMessageBox> buildMessageBox(const MessageRequest& request) const;
     std::unique_ptr<QInputDialog> buildInputDialog(const InputRequest& request) const;
@@ -47,6 +51,7 @@ public:
 private:
     QWidget* dialogParent() const;
     QWidget* parent_;
+    QPointer<QLabel> notice_;
 };
 
 // "description|pattern|description|pattern" with patterns separated by ';' as Qt name filters,

@@ -13,6 +13,13 @@
 #include <QtEndian>
 #include <QStringList>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QThread>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -20,8 +27,10 @@
 
 #include "TripCounter.h"
 #include "platform/db/Database.h"
+#include "platform/db/Paths.h"
 #include "platform/db/ProgramVfs.h"
 #include "support/ChildProcess.h"
+#include "support/RecordingPrompter.h"
 #include "support/TempHome.h"
 
 namespace dv {
@@ -575,9 +584,10 @@ TEST(ProgramVfs, KeptPagesStayExactUnderTwoWritersInterleaving) {
         const auto oneChange = [&](sqlite3* h, int version) {
             const int what = std::uniform_int_distribution<int>(0, 2)(random);
             const int length = std::uniform_int_distribution<int>(20, 600)(random);
-            if (what == 0 || t.rows.size() < 50)
-                t.insert(h, nextKey++, RowText(nextKey, length, version));
-            else if (what == 1)
+            if (what == 0 || t.rows.size() < 50) {
+                const int key = nextKey++;
+                t.insert(h, key, RowText(key, length, version));
+            } else if (what == 1)
                 t.update(h, anyKey(), RowText(version, length, version));
             else
                 t.remove(h, anyKey());
@@ -611,6 +621,357 @@ TEST(ProgramVfs, KeptPagesStayExactUnderTwoWritersInterleaving) {
         sqlite3_close(other);
     }
     SetKeptPagesBudget(kKeptPagesBudget);
+}
+
+// ---- Another tool switching the database to a write-ahead log ----
+
+// Another process on a folder's database, forked before this one opens anything of it (a child shares
+// nothing of its parent's locks) and told one command at a time what to run: as the program (its own
+// Database, as the program of another workstation) or as plain SQLite (another tool, the sqlite3 shell).
+// The answer of a statement is its rows ("a|b" each, joined by ","), or "error: " and the message the
+// user would read; "open" opens (the program), "close" lets the database go, "seen-log" tells whether
+// the program's connection saw the file in write-ahead mode, "writes <stop file>" commits one change
+// after another until the file exists (answering how many), "hold <ms>" answers once it has the write
+// lock and keeps it that long.
+class OtherProcess {
+public:
+    enum class Kind { Program, PlainSqlite };
+    OtherProcess(const QString& folder, Kind kind) {
+        int down[2], up[2];
+        if (::pipe(down) != 0 || ::pipe(up) != 0) {
+            ADD_FAILURE() << "pipe";
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            Serve(folder, kind, down[0], up[1]);
+            ::_exit(0);
+        }
+        ::close(down[0]);
+        ::close(up[1]);
+        to_ = down[1];
+        from_ = up[0];
+    }
+    ~OtherProcess() {
+        if (pid_ <= 0) return;
+        ::close(to_);  // the child ends at the end of its commands
+        ::close(from_);
+        // One still in the midst of a command (a test that failed before it ended it) is killed.
+        for (int look = 0; look < 500; ++look) {
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            QThread::msleep(10);
+        }
+        ::kill(pid_, SIGKILL);
+        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    void send(const QString& command) { Put(to_, command.toUtf8()); }
+    QString answer() {
+        QByteArray got;
+        if (!Get(from_, got)) ADD_FAILURE() << "the other process gave no answer";
+        return QString::fromUtf8(got);
+    }
+    QString run(const QString& command) {
+        send(command);
+        return answer();
+    }
+
+private:
+    static bool Put(int fd, const QByteArray& bytes) {
+        const quint32 n = quint32(bytes.size());
+        return ::write(fd, &n, 4) == 4 && ::write(fd, bytes.constData(), n) == ssize_t(n);
+    }
+    static bool ReadAll(int fd, char* into, size_t n) {
+        while (n > 0) {
+            const ssize_t got = ::read(fd, into, n);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            into += got;
+            n -= size_t(got);
+        }
+        return true;
+    }
+    static bool Get(int fd, QByteArray& bytes) {
+        quint32 n = 0;
+        if (!ReadAll(fd, reinterpret_cast<char*>(&n), 4)) return false;
+        bytes.resize(qsizetype(n));
+        return ReadAll(fd, bytes.data(), n);
+    }
+    static QString PlainRows(sqlite3* h, const QString& sql) {
+        QStringList rows;
+        char* error = nullptr;
+        const auto collect = [](void* out, int columns, char** values, char**) {
+            QStringList row;
+            for (int i = 0; i < columns; ++i) row << QString::fromUtf8(values[i] ? values[i] : "");
+            *static_cast<QStringList*>(out) << row.join(QLatin1Char('|'));
+            return 0;
+        };
+        if (sqlite3_exec(h, sql.toUtf8().constData(), collect, &rows, &error) != SQLITE_OK) {
+            const QString text = QStringLiteral("error: ") + QString::fromUtf8(error ? error : "");
+            sqlite3_free(error);
+            return text;
+        }
+        return rows.join(QLatin1Char(','));
+    }
+    static QString ProgramRows(Database& db, const QString& sql) {
+        QStringList rows;
+        Statement s = db.prepare(sql);
+        while (s.step()) {
+            QStringList row;
+            for (int i = 0; i < s.columnCount(); ++i) row << s.value(i).toString();
+            rows << row.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(','));
+    }
+    static void Serve(const QString& folder, Kind kind, int in, int out) {
+        const QString file = folder + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
+        std::shared_ptr<Database> db;
+        sqlite3* plain = nullptr;
+        QByteArray command;
+        while (Get(in, command)) {
+            const QString c = QString::fromUtf8(command);
+            QString reply;
+            try {
+                if (kind == Kind::PlainSqlite) {
+                    if (c == QLatin1String("close")) {
+                        sqlite3_close(plain);
+                        plain = nullptr;
+                        reply = QStringLiteral("closed");
+                    } else {
+                        if (!plain) {
+                            sqlite3_open_v2(file.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr);
+                            sqlite3_busy_timeout(plain, 10000);
+                        }
+                        reply = PlainRows(plain, c);
+                    }
+                } else if (c == QLatin1String("close")) {
+                    db.reset();
+                    reply = QStringLiteral("closed");
+                } else {
+                    if (!db) db = Database::open(folder);
+                    if (c == QLatin1String("open")) {
+                        reply = QStringLiteral("opened");
+                    } else if (c == QLatin1String("seen-log")) {
+                        reply = SeenInLogMode(db->handle()) ? QStringLiteral("log") : QStringLiteral("journal");
+                    } else if (c.startsWith(QLatin1String("writes "))) {
+                        const QString stop = c.mid(7);
+                        int commits = 0;
+                        while (!QFile::exists(stop) && commits < 200000) {
+                            Transaction tx(*db);
+                            db->exec(QStringLiteral("UPDATE counter SET n = n + 1"));
+                            tx.commit();
+                            ++commits;
+                        }
+                        reply = QString::number(commits);
+                    } else if (c.startsWith(QLatin1String("hold "))) {
+                        Transaction tx(*db);
+                        db->exec(QStringLiteral("UPDATE counter SET n = n + 1"));
+                        Put(out, "held");
+                        QThread::msleep(c.mid(5).toULong());
+                        tx.commit();
+                        continue;
+                    } else if (c.startsWith(QLatin1String("SELECT")) || c.startsWith(QLatin1String("PRAGMA"))) {
+                        reply = ProgramRows(*db, c);
+                    } else {
+                        db->exec(c);
+                        reply = QStringLiteral("done");
+                    }
+                }
+            } catch (const EngineError& e) {
+                reply = QStringLiteral("error: ") + e.message();
+            }
+            if (!Put(out, reply.toUtf8())) break;
+        }
+        db.reset();
+        sqlite3_close(plain);
+    }
+
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+};
+
+// A payroll table of 500 rows over a few dozen pages, made by plain SQLite before any process opens it.
+QString MakePayrollFolder(const test::TempHome& home) {
+    const QString folder = home.path() + QStringLiteral("/2016");
+    QDir().mkpath(folder);
+    sqlite3* h = OpenOwn(folder + QLatin1Char('/') + QLatin1String(kDatabaseFileName), false);
+    RunSql(h, QStringLiteral("PRAGMA page_size=8192; CREATE TABLE pay (id INTEGER PRIMARY KEY, amount INTEGER, pad TEXT); "
+                             "WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < 500) "
+                             "INSERT INTO pay SELECT v, 100, printf('%.300c', 'p') FROM n; "
+                             "CREATE TABLE counter (n INTEGER); INSERT INTO counter VALUES (0); "
+                             "CREATE TABLE mark (n INTEGER)"));
+    sqlite3_close(h);
+    return folder;
+}
+
+const QString kAllPay = QStringLiteral("SELECT id, amount FROM pay ORDER BY id");
+
+// How the rows seen ("id|amount", joined by ",") differ from the amounts expected: empty when they
+// do not, else the number of rows that differ and the first few of them.
+std::string Differences(const QString& seen, const std::map<int, int>& amounts) {
+    std::map<int, QString> got;
+    for (const QString& row : seen.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        got[row.section(QLatin1Char('|'), 0, 0).toInt()] = row.section(QLatin1Char('|'), 1);
+    QStringList wrong;
+    for (const auto& [id, amount] : amounts) {
+        const auto it = got.find(id);
+        const QString value = it == got.end() ? QStringLiteral("missing") : it->second;
+        if (value != QString::number(amount)) wrong << QStringLiteral("%1: %2 for %3").arg(id).arg(value).arg(amount);
+    }
+    if (got.size() != amounts.size()) wrong << QStringLiteral("%1 rows for %2").arg(got.size()).arg(amounts.size());
+    if (wrong.isEmpty()) return {};
+    return QStringLiteral("%1 wrong (%2)").arg(wrong.size()).arg(wrong.mid(0, 5).join(QStringLiteral("; "))).toStdString();
+}
+
+QString ProgramPay(Database& db) {
+    QStringList rows;
+    Statement s = db.prepare(kAllPay);
+    while (s.step()) rows << QStringLiteral("%1|%2").arg(s.int64(0)).arg(s.int64(1));
+    return rows.join(QLatin1Char(','));
+}
+
+// The format versions in the file's own header (bytes 18 and 19): 1 the rollback journal, 2 the log.
+QString FormatVersions(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    const QByteArray h = f.read(20);
+    return h.size() == 20 ? QStringLiteral("%1/%2").arg(int(h[18])).arg(int(h[19])) : QString();
+}
+
+// The program's connection (this process, open the whole time, its pages kept) and the program of another
+// workstation (a process of its own) read and change the payroll while another tool switches the file to
+// a write-ahead log, changes rows in it and copies them into the file: every program reads what the tool
+// reads, each change stays (none is written back over with a page kept from before), and the file passes
+// SQLite's check. A program started meanwhile is told what mode the file is in and what to do; once every
+// other connection is gone, the next one to open takes the file back to the rollback journal and keeps
+// its pages again.
+TEST(ProgramVfs, NoPageKeptIsServedOnceAnotherToolSwitchesTheFileToAWriteAheadLog) {
+    test::TempHome home;
+    const QString folder = MakePayrollFolder(home);
+    const QString file = folder + QLatin1Char('/') + QLatin1String(kDatabaseFileName);
+    OtherProcess shell(folder, OtherProcess::Kind::PlainSqlite);
+    OtherProcess otherClerk(folder, OtherProcess::Kind::Program);
+    OtherProcess startedLater(folder, OtherProcess::Kind::Program);
+    std::map<int, int> amounts;
+    for (int id = 1; id <= 500; ++id) amounts[id] = 100;
+    const auto change = [&](int remainder, int amount) {
+        for (auto& [id, a] : amounts)
+            if (id % 16 == remainder) a = amount;
+        return QStringLiteral("UPDATE pay SET amount = %1 WHERE id % 16 = %2").arg(amount).arg(remainder);
+    };
+    std::shared_ptr<Database> db = Database::open(folder);
+    ASSERT_EQ(Differences(ProgramPay(*db), amounts), "");
+    ASSERT_EQ(Differences(otherClerk.run(kAllPay), amounts), "");
+
+    // The shell switches while both programs are idle; both follow.
+    ASSERT_EQ(shell.run(QStringLiteral("PRAGMA journal_mode=WAL")), QStringLiteral("wal"));
+    EXPECT_EQ(Differences(ProgramPay(*db), amounts), "");
+    EXPECT_EQ(Differences(otherClerk.run(kAllPay), amounts), "");
+    EXPECT_TRUE(SeenInLogMode(db->handle()));
+
+    // 32 rows changed on every page of the table, and the log copied into the file and emptied.
+    ASSERT_EQ(shell.run(change(0, 4242)), QString());
+    ASSERT_EQ(shell.run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")), QStringLiteral("0|0|0"));
+    EXPECT_EQ(Differences(ProgramPay(*db), amounts), "");
+    EXPECT_EQ(Differences(otherClerk.run(kAllPay), amounts), "");
+
+    // Both programs write beside the shell's rows, on the same pages; the shell again, and copies.
+    db->exec(change(1, 1));
+    ASSERT_EQ(otherClerk.run(change(2, 2)), QStringLiteral("done"));
+    ASSERT_EQ(shell.run(change(3, 3)), QString());
+    ASSERT_EQ(shell.run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")), QStringLiteral("0|0|0"));
+    db->exec(change(4, 4));
+    ASSERT_EQ(otherClerk.run(change(5, 5)), QStringLiteral("done"));
+    EXPECT_EQ(Differences(shell.run(kAllPay), amounts), "");
+    EXPECT_EQ(Differences(ProgramPay(*db), amounts), "");
+    EXPECT_EQ(Differences(otherClerk.run(kAllPay), amounts), "");
+    EXPECT_EQ(shell.run(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+
+    // Started meanwhile, a program says what mode the file is in and what to do, not that it is locked.
+    const QString refused = startedLater.run(QStringLiteral("open"));
+    EXPECT_EQ(refused, QStringLiteral("error: ") + WriteAheadLogText().arg(QDir::toNativeSeparators(file)));
+    EXPECT_FALSE(refused.contains(QStringLiteral("zárolja")));
+
+    // Everyone else lets it go: the next open takes the file back and keeps its pages again.
+    EXPECT_EQ(shell.run(QStringLiteral("close")), QStringLiteral("closed"));
+    EXPECT_EQ(otherClerk.run(QStringLiteral("close")), QStringLiteral("closed"));
+    db.reset();
+    EXPECT_EQ(FormatVersions(file), QStringLiteral("2/2"));
+    EXPECT_EQ(startedLater.run(QStringLiteral("open")), QStringLiteral("opened"));
+    EXPECT_EQ(startedLater.run(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+    EXPECT_EQ(startedLater.run(QStringLiteral("seen-log")), QStringLiteral("journal"));
+    EXPECT_EQ(Differences(startedLater.run(kAllPay), amounts), "");
+    EXPECT_EQ(FormatVersions(file), QStringLiteral("1/1"));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    sqlite3* plain = OpenOwn(file, false);
+    EXPECT_EQ(Integrity(plain), QStringLiteral("ok"));
+    sqlite3_close(plain);
+}
+
+// ---- Two workstations taking turns for the write lock ----
+
+// Another workstation commits one change after another, back to back; this one asks for the write lock
+// in the midst of them. It gets it after the commit the other had begun (the other stands back at its
+// next one), not after the other has done: the other's count, read before the wait and inside the
+// transaction it led to, moved by a commit or two (three allowed for a busy machine), five times over.
+TEST(ProgramVfs, AWorkstationWaitingForTheWriteLockIsNotPassedOverByOneWritingBackToBack) {
+    test::TempHome home;
+    const QString folder = MakePayrollFolder(home);
+    OtherProcess writer(folder, OtherProcess::Kind::Program);
+    test::RecordingPrompter prompts;
+    std::shared_ptr<Database> db = Database::open(folder);
+    const QString stop = home.path() + QStringLiteral("/stop");
+    const auto count = [&] {
+        Statement s = db->prepare(QStringLiteral("SELECT n FROM counter"));
+        return s.step() ? s.int64(0) : -1;
+    };
+    writer.send(QStringLiteral("writes ") + stop);
+    for (int look = 0; look < 2000 && count() < 20; ++look) QThread::msleep(5);
+    for (int round = 0; round < 5; ++round) {
+        const long long before = count();
+        long long within = -1;
+        {
+            Transaction tx(*db);
+            within = count();
+            db->exec(QStringLiteral("INSERT INTO mark VALUES (?1)"), {round});
+            tx.commit();
+        }
+        EXPECT_LE(within - before, 3) << "round " << round;
+        QThread::msleep(20);
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    const long long commits = writer.answer().toLongLong();
+    EXPECT_GT(commits, 20);
+    EXPECT_EQ(count(), commits);
+    Statement marks = db->prepare(QStringLiteral("SELECT count(*) FROM mark"));
+    ASSERT_TRUE(marks.step());
+    EXPECT_EQ(marks.int64(0), 5);
+}
+
+// A wait longer than a moment (the other workstation keeps its write lock for a second and a half) is
+// shown through the prompt layer, and the notice taken away once the lock is had; then the write is made.
+TEST(ProgramVfs, AWaitLongerThanAMomentIsShownUntilTheLockIsHad) {
+    test::TempHome home;
+    const QString folder = MakePayrollFolder(home);
+    OtherProcess writer(folder, OtherProcess::Kind::Program);
+    test::RecordingPrompter prompts;
+    std::shared_ptr<Database> db = Database::open(folder);
+    ASSERT_EQ(writer.run(QStringLiteral("hold 1500")), QStringLiteral("held"));
+    {
+        Transaction tx(*db);
+        db->exec(QStringLiteral("UPDATE counter SET n = n + 10"));
+        tx.commit();
+    }
+    EXPECT_EQ(prompts.waitNotices(), (QStringList{kWaitingForWorkstationText, QString()}));
+    Statement s = db->prepare(QStringLiteral("SELECT n FROM counter"));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.int64(0), 11);  // the other's change, then this one's
+    EXPECT_TRUE(prompts.messageTexts().isEmpty());
 }
 
 }  // namespace

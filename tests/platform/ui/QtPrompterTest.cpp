@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -298,6 +299,35 @@ TEST(QtPrompter, PrinterSetupConfiguresTheKeptPrinter) {
     auto dialog = prompter.buildPrintDialog();
     EXPECT_EQ(dialog->printer(), &prompter.printer());
     EXPECT_EQ(dialog->windowTitle(), "Nyomtató beállítása");
+}
+
+// The wait for another workstation's lock goes on inside a database call: its notice is a framed line
+// at the top of the window, whole at a full window and wrapped in a narrow one, and gone when the wait is.
+TEST(QtPrompter, WaitNoticeStandsAtTheTopOfTheWindowWholeAndGoesAway) {
+    const QString text = QStringLiteral("Várakozás egy másik munkaállomásra, amely most az adatbázist használja…");
+    for (const int width : {860, 320}) {
+        SCOPED_TRACE(width);
+        QWidget window;
+        window.resize(width, 560);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QtPrompter prompter(&window);
+        prompter.waitNotice(text);
+        auto* notice = window.findChild<QLabel*>(QStringLiteral("VarakozasJelzes"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), text);
+        EXPECT_TRUE(window.rect().contains(notice->geometry()));
+        EXPECT_LT(notice->y(), 20);
+        // Nothing cut off: the label is as tall as its text needs at its width.
+        EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+        if (const char* dir = std::getenv("DV_SCREENSHOT_DIR"))
+            window.grab().save(QStringLiteral("%1/wait-notice-%2.png").arg(QString::fromLocal8Bit(dir)).arg(width));
+        prompter.waitNotice(text);  // shown again while it lasts: still one
+        EXPECT_EQ(window.findChildren<QLabel*>(QStringLiteral("VarakozasJelzes")).size(), 1);
+        prompter.waitNotice(QString());
+        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("VarakozasJelzes")), nullptr);
+    }
 }
 
 }  // namespace
