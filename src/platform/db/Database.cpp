@@ -362,7 +362,10 @@ void Database::useRollbackJournal() {
             }
             return;
         }
-        if (!inLog) fail(rc == SQLITE_ROW ? SQLITE_ERROR : rc, sql);
+        // Only a mode another connection keeps is waited for; any other failure (a file that is no
+        // database, whose header may say anything) is what it is.
+        const bool held = rc == SQLITE_ROW || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+        if (!inLog || !held) fail(rc == SQLITE_ROW ? SQLITE_ERROR : rc, sql);
         // Another connection has the file open in write-ahead mode: SQLite takes it back only alone.
         // Programs started at the same moment each let it go in between, so that one of them does.
         const int code = rc == SQLITE_ROW ? SQLITE_BUSY : sqlite3_extended_errcode(db_);

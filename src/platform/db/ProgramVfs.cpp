@@ -68,9 +68,11 @@ constexpr int kCounterBytes = 16;
 // commits and begins its next transaction a moment later (a clerk's group of saves) finds the write lock
 // free whenever it asks, and one that waits finds it taken at nearly every look: left to chance, the
 // waiting workstation can lose every race for as long as the other goes on. So a connection refused a
-// shared or a write lock announces itself, with the reserved lock of a small file beside the database
-// (the file named by kTurnSuffix; one connection at a time holds it), until it gets the lock it waited
-// for or gives up. A connection that wrote a moment ago looks for such an announcement before it takes
+// shared or a write lock, and still waiting after kAnnounceAfter, announces itself, with the reserved
+// lock of a small file beside the database (the file named by kTurnSuffix; one connection at a time
+// holds it), until it gets the lock it waited for or gives up. (A wait for one save of the other is
+// mostly over sooner: were every refusal announced, two clerks would take strict turns, each handing
+// over after a sleep of the waiting side, and a month of two clerks would take several times as long.) A connection that wrote a moment ago looks for such an announcement before it takes
 // the write lock again (one question of the file's locks); finding one, it stands back as if refused,
 // holding nothing, until the waiting one has got its lock, for two seconds at most. A connection that
 // has read in its transaction since it took its shared lock does not stand back (SQLite gives it no
@@ -83,6 +85,7 @@ using Millis = std::chrono::milliseconds;
 constexpr Millis kBackToBack{1000};   // a write lock taken again within it follows the last at once
 constexpr Millis kStandBackLimit{2000};
 constexpr Millis kNoticeAfter{500};   // a wait longer than this is shown
+constexpr Millis kAnnounceAfter{200}; // a wait longer than this asks for its turn
 Millis g_lockWaitLimit{kLockWaitLimitMs};
 
 struct Turn {
@@ -90,6 +93,7 @@ struct Turn {
     sqlite3_file* file = nullptr;   // opened when first needed
     bool unusable = false;          // could not be opened: no turns taken
     bool announced = false;         // holds the file's reserved lock: this connection waits
+    bool wantsTurn = false;         // refused a shared or a write lock in this wait: announces past a while
     int waitingFor = SQLITE_LOCK_NONE;  // the lock a refusal (or a standing back) left it waiting for
     bool fresh = false;             // nothing but the lock's check read since the shared lock was taken
     Clock::time_point lastWriteEnd{};   // when this connection last gave a write lock up
@@ -133,6 +137,7 @@ void EndWait(Turn* t) {
         t->announced = false;
     }
     t->waitingFor = SQLITE_LOCK_NONE;
+    t->wantsTurn = false;
     t->waitStart = {};
     if (t->noticeShown) {
         t->noticeShown = false;
@@ -176,7 +181,7 @@ void AfterLock(KeptFile* k, int level, int from, int rc) {
         if (t->waitingFor != SQLITE_LOCK_NONE && level >= t->waitingFor) EndWait(t);
     } else if ((rc & 0xff) == SQLITE_BUSY) {
         t->waitingFor = std::max(t->waitingFor, level);
-        if (level <= SQLITE_LOCK_RESERVED) Announce(t);
+        if (level <= SQLITE_LOCK_RESERVED) t->wantsTurn = true;
     }
 }
 
@@ -191,6 +196,7 @@ int WaitForLock(void* arg, int count) {
         EndWait(t);
         return 0;
     }
+    if (t->wantsTurn && !t->announced && waited >= kAnnounceAfter) Announce(t);
     // Shown only for a wait of the main file's own locks (a refusal or a standing back left it waiting):
     // those tell when it is over. An attached folder's, or the log's own, go unshown.
     if (waited >= kNoticeAfter && !t->noticeShown && t->waitingFor != SQLITE_LOCK_NONE) {

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <cerrno>
@@ -916,9 +917,10 @@ TEST(ProgramVfs, NoPageKeptIsServedOnceAnotherToolSwitchesTheFileToAWriteAheadLo
 // ---- Two workstations taking turns for the write lock ----
 
 // Another workstation commits one change after another, back to back; this one asks for the write lock
-// in the midst of them. It gets it after the commit the other had begun (the other stands back at its
-// next one), not after the other has done: the other's count, read before the wait and inside the
-// transaction it led to, moved by a commit or two (three allowed for a busy machine), five times over.
+// in the midst of them. Losing the first races, it asks for its turn after a fifth of a second, and the
+// other stands back at its next commit: it gets the lock within a bounded wait (five seconds allowed for a
+// busy machine, against the half minute after which a wait gives up), while the other goes on writing,
+// five times over. Left to chance it loses every race and gives up.
 TEST(ProgramVfs, AWorkstationWaitingForTheWriteLockIsNotPassedOverByOneWritingBackToBack) {
     test::TempHome home;
     const QString folder = MakePayrollFolder(home);
@@ -933,16 +935,18 @@ TEST(ProgramVfs, AWorkstationWaitingForTheWriteLockIsNotPassedOverByOneWritingBa
     writer.send(QStringLiteral("writes ") + stop);
     for (int look = 0; look < 2000 && count() < 20; ++look) QThread::msleep(5);
     for (int round = 0; round < 5; ++round) {
-        const long long before = count();
+        QElapsedTimer waited;
+        waited.start();
         long long within = -1;
         {
             Transaction tx(*db);
+            EXPECT_LT(waited.elapsed(), 5000) << "round " << round;
             within = count();
             db->exec(QStringLiteral("INSERT INTO mark VALUES (?1)"), {round});
             tx.commit();
         }
-        EXPECT_LE(within - before, 3) << "round " << round;
         QThread::msleep(20);
+        EXPECT_GT(count(), within) << "round " << round << ": the other went on writing";
     }
     QFile(stop).open(QIODevice::WriteOnly);
     const long long commits = writer.answer().toLongLong();
