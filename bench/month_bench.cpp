@@ -1,5 +1,5 @@
 // month_bench <employees> [--home DIR] [--net] [--mbit N] [--trace] [--keep DIR] [--month M] [--year-before]
-// [--clerks N [--kill-after S]]:
+// [--clerks N [--kill-after S]] [--apart]:
 // one month of a generated company end to end, the way a payroll clerk runs it: the month (March unless
 // --month says another, paid on its 10th) computed and saved for everyone, the per-person and the
 // employer return sheets compiled, the return file written, the pay slips made into a PDF and the bank's
@@ -29,7 +29,10 @@
 // clerk's line also gives how many of his waits for the other's lock lasted long enough to be shown.
 // --kill-after S (with --clerks) kills the first clerk S seconds after the start, then checks that every
 // employee a clerk saw confirmed is stored (his month's net pay row) and the database is whole, and ends
-// there (exit code 7 when something confirmed was lost).
+// there (exit code 7 when something confirmed was lost). --apart runs a single clerk's payroll in a process
+// of his own as well, as each of several runs: the process that made the company (and, with
+// --year-before, the year) keeps its pages, a clerk's own process starts without them, as the program
+// does when it is started for the month.
 //
 // The staff is the list_bench company's (ten workplaces, monthly wages in 97 steps), each with a tax
 // identifier and return codes of his own; the net pay items are given a bank account before the bank
@@ -341,6 +344,7 @@ int main(int argc, char** argv) {
     bool yearBefore = false;
     int month = 3;
     int clerks = 1;         // processes computing and saving the staff's shares at once
+    bool apart = false;     // one clerk in a process of his own too, starting as cold as each of several
     double killAfter = 0;   // seconds after the start the first clerk is killed (the kill probe)
     QString clerkHome;      // set in a clerk's own process: the home of the company it works on
     int clerkIndex = 0;
@@ -351,6 +355,8 @@ int main(int argc, char** argv) {
             clerks = args[++i].toInt();
         } else if (args[i] == QLatin1String("--clerks") && i + 1 < args.size())
             clerks = args[++i].toInt();
+        else if (args[i] == QLatin1String("--apart"))
+            apart = true;
         else if (args[i] == QLatin1String("--kill-after") && i + 1 < args.size())
             killAfter = args[++i].toDouble();
         else if (args[i] == QLatin1String("--home") && i + 1 < args.size())
@@ -374,7 +380,7 @@ int main(int argc, char** argv) {
     if (employees <= 0 || clerks < 1 || (killAfter > 0 && clerks < 2) || month < 1 || month > 12 || !(mbit > 0)) {
         std::fprintf(stderr,
                      "Használat: month_bench <dolgozók száma> [--home MAPPA] [--net] [--mbit MBIT/S] [--trace] "
-                     "[--keep MAPPA] [--month HÓNAP] [--year-before] [--clerks N [--kill-after MP]]\n");
+                     "[--keep MAPPA] [--month HÓNAP] [--year-before] [--clerks N [--kill-after MP]] [--apart]\n");
         return 1;
     }
 
@@ -456,7 +462,7 @@ int main(int argc, char** argv) {
     long long saves = 0, savedBytes = 0, largestSave = 0;
 
     bool ok = false;
-    if (clerks <= 1) {
+    if (clerks <= 1 && !apart) {
         ok = Stage(totals, "payroll", [&] {
             return ComputeAndSave(company.store(), numbers, month, paid, trace, saves, savedBytes, largestSave,
                                   nullptr);
