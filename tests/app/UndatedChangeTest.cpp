@@ -236,8 +236,9 @@ TEST_F(UndatedChange, AMonthComputedAgainAfterAWageCorrectionTakesTheCorrectedWa
     changeWage(QStringLiteral("410000"), {MbYes, MbNo});
     ASSERT_EQ(wageNow(), QStringList{"410000.0|2016-01-01"});
 
-    const QString told = QStringLiteral("Dér Dóra (%1): a számítás a hónap alábbi tételeit a dolgozó "
-                                        "törzsadatainak mostani értékével számolta újra:\n")
+    const QString told = QStringLiteral("Dér Dóra (%1): a számítás a hónap alábbi tételeit a számításukhoz "
+                                        "használt adatok (a dolgozó törzsadatai, a jogcím, a cég beállítása, a "
+                                        "naptár, a távolléti díj átlaga) mostani értékével számolta újra:\n")
                              .arg(kDora);
     struct Case {
         const char* name;
@@ -376,8 +377,9 @@ TEST_F(UndatedChange, ACorrectedWageReachesOvertimeAndLeaveOfAMonthComputedAgain
     };
     ASSERT_EQ(month(), (QStringList{"247826", "26087", "24457", "26087"}));
 
-    const QString told = QStringLiteral("Dér Dóra (%1): a számítás a hónap alábbi tételeit a dolgozó "
-                                        "törzsadatainak mostani értékével számolta újra:\n")
+    const QString told = QStringLiteral("Dér Dóra (%1): a számítás a hónap alábbi tételeit a számításukhoz "
+                                        "használt adatok (a dolgozó törzsadatai, a jogcím, a cég beállítása, a "
+                                        "naptár, a távolléti díj átlaga) mostani értékével számolta újra:\n")
                              .arg(kDora);
     struct Round {
         const char* wage;
