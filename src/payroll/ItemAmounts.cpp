@@ -362,6 +362,12 @@ const FieldName& PricedWithField() {
     return SF_TSTR1;
 }
 
+const QStringList& RecordFieldsPricesRead() {
+    static const QStringList fields = {QString(DG_BERFORM),  QString(DG_ALAPBER),    QString(DG_NAPIKOTORA),
+                                       QString(DG_NAPIATL),  QString(DG_TAVDIJKORR), QString(DG_MUNKAREND)};
+    return fields;
+}
+
 PricedWith PricedWithOf(const QString& text) {
     PricedWith with;
     // Anything but a mark and a fingerprint (an empty column, a value another program left in it) says

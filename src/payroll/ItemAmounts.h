@@ -50,6 +50,9 @@ struct PricedWith {
 const FieldName& PricedWithField();
 PricedWith PricedWithOf(const QString& text);
 PricedWith ReadPricedWith(MemTable& copy);
+// The fields of the employee's record that pricing reads: the wage form, wage, daily hours, daily
+// average, fixed absence-fee correction and work schedule (through the month's paid days).
+const QStringList& RecordFieldsPricesRead();
 // A fingerprint of everything the working copy's current row of that pay element would be priced with
 // now, beside the row's own days, hours, percent and amount: the method, and what the method reads on
 // the way it goes for the row — the pay element's percent (JC_SZAZ), the employee's record of the

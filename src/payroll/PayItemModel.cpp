@@ -214,6 +214,50 @@ void PriceWageItemsAgain(PayrollContext& ctx, std::vector<ItemPricedAgain>& chan
     if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
 }
 
+std::vector<Bookmark> NoteRowsPricedAsTheyStand(PayrollContext& ctx) {
+    std::vector<Bookmark> noted;
+    const Record& e = ctx.employee();
+    const QString form = e.text(DG_BERFORM);
+    if (DeclaresMinimumBase(e) || (form != QLatin1String("1") && form != QLatin1String("2"))) return noted;
+    MemTable& copy = ctx.workingCopy();
+    copy.checkBrowseMode();
+    if (copy.isEmpty()) return noted;
+    const PayrollContext::PricingPass pass(ctx);
+    // The rows PriceWageItemsAgain would take as of unknown origin; a recurring element's payment is
+    // priced by its pass anyway.
+    std::vector<Bookmark> rows;
+    for (copy.first(); !copy.eof(); copy.next()) {
+        if (F(ctx, SF_OSSZEG).isNull() || !F(ctx, SF_RJSORSZAM).isNull()) continue;
+        const Record* pe = ctx.payElement(F(ctx, SF_JCKOD).asString());
+        if (!pe || PricingSourceOf(MethodOrNone(*pe)) == PricingSource::None) continue;
+        if (ReadPricedWith(copy).origin != AmountOrigin::Unknown || !PricedByItsLook(ctx, MethodOrNone(*pe))) continue;
+        rows.push_back(copy.bookmark());
+    }
+    for (const Bookmark& row : rows) {
+        copy.gotoBookmark(row);
+        const QString code = F(ctx, SF_JCKOD).asString();
+        const Record& pe = ctx.requirePayElement(code);
+        ComputeMethodBase(ctx, code, 0);
+        copy.gotoBookmark(row);
+        ItemPrice price;
+        try {
+            price = PriceCurrentRow(ctx, pe);
+        } catch (const AbsenceFeeReadError&) {
+            throw;
+        } catch (const PayrollError&) {
+            // What it would be priced with cannot be told (a schedule the calendar lacks): the row stays
+            // of unknown origin, as it was.
+            continue;
+        }
+        if (price.amount != F(ctx, SF_OSSZEG).asFloat()) continue;
+        copy.edit();
+        NoteAmountOrigin(copy, price.inputs, AmountOrigin::Priced);
+        copy.post();
+        noted.push_back(row);
+    }
+    return noted;
+}
+
 QString WageItemsPricedAgainText(const PayrollContext& ctx, const std::vector<ItemPricedAgain>& items) {
     using Outcome = ItemPricedAgain::Outcome;
     const auto lines = [&](Outcome outcome) {

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/db/DataSet.h"
+
 namespace dv {
 
 class PayrollContext;
@@ -59,6 +61,11 @@ struct ItemPricedAgain {
     double after = 0;   // the amount the record prices now
 };
 void PriceWageItemsAgain(PayrollContext& ctx, std::vector<ItemPricedAgain>& changed);
+// The rows of the working copy that PriceWageItemsAgain would take as of unknown origin (stored before
+// notes were kept, not from a recurring element) and whose amount is what their method prices now, each
+// noted as priced with what it is priced with now; no amount changes. A row whose price cannot be told
+// (a PayrollError other than the absence fee's read) stays as it was. Returns the rows noted.
+std::vector<Bookmark> NoteRowsPricedAsTheyStand(PayrollContext& ctx);
 // The notice naming them: "<name> (<number>): … 102 Fizetett ünnep: 34783 Ft helyett 35652 Ft", then the
 // amounts kept, each with what the record prices now, and how the clerk has one priced.
 QString WageItemsPricedAgainText(const PayrollContext& ctx, const std::vector<ItemPricedAgain>& items);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "SessionFixture.h"
+#include "payroll/CorrectionNotes.h"
 #include "payroll/PayItemModel.h"
 #include "platform/db/Field.h"
 
@@ -553,6 +554,47 @@ TEST_F(RecomputedPrices, ANoteOfTheRecordAloneKeepsWhatItSaid) {
     EXPECT_DOUBLE_EQ(amountOf("102"), 25000);
     EXPECT_EQ(pricingNotices(),
               QStringList{who() + kept(QStringLiteral("102 Fizetett ünnep: 25000 Ft maradt (a mostani értékkel 52174 Ft)")) +
+                          howToPrice()});
+}
+
+// A database computed before notes were kept: February stored without any, at her wage of 300,000 (21
+// workdays, 168 hours): 100 = 300,000, 110 (10 hours) = 10 x 300,000 / 168 x 1.5 = 26,785.71 -> 26,786,
+// and 111 (2 days) typed at 25,000 where 300,000 x 2 / 21 = 28,571.43 -> 28,571 is the price; another
+// employee's 100 beside them. Before her wage is corrected without a date, her rows are noted: 100 and
+// 110, whose amounts her record gives, as priced; 111 and the other employee's row stay without a note.
+// February computed again at 310,000 (a bonus added): 100 = 310,000, 110 = 10 x 310,000 / 168 x 1.5 =
+// 27,678.57 -> 27,679, both named as priced again (formerly both stayed, named as perhaps typed, and were
+// the clerk's for good); 111 stays 25,000, named as of unknown origin with 310,000 x 2 / 21 = 29,523.81
+// -> 29,524.
+TEST_F(RecomputedPrices, RowsStoredWithoutNotesAreNotedBeforeAnUndatedCorrection) {
+    employee("1", 300000);
+    addEmployee(kEmp2, {{"DG_ALAPBER", 300000.0}});
+    const DateTime paid = D(2016, 2, 29);
+    storeRow(emp, 2, paid, "100", 300000, {{"SF_NAP", 21}, {"SF_ORA", 168.0}, {"SF_SORSZAM", 1}});
+    storeRow(emp, 2, paid, "110", 26786, {{"SF_ORA", 10.0}, {"SF_SORSZAM", 2}});
+    storeRow(emp, 2, paid, "111", 25000, {{"SF_NAP", 2}, {"SF_ORA", 16.0}, {"SF_SORSZAM", 3}});
+    storeRow(kEmp2, 2, paid, "100", 300000, {{"SF_NAP", 21}, {"SF_ORA", 168.0}, {"SF_SORSZAM", 1}});
+
+    EXPECT_EQ(NoteRowsBeforeCorrection(Database::open(folder), QStringLiteral("001"), emp), 2);
+    QStringList notes;
+    for (const Record& r : ReadRows(folder, "Szamfejt_001"))
+        notes << r.text("SF_DGTORZSSZAM") + ' ' + r.text("SF_JCKOD") + ' ' + r.text("SF_TSTR1").left(1) + ' ' +
+                     QString::number(r.text("SF_TSTR1").size());
+    EXPECT_EQ(notes, (QStringList{emp + " 100 P 29", emp + " 110 P 29", emp + " 111  0", kEmp2 + " 100  0"}));
+
+    correctWage(310000);
+    ASSERT_TRUE(load(2));
+    ASSERT_TRUE(add("120", amount(5000)));
+    EXPECT_DOUBLE_EQ(amountOf("100"), 310000);
+    EXPECT_DOUBLE_EQ(amountOf("110"), 27679);
+    EXPECT_DOUBLE_EQ(amountOf("111"), 25000);
+    EXPECT_EQ(pricingNotices(),
+              QStringList{priced(QStringLiteral("100 Alapbér: 300000 Ft helyett 310000 Ft\n"
+                                                "110 Túlóra: 26786 Ft helyett 27679 Ft\n\n")) +
+                          QStringLiteral("A hónap alábbi tételeinek korábban rögzített összegét a számítás "
+                                         "megtartotta, mert nem tudható, hogy a program számolta-e vagy kézzel "
+                                         "adták meg, és a számításukhoz használt adatok mostani értékével más "
+                                         "adódna:\n111 Szabadság: 25000 Ft maradt (a mostani értékkel 29524 Ft)") +
                           howToPrice()});
 }
 
