@@ -67,6 +67,9 @@ set(DV_FEATURE_LINKS
   "records->masterdata"
   # The income certificates' compilation takes the pay elements' certificate codes from the reference table.
   "tax->masterdata"
+  # An undated correction of an employee's record notes first, by the payroll's own pricing, which of his
+  # stored rows the record as it was priced, so the months computed again price them anew.
+  "masterdata->payroll"
 )
 
 function(dv_collect_targets dir out)

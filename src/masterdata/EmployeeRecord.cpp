@@ -7,6 +7,8 @@
 #include "core/EmployeeCopies.h"
 #include "core/LegalRates.h"
 #include "core/DataModule1.h"
+#include "payroll/CorrectionNotes.h"
+#include "payroll/ItemAmounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineError.h"
 #include "platform/db/Table.h"
@@ -775,6 +777,30 @@ void AppendHistoryRow(Table& history, const RecordSnapshot& snapshot, DateTime n
     }
 }
 
+// A correction of a field pricing reads, dating nothing: while the database still holds the record as it
+// was, the payroll notes which of the employee's rows stored before notes were kept that record priced,
+// so a month computed again after the save prices them anew instead of keeping them as possibly typed.
+void NoteRowsBeforeUndatedCorrection(Table& employee, const RecordSnapshot& snapshot) {
+    QString number;
+    bool changed = false;
+    for (const auto& [name, was] : snapshot) {
+        if (name == QLatin1String("DG_TORZSSZAM")) number = was.toString();
+        const Field* field = RecordFieldsPricesRead().contains(name) ? employee.findField(name) : nullptr;
+        if (field && field->storedValue() != was) changed = true;
+    }
+    if (!changed || number.isEmpty()) return;
+    QString folder, table;
+    SplitTableText(employee.tableName(), &folder, &table);
+    try {
+        NoteRowsBeforeCorrection(employee.database(), table.mid(table.indexOf(QLatin1Char('_')) + 1), number);
+    } catch (const EngineError& e) {
+        throw PayrollNoteError(e.message());
+    } catch (const std::exception& e) {
+        // A month that cannot be read (PayrollError), a sum beyond every amount (IntOverflowError).
+        throw PayrollNoteError(QString::fromUtf8(e.what()));
+    }
+}
+
 }  // namespace
 
 void PostEmployee(Table& employee, Table& history, const RecordSnapshot* snapshot) {
@@ -794,6 +820,8 @@ void PostEmployee(Table& employee, Table& history, const RecordSnapshot* snapsho
                 // year forms still show it.
                 AppendHistoryRow(history, *snapshot, newEntry);
                 historyWritten = true;
+            } else {
+                NoteRowsBeforeUndatedCorrection(employee, *snapshot);
             }
         }
         employee.post();

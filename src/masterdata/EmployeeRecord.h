@@ -216,10 +216,21 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// The payroll rows of the computed months could not be read or noted before an undated correction; the
+// employee record was not saved either.
+class PayrollNoteError : public std::runtime_error {
+public:
+    explicit PayrollNoteError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
 // Posts the employee record in edit or insert state. With a snapshot (a modification) the version it
 // replaces is written to the history table when it is due, in the same transaction: both are stored
-// or neither. A refused post of the employee (SilentAbort, EngineError) propagates with the record
-// still in editing; a failure of the history row throws HistoryWriteError, the record still in editing.
+// or neither. A modification that keeps no version and changes a field pricing reads notes first, in
+// the same transaction, the payroll rows the record as it was priced (payroll/CorrectionNotes.h). A
+// refused post of the employee (SilentAbort, EngineError) propagates with the record still in editing;
+// a failure of the history row throws HistoryWriteError, one of the notes PayrollNoteError, the record
+// still in editing.
 void PostEmployee(Table& employee, Table& history, const RecordSnapshot* snapshot);
 
 // Deletes the current employee with its recurring pay elements and, when asked, its dependants and

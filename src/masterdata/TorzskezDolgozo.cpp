@@ -870,6 +870,14 @@ bool TTorzskezDolgozoForm::postRecord(bool& leaveEditing) {
                   QStringLiteral("Üzenetkezelő"));
         leaveEditing = false;
         return false;
+    } catch (const PayrollNoteError& e) {
+        // Neither the record nor the notes are stored; the user may retry or cancel.
+        ShowError(QStringLiteral("HIBA történt a számfejtett hónapok tételeinek olvasásakor vagy írásakor, a "
+                                 "módosítás nincs elmentve! \n") +
+                      e.message(),
+                  QStringLiteral("Üzenetkezelő"));
+        leaveEditing = false;
+        return false;
     }
     return true;
 }

@@ -134,6 +134,8 @@ QString PreviousYearPayrollTable(PayrollContext& ctx) {
 Fraction AbsenceFeeCorrection(PayrollContext& ctx) {
     const double fixed = ctx.employee().number(DG_TAVDIJKORR);
     if (fixed != 0) return Fraction::FromDouble(fixed);
+    std::optional<Fraction>* kept = ctx.keptAbsenceFeeCorrection();
+    if (kept && *kept) return **kept;
     const AbsenceFeeWindow w = AbsenceFeeMonths(ctx.month());
     Fraction amount = 0, hours = 0;
     try {
@@ -154,8 +156,9 @@ Fraction AbsenceFeeCorrection(PayrollContext& ctx) {
         // rather than paying the fee without its correction.
         throw AbsenceFeeReadError(e.message());
     }
-    if (hours.isZero()) return 0;
-    return amount / hours;
+    const Fraction correction = hours.isZero() ? Fraction(0) : amount / hours;
+    if (kept) *kept = correction;
+    return correction;
 }
 
 }  // namespace dv

@@ -27,6 +27,7 @@ AbsenceFeeWindow AbsenceFeeMonths(int payrollMonth);
 // of the window, 0 without hours. A read the engine refuses (a table without the fields, a file that
 // cannot be read) raises AbsenceFeeReadError, so the computation stops instead of paying the fee
 // without its correction; any other failure (an overflow, no memory) goes to the caller as it is.
+// Within a pricing pass (PayrollContext::PricingPass) the months are read once and the value kept.
 Fraction AbsenceFeeCorrection(PayrollContext& ctx);
 
 // The share of an item's amount that counts as amount in the correction when its pay element pays the

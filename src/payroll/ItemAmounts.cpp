@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QStringList>
+#include <optional>
 
 #include "platform/base/Rounding.h"
 #include "payroll/AbsenceFee.h"
@@ -9,6 +10,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/PayrollErrors.h"
 #include "payroll/PayrollFields.h"
+#include "platform/db/EngineError.h"
 #include "platform/db/Field.h"
 #include "platform/db/MemTable.h"
 
@@ -32,7 +34,8 @@ Num RowNumber(MemTable& copy, const FieldName& field) {
 // and the user is told why when it would have counted.
 class Divider {
 public:
-    Divider(PayrollContext& ctx, QString code) : ctx_(ctx), code_(std::move(code)) {}
+    // A quiet divider tells nothing: what it divides is only looked at, not priced.
+    Divider(PayrollContext& ctx, QString code, bool quiet) : ctx_(ctx), code_(std::move(code)), told_(quiet) {}
     Num byPaidDays(Num numerator, Num paidDays) {
         return divide(numerator, paidDays,
                       QStringLiteral("A(z) %1 jogcím számításánál a hónapban nincs munkanap és fizetett "
@@ -66,28 +69,87 @@ double Rounded(const Num& x) {
     return static_cast<double>(x.roundHalfAway());
 }
 
-// The month's paid days of the employee's schedule.
-Num PaidDays(PayrollContext& ctx) {
-    return CountWorkdays(ctx) + CountPaidHolidays(ctx);
+QString Exactly(double value) {
+    return QString::number(value, 'g', 17);
 }
+
+// What pricing a row reads beside the row itself (its days, hours, percent and amount): the employee's
+// record of the month, the month's paid days of his schedule, the company's hourly basis, the absence
+// fee's correction, the pay element's percent, a base of the month's items. Each value is noted as it is
+// read, so the note beside a priced row holds exactly what its amount stood on, whichever way the
+// method went: a setting the method did not read changes nothing for it.
+class Reading {
+public:
+    explicit Reading(PayrollContext& ctx) : ctx_(ctx) {}
+    PayrollContext& ctx() { return ctx_; }
+
+    QString text(const FieldName& field) {
+        const QString value = ctx_.employee().text(field);
+        note(field, value);
+        return value;
+    }
+    Num number(const FieldName& field) {
+        const double value = ctx_.employee().number(field);
+        note(field, Exactly(value));
+        return Exact(value);
+    }
+    // The month's paid days of the employee's schedule: its workdays and paid holidays.
+    Num paidDays() {
+        if (!paidDays_) {
+            paidDays_ = CountWorkdays(ctx_) + CountPaidHolidays(ctx_);
+            note("PAIDDAYS", QString::number(*paidDays_));
+        }
+        return *paidDays_;
+    }
+    QString companyText(const FieldName& field) {
+        const auto& company = ctx_.company();
+        const QString value = company ? company->text(field) : QString();
+        note(field, value);
+        return value;
+    }
+    Num absenceFeeCorrection() {
+        const Num correction = AbsenceFeeCorrection(ctx_);
+        note("CORRECTION", QString::fromStdString(correction.text()));
+        return correction;
+    }
+    Rate elementPercent(const Record& payElement) {
+        const double percent = payElement.number(JC_SZAZ);
+        note(JC_SZAZ, Exactly(percent));
+        return PercentRate(percent);
+    }
+    Num base(const char* name, double value) {
+        note(name, Exactly(value));
+        return Exact(value);
+    }
+    // The method and what was read for it, hashed.
+    QString fingerprint(int method, int bytes) const {
+        const QString inputs = QStringLiteral("M%1|").arg(method) + read_.join(QLatin1Char('|'));
+        return QString::fromLatin1(
+            QCryptographicHash::hash(inputs.toUtf8(), QCryptographicHash::Sha1).left(bytes).toHex());
+    }
+
+private:
+    void note(const char* name, const QString& value) {
+        read_ << QLatin1String(name) + QLatin1Char('=') + value;
+    }
+    PayrollContext& ctx_;
+    std::optional<int> paidDays_;
+    QStringList read_;
+};
 
 // Hourly rate of a monthly wage for an item given in hours: the month's actual paid hours, or a fixed
 // month of 174 hours for an 8-hour day scaled to the employee's daily hours, as the company is set.
-Num HoursPay(PayrollContext& ctx, Divider& div, Num hours, Num wage, Num dailyHours) {
-    const auto& company = ctx.company();
-    const QString fixed = company ? company->text(CG_POTLSZAMFIX) : QString();
-    if (fixed == QLatin1String("N")) return div.byPaidHours(hours * wage, PaidDays(ctx), dailyHours);
-    if (fixed == QLatin1String("I")) return div.byDailyHours(hours * wage, dailyHours * Num(174, 8));
+Num HoursPay(Reading& r, Divider& div, Num hours, Num wage) {
+    const QString fixed = r.companyText(CG_POTLSZAMFIX);
+    if (fixed == QLatin1String("N")) return div.byPaidHours(hours * wage, r.paidDays(), r.number(DG_NAPIKOTORA));
+    if (fixed == QLatin1String("I")) return div.byDailyHours(hours * wage, r.number(DG_NAPIKOTORA) * Num(174, 8));
     return 0;
 }
 
 // The wage figure W of the wage-based methods (1, 2, 3, 10; 4 has its own).
-Num WageFigure(PayrollContext& ctx, int method, Divider& div) {
-    MemTable& copy = ctx.workingCopy();
-    const Record& e = ctx.employee();
-    const QString form = e.text(DG_BERFORM);
-    const Num wage = Exact(e.number(DG_ALAPBER));
-    const Num dailyHours = Exact(e.number(DG_NAPIKOTORA));
+Num WageFigure(Reading& r, int method, Divider& div) {
+    MemTable& copy = r.ctx().workingCopy();
+    const QString form = r.text(DG_BERFORM);
     const Num days = RowNumber(copy, SF_NAP);
     const Num hours = RowNumber(copy, SF_ORA);
     const bool monthly = form == QLatin1String("1");
@@ -95,26 +157,76 @@ Num WageFigure(PayrollContext& ctx, int method, Divider& div) {
 
     switch (method) {
         case 1: {
+            const Num wage = r.number(DG_ALAPBER);
             if (!monthly) return hours * wage;
-            const Num byDays = div.byPaidDays(days * wage, PaidDays(ctx));
+            const Num byDays = div.byPaidDays(days * wage, r.paidDays());
             if (!byDays.isZero()) return byDays;
-            return HoursPay(ctx, div, hours, wage, dailyHours);
+            return HoursPay(r, div, hours, wage);
         }
         case 2:
         case 10: {
-            const Num correction = AbsenceFeeCorrection(ctx);
+            const Num correction = r.absenceFeeCorrection();
+            const Num wage = r.number(DG_ALAPBER);
             if (!monthly) return hours * (wage + correction);
-            const Num dailyRate = div.byPaidDays(wage, PaidDays(ctx)) + correction * dailyHours;
+            const Num dailyHours = r.number(DG_NAPIKOTORA);
+            const Num dailyRate = div.byPaidDays(wage, r.paidDays()) + correction * dailyHours;
             if (!days.isZero()) return days * dailyRate;
             // Hours count in whole hours here, an exact half going to the even neighbour.
             const Num wholeHours(hours.roundHalfEven());
             return div.byDailyHours(wholeHours * dailyRate, dailyHours);
         }
         case 3: {
-            const Num average = Exact(e.number(DG_NAPIATL));
-            if (monthly) return div.byPaidDays(days * wage, PaidDays(ctx)) + average * days;
-            return hours * wage + div.byDailyHours(hours * average, dailyHours);
+            const Num average = r.number(DG_NAPIATL);
+            const Num wage = r.number(DG_ALAPBER);
+            if (monthly) return div.byPaidDays(days * wage, r.paidDays()) + average * days;
+            return hours * wage + div.byDailyHours(hours * average, r.number(DG_NAPIKOTORA));
         }
+        default:
+            return 0;
+    }
+}
+
+// The amount of the current row under the pay element's method, from what `r` reads beside the row.
+double Price(PayrollContext& ctx, const Record& payElement, Reading& r, bool quiet) {
+    const int method = ComputationMethod(payElement);
+    MemTable& copy = ctx.workingCopy();
+    const MethodBases& b = ctx.methodBases();
+    const Num entered = RowNumber(copy, SF_OSSZEG);
+    const Rate percent = PercentRate(copy.fieldByName(SF_SZAZALEK).asFloat());
+    Divider div(ctx, payElement.text(JC_KOD), quiet);
+
+    if (AmountIsPercentOfWage(method)) {
+        const Rate rate = r.elementPercent(payElement);
+        return ApplyRate(WageFigure(r, method, div), rate);
+    }
+    switch (method) {
+        case 0:
+            return entered.toDouble();
+        case 4: {
+            const QString form = r.text(DG_BERFORM);
+            Num w = 0;
+            if (form == QLatin1String("1"))
+                w = r.number(DG_ALAPBER);
+            else if (form == QLatin1String("2"))
+                w = RowNumber(copy, SF_ORA) * r.number(DG_ALAPBER);
+            return ApplyRate(w, percent);
+        }
+        case 5:
+            return ApplyRate(r.base("B5", b.B5), percent);
+        case 6:
+            return !percent.isZero() ? ApplyRate(b.B6, percent) : Rounded(entered);
+        case 7:
+            // Only an item that comes from a recurring element has a garnishment base of its own.
+            if (copy.fieldByName(SF_RJSORSZAM).isNull()) return 0;
+            return !percent.isZero() ? ApplyRate(b.B7, percent) : Rounded(entered);
+        case 8:
+            return Rounded(entered);
+        case 9:
+            return ApplyRate(b.B9, ctx.settingRate(QStringLiteral("46")));
+        case 11:
+            return ApplyRate(r.base("B11", b.B11), percent);
+        case 12:
+            return ApplyRate(r.base("B12", b.B12), percent);
         default:
             return 0;
     }
@@ -140,9 +252,7 @@ void FillWageItem(PayrollContext& ctx, const QString& code, int days) {
         copy.fieldByName(SF_OSSZEG).setAsFloat(0);
         return;
     }
-    const double amount = ComputeItemAmount(ctx, *pe);
-    copy.fieldByName(SF_OSSZEG).setAsFloat(amount);
-    NoteAmountOrigin(ctx, *pe, AmountOrigin::Priced);
+    const double amount = PriceItem(ctx, *pe);
     copy.fieldByName(SF_ADOALAP).setAsFloat(amount);
     copy.fieldByName(SF_JARALAP).setAsFloat(amount);
     copy.fieldByName(SF_JCKOD).setAsString(pe->text(JC_KOD));
@@ -192,58 +302,27 @@ namespace {
 constexpr QLatin1Char kPricedMark('P');
 constexpr QLatin1Char kTypedMark('K');
 
-// The digits of the fingerprint: 12 bytes of the digest, 24 hexadecimal digits.
-constexpr int kFingerprintBytes = 12;
+// The digits of the fingerprint: 14 bytes of the digest, 28 hexadecimal digits. A note of 12 bytes
+// (24 digits) was written before the fingerprint held more than the employee's record or the base of
+// the month's items (RecordOnlyInputs).
+constexpr int kFingerprintBytes = 14;
+constexpr int kRecordOnlyBytes = 12;
 
-QString Exactly(double value) {
-    return QString::number(value, 'g', 17);
-}
-
-bool IsFingerprint(QStringView text) {
-    if (text.size() != 2 * kFingerprintBytes) return false;
+bool IsHex(QStringView text) {
     for (const QChar c : text)
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
             return false;
     return true;
 }
 
-}  // namespace
-
-const FieldName& PricedWithField() {
-    // A spare text column: the row keeps its layout for every reader, older databases and backups hold
-    // it empty (a row stored before, of unknown origin), and the mark and a 24-digit fingerprint fit its
-    // 30 characters whatever the wage.
-    return SF_TSTR1;
-}
-
-PricedWith ReadPricedWith(MemTable& copy) {
-    const QString text = copy.fieldByName(PricedWithField()).asString();
-    PricedWith with;
-    // Anything but a mark and a fingerprint (an empty column, a value another program left in it) says
-    // nothing of the row's origin.
-    if (text.isEmpty() || !IsFingerprint(QStringView(text).mid(1))) return with;
-    if (text[0] == kPricedMark)
-        with.origin = AmountOrigin::Priced;
-    else if (text[0] == kTypedMark)
-        with.origin = AmountOrigin::Typed;
-    else
-        return with;
-    with.inputs = text.mid(1);
-    return with;
-}
-
-QString PricingInputs(PayrollContext& ctx, const Record& payElement) {
-    // A method that is no number prices nothing (ComputeItemAmount says why when it is asked to).
-    bool ok = false;
-    const int method = payElement.text(JC_SZAMKEP).trimmed().toInt(&ok, 10);
-    if (!ok) return QString();
+// The fingerprint of a note of 12 bytes: the record's fields that a method of PricingSource::Record
+// reads, or the method and its base for one of PricingSource::MonthItems.
+QString RecordOnlyInputs(PayrollContext& ctx, int method) {
     QString inputs;
     switch (PricingSourceOf(method)) {
         case PricingSource::None:
             return QString();
         case PricingSource::Record: {
-            // Every field of the record a method of this source reads; the month's calendar and the
-            // company's settings are no part of the employee's record.
             const Record& e = ctx.employee();
             inputs = QStringList{QStringLiteral("R"),
                                  e.text(DG_BERFORM).trimmed(),
@@ -262,15 +341,74 @@ QString PricingInputs(PayrollContext& ctx, const Record& payElement) {
             break;
         }
     }
-    // A mark and the fingerprint fit the column.
     return QString::fromLatin1(
-        QCryptographicHash::hash(inputs.toUtf8(), QCryptographicHash::Sha1).left(kFingerprintBytes).toHex());
+        QCryptographicHash::hash(inputs.toUtf8(), QCryptographicHash::Sha1).left(kRecordOnlyBytes).toHex());
 }
 
-void NoteAmountOrigin(PayrollContext& ctx, const Record& payElement, AmountOrigin origin) {
-    const QString inputs = PricingInputs(ctx, payElement);
+// The method of a pay element, nullopt when it is no number (ComputeItemAmount says why when it is asked
+// to price with it).
+std::optional<int> MethodOf(const Record& payElement) {
+    bool ok = false;
+    const int method = payElement.text(JC_SZAMKEP).trimmed().toInt(&ok, 10);
+    return ok ? std::optional(method) : std::nullopt;
+}
+
+}  // namespace
+
+const FieldName& PricedWithField() {
+    // A spare text column: the row keeps its layout for every reader, older databases and backups hold
+    // it empty (a row stored before, of unknown origin), and the mark and a 28-digit fingerprint fit its
+    // 30 characters whatever the wage.
+    return SF_TSTR1;
+}
+
+const QStringList& RecordFieldsPricesRead() {
+    static const QStringList fields = {QString(DG_BERFORM),  QString(DG_ALAPBER),    QString(DG_NAPIKOTORA),
+                                       QString(DG_NAPIATL),  QString(DG_TAVDIJKORR), QString(DG_MUNKAREND)};
+    return fields;
+}
+
+PricedWith PricedWithOf(const QString& text) {
+    PricedWith with;
+    // Anything but a mark and a fingerprint (an empty column, a value another program left in it) says
+    // nothing of the row's origin.
+    const QStringView digits = QStringView(text).mid(1);
+    const bool recordOnly = digits.size() == 2 * kRecordOnlyBytes;
+    if (text.isEmpty() || (digits.size() != 2 * kFingerprintBytes && !recordOnly) || !IsHex(digits)) return with;
+    if (text[0] == kPricedMark)
+        with.origin = AmountOrigin::Priced;
+    else if (text[0] == kTypedMark)
+        with.origin = AmountOrigin::Typed;
+    else
+        return with;
+    with.inputs = digits.toString();
+    with.recordOnly = recordOnly;
+    return with;
+}
+
+PricedWith ReadPricedWith(MemTable& copy) {
+    return PricedWithOf(copy.fieldByName(PricedWithField()).asString());
+}
+
+QString PricingInputs(PayrollContext& ctx, const Record& payElement) {
+    const std::optional<int> method = MethodOf(payElement);
+    if (!method || PricingSourceOf(*method) == PricingSource::None) return QString();
+    Reading r(ctx);
+    Price(ctx, payElement, r, true);
+    return r.fingerprint(*method, kFingerprintBytes);
+}
+
+bool NotedWithInputsNow(PayrollContext& ctx, const Record& payElement, const PricedWith& noted,
+                        const QString& now) {
+    if (noted.origin == AmountOrigin::Unknown) return false;
+    if (!noted.recordOnly) return noted.inputs == now;
+    const std::optional<int> method = MethodOf(payElement);
+    return method && noted.inputs == RecordOnlyInputs(ctx, *method);
+}
+
+void NoteAmountOrigin(MemTable& copy, const QString& inputs, AmountOrigin origin) {
     if (inputs.isEmpty()) return;
-    Field& field = ctx.workingCopy().fieldByName(PricedWithField());
+    Field& field = copy.fieldByName(PricedWithField());
     switch (origin) {
         case AmountOrigin::Priced:
             field.setAsString(kPricedMark + inputs);
@@ -284,49 +422,41 @@ void NoteAmountOrigin(PayrollContext& ctx, const Record& payElement, AmountOrigi
     }
 }
 
-double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
-    const int method = ComputationMethod(payElement);
-    MemTable& copy = ctx.workingCopy();
-    const Record& e = ctx.employee();
-    const MethodBases& b = ctx.methodBases();
-    const Num entered = RowNumber(copy, SF_OSSZEG);
-    const Rate rate = PercentRate(payElement.number(JC_SZAZ));
-    const Rate percent = PercentRate(copy.fieldByName(SF_SZAZALEK).asFloat());
-    Divider div(ctx, payElement.text(JC_KOD));
-
-    if (AmountIsPercentOfWage(method)) return ApplyRate(WageFigure(ctx, method, div), rate);
-    switch (method) {
-        case 0:
-            return entered.toDouble();
-        case 4: {
-            const QString form = e.text(DG_BERFORM);
-            const Num wage = Exact(e.number(DG_ALAPBER));
-            Num w = 0;
-            if (form == QLatin1String("1"))
-                w = wage;
-            else if (form == QLatin1String("2"))
-                w = RowNumber(copy, SF_ORA) * wage;
-            return ApplyRate(w, percent);
-        }
-        case 5:
-            return ApplyRate(b.B5, percent);
-        case 6:
-            return !percent.isZero() ? ApplyRate(b.B6, percent) : Rounded(entered);
-        case 7:
-            // Only an item that comes from a recurring element has a garnishment base of its own.
-            if (copy.fieldByName(SF_RJSORSZAM).isNull()) return 0;
-            return !percent.isZero() ? ApplyRate(b.B7, percent) : Rounded(entered);
-        case 8:
-            return Rounded(entered);
-        case 9:
-            return ApplyRate(b.B9, ctx.settingRate(QStringLiteral("46")));
-        case 11:
-            return ApplyRate(b.B11, percent);
-        case 12:
-            return ApplyRate(b.B12, percent);
-        default:
-            return 0;
+void NoteTyped(PayrollContext& ctx, const Record& payElement) {
+    QString inputs;
+    try {
+        inputs = PricingInputs(ctx, payElement);
+    } catch (const PayrollError&) {
+        // The computation that follows the dialog reads the same and says why it cannot; the amount is
+        // his whatever it stands on, noted with inputs that no pricing gives.
+        inputs = Reading(ctx).fingerprint(-1, kFingerprintBytes);
+    } catch (const EngineError&) {
+        inputs = Reading(ctx).fingerprint(-1, kFingerprintBytes);
     }
+    NoteAmountOrigin(ctx.workingCopy(), inputs, AmountOrigin::Typed);
+}
+
+double ComputeItemAmount(PayrollContext& ctx, const Record& payElement) {
+    Reading r(ctx);
+    return Price(ctx, payElement, r, false);
+}
+
+ItemPrice PriceCurrentRow(PayrollContext& ctx, const Record& payElement) {
+    Reading r(ctx);
+    ItemPrice price;
+    price.amount = Price(ctx, payElement, r, false);
+    // Price has raised for a method that is no number.
+    const int method = ComputationMethod(payElement);
+    if (PricingSourceOf(method) != PricingSource::None) price.inputs = r.fingerprint(method, kFingerprintBytes);
+    return price;
+}
+
+double PriceItem(PayrollContext& ctx, const Record& payElement) {
+    const ItemPrice price = PriceCurrentRow(ctx, payElement);
+    MemTable& copy = ctx.workingCopy();
+    copy.fieldByName(SF_OSSZEG).setAsFloat(price.amount);
+    NoteAmountOrigin(copy, price.inputs, AmountOrigin::Priced);
+    return price.amount;
 }
 
 // The days proposed are those of the employment: a month it begins or ends inside is paid for the

@@ -7,6 +7,7 @@
 // why; nothing raises a floating-point error.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/db/FieldName.h"
 
@@ -40,27 +41,52 @@ enum class AmountOrigin { Unknown, Priced, Typed };
 struct PricedWith {
     AmountOrigin origin = AmountOrigin::Unknown;
     QString inputs;  // the fingerprint of PricingInputs when the row was priced or typed
+    // A note written before notes held every input: its fingerprint holds the employee's record alone
+    // (the method and its base for an item priced from the month's items).
+    bool recordOnly = false;
 };
 // The text column of the payroll row that keeps it: one of its spare columns, which no list, return or
 // file reads.
 const FieldName& PricedWithField();
+PricedWith PricedWithOf(const QString& text);
 PricedWith ReadPricedWith(MemTable& copy);
-// A fingerprint of what the working copy's current row of that pay element would be priced with now:
-// the employee's record of the month for a method of PricingSource::Record, the method base that
-// ComputeMethodBase left for one of PricingSource::MonthItems; empty for any other method (and for one
-// that is no number).
+// The fields of the employee's record that pricing reads: the wage form, wage, daily hours, daily
+// average, fixed absence-fee correction and work schedule (through the month's paid days).
+const QStringList& RecordFieldsPricesRead();
+// A fingerprint of everything the working copy's current row of that pay element would be priced with
+// now, beside the row's own days, hours, percent and amount: the method, and what the method reads on
+// the way it goes for the row — the pay element's percent (JC_SZAZ), the employee's record of the
+// month, the month's paid days of his schedule, the company's hourly basis (CG_POTLSZAMFIX), the absence
+// fee's correction over the months before, the method base ComputeMethodBase left. Empty for a method of
+// neither source (and for one that is no number). Tells nothing; raises what pricing raises.
 QString PricingInputs(PayrollContext& ctx, const Record& payElement);
-// Notes beside the current row (insert or edit state) that its amount was priced now, or typed by the
-// clerk now, with what the row would be priced with now; a method that prices from neither source notes
-// nothing.
-void NoteAmountOrigin(PayrollContext& ctx, const Record& payElement, AmountOrigin origin);
+// Whether a note was written with what the row would be priced with now (`now`, from PricingInputs). A
+// note of the record alone holds when its record (or base) is as noted: what else the row stood on then
+// is not known.
+bool NotedWithInputsNow(PayrollContext& ctx, const Record& payElement, const PricedWith& noted,
+                        const QString& now);
+// Notes beside the current row (insert or edit state) that its amount was priced, or typed by the clerk,
+// with `inputs` (a fingerprint of PricingInputs); empty inputs (a method that prices from neither source)
+// note nothing.
+void NoteAmountOrigin(MemTable& copy, const QString& inputs, AmountOrigin origin);
+// Notes the current row typed by the clerk now. When what it would be priced with cannot be read, it is
+// noted typed with inputs no pricing gives: it stays his, and is named once they can be read again.
+void NoteTyped(PayrollContext& ctx, const Record& payElement);
 
 // The amount of the working copy's current row (in any state) under that pay element's method, from the
 // row's days, hours, percent, entered amount and recurring sequence number, the employee's wage data
 // and, for methods 5, 6, 7, 9, 11 and 12, the method base ComputeMethodBase left. Writes nothing.
-// Raises PayrollError for a method that is not a whole number, MissingSettingError for method 9 without
+// Raises PayrollError for a method that is no whole number, MissingSettingError for method 9 without
 // its rate.
 double ComputeItemAmount(PayrollContext& ctx, const Record& payElement);
+// The same amount and, in the same reading, the fingerprint of what it was priced with (PricingInputs).
+struct ItemPrice {
+    double amount = 0;
+    QString inputs;
+};
+ItemPrice PriceCurrentRow(PayrollContext& ctx, const Record& payElement);
+// Prices the current row (insert or edit state): its amount, noted as priced. Returns the amount.
+double PriceItem(PayrollContext& ctx, const Record& payElement);
 
 // Fill the working copy's current row (insert or edit state; not posted) as the wage item of that code
 // for the month's workdays / paid holidays: header, cost objects on a new row, days, hours, amount (noted

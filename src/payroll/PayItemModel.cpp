@@ -123,6 +123,8 @@ void PriceWageItemsAgain(PayrollContext& ctx, std::vector<ItemPricedAgain>& chan
     copy.checkBrowseMode();
     if (copy.isEmpty()) return;
     const Bookmark where = copy.bookmark();
+    // The earlier months the absence fee's correction reads are read once for all the month's items.
+    const PayrollContext::PricingPass pass(ctx);
     // The items priced from the record first: the items priced from a base of the month's items take
     // their base from them (the base wage items for method 5).
     std::vector<Bookmark> fromRecord, fromItems;
@@ -158,8 +160,20 @@ void PriceWageItemsAgain(PayrollContext& ctx, std::vector<ItemPricedAgain>& chan
         copy.gotoBookmark(row);
         const PricedWith was = ReadPricedWith(copy);
         const QString now = PricingInputs(ctx, pe);
-        // Priced or typed with what the row would be priced with now: nothing has changed for it.
-        if (was.origin != AmountOrigin::Unknown && was.inputs == now) return;
+        // Priced with what the row would be priced with now: nothing has changed for it. A price noted
+        // with the record alone may stand on a setting, a calendar or an average changed since: it is
+        // priced again, and named only if it changes.
+        if (was.origin == AmountOrigin::Priced && !was.recordOnly && was.inputs == now) return;
+        if (was.origin == AmountOrigin::Typed && NotedWithInputsNow(ctx, pe, was, now)) {
+            // Typed with what it would be priced with now. A note of the record alone takes every input
+            // as it now stands: a change before it goes unsaid, each one from now on is named.
+            if (was.recordOnly) {
+                copy.edit();
+                NoteAmountOrigin(copy, now, AmountOrigin::Typed);
+                copy.post();
+            }
+            return;
+        }
         // A recurring item without a note was priced by its pass, as every computation prices it.
         if (was.origin == AmountOrigin::Unknown && !recurring && !PricedByItsLook(ctx, MethodOrNone(pe))) return;
         const double before = F(ctx, SF_OSSZEG).asFloat();
@@ -185,9 +199,9 @@ void PriceWageItemsAgain(PayrollContext& ctx, std::vector<ItemPricedAgain>& chan
                 }
             }
             // A kept amount is the clerk's from now on, told once: the next recomputation says it again
-            // only when the record changes again.
+            // only when what it stands on changes again.
             const bool priced = outcome == ItemPricedAgain::Outcome::Priced;
-            NoteAmountOrigin(ctx, pe, priced ? AmountOrigin::Priced : AmountOrigin::Typed);
+            NoteAmountOrigin(copy, now, priced ? AmountOrigin::Priced : AmountOrigin::Typed);
             copy.post();
         } catch (...) {
             copy.cancel();
@@ -198,6 +212,50 @@ void PriceWageItemsAgain(PayrollContext& ctx, std::vector<ItemPricedAgain>& chan
     for (const Bookmark& row : fromRecord) price(row);
     for (const Bookmark& row : fromItems) price(row);
     if (where.valid() && copy.bookmarkValid(where)) copy.gotoBookmark(where);
+}
+
+std::vector<Bookmark> NoteRowsPricedAsTheyStand(PayrollContext& ctx) {
+    std::vector<Bookmark> noted;
+    const Record& e = ctx.employee();
+    const QString form = e.text(DG_BERFORM);
+    if (DeclaresMinimumBase(e) || (form != QLatin1String("1") && form != QLatin1String("2"))) return noted;
+    MemTable& copy = ctx.workingCopy();
+    copy.checkBrowseMode();
+    if (copy.isEmpty()) return noted;
+    const PayrollContext::PricingPass pass(ctx);
+    // The rows PriceWageItemsAgain would take as of unknown origin; a recurring element's payment is
+    // priced by its pass anyway.
+    std::vector<Bookmark> rows;
+    for (copy.first(); !copy.eof(); copy.next()) {
+        if (F(ctx, SF_OSSZEG).isNull() || !F(ctx, SF_RJSORSZAM).isNull()) continue;
+        const Record* pe = ctx.payElement(F(ctx, SF_JCKOD).asString());
+        if (!pe || PricingSourceOf(MethodOrNone(*pe)) == PricingSource::None) continue;
+        if (ReadPricedWith(copy).origin != AmountOrigin::Unknown || !PricedByItsLook(ctx, MethodOrNone(*pe))) continue;
+        rows.push_back(copy.bookmark());
+    }
+    for (const Bookmark& row : rows) {
+        copy.gotoBookmark(row);
+        const QString code = F(ctx, SF_JCKOD).asString();
+        const Record& pe = ctx.requirePayElement(code);
+        ComputeMethodBase(ctx, code, 0);
+        copy.gotoBookmark(row);
+        ItemPrice price;
+        try {
+            price = PriceCurrentRow(ctx, pe);
+        } catch (const AbsenceFeeReadError&) {
+            throw;
+        } catch (const PayrollError&) {
+            // What it would be priced with cannot be told (a schedule the calendar lacks): the row stays
+            // of unknown origin, as it was.
+            continue;
+        }
+        if (price.amount != F(ctx, SF_OSSZEG).asFloat()) continue;
+        copy.edit();
+        NoteAmountOrigin(copy, price.inputs, AmountOrigin::Priced);
+        copy.post();
+        noted.push_back(row);
+    }
+    return noted;
 }
 
 QString WageItemsPricedAgainText(const PayrollContext& ctx, const std::vector<ItemPricedAgain>& items) {
@@ -214,17 +272,20 @@ QString WageItemsPricedAgainText(const PayrollContext& ctx, const std::vector<It
         }
         return out.join(QLatin1Char('\n'));
     };
+    // What changed may be the employee's record, the pay element, a setting of the company, the calendar
+    // or the absence fee's average: the notice names them all.
     const std::pair<Outcome, QString> parts[] = {
         {Outcome::Priced,
-         QStringLiteral("a számítás a hónap alábbi tételeit a dolgozó törzsadatainak mostani értékével "
-                        "számolta újra:\n")},
+         QStringLiteral("a számítás a hónap alábbi tételeit a számításukhoz használt adatok (a dolgozó "
+                        "törzsadatai, a jogcím, a cég beállítása, a naptár, a távolléti díj átlaga) mostani "
+                        "értékével számolta újra:\n")},
         {Outcome::KeptTyped,
          QStringLiteral("a hónap alábbi tételeinek kézzel megadott összegét a számítás megtartotta, bár a "
-                        "dolgozó törzsadatainak mostani értékével más adódna:\n")},
+                        "számításukhoz használt adatok mostani értékével más adódna:\n")},
         {Outcome::KeptUnknown,
          QStringLiteral("a hónap alábbi tételeinek korábban rögzített összegét a számítás megtartotta, mert "
-                        "nem tudható, hogy a program számolta-e vagy kézzel adták meg, és a dolgozó "
-                        "törzsadatainak mostani értékével más adódna:\n")},
+                        "nem tudható, hogy a program számolta-e vagy kézzel adták meg, és a számításukhoz "
+                        "használt adatok mostani értékével más adódna:\n")},
     };
     QStringList paragraphs;
     bool kept = false;
@@ -318,7 +379,7 @@ bool PayItemModel::codeEntered(const QString& text) {
         if (!priced) identify();  // the wage item stopped before it was named
     } else {
         F(ctx_, SF_JCKOD).setAsString(code);
-        proposeAmount([&] { F(ctx_, SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx_, *pe)); });
+        proposeAmount([&] { PriceItem(ctx_, *pe); });
         identify();
     }
     amountShown_ = F(ctx_, SF_OSSZEG).asFloat();
@@ -329,11 +390,10 @@ bool PayItemModel::codeEntered(const QString& text) {
 bool PayItemModel::proposeAmount(const std::function<void()>& propose) {
     QString failure;
     try {
+        // Priced now and noted so (PriceItem), from what it stands on as it stands: a later recomputation
+        // prices it again only when that changes.
         propose();
         ctx_.preparedAmount = PayrollContext::PreparedAmount::Computed;
-        // Priced now, from the record or the month's items as they stand: a later recomputation prices
-        // it again only when they change.
-        if (const Record* pe = ctx_.payElement(code_)) NoteAmountOrigin(ctx_, *pe, AmountOrigin::Priced);
         amountShown_ = F(ctx_, SF_OSSZEG).asFloat();
         garnishmentAmountGiven();
         return true;
@@ -353,8 +413,7 @@ bool PayItemModel::proposeAmount(const std::function<void()>& propose) {
 }
 
 bool PayItemModel::computeAmount() {
-    return proposeAmount(
-        [&] { F(ctx_, SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx_, ctx_.requirePayElement(code_))); });
+    return proposeAmount([&] { PriceItem(ctx_, ctx_.requirePayElement(code_)); });
 }
 
 void PayItemModel::daysEntered() {
@@ -375,8 +434,7 @@ void PayItemModel::amountEntered() {
     const double amount = F(ctx_, SF_OSSZEG).asFloat();
     if (amount != amountShown_) {
         // The clerk's amount: no recomputation prices it over.
-        if (const Record* pe = ctx_.payElement(F(ctx_, SF_JCKOD).asString()))
-            NoteAmountOrigin(ctx_, *pe, AmountOrigin::Typed);
+        if (const Record* pe = ctx_.payElement(F(ctx_, SF_JCKOD).asString())) NoteTyped(ctx_, *pe);
         amountShown_ = amount;
         garnishmentAmountGiven();
     }

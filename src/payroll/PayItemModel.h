@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/db/DataSet.h"
+
 namespace dv {
 
 class PayrollContext;
@@ -32,10 +34,14 @@ void ProposeMinimumBasesAgain(PayrollContext& ctx);
 // overtime, leave and absence pay, supplements on the wage) and then those priced from a base of the
 // month's items (5, 11, 12), each priced again from the record of the month as it now stands, as the pay
 // item dialog prices an item whose days, hours and percent are left, but only when what the row was
-// priced with (PricedWith, kept beside it) differs from what it would be priced with now: a record
-// corrected after the month was computed reaches every item it prices, and nothing else is priced over.
-//   - an amount priced by the computation or the dialog takes the new price;
-//   - an amount the clerk typed stays (KeptTyped), said when the record now prices it otherwise;
+// priced with (PricedWith, kept beside it) differs from what it would be priced with now (PricingInputs):
+// a record corrected after the month was computed, a pay element's method or percent, the company's
+// hourly basis, the month's calendar or the absence fee's average of the months before, changed since,
+// reaches every item it prices, and nothing else is priced over.
+//   - an amount priced by the computation or the dialog takes the new price; one noted with the record
+//     alone (before notes held every input) is priced again whatever changed;
+//   - an amount the clerk typed stays (KeptTyped), said when what it stands on now prices it otherwise;
+//     one noted with the record alone is said when the record changed, and is noted with every input;
 //   - a row of unknown origin (stored before the origin was kept) whose amount is what the record prices
 //     now is noted as priced; one whose amount differs stays and is said (KeptUnknown), the clerk's from
 //     then on; a wage item without days and hours, or a percent item without percent, is left alone.
@@ -55,6 +61,11 @@ struct ItemPricedAgain {
     double after = 0;   // the amount the record prices now
 };
 void PriceWageItemsAgain(PayrollContext& ctx, std::vector<ItemPricedAgain>& changed);
+// The rows of the working copy that PriceWageItemsAgain would take as of unknown origin (stored before
+// notes were kept, not from a recurring element) and whose amount is what their method prices now, each
+// noted as priced with what it is priced with now; no amount changes. A row whose price cannot be told
+// (a PayrollError other than the absence fee's read) stays as it was. Returns the rows noted.
+std::vector<Bookmark> NoteRowsPricedAsTheyStand(PayrollContext& ctx);
 // The notice naming them: "<name> (<number>): … 102 Fizetett ünnep: 34783 Ft helyett 35652 Ft", then the
 // amounts kept, each with what the record prices now, and how the clerk has one priced.
 QString WageItemsPricedAgainText(const PayrollContext& ctx, const std::vector<ItemPricedAgain>& items);

@@ -67,6 +67,7 @@ void PayrollContext::setEmployeeRecord(Record employee, std::vector<Record> recu
     recurring_ = std::move(recurring);
     dependants_ = std::move(dependants);
     keptYearTotals_.reset();
+    keptCorrection_.reset();
     itemHeader_.clear();
     costObjects_.clear();
     beginComputation();

@@ -142,6 +142,25 @@ public:
     };
     std::optional<KeptYearTotals>& keptYearTotals() { return keptYearTotals_; }
 
+    // ---- a pass over the month's priced items
+    // While a pass lasts (an object of this class alive), the absence fee's correction of the employee's
+    // month is read once for every item it prices and every note of what an item was priced with: the
+    // earlier months it reads cannot change while the items of one month are gone through.
+    class PricingPass {
+    public:
+        explicit PricingPass(PayrollContext& ctx) : ctx_(ctx) { ++ctx_.pricingPasses_; }
+        ~PricingPass() {
+            if (--ctx_.pricingPasses_ == 0) ctx_.keptCorrection_.reset();
+        }
+        PricingPass(const PricingPass&) = delete;
+        PricingPass& operator=(const PricingPass&) = delete;
+
+    private:
+        PayrollContext& ctx_;
+    };
+    // The correction kept in the pass (empty until read); null outside a pass.
+    std::optional<Fraction>* keptAbsenceFeeCorrection() { return pricingPasses_ > 0 ? &keptCorrection_ : nullptr; }
+
     // ---- the item the pay item dialog prepares
     // Whether the amount of the row being prepared was computed, could not be computed (the user was
     // told why), or was not computed since the preparation began. The pay item model notes it; the
@@ -188,6 +207,8 @@ private:
     std::optional<KeptEmployee> keptEmployee_;
     MethodBases bases_;
     std::any discountPlans_;
+    int pricingPasses_ = 0;
+    std::optional<Fraction> keptCorrection_;
     // A setting as read from the value sets (key "0"): whether its row exists, and its two values.
     struct Setting {
         bool exists = false;

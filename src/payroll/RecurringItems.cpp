@@ -83,10 +83,7 @@ void ApplyOne(PayrollContext& ctx, const Record& rj, const Record& pe, Recurring
     }
     // An amount the clerk typed over the item in the pay item dialog is his: the pass leaves it. Any other
     // is priced, and what it was priced with is noted, so a record corrected later prices it again.
-    if (!present || ReadPricedWith(copy).origin != AmountOrigin::Typed) {
-        copy.fieldByName(SF_OSSZEG).setAsFloat(ComputeItemAmount(ctx, pe));
-        NoteAmountOrigin(ctx, pe, AmountOrigin::Priced);
-    }
+    if (!present || ReadPricedWith(copy).origin != AmountOrigin::Typed) PriceItem(ctx, pe);
     SetText(copy, SF_SZAMLA, rj.text(RJ_KEDVSZAMLASZ));
     FillRecurringItemBases(ctx, pe, mode);
     copy.post();

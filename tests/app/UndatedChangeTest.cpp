@@ -236,8 +236,9 @@ TEST_F(UndatedChange, AMonthComputedAgainAfterAWageCorrectionTakesTheCorrectedWa
     changeWage(QStringLiteral("410000"), {MbYes, MbNo});
     ASSERT_EQ(wageNow(), QStringList{"410000.0|2016-01-01"});
 
-    const QString told = QStringLiteral("Dér Dóra (%1): a számítás a hónap alábbi tételeit a dolgozó "
-                                        "törzsadatainak mostani értékével számolta újra:\n")
+    const QString told = QStringLiteral("Dér Dóra (%1): a számítás a hónap alábbi tételeit a számításukhoz "
+                                        "használt adatok (a dolgozó törzsadatai, a jogcím, a cég beállítása, a "
+                                        "naptár, a távolléti díj átlaga) mostani értékével számolta újra:\n")
                              .arg(kDora);
     struct Case {
         const char* name;
@@ -376,8 +377,9 @@ TEST_F(UndatedChange, ACorrectedWageReachesOvertimeAndLeaveOfAMonthComputedAgain
     };
     ASSERT_EQ(month(), (QStringList{"247826", "26087", "24457", "26087"}));
 
-    const QString told = QStringLiteral("Dér Dóra (%1): a számítás a hónap alábbi tételeit a dolgozó "
-                                        "törzsadatainak mostani értékével számolta újra:\n")
+    const QString told = QStringLiteral("Dér Dóra (%1): a számítás a hónap alábbi tételeit a számításukhoz "
+                                        "használt adatok (a dolgozó törzsadatai, a jogcím, a cég beállítása, a "
+                                        "naptár, a távolléti díj átlaga) mostani értékével számolta újra:\n")
                              .arg(kDora);
     struct Round {
         const char* wage;
@@ -502,6 +504,91 @@ TEST_F(UndatedChange, AnExitIsNamedOnlyForTheMonthsFromItAndTheLeaveAllowanceFor
         << prompts.messageTexts().join('|').toStdString();
     EXPECT_EQ(allowance(), QStringList{"17.0|2016-10-31"});
     EXPECT_EQ(wageNow(), QStringList{"210000.0|2016-01-01"});
+}
+
+// February of her 300,000 as a database computed before the payroll noted what each item was priced with
+// holds it: no note beside any row. February 2016 has 21 workdays and no holiday (168 hours): 100 for 21
+// days = 300,000; overtime 110 for 10 hours = 10 x 300,000 / 168 x 1.5 = 26,785.71 -> 26,786; two days of
+// leave 111 = 2 x 300,000 / 21 = 28,571.43 -> 28,571 (January holds nothing, so no absence-fee correction).
+class UndatedChangeOfAnOldMonth : public UndatedChange {
+protected:
+    void storeFebruary() {
+        struct Row {
+            int number;
+            const char *code, *name;
+            double amount;
+            QVariant days, hours;
+        };
+        const Row rows[] = {{1, "100", "Alapbér", 300000.0, 21, 168.0},
+                            {2, "110", "Túlóra", 26786.0, QVariant(), 10.0},
+                            {3, "111", "Szabadság", 28571.0, 2, 16.0}};
+        for (const Row& r : rows)
+            Append(QStringLiteral("Szamfejt_001"),
+                   {{"SF_DGTORZSSZAM", kDora},      {"SF_HONAP", 2},
+                    {"SF_KIFIZDAT", EncodeDate(2016, 2, 29)}, {"SF_JCKOD", r.code},
+                    {"SF_SORSZAM", r.number},       {"SF_DGNEV", "Dér Dóra"},
+                    {"SF_JCNEV", QString::fromUtf8(r.name)}, {"SF_JCTIPUS", "1"},
+                    {"SF_OSSZEG", r.amount},        {"SF_NAP", r.days},
+                    {"SF_ORA", r.hours},            {"SF_ADOALAP", r.amount},
+                    {"SF_JARALAP", r.amount},       {"SF_MHKOD", "000010"},
+                    {"SF_DGMHKOD", "000010"},       {"SF_DGKHKOD", "000077"},
+                    {"SF_DGALKMIN", "1"}});
+    }
+    static QStringList notes() {
+        return Fields(QStringLiteral("Szamfejt_001"), QStringLiteral("SF_JCKOD || ':' || IFNULL(SF_TSTR1, '-')"),
+                      QStringLiteral("SF_DGTORZSSZAM = ? AND SF_HONAP = 2"), {kDora});
+    }
+};
+
+// Her wage corrected to 310,000 without a date ("Nem"): while the save still holds her record as it was,
+// the rows it priced are noted so, and February computed again (a 5,000 bonus added) takes the corrected
+// wage in all three, naming each: 100 = 310,000; 110 = 10 x 310,000 / 168 x 1.5 = 27,678.57 -> 27,679;
+// 111 = 2 x 310,000 / 21 = 29,523.81 -> 29,524. Formerly all three stayed (300,000 / 26,786 / 28,571,
+// 11,846 short), named as amounts perhaps typed, and were kept so for good.
+TEST_F(UndatedChangeOfAnOldMonth, TheFirstUndatedCorrectionReachesItsRows) {
+    changeWage(QStringLiteral("300000"), {MbYes});
+    storeFebruary();
+    changeWage(QStringLiteral("310000"), {MbYes, MbNo});
+    ASSERT_EQ(wageNow(), QStringList{"310000.0|2016-01-01"});
+    prompts.clear();
+    computeMonth(kDora, 2, QStringLiteral("20160229"), [&](TSzamfejtForm* w) {
+        enterItem(w, {{"MaskEdit1", QStringLiteral("120")}, {"DBEdit2", QStringLiteral("5000")}});
+    });
+    EXPECT_EQ(items(2, "100"), QStringList{"310000"});
+    EXPECT_EQ(items(2, "110"), QStringList{"27679"});
+    EXPECT_EQ(items(2, "111"), QStringList{"29524"});
+    EXPECT_EQ(prompts.messageTexts().filter(QStringLiteral("Dér Dóra (")),
+              QStringList{QStringLiteral("Dér Dóra (%1): a számítás a hónap alábbi tételeit a számításukhoz használt "
+                                         "adatok (a dolgozó törzsadatai, a jogcím, a cég beállítása, a naptár, a "
+                                         "távolléti díj átlaga) mostani értékével számolta újra:\n"
+                                         "100 Alapbér: 300000 Ft helyett 310000 Ft\n"
+                                         "110 Túlóra: 26786 Ft helyett 27679 Ft\n"
+                                         "111 Szabadság: 28571 Ft helyett 29524 Ft")
+                              .arg(kDora)})
+        << prompts.messageTexts().join('|').toStdString();
+}
+
+// The notes and the corrected record are saved together or not at all: with the payroll table refusing
+// every change, the save says why, the window stays editing with the wage typed, and neither her record nor
+// any note is stored.
+TEST_F(UndatedChangeOfAnOldMonth, NotesThatCannotBeWrittenKeepTheCorrectionUnsaved) {
+    changeWage(QStringLiteral("300000"), {MbYes});
+    storeFebruary();
+    Database::open(YearFolder())
+        ->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Szamfejt_001 "
+                              "BEGIN SELECT RAISE(ABORT, 'lemezhiba'); END"));
+    changeWage(QStringLiteral("310000"), {MbYes, MbNo}, [&](TTorzskezDolgozoForm* f) {
+        ASSERT_FALSE(prompts.messageTexts().isEmpty());
+        // The engine's own words for a refused write follow.
+        EXPECT_EQ(prompts.messageTexts().last(),
+                  QStringLiteral("HIBA történt a számfejtett hónapok tételeinek olvasásakor vagy írásakor, a "
+                                 "módosítás nincs elmentve! \nAz adat sérti az adatbázis szabályait."));
+        EXPECT_EQ(f->EditMode(), MasterDataForm::Modifying);
+        EXPECT_EQ(f->edit(QStringLiteral("DG_ALAPBER"))->valueText().remove(' '), QStringLiteral("310000"));
+        EXPECT_EQ(wageNow(), QStringList{"300000.0|2016-01-01"});
+        EXPECT_EQ(notes(), (QStringList{"100:-", "110:-", "111:-"}));
+    });
+    EXPECT_EQ(wageNow(), QStringList{"300000.0|2016-01-01"});
 }
 
 // A supplement on the wage brought every month by a recurring element: the company's own pay element 115

@@ -49,6 +49,22 @@ TEST(Rate, ArithmeticStaysExact) {
     EXPECT_THROW(Fraction::FromDecimalText("1e30").roundHalfAway(), IntOverflowError);
 }
 
+// The text of a value names it alone: in lowest terms, the sign on the numerator, every digit of a
+// numerator beyond 64 bits (10^30 / 7 stays 10^30 over 7: 7 does not divide a power of ten).
+TEST(Rate, TextNamesTheValueInLowestTerms) {
+    struct Case { const char* name; Fraction in; const char* text; };
+    const Case cases[] = {
+        {"a half given as 2/4", Rate(2, 4), "1/2"},
+        {"negative denominator", Rate(3, -6), "-1/2"},
+        {"zero", Rate(0, 5), "0/1"},
+        {"whole", Rate(27), "27/1"},
+        {"a correction per hour", Rate(26786, 3 * 178), "13393/267"},
+        {"beyond 64 bits", Fraction::FromDecimalText("1e30") / Rate(7), "1000000000000000000000000000000/7"},
+        {"negative beyond 64 bits", Fraction::FromDecimalText("-1e30") / Rate(7), "-1000000000000000000000000000000/7"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.in.text(), c.text) << c.name;
+}
+
 TEST(Rate, RoundingRulesByName) {
     struct Case { Fraction in; long long away; long long even; };
     const Case cases[] = {

@@ -209,6 +209,27 @@ double Fraction::toDouble() const {
                                static_cast<long double>(r) / static_cast<long double>(den_));
 }
 
+namespace {
+
+std::string Digits(__int128 v) {
+    if (v == 0) return "0";
+    const bool negative = v < 0;
+    std::string out;
+    while (v != 0) {
+        const int digit = static_cast<int>(v % 10);
+        out.insert(out.begin(), static_cast<char>('0' + (digit < 0 ? -digit : digit)));
+        v /= 10;
+    }
+    if (negative) out.insert(out.begin(), '-');
+    return out;
+}
+
+}  // namespace
+
+std::string Fraction::text() const {
+    return Digits(num_) + '/' + Digits(den_);
+}
+
 Fraction PercentRate(double percent) { return Fraction::FromDouble(percent) / Fraction(100); }
 
 Fraction Max(const Fraction& a, const Fraction& b) { return a < b ? b : a; }

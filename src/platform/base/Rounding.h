@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace dv {
@@ -62,6 +63,8 @@ public:
     // The nearest double, for values that are stored in a floating field unrounded.
     double toDouble() const;
     bool isZero() const { return num_ == 0; }
+    // "numerator/denominator" in lowest terms: equal values give equal texts, different ones different.
+    std::string text() const;
 
 private:
     constexpr void reduce() {
