@@ -85,11 +85,9 @@ EmploymentPeriods EmploymentPeriods::Read(Database& db, const QString& companyCo
 }
 
 EmploymentPeriods EmploymentPeriods::Read(Table& employees, const QString& number) {
-    QString folder, name;
-    SplitTableText(employees.tableName(), &folder, &name);
-    const qsizetype cut = name.indexOf(QLatin1Char('_'));
-    if (cut < 0) return {};
-    return Read(*employees.database(), CompanyCodeOfTable(name), number);
+    const QString code = CompanyCodeOfTable(employees.tableName());
+    if (code.isEmpty()) return {};
+    return Read(*employees.database(), code, number);
 }
 
 EmploymentPeriod EmploymentPeriods::ofMonth(int year, int month) const {

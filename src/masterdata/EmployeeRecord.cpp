@@ -789,10 +789,8 @@ void NoteRowsBeforeUndatedCorrection(Table& employee, const RecordSnapshot& snap
         if (field && field->storedValue() != was) changed = true;
     }
     if (!changed || number.isEmpty()) return;
-    QString folder, table;
-    SplitTableText(employee.tableName(), &folder, &table);
     try {
-        NoteRowsBeforeCorrection(employee.database(), table.mid(table.indexOf(QLatin1Char('_')) + 1), number);
+        NoteRowsBeforeCorrection(employee.database(), CompanyCodeOfTable(employee.tableName()), number);
     } catch (const EngineError& e) {
         throw PayrollNoteError(e.message());
     } catch (const std::exception& e) {
