@@ -1,6 +1,7 @@
 #include "payroll/CorrectionNotes.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -78,9 +79,8 @@ int NoteRowsBeforeCorrection(const std::shared_ptr<Database>& db, const QString&
                 continue;
             const auto element = elements.find(q.fieldByName(QStringLiteral("SF_JCKOD")).asString());
             if (element == elements.end()) continue;
-            bool ok = false;
-            const int method = element->second.text(JC_SZAMKEP).trimmed().toInt(&ok, 10);
-            if (!ok || PricingSourceOf(method) == PricingSource::None) continue;
+            const std::optional<int> method = MethodIfNumber(element->second);
+            if (!method || PricingSourceOf(*method) == PricingSource::None) continue;
             payments.emplace(static_cast<int>(q.fieldByName(QStringLiteral("SF_HONAP")).asInteger()), paid);
         }
         q.close();

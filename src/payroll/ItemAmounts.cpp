@@ -276,14 +276,18 @@ void AppendWageItem(MemTable& copy, Fill&& fill) {
 
 }  // namespace
 
-int ComputationMethod(const Record& payElement) {
-    const QString text = payElement.text(JC_SZAMKEP);
+std::optional<int> MethodIfNumber(const Record& payElement) {
     bool ok = false;
-    const int m = text.trimmed().toInt(&ok, 10);
-    if (!ok)
+    const int method = payElement.text(JC_SZAMKEP).trimmed().toInt(&ok, 10);
+    return ok ? std::optional(method) : std::nullopt;
+}
+
+int ComputationMethod(const Record& payElement) {
+    const std::optional<int> method = MethodIfNumber(payElement);
+    if (!method)
         throw PayrollError(QStringLiteral("Hibás számítási képlet (\"%1\") a(z) %2 jogcímnél!")
-                               .arg(text, payElement.text(JC_KOD)));
-    return m;
+                               .arg(payElement.text(JC_SZAMKEP), payElement.text(JC_KOD)));
+    return *method;
 }
 
 bool AmountIsPercentOfWage(int method) {
@@ -345,14 +349,6 @@ QString RecordOnlyInputs(PayrollContext& ctx, int method) {
         QCryptographicHash::hash(inputs.toUtf8(), QCryptographicHash::Sha1).left(kRecordOnlyBytes).toHex());
 }
 
-// The method of a pay element, nullopt when it is no number (ComputeItemAmount says why when it is asked
-// to price with it).
-std::optional<int> MethodOf(const Record& payElement) {
-    bool ok = false;
-    const int method = payElement.text(JC_SZAMKEP).trimmed().toInt(&ok, 10);
-    return ok ? std::optional(method) : std::nullopt;
-}
-
 }  // namespace
 
 const FieldName& PricedWithField() {
@@ -391,7 +387,7 @@ PricedWith ReadPricedWith(MemTable& copy) {
 }
 
 QString PricingInputs(PayrollContext& ctx, const Record& payElement) {
-    const std::optional<int> method = MethodOf(payElement);
+    const std::optional<int> method = MethodIfNumber(payElement);
     if (!method || PricingSourceOf(*method) == PricingSource::None) return QString();
     Reading r(ctx);
     Price(ctx, payElement, r, true);
@@ -402,7 +398,7 @@ bool NotedWithInputsNow(PayrollContext& ctx, const Record& payElement, const Pri
                         const QString& now) {
     if (noted.origin == AmountOrigin::Unknown) return false;
     if (!noted.recordOnly) return noted.inputs == now;
-    const std::optional<int> method = MethodOf(payElement);
+    const std::optional<int> method = MethodIfNumber(payElement);
     return method && noted.inputs == RecordOnlyInputs(ctx, *method);
 }
 

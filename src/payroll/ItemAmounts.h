@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "platform/db/FieldName.h"
 
@@ -19,6 +20,9 @@ class Record;
 
 // JC_SZAMKEP as a number ("08" and "8" are both 8). Raises PayrollError when it is not a whole number.
 int ComputationMethod(const Record& payElement);
+// JC_SZAMKEP as a number, or nothing when it is none (ComputationMethod says why when asked to price
+// with it).
+std::optional<int> MethodIfNumber(const Record& payElement);
 
 // Whether the method makes an item's amount as the pay element's percent (JC_SZAZ) of a wage figure:
 // the time wage (1), the absence fee (2, 10), the wage with the daily average (3).

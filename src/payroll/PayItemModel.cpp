@@ -99,9 +99,9 @@ namespace {
 
 // The method of a pay element, -1 when its method is no number (its items are priced by nobody here).
 int MethodOrNone(const Record& pe) {
-    bool ok = false;
-    const int m = pe.text(JC_SZAMKEP).trimmed().toInt(&ok, 10);
-    return ok ? m : -1;
+    // No method: priced from no source.
+    const std::optional<int> method = MethodIfNumber(pe);
+    return method ? *method : -1;
 }
 
 // Whether a row of unknown origin (stored before its origin was kept) had its amount priced by its
