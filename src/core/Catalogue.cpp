@@ -499,8 +499,13 @@ TableDef szamfejt() {
                                                         "SF_DGTORZSSZAM", "SF_JCKOD", "SF_OSSZEG"}));
     // The month's compilations and lists take a month's rows of a range of employees, and the list
     // windows preset the latest month: by the month first, these read the month's entries alone instead
-    // of every entry of the year.
-    t.indexes.push_back(index("SzamfejtHonap", {"SF_HONAP", "SF_DGTORZSSZAM"}));
+    // of every entry of the year. The month alone, so that within a month the entries lie in the order
+    // the rows were saved (by rowid, which only grows): two workstations saving the same month at once
+    // then both add at the end of the month's entries, where SQLite starts a new page, instead of one of
+    // them adding into the midst of the other's, where every full page is split and its neighbours
+    // rebalanced, the saves of the one writing a fifth more. The readers that want the month in employee order say
+    // so; sorting a month's rows costs them less than the pages cost every save.
+    t.indexes.push_back(index("SzamfejtCsakHonap", {"SF_HONAP"}));
     return t;
 }
 
@@ -1167,7 +1172,8 @@ const std::vector<IndexDef>& FormerCatalogueIndexes(const QString& tableName) {
     // the employee, which put every row of a saved month on a page of its own, and its working order and
     // index by employee and code, which one index by employee and month now serves; the indexes of the
     // workplace and of the payment place and the payment lists' index without the workplace, which one
-    // index by payment date, place and workplace now serves.
+    // index by payment date, place and workplace now serves; the index by month and employee, whose
+    // entries of two workstations saving the same month went into the midst of each other's.
     static const std::vector<IndexDef> payroll{
         index("SzamfejtJogcim", {"SF_JCKOD"}),
         index("SzamfejtKifizetesDolgozo", {"SF_KIFIZDAT", "SF_DGKHKOD", "SF_DGTORZSSZAM", "SF_JCKOD", "SF_OSSZEG"}),
@@ -1176,7 +1182,8 @@ const std::vector<IndexDef>& FormerCatalogueIndexes(const QString& tableName) {
         index("SzamfejtKifizetes", {"SF_KIFIZDAT", "SF_DGKHKOD", "SF_JCKOD", "SF_OSSZEG"}),
         index("SzamfejtSorrend", {"SF_DGTORZSSZAM", "SF_HONAP", "SF_KIFIZDAT", "SF_SORSZAM"}),
         index("SzamfejtDolgozoJogcim", {"SF_DGTORZSSZAM", "SF_JCKOD", "SF_HONAP", "SF_KIFIZDAT", "SF_TOL", "SF_IG",
-                                        "SF_OSSZEG", "SF_JARALAP", "SF_NAP"})};
+                                        "SF_OSSZEG", "SF_JARALAP", "SF_NAP"}),
+        index("SzamfejtHonap", {"SF_HONAP", "SF_DGTORZSSZAM"})};
     static const std::vector<IndexDef> none;
     return CatalogueBaseName(tableName).compare(QLatin1String("Szamfejt"), Qt::CaseInsensitive) == 0 ? payroll : none;
 }

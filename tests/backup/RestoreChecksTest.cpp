@@ -350,21 +350,24 @@ TEST_F(RestoreChecks, BadDatabasesAreRefusedInBothModesWithTheLiveDataUntouched)
          {{"2016/Dovrima.db", changed("CREATE UNIQUE INDEX Szamfejt_001_Egyedi ON Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP)")}},
          "idegen index: Szamfejt_001_Egyedi"},
         {"the program's index made unique",
-         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtHonap; CREATE UNIQUE INDEX "
-                                      "Szamfejt_001_SzamfejtHonap ON Szamfejt_001 (SF_HONAP, SF_DGTORZSSZAM)")}},
-         "a(z) Szamfejt_001_SzamfejtHonap index más"},
+         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtCsakHonap; CREATE UNIQUE INDEX "
+                                      "Szamfejt_001_SzamfejtCsakHonap ON Szamfejt_001 (SF_HONAP)")}},
+         "a(z) Szamfejt_001_SzamfejtCsakHonap index más"},
         {"the program's index on another column",
-         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtHonap; CREATE INDEX "
-                                      "Szamfejt_001_SzamfejtHonap ON Szamfejt_001 (SF_HONAP, SF_JCNEV)")}},
-         "a(z) Szamfejt_001_SzamfejtHonap index más"},
+         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtCsakHonap; CREATE INDEX "
+                                      "Szamfejt_001_SzamfejtCsakHonap ON Szamfejt_001 (SF_HONAP, SF_JCNEV)")}},
+         "a(z) Szamfejt_001_SzamfejtCsakHonap index más"},
         {"partial index",
-         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtHonap; CREATE INDEX "
-                                      "Szamfejt_001_SzamfejtHonap ON Szamfejt_001 (SF_HONAP, SF_DGTORZSSZAM) WHERE SF_OSSZEG > 0")}},
-         "idegen index: Szamfejt_001_SzamfejtHonap"},
+         {{"2016/Dovrima.db", changed("DROP INDEX Szamfejt_001_SzamfejtCsakHonap; CREATE INDEX "
+                                      "Szamfejt_001_SzamfejtCsakHonap ON Szamfejt_001 (SF_HONAP) WHERE SF_OSSZEG > 0")}},
+         "idegen index: Szamfejt_001_SzamfejtCsakHonap"},
         // An index an earlier version made is taken only as that version made it.
         {"a former index on another column",
          {{"2016/Dovrima.db", changed("CREATE INDEX Szamfejt_001_SzamfejtJogcim ON Szamfejt_001 (SF_JCNEV)")}},
          "a(z) Szamfejt_001_SzamfejtJogcim index más"},
+        {"the former month index by another order",
+         {{"2016/Dovrima.db", changed("CREATE INDEX Szamfejt_001_SzamfejtHonap ON Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP)")}},
+         "a(z) Szamfejt_001_SzamfejtHonap index más"},
         {"unique index of the calendar missing", {{"2016/Dovrima.db", changed("DROP INDEX Naptar_NaptarHonapNap")}},
          "hiányzik a(z) Naptar_NaptarHonapNap egyedi index"},
         // Rows kept without row identities: every change of the table would fail afterwards.
@@ -623,7 +626,9 @@ TEST_F(RestoreChecks, AnOlderSetWithoutALaterIndexIsRestored) {
         "CREATE INDEX Szamfejt_001_SzamfejtKifizetes ON Szamfejt_001 (SF_KIFIZDAT, SF_DGKHKOD, SF_JCKOD, SF_OSSZEG); "
         "CREATE INDEX Szamfejt_001_SzamfejtSorrend ON Szamfejt_001 (SF_DGTORZSSZAM, SF_HONAP, SF_KIFIZDAT, SF_SORSZAM); "
         "CREATE INDEX Szamfejt_001_SzamfejtDolgozoJogcim ON Szamfejt_001 (SF_DGTORZSSZAM, SF_JCKOD, SF_HONAP, "
-        "SF_KIFIZDAT, SF_TOL, SF_IG, SF_OSSZEG, SF_JARALAP, SF_NAP)"};
+        "SF_KIFIZDAT, SF_TOL, SF_IG, SF_OSSZEG, SF_JARALAP, SF_NAP)",
+        "DROP INDEX Szamfejt_001_SzamfejtCsakHonap; "
+        "CREATE INDEX Szamfejt_001_SzamfejtHonap ON Szamfejt_001 (SF_HONAP, SF_DGTORZSSZAM)"};
     for (const char* older : olderSets) {
         // Made once from the live database as it was: each restore below replaces it with this.
         const QByteArray database = changed(older);
@@ -716,7 +721,7 @@ TEST_F(RestoreChecks, AFailedCompanyRestoreChangesNothingAndKeepsNoCopy) {
     BackupArchive(settings()).zipAllData(archive());
     const QString live = folder + "/Dovrima.db";
     // The payroll's index name taken by an index of another table: re-making the payroll's fails.
-    test::TestDb(live).exec("DROP INDEX Szamfejt_001_SzamfejtHonap; CREATE INDEX Szamfejt_001_SzamfejtHonap ON "
+    test::TestDb(live).exec("DROP INDEX Szamfejt_001_SzamfejtCsakHonap; CREATE INDEX Szamfejt_001_SzamfejtCsakHonap ON "
                             "Cegek (CG_NEV)");
     const QByteArray before = test::FileChecksum(live);
     const QStringList entries = folderEntries();

@@ -264,10 +264,11 @@ TEST_F(DataUpgradeTest, UpgradedCompanyIsNotWrittenAgainButEachLeftoverIsMended)
 // A company made while the payroll table had its earlier indexes: one by pay element alone and the
 // payment lists' one with the pay element before the employee, which put each of a month's rows on a page
 // of its own, the working order beside the index by employee and code, and the workplace's and the payment
-// place's indexes beside the payment lists' index without the workplace. The upgrade makes today's indexes
+// place's indexes beside the payment lists' index without the workplace, the month's index ordered by employee
+// within the month. The upgrade makes today's indexes
 // and drops the former ones, the rows stay, the lists' search for a payment date's places, a place's rows
-// of a pay element, the presets' steps through the payment dates and places and a computation's sums of an
-// employee's other months are answered from the new indexes alone, and the next start writes nothing.
+// of a pay element, the presets' steps through the payment dates and places, a computation's sums of an
+// employee's other months and the presets' latest month are answered from the new indexes alone, and the next start writes nothing.
 TEST_F(DataUpgradeTest, OldCompanyGetsTodaysPaymentDateIndexAndLosesTheFormerOnesOnce) {
     db->copyTable(QStringLiteral("Szamfejt"), QStringLiteral("Szamfejt_001"), false);
     db->exec(QStringLiteral("DROP INDEX Szamfejt_001_SzamfejtKifizetesHely"));
@@ -276,6 +277,8 @@ TEST_F(DataUpgradeTest, OldCompanyGetsTodaysPaymentDateIndexAndLosesTheFormerOne
     db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtMunkahely ON Szamfejt_001 (SF_DGMHKOD)"));
     db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtKifizetohely ON Szamfejt_001 (SF_DGKHKOD)"));
     db->exec(QStringLiteral("DROP INDEX Szamfejt_001_SzamfejtDolgozoHonap"));
+    db->exec(QStringLiteral("DROP INDEX Szamfejt_001_SzamfejtCsakHonap"));
+    db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtHonap ON Szamfejt_001 (SF_HONAP, SF_DGTORZSSZAM)"));
     db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtJogcim ON Szamfejt_001 (SF_JCKOD)"));
     db->exec(QStringLiteral("CREATE INDEX Szamfejt_001_SzamfejtKifizetes ON Szamfejt_001 "
                             "(SF_KIFIZDAT, SF_DGKHKOD, SF_JCKOD, SF_OSSZEG)"));
@@ -286,7 +289,7 @@ TEST_F(DataUpgradeTest, OldCompanyGetsTodaysPaymentDateIndexAndLosesTheFormerOne
     for (const auto& [employee, code, amount] : {std::tuple{"00000000001", "750", 1000}, {"00000000001", "101", 1500},
                                                   {"00000000002", "750", 2000}})
         InsertRow(*db, "Szamfejt_001",
-                  {{"SF_DGTORZSSZAM", employee}, {"SF_KIFIZDAT", "2016-03-10"}, {"SF_DGKHKOD", "000070"},
+                  {{"SF_DGTORZSSZAM", employee}, {"SF_HONAP", 3}, {"SF_KIFIZDAT", "2016-03-10"}, {"SF_DGKHKOD", "000070"},
                    {"SF_DGMHKOD", "000010"}, {"SF_JCKOD", code}, {"SF_OSSZEG", amount}});
     dm.TableSzamfejt.setTableName(QStringLiteral("Szamfejt_001"));
     const char* const indexColumns = "SELECT name FROM pragma_index_info('Szamfejt_001_SzamfejtKifizetesHely')";
@@ -326,6 +329,8 @@ TEST_F(DataUpgradeTest, OldCompanyGetsTodaysPaymentDateIndexAndLosesTheFormerOne
               "SELECT SF_JCKOD, COUNT(*), SUM(SF_OSSZEG) FROM Szamfejt_001 WHERE SF_DGTORZSSZAM = '00000000001' "
               "AND SF_JCKOD IN ('101', '750') AND (+SF_HONAP < 12 OR SF_HONAP IS NULL) GROUP BY SF_JCKOD ORDER BY SF_JCKOD",
               {"101|1|1500.0", "750|1|1000.0"});
+    coveredBy("SzamfejtCsakHonap", "SELECT SF_HONAP FROM Szamfejt_001 WHERE SF_HONAP IS NOT NULL "
+              "ORDER BY SF_HONAP DESC LIMIT 1", {"3"});
     expectHandlesLeftClosed();
 
     const QStringList schema = ReadWithSecondConnection("PRAGMA schema_version");
