@@ -500,11 +500,11 @@ TableDef szamfejt() {
     // The month's compilations and lists take a month's rows of a range of employees, and the list
     // windows preset the latest month: by the month first, these read the month's entries alone instead
     // of every entry of the year. The month alone, so that within a month the entries lie in the order
-    // the rows were saved (by rowid, which only grows): two workstations saving the same month at once
-    // then both add at the end of the month's entries, where SQLite starts a new page, instead of one of
-    // them adding into the midst of the other's, where every full page is split and its neighbours
-    // rebalanced, the saves of the one writing a fifth more. The readers that want the month in employee order say
-    // so; sorting a month's rows costs them less than the pages cost every save.
+    // the rows were saved (by rowid, which SQLite gives after the table's last row): two workstations
+    // saving the same month at once then both add at the end of the month's entries, where SQLite starts
+    // a new page, instead of one of them adding into the midst of the other's, where every full page is
+    // split and its neighbours rebalanced (his saves wrote a fifth more). The readers that want a month in
+    // employee order say so; sorting a month's rows costs them less than the pages cost every save.
     t.indexes.push_back(index("SzamfejtCsakHonap", {"SF_HONAP"}));
     return t;
 }
