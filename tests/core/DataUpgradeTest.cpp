@@ -264,11 +264,11 @@ TEST_F(DataUpgradeTest, UpgradedCompanyIsNotWrittenAgainButEachLeftoverIsMended)
 // A company made while the payroll table had its earlier indexes: one by pay element alone and the
 // payment lists' one with the pay element before the employee, which put each of a month's rows on a page
 // of its own, the working order beside the index by employee and code, and the workplace's and the payment
-// place's indexes beside the payment lists' index without the workplace, the month's index ordered by employee
-// within the month. The upgrade makes today's indexes
-// and drops the former ones, the rows stay, the lists' search for a payment date's places, a place's rows
-// of a pay element, the presets' steps through the payment dates and places, a computation's sums of an
-// employee's other months and the presets' latest month are answered from the new indexes alone, and the next start writes nothing.
+// place's indexes beside the payment lists' index without the workplace, and the month's index ordered by
+// employee within the month. The upgrade makes today's indexes and drops the former ones, the rows stay,
+// the lists' search for a payment date's places, a place's rows of a pay element, the presets' steps
+// through the payment dates and places, a computation's sums of an employee's other months and the
+// presets' latest month are answered from the new indexes alone, and the next start writes nothing.
 TEST_F(DataUpgradeTest, OldCompanyGetsTodaysPaymentDateIndexAndLosesTheFormerOnesOnce) {
     db->copyTable(QStringLiteral("Szamfejt"), QStringLiteral("Szamfejt_001"), false);
     db->exec(QStringLiteral("DROP INDEX Szamfejt_001_SzamfejtKifizetesHely"));
