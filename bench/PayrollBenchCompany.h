@@ -167,7 +167,23 @@ public:
         return v;
     }
 
-    // The staff of the list measurements: `employees` full-time employees over ten workplaces, wages in
+    // The nine workplaces besides "000010" that the list measurements' staff work at, each with a payment
+    // place of its own (the company already has the central payment place "000077").
+    void addListBenchPlaces() {
+        for (int w = 0; w < 10; ++w)
+            if (w != 7)
+                insert(QStringLiteral("KifHely_001"), {{"KH_KOD", QStringLiteral("0000%1").arg(70 + w)},
+                                                       {"KH_NEV", QStringLiteral("Pénztár %1").arg(w)}});
+        std::vector<Values> places;
+        for (int w = 1; w < 10; ++w)
+            places.push_back({{"MH_KOD", QStringLiteral("0000%1").arg(10 + w)},
+                              {"MH_NEV", QStringLiteral("Telep %1").arg(w)},
+                              {"MH_KHKOD", QStringLiteral("0000%1").arg(70 + w)}});
+        insertMany(QStringLiteral("MHely_001"), places);
+    }
+
+    // The staff of the list measurements: `employees` full-time employees over the ten workplaces of
+    // addListBenchPlaces, wages in
     // 97 steps; `more` gives further fields of the i-th. Their numbers are added to `numbers`.
     static std::vector<Values> ListBenchStaff(int employees, QStringList* numbers,
                                               const std::function<Values(int)>& more = {}) {

@@ -390,16 +390,7 @@ int main(int argc, char** argv) {
     const QString code = QStringLiteral("001");
     const DateTime paid = EncodeDate(2016, month, 10);
     QStringList numbers;
-    // The bench company already has the payment place 000077.
-    for (int w = 0; w < 10; ++w)
-        if (w != 7)
-            company.insert(QStringLiteral("KifHely_001"), {{"KH_KOD", QStringLiteral("0000%1").arg(70 + w)},
-                                                       {"KH_NEV", QStringLiteral("Pénztár %1").arg(w)}});
-    std::vector<Values> places;
-    for (int w = 1; w < 10; ++w)
-        places.push_back({{"MH_KOD", QStringLiteral("0000%1").arg(10 + w)}, {"MH_NEV", QStringLiteral("Telep %1").arg(w)},
-                          {"MH_KHKOD", QStringLiteral("0000%1").arg(70 + w)}});
-    company.insertMany(QStringLiteral("MHely_001"), places);
+    company.addListBenchPlaces();
     company.insertMany(QStringLiteral("Dolgozo_001"),
                        BenchCompany::ListBenchStaff(employees, &numbers, [](int i) {
                            return Values{{"DG_ADOAZ", QString::number(8100000000LL + i)},

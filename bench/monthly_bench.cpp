@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; ++i)
         if (QLatin1String(argv[i]) == QLatin1String("--dump")) dump = QString::fromLocal8Bit(argv[i + 1]);
     BenchCompany company;
+    company.addListBenchPlaces();
     QStringList numbers;
     const std::vector<Values> people = BenchCompany::ListBenchStaff(employees, &numbers, [](int i) {
         return Values{{"DG_ADOAZ", QString::number(8100000000LL + i)}, {"DG_ALKMINADATSZ", "20"},
